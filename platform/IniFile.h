@@ -1,0 +1,46 @@
+#pragma once
+// INI files with the behaviour of the Windows profile functions: sections and
+// keys compare without regard to case, a missing file reads as empty, values
+// read are cut to 2047 characters. Changes are kept in memory until
+// updateFile(), which writes a temporary file and renames it over the old one,
+// so a file is never left half written. A value with line breaks (or with
+// surrounding blanks or quotes) is written quoted and escaped on one line and
+// reads back whole.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace qv {
+
+class IniFile {
+public:
+    explicit IniFile(const QString& path);
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    QString fileName() const;
+
+    QString readString(const QString& section, const QString& key, const QString& def) const;
+    // Decimal, or hexadecimal with 0x or $; anything else gives the default.
+    int readInteger(const QString& section, const QString& key, int def) const;
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    QStringList sections() const;                               // in file order
+    QStringList keys(const QString& section) const;             // in file order
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void eraseSection(const QString& section);
+    void deleteKey(const QString& section, const QString& key);
+
+    // Writes the file atomically; false (and the file untouched) on failure.
+    bool updateFile();
+    QString lastError() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace qv

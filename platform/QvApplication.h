@@ -1,0 +1,18 @@
+#pragma once
+// The application object: an exception that escapes an event handler is shown
+// in an error box (through the dialog seam) and the program goes on, as the
+// platform's default exception handling did.
+#include <QApplication>
+
+namespace qv {
+
+class QvApplication : public QApplication {
+public:
+    QvApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Shows the box for an exception caught at the top of a handler.
+void showExceptionBox(const QString& what);
+
+} // namespace qv

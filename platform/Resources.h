@@ -1,0 +1,39 @@
+#pragma once
+// The executable's resources through Qt's resource system, and the optional
+// resource library next to the executable.
+//
+// Layout inside the executable (":/"):
+//   :/jpeg/<NAME>            pictures of type "JPEG" (e.g. CU_M07_JPEG)
+//   :/html/<NAME>            HTML documents (and their GIF pictures)
+//   :/strings/*.json         string tables: {"strings": {"2001": "text", ...}}
+//                            ids are global; French ids stand 10000 higher,
+//                            Spanish ids 20000 higher.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <stdexcept>
+
+namespace qv {
+
+// Raised by the picture loaders for a missing resource and for data that
+// does not decode; the cards decide what to do with them.
+struct ResourceError : std::runtime_error { using std::runtime_error::runtime_error; };
+struct DecodeError : std::runtime_error { using std::runtime_error::runtime_error; };
+
+// The raw bytes of a resource by name and type ("JPEG", "HTML", "GIF");
+// false when there is none.
+bool findResource(const QString& name, const QString& type, QByteArray* data);
+
+// The string-table text of an id, empty when there is none.
+QString stringTableText(int id);
+
+// Decodes JPEG data with the format forced; a null image when it is not a JPEG.
+QImage decodeJpeg(const QByteArray& data);
+
+// The resource library "QuorvexResources.dll" in the application directory.
+QString resourceLibraryPath();
+bool resourceLibraryExists();
+// Opens the library as data only for this one load; false on any failure.
+bool loadFromResourceLibrary(const QString& name, const QString& type, QByteArray* data);
+
+} // namespace qv

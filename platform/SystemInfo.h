@@ -1,0 +1,30 @@
+#pragma once
+// Facts about the machine and the program that the Win32 system functions
+// gave the original design.
+#include <QDateTime>
+#include <QString>
+
+namespace qv {
+
+// The computer name; empty when it cannot be read.
+QString computerName();
+
+// The executable's directory without a trailing separator;
+// $QUORVEX_APPDIR overrides it (tests, installs).
+QString applicationDirectory();
+// The executable's file name without directory ("Quorvex").
+QString executableFileName();
+
+// The program's version text ("1.0.0.0") and the executable file's date.
+QString fileVersion();
+QDateTime executableFileDate();
+
+// A description of the operating system and the total physical memory.
+QString operatingSystemText();
+quint64 totalPhysicalMemory();
+
+// The debugger output: a line on standard error. Tests can capture it.
+void debugOutput(const QString& line);
+void setDebugOutputSink(void (*sink)(const QString&));
+
+} // namespace qv

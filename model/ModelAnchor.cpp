@@ -1,2 +1,0 @@
-// Keeps the model library non-empty while its units are being written.
-namespace quorvex { int modelAnchor = 0; }

@@ -1,0 +1,164 @@
+#include "platform/THtmlLite.h"
+
+#include <QFile>
+#include <QFont>
+#include <QIODevice>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+
+THtmlLite::THtmlLite(QWidget* parent)
+    : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setUndoRedoEnabled(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SetDefFontName(QStringLiteral("Times New Roman"));
+    SetDefFontSize(10);
+    applyDefaults();
+}
+
+void THtmlLite::applyDefaults()
+{
+    document()->setDefaultStyleSheet(
+        QStringLiteral("pre, code, tt, kbd, samp { font-family: '%1'; }").arg(m_preFont));
+}
+
+void THtmlLite::LoadFromString(const QString& html)
+{
+    // setHtml resets the scroll position and caret to the top.
+    if (html.isEmpty())
+        clear();
+    else
+        setHtml(html);
+}
+
+bool THtmlLite::LoadFromStream(QIODevice& stream)
+{
+    if (!stream.isOpen() && !stream.open(QIODevice::ReadOnly))
+        return false;
+    return LoadFromStream(stream.readAll());
+}
+
+bool THtmlLite::LoadFromStream(const QByteArray& data)
+{
+    // Help documents are stored as UTF-8; a document that declares another
+    // character set in its meta tag is decoded by that.
+    LoadFromString(QString::fromUtf8(data));
+    return true;
+}
+
+void THtmlLite::Clear()
+{
+    clear();
+}
+
+bool THtmlLite::Find(const QString& text, bool matchCase)
+{
+    const QString wanted = text.left(256);
+    if (wanted.isEmpty())
+        return false;
+    QTextDocument::FindFlags flags;
+    if (matchCase)
+        flags |= QTextDocument::FindCaseSensitively;
+    // QTextEdit::find starts at the caret, selects the hit, leaves the caret
+    // at its end and scrolls it into view.
+    return find(wanted, flags);
+}
+
+int THtmlLite::Position() const
+{
+    return verticalScrollBar()->value();
+}
+
+void THtmlLite::SetPosition(int position)
+{
+    verticalScrollBar()->setValue(position);
+}
+
+int THtmlLite::SelStart() const
+{
+    return textCursor().selectionStart();
+}
+
+void THtmlLite::SetSelStart(int position)
+{
+    QTextCursor cursor = textCursor();
+    const int last = document()->characterCount() - 1;
+    cursor.setPosition(qBound(0, position, qMax(0, last)));
+    setTextCursor(cursor);
+}
+
+int THtmlLite::SelLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+QString THtmlLite::SelText() const
+{
+    return textCursor().selectedText();
+}
+
+void THtmlLite::SetDefFontName(const QString& family)
+{
+    QFont font = document()->defaultFont();
+    font.setFamily(family);
+    document()->setDefaultFont(font);
+}
+
+void THtmlLite::SetDefPreFontName(const QString& family)
+{
+    m_preFont = family;
+    applyDefaults();
+}
+
+void THtmlLite::SetDefFontSize(int points)
+{
+    QFont font = document()->defaultFont();
+    font.setPointSize(points);
+    document()->setDefaultFont(font);
+}
+
+void THtmlLite::SetDefBackground(const QColor& colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, colour);
+    pal.setColor(QPalette::Window, colour);
+    setPalette(pal);
+    viewport()->setAutoFillBackground(true);
+}
+
+void THtmlLite::SetNoSelect(bool noSelect)
+{
+    m_noSelect = noSelect;
+    setTextInteractionFlags(noSelect ? Qt::NoTextInteraction
+                                     : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+QString THtmlLite::DocumentText() const
+{
+    return document()->toPlainText();
+}
+
+QVariant THtmlLite::loadResource(int type, const QUrl& name)
+{
+    // Pictures carried inside the executable may be shown; anything else a
+    // document names (files, network addresses, other documents) is not
+    // loaded.
+    if (type == QTextDocument::ImageResource
+        && (name.scheme() == QLatin1String("qrc")
+            || (name.scheme().isEmpty() && name.path().startsWith(QLatin1String(":/"))))) {
+        const QString path = name.scheme() == QLatin1String("qrc")
+                                 ? QLatin1Char(':') + name.path()
+                                 : name.path();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            return file.readAll();
+    }
+    return QVariant();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The HTML viewer of every card text and help document.
+//
+// Card texts come from custom-miniature and set-data files that anyone can
+// write, so the viewer never follows a link and never loads anything named by
+// the document (no file, no network, no resource outside its own document):
+// it shows the text and its markup, nothing more.
+#include <QColor>
+#include <QString>
+#include <QTextBrowser>
+
+class QIODevice;
+
+class THtmlLite : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit THtmlLite(QWidget* parent = nullptr);
+
+    // Shows an HTML text (an empty text clears the viewer).
+    void LoadFromString(const QString& html);
+    // Reads the whole stream as an HTML document and shows it; false when the
+    // stream cannot be read.
+    bool LoadFromStream(QIODevice& stream);
+    bool LoadFromStream(const QByteArray& data);
+    void Clear();
+
+    // Searches the document's text forward from the caret. On a hit the
+    // occurrence is selected, the caret stands at its end and is scrolled into
+    // view. At most 256 characters are searched for.
+    bool Find(const QString& text, bool matchCase);
+
+    // Vertical scroll position in pixels.
+    int Position() const;
+    void SetPosition(int position);
+    // Caret position in characters of the document's plain text.
+    int SelStart() const;
+    void SetSelStart(int position);
+    int SelLength() const;
+    QString SelText() const;
+
+    // Default fonts and background of documents that set none.
+    void SetDefFontName(const QString& family);
+    void SetDefPreFontName(const QString& family);
+    void SetDefFontSize(int points);
+    void SetDefBackground(const QColor& colour);
+    // No text selection with the mouse or keyboard (card texts).
+    void SetNoSelect(bool noSelect);
+    bool NoSelect() const { return m_noSelect; }
+
+    // The plain text shown (tests, searches).
+    QString DocumentText() const;
+
+protected:
+    // Nothing outside the document is ever loaded.
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    void applyDefaults();
+
+    QString m_preFont = QStringLiteral("Courier New");
+    bool m_noSelect = false;
+};

@@ -1,0 +1,293 @@
+#include "platform/TListView.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+constexpr int kDataRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+} // namespace
+
+TListView::TListView(QWidget* parent)
+    : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setColumnCount(0);
+    setIconSize(QSize(16, 16));
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    header()->setMinimumSectionSize(0);
+    connect(header(), &QHeaderView::sectionClicked, this, &TListView::ColumnClick);
+    connect(header(), &QHeaderView::sectionResized, this, &TListView::clampSection);
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { Q_EMIT FocusedRowChanged(current); });
+}
+
+int TListView::AddColumn(const QString& caption, int width, int minWidth, int maxWidth)
+{
+    const int column = columnCount();
+    setColumnCount(column + 1);
+    headerItem()->setText(column, caption);
+    m_columns.append(ColumnInfo{});
+    SetColumnWidths(column, width, minWidth < 0 ? width : minWidth, maxWidth < 0 ? width : maxWidth);
+    return column;
+}
+
+QString TListView::ColumnCaption(int column) const
+{
+    return headerItem()->text(column);
+}
+
+void TListView::SetColumnCaption(int column, const QString& caption)
+{
+    headerItem()->setText(column, caption);
+}
+
+int TListView::ColumnTag(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].tag : 0;
+}
+
+void TListView::SetColumnTag(int column, int tag)
+{
+    if (column >= 0 && column < m_columns.size())
+        m_columns[column].tag = tag;
+}
+
+void TListView::SetColumnWidths(int column, int width, int minWidth, int maxWidth)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    ColumnInfo& info = m_columns[column];
+    info.minWidth = minWidth;
+    info.maxWidth = maxWidth;
+    info.width = width;
+    m_resizing = true;
+    if (width <= 0) {
+        setColumnHidden(column, true);
+    } else {
+        setColumnHidden(column, false);
+        setColumnWidth(column, width);
+    }
+    m_resizing = false;
+}
+
+void TListView::SetColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    const ColumnInfo& info = m_columns[column];
+    int w = width;
+    if (info.maxWidth > 0)
+        w = std::min(w, info.maxWidth);
+    w = std::max(w, info.minWidth);
+    SetColumnWidths(column, w, info.minWidth, info.maxWidth);
+}
+
+int TListView::ColumnWidth(int column) const
+{
+    if (column < 0 || column >= m_columns.size() || isColumnHidden(column))
+        return 0;
+    return columnWidth(column);
+}
+
+int TListView::ColumnMinWidth(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].minWidth : 0;
+}
+
+int TListView::ColumnMaxWidth(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].maxWidth : 0;
+}
+
+void TListView::clampSection(int column, int, int newSize)
+{
+    if (m_resizing || column < 0 || column >= m_columns.size() || isColumnHidden(column))
+        return;
+    const ColumnInfo& info = m_columns[column];
+    int w = newSize;
+    if (info.maxWidth > 0)
+        w = std::min(w, info.maxWidth);
+    w = std::max(w, info.minWidth);
+    if (w != newSize) {
+        m_resizing = true;
+        setColumnWidth(column, w);
+        m_resizing = false;
+    }
+    m_columns[column].width = w;
+}
+
+QTreeWidgetItem* TListView::MakeRow(const QStringList& texts, void* data, int imageIndex,
+                                    const QList<QIcon>* images)
+{
+    auto* item = new QTreeWidgetItem(texts);
+    item->setData(0, kDataRole, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
+    item->setData(0, kImageRole, imageIndex);
+    if (images && imageIndex >= 0 && imageIndex < images->size())
+        item->setIcon(0, images->at(imageIndex));
+    return item;
+}
+
+void TListView::AddRows(const QList<QTreeWidgetItem*>& rows)
+{
+    addTopLevelItems(rows);
+}
+
+QTreeWidgetItem* TListView::AddRow(const QStringList& texts, void* data, int imageIndex)
+{
+    QTreeWidgetItem* item = MakeRow(texts, data, imageIndex, &m_images);
+    addTopLevelItem(item);
+    return item;
+}
+
+void TListView::DeleteRow(QTreeWidgetItem* item)
+{
+    delete item;
+}
+
+void TListView::ClearRows()
+{
+    clear();
+}
+
+void* TListView::RowData(const QTreeWidgetItem* item)
+{
+    if (!item)
+        return nullptr;
+    return reinterpret_cast<void*>(item->data(0, kDataRole).value<quintptr>());
+}
+
+void TListView::SetRowData(QTreeWidgetItem* item, void* data)
+{
+    if (item)
+        item->setData(0, kDataRole, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
+}
+
+int TListView::RowImage(const QTreeWidgetItem* item)
+{
+    if (!item)
+        return -1;
+    const QVariant v = item->data(0, kImageRole);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void TListView::SetRowImage(QTreeWidgetItem* item, int imageIndex)
+{
+    if (!item)
+        return;
+    item->setData(0, kImageRole, imageIndex);
+    item->setIcon(0, imageIndex >= 0 && imageIndex < m_images.size() ? m_images[imageIndex] : QIcon());
+}
+
+QList<QTreeWidgetItem*> TListView::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    QList<QTreeWidgetItem*> out;
+    for (int r : rows)
+        if (QTreeWidgetItem* item = topLevelItem(r))
+            out.append(item);
+    return out;
+}
+
+QTreeWidgetItem* TListView::Selected() const
+{
+    const QList<QTreeWidgetItem*> rows = SelectedRows();
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
+int TListView::SelCount() const
+{
+    return selectionModel()->selectedRows().size();
+}
+
+QTreeWidgetItem* TListView::NextSelected(QTreeWidgetItem* after) const
+{
+    const QList<QTreeWidgetItem*> rows = SelectedRows();
+    const int at = rows.indexOf(after);
+    return at >= 0 && at + 1 < rows.size() ? rows[at + 1] : nullptr;
+}
+
+void TListView::SelectAndFocus(int index)
+{
+    QTreeWidgetItem* item = topLevelItem(index);
+    if (!item)
+        return;
+    setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollToItem(item);
+}
+
+void TListView::BeginUpdate()
+{
+    if (m_updateDepth++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void TListView::EndUpdate()
+{
+    if (m_updateDepth > 0 && --m_updateDepth == 0)
+        setUpdatesEnabled(true);
+}
+
+void TListView::CustomSort(int data)
+{
+    if (!m_compare || topLevelItemCount() < 2)
+        return;
+    QTreeWidgetItem* focused = currentItem();
+    const QList<QTreeWidgetItem*> selected = SelectedRows();
+    const bool wasBlocked = signalsBlocked();
+    blockSignals(true);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(topLevelItemCount());
+    while (topLevelItemCount() > 0)
+        items.append(takeTopLevelItem(topLevelItemCount() - 1));
+    std::reverse(items.begin(), items.end());
+    std::stable_sort(items.begin(), items.end(), [this, data](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return m_compare(a, b, data) < 0;
+    });
+    addTopLevelItems(items);
+    if (focused)
+        setCurrentItem(focused, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* item : selected)
+        item->setSelected(true);
+    blockSignals(wasBlocked);
+}
+
+void TListView::SetGridLines(bool on)
+{
+    m_gridLines = on;
+    viewport()->update();
+}
+
+void TListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    if (!m_gridLines)
+        return;
+    painter->save();
+    painter->setPen(QColor(0xd8, 0xd8, 0xd8));
+    const QRect r = option.rect;
+    painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int x = header()->sectionViewportPosition(c) + header()->sectionSize(c) - 1;
+        painter->drawLine(x, r.top(), x, r.bottom());
+    }
+    painter->restore();
+}

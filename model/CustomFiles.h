@@ -1,0 +1,67 @@
+#pragma once
+// The two kinds of INI file that add miniatures beside the catalogue: the
+// custom-miniature file that the custom builder writes (one section per
+// miniature, named by its Name), and the set-data files "*.qvx" that players
+// drop into the program's directory (a "Set Data" section and one section per
+// miniature). Every record read is appended to the miniature list; a section
+// that fails to read is dropped and the others stay.
+//
+// The "form" argument of the loaders is the main window; they do not use it
+// and it may be null.
+#include "model/MiniatureData.h"
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class TLocalizedTextSource;
+
+inline constexpr char CustomMiniatureFileName[] = "QuorvexCustoms.ini";
+inline constexpr char DynamicSetFilePattern[] = "*.qvx";
+inline constexpr char DynamicSetDataSection[] = "Set Data";
+inline constexpr int DynamicSetDefaultTotal = 40;
+// Room for the section names of one file (names and their terminators);
+// sections beyond it are not seen.
+inline constexpr int SectionNamesBufferLength = 16384;
+
+// directory + the separator when missing + "QuorvexCustoms.ini".
+QString CustomMiniatureFilePath(const QString& directory);
+
+// The section names of the custom-miniature file in the directory, in file
+// order (the names of the custom miniatures); empty when there is no file.
+QStringList CustomMiniatureNames(const QString& directory);
+
+// Runs ReadCustomMiniatureFile unless there is no list or excludeCustoms.
+void LoadCustomMiniatures(TLocalizedTextSource* form, const QString& machineName,
+                          const QString& programDirectory, bool excludeCustoms,
+                          TMiniatureList* list);
+// Reads every section of the custom-miniature file in programDirectory, in
+// file order, into new records appended to the list.
+void ReadCustomMiniatureFile(TLocalizedTextSource* form, const QString& machineName,
+                             const QString& programDirectory, TMiniatureList* list);
+// Fills the record from the section of the custom-miniature file in the
+// record's ApplicationDirectory; false on any error.
+bool ReadCustomMiniature(TMiniatureData* record, const QString& sectionName);
+// Writes the record as the section named by its Name in the custom-miniature
+// file of its ApplicationDirectory (created when missing; the keys of an
+// existing section are overwritten). The file is replaced as a whole, so a
+// failed write leaves it as it was. False on failure; never shows a message.
+bool WriteCustomMiniature(TMiniatureData* record);
+
+// Runs ScanDynamicSetFiles unless there is no list.
+void LoadDynamicSets(TLocalizedTextSource* form, const QString& machineName,
+                     const QString& programDirectory, TMiniatureList* list);
+// Loads every "*.qvx" file of programDirectory with LoadDynamicSetFile.
+void ScanDynamicSetFiles(TLocalizedTextSource* form, const QString& machineName,
+                         const QString& programDirectory, TMiniatureList* list);
+// One record per section other than "Set Data" (compared without case).
+void LoadDynamicSetFile(TLocalizedTextSource* form, const QString& filePath,
+                        TMiniatureList* list);
+// Fills the record from one section of a set-data file; false on any error.
+bool ReadDynamicMiniature(TMiniatureData* record, const QString& filePath,
+                          const QString& sectionName);
+
+// Reads a 64-bit word as the files hold it: leading blanks and tabs skipped,
+// a leading "-" negates, every other non-digit is ignored, arithmetic wraps
+// modulo 2^64. "18446744073709551615" gives all bits set, "1,024" 1024,
+// "5-" 5, "" 0.
+int64_t TextToInt64(const QString& text);

@@ -1,0 +1,12 @@
+#include "model/MiniatureData.h"
+
+#include "model/CardHtml.h"
+#include "model/Utilities.h"
+#include "platform/SystemInfo.h"
+
+TMiniatureData::TMiniatureData()
+    : CommanderEffect(QString::fromLatin1(DefaultCommanderEffect)),
+      MachineName(GetMachineName()),
+      ApplicationDirectory(qv::applicationDirectory() + QLatin1Char('/'))
+{
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Every access of the program to the registry store, and the stores of the
+// player's data on top of it: owned counts (Inventory), trade values
+// (Mercavia) and settings, all under HKEY_LOCAL_MACHINE\Software\Quorvex.
+//
+// Key paths are relative to the root and use backslashes. Key and value names
+// compare without regard to case. No function throws: each reports success
+// by its result, and the stores ignore failed writes.
+#include <QString>
+
+// The root key. The program keeps all its data under one root.
+enum class HKEY : int { LocalMachine = 2 };
+inline constexpr HKEY HKEY_LOCAL_MACHINE = HKEY::LocalMachine;
+
+// Key paths and value names of the stores.
+inline constexpr char QuorvexKeyPath[] = "Software\\Quorvex";
+inline constexpr char InventoryKeyPath[] = "Software\\Quorvex\\Inventory";
+inline constexpr char MercaviaKeyPath[] = "Software\\Quorvex\\Mercavia";
+inline constexpr char SquadsKeyPath[] = "Software\\Quorvex\\Squads";
+namespace MercaviaValueNames {
+inline constexpr char Bagged[] = "Bagged";
+inline constexpr char Want[] = "Want";
+inline constexpr char Price[] = "Price";
+inline constexpr char ToSell[] = "To Sell";
+inline constexpr char ToTrade[] = "To Trade";
+} // namespace MercaviaValueNames
+
+// Limits of the store's names and paths.
+inline constexpr int RegMaxValueNameLength = 255;   // longer names are never found
+inline constexpr int RegMaxSubKeyNameLength = 259;
+inline constexpr int RegMaxDeletePathLength = 519;  // RegDeleteKeyTree, deepest path included
+
+// Reads a value as text. *text is emptied first. REG_SZ and REG_EXPAND_SZ are
+// read as text; REG_BINARY and REG_FULL_RESOURCE_DESCRIPTOR byte for byte
+// (one character per byte). maxLength is the most characters (bytes) that
+// come back, 0 for no limit: a text of exactly maxLength characters comes
+// back whole, so callers pass the longest length they accept ("Faction" 256,
+// "Description" 768). False for any other type, a missing key or value, or
+// no text.
+bool RegReadString(HKEY root, const QString& keyPath, const QString& valueName,
+                   QString* text, int maxLength = 0);
+// *value is set to 0 first; true only when a REG_DWORD was read into it.
+bool RegReadDword(HKEY root, const QString& keyPath, const QString& valueName, int* value);
+// Number of sub-keys; 0 when the key cannot be opened.
+int RegCountSubKeys(HKEY root, const QString& keyPath);
+// The name of the sub-key at index (0-based, the store's enumeration order).
+// *name is emptied first; at most maxLength characters, 0 standing for
+// RegMaxSubKeyNameLength. False without name, key or sub-key at that index.
+bool RegSubKeyName(HKEY root, const QString& keyPath, int index, QString* name,
+                   int maxLength = 0);
+// Creates the key (and missing parents) and stores the text as REG_SZ.
+bool RegWriteString(HKEY root, const QString& keyPath, const QString& valueName,
+                    const QString& text);
+// Creates the key (and missing parents) and stores the number as REG_DWORD.
+bool RegWriteDword(HKEY root, const QString& keyPath, const QString& valueName, int value);
+// Whether HKEY_LOCAL_MACHINE\keyPath exists; an empty path gives false.
+bool RegKeyExists(const QString& keyPath);
+// Deletes the key with all its sub-keys and values; true when the key does
+// not exist. Paths longer than RegMaxDeletePathLength are refused (false).
+bool RegDeleteKeyTree(HKEY root, const QString& keyPath);
+// Deletes the key at *path and everything below it, deepest first. *path is
+// used as working space and holds the original path again on return.
+bool RegDeleteKeyRecursive(HKEY root, QString* path);
+// Creates newKeyPath and copies every value and sub-key of sourceKeyPath into
+// it, recursively; the source stays. False when the source does not exist.
+bool RegCopyKey(HKEY root, const QString& sourceKeyPath, const QString& newKeyPath);
+// Deletes one value under HKEY_LOCAL_MACHINE without creating the key. The
+// machine name is accepted for the callers' sake; the value is deleted in the
+// one local store that every write goes to.
+bool RegDeleteValueAt(const QString& machineName, const QString& keyPath,
+                      const QString& valueName);
+
+// ---- Stores ----------------------------------------------------------------------
+// Inventory\<set text>, value <number>: a count other than 0 is written, a
+// count of 0 deletes the value (the set's key stays).
+void WriteInventoryCount(const QString& machineName, const QString& setText, int number,
+                         int count);
+// The owned count; 0 when there is none. The machine name is not used.
+int ReadInventoryCount(const QString& machineName, const QString& setText, int number);
+// Mercavia\<set text>\<number>, value valueName (MercaviaValueNames): 0 is
+// stored like any other value. The machine name is not used.
+void WriteMercaviaValue(const QString& machineName, const QString& valueName,
+                        const QString& setText, int number, int value);
+int ReadMercaviaValue(const QString& machineName, const QString& valueName,
+                      const QString& setText, int number);
+// A DWORD directly under Software\Quorvex; the default when there is none.
+int ReadSetting(const QString& valueName, int defaultValue);
+void WriteSetting(const QString& valueName, int value);

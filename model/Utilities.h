@@ -1,0 +1,81 @@
+#pragma once
+// Free functions that most windows share: the machine name, the debug flag
+// and trace, message boxes, texts by id, JPEG pictures, starting a program,
+// list column widths, the set size shown on the cards, sort comparisons and
+// the ratio text.
+#include "model/MiniatureData.h"
+#include <QString>
+#include <QStringList>
+
+class QPixmap;
+class QTreeWidget;
+class QWidget;
+
+// "\\" + the computer name, or "\\LocalMachine" when it cannot be read.
+QString GetMachineName();
+
+// The debug flag: off at start; the main window switches it.
+bool IsDebugMode();
+void SetDebugMode(bool on);
+// In debug mode only: "[<executable file name>] <text>\n" to the debugger output.
+void DebugTrace(const QString& text);
+
+// Error box (OK, error icon, application title) with the string-table text of
+// the id, unchanged (an id without text gives an empty box).
+void DisplayErrorMessage(int messageId, QWidget* parent = nullptr);
+// Error box with text + ": " + the system's message for the error code.
+void DisplaySystemError(const QString& text, int systemErrorCode, QWidget* parent = nullptr);
+// The string-table text of the id (no language offset); an empty text is
+// replaced by "Unable to retrieve string from the resource file". Without
+// text nothing happens.
+void LoadResourceString(int messageId, QString* text);
+inline constexpr char ResourceStringMissingText[] =
+    "Unable to retrieve string from the resource file";
+
+// Decodes the executable's JPEG resource into the picture. Throws
+// qv::ResourceError when there is no such resource and qv::DecodeError when
+// its data is not a JPEG. Without picture nothing happens.
+void LoadJpegFromResource(const QString& resourceName, QPixmap* picture);
+// Decodes the file into the picture; a missing file (or an empty path) clears
+// the picture. Throws qv::DecodeError when the file is not a JPEG. Without
+// picture nothing happens.
+void LoadJpegFromFile(const QString& filePath, QPixmap* picture);
+// Decodes a picture of the resource library into the picture; every failure
+// leaves the picture as it was.
+void LoadJpegFromResourceDll(const QString& resourceName, QPixmap* picture);
+// Whether the resource library lies beside the executable.
+bool ResourceDllExists();
+
+// Starts program with the arguments, each handed over as an argument of its
+// own (no command line is parsed, so no file name can change what runs), in
+// workingDirectory. With wait, waits at most milliseconds and gives the exit
+// code (259 while it still runs); without wait gives 0 once started. Empty
+// program or directory: 87; a program that cannot be started: the system
+// error code (2 when not found). Failures are traced in debug mode.
+int RunProcess(const QString& workingDirectory, const QString& program,
+               const QStringList& arguments, bool wait, int milliseconds);
+
+// Sum of the widths of the columns wider than 0; 0 without list.
+int GetVisibleColumnsWidth(QTreeWidget* list);
+// Length of the longest text in the column over all top-level rows; 0
+// without list or rows.
+int GetColumnTextLength(QTreeWidget* list, int column);
+// Column widths in pixels for the longest text length of the column.
+int GetFactionColumnWidth(int textLength);
+int GetSetColumnWidth(int textLength);
+
+// The size of the record's set as the cards show it: a set-data record's
+// TotalInSet; for a custom record the records whose Set text equals its own
+// without case; for any other the records whose SetID shares a bit with its
+// own. 0 without list or record.
+int CountSetMembers(const TMiniatureList* list, const TMiniatureData* record);
+
+// -1, 0 or 1: the two entries compared without regard to case.
+int CompareTextNoCase(const QStringList& list, int index1, int index2);
+// 1 when record1 costs less, -1 when more, 0 when equal: highest cost first.
+int CompareByCostDescending(const TMiniatureData* record1, const TMiniatureData* record2);
+
+// a / b with two decimals and the default locale's decimal separator; "0.00"
+// when b is 0 (and for anything that is not a finite number).
+QString FormatRatio(double a, double b);
+void FormatRatio(double a, double b, QString* text);

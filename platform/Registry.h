@@ -2,9 +2,16 @@
 // The machine-wide registry store that stands in for HKEY_LOCAL_MACHINE.
 //
 // One SQLite file holds every key and value. Key paths are relative to the
-// root and use backslashes ("Software\\Quorvex\\Inventory\\Calderune").
-// Key and value names compare without regard to case and keep their case.
-// No call throws; every call reports success or failure.
+// root and use backslashes ("Software\\Quorvex\\Inventory\\Calderune"); the
+// empty path is the root itself. Key and value names compare without regard
+// to case (folded to upper case one character at a time, as Win32 does) and
+// keep the case they were created with.
+// No call throws; every call reports success or failure, and lastError()
+// says why the last call failed.
+//
+// Every write is committed before the call returns. The file is kept in WAL
+// mode with a busy timeout, so the program and the registry editor may use it
+// at the same time.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -51,10 +58,16 @@ public:
     // $QUORVEX_REGISTRY when set, else <XDG data dir>/Quorvex/registry.db.
     static QString defaultPath();
 
+    // Opens (and creates when missing, with its folder) the store at path.
     explicit RegistryStore(const QString& path);
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
+
+    // Closes the store and opens the one at path (defaultPath() when empty).
+    // Tests use instance().reopen(...) after changing QUORVEX_REGISTRY;
+    // references to the store stay valid. An open transaction is rolled back.
+    bool reopen(const QString& path = QString());
 
     bool isOpen() const;
     QString path() const;
@@ -62,19 +75,28 @@ public:
 
     bool keyExists(const QString& key);
     bool createKey(const QString& key);                       // creates missing parents
+    // False (with lastError()) when the key or the value does not exist.
     bool readValue(const QString& key, const QString& name, RegValue* out);
     bool writeValue(const QString& key, const QString& name, uint32_t type,
                     const QByteArray& data);                  // creates the key
-    bool deleteValue(const QString& key, const QString& name);
+    bool deleteValue(const QString& key, const QString& name);  // false when absent
     // Sub-key names in the text order of their folded names ("1", "10", "2").
     bool subKeys(const QString& key, QStringList* names);
     // Values in the order they were first written.
     bool values(const QString& key, QList<RegValue>* out);
-    bool deleteKey(const QString& key);                       // fails when it has sub-keys
-    bool deleteTree(const QString& key);                      // one transaction
-    bool copyTree(const QString& from, const QString& to);    // one transaction
+    // Deletes the key with its values; fails when it has sub-keys or is absent.
+    bool deleteKey(const QString& key);
+    // Deletes the key with everything below it, as one transaction. A key
+    // that does not exist counts as deleted (true). The root cannot be deleted.
+    bool deleteTree(const QString& key);
+    // Creates `to` (and its parents) and copies into it every value and
+    // sub-key of `from`, recursively, as one transaction; `from` stays and
+    // must exist. Values already in `to` with the same names are replaced.
+    bool copyTree(const QString& from, const QString& to);
 
-    // Several calls as one transaction (an import). Nested calls are counted.
+    // Several calls as one transaction (an import). Nested calls are counted:
+    // an inner commit or rollback acts on that inner part only, and nothing
+    // reaches the file until the outermost commit.
     bool beginTransaction();
     bool commitTransaction();
     void rollbackTransaction();

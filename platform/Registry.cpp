@@ -1,0 +1,848 @@
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <sqlite3.h>
+
+#include <array>
+
+namespace qv {
+
+// ---------------------------------------------------------------------------
+// Win32 data layouts
+
+QByteArray regStringData(const QString& text)
+{
+    QByteArray out;
+    out.resize((text.size() + 1) * 2);
+    char* p = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        qToLittleEndian<quint16>(text.at(i).unicode(), p + i * 2);
+    qToLittleEndian<quint16>(0, p + text.size() * 2);
+    return out;
+}
+
+QString regStringFromData(const QByteArray& data)
+{
+    QString out;
+    const qsizetype units = data.size() / 2;
+    out.reserve(units);
+    for (qsizetype i = 0; i < units; ++i) {
+        const quint16 c = qFromLittleEndian<quint16>(data.constData() + i * 2);
+        if (c == 0)
+            break;
+        out.append(QChar(c));
+    }
+    return out;
+}
+
+QByteArray regDwordData(uint32_t value)
+{
+    QByteArray out(4, Qt::Uninitialized);
+    qToLittleEndian<quint32>(value, out.data());
+    return out;
+}
+
+bool regDwordFromData(const QByteArray& data, uint32_t* value)
+{
+    if (data.size() != 4 || !value)
+        return false;
+    *value = qFromLittleEndian<quint32>(data.constData());
+    return true;
+}
+
+QByteArray regQwordData(uint64_t value)
+{
+    QByteArray out(8, Qt::Uninitialized);
+    qToLittleEndian<quint64>(value, out.data());
+    return out;
+}
+
+QByteArray regMultiStringData(const QStringList& list)
+{
+    // Each string with its terminator, then one more terminator. An empty
+    // string would end the list early, so it is left out.
+    QByteArray out;
+    for (const QString& s : list) {
+        if (!s.isEmpty())
+            out += regStringData(s);
+    }
+    out += regStringData(QString());
+    return out;
+}
+
+QStringList regMultiStringFromData(const QByteArray& data)
+{
+    QStringList out;
+    QString current;
+    const qsizetype units = data.size() / 2;
+    for (qsizetype i = 0; i < units; ++i) {
+        const quint16 c = qFromLittleEndian<quint16>(data.constData() + i * 2);
+        if (c != 0) {
+            current.append(QChar(c));
+            continue;
+        }
+        if (current.isEmpty())
+            break;                      // the empty string ends the list
+        out.append(current);
+        current.clear();
+    }
+    if (!current.isEmpty())             // last string without its terminator
+        out.append(current);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Names and paths
+
+namespace {
+
+// Win32 compares names by upper-casing one UTF-16 unit at a time (no
+// expansions such as the sharp s), which also gives the enumeration order.
+QString foldName(QStringView name)
+{
+    QString out(name.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c < 0x80)
+            o[i] = QChar(c >= 'a' && c <= 'z' ? char16_t(c - 32) : c);
+        else if (QChar::isSurrogate(c))
+            o[i] = QChar(c);
+        else
+            o[i] = QChar(char16_t(QChar::toUpper(char32_t(c))));
+    }
+    return out;
+}
+
+// Splits a key path into its names, dropping empty parts ("\\a\\\\b\\" is
+// "a", "b").
+QStringList splitPath(const QString& key)
+{
+    return key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+QString parentOf(const QString& folded)
+{
+    const qsizetype cut = folded.lastIndexOf(QLatin1Char('\\'));
+    return cut < 0 ? QString() : folded.left(cut);
+}
+
+QString leafOf(const QString& folded)
+{
+    const qsizetype cut = folded.lastIndexOf(QLatin1Char('\\'));
+    return cut < 0 ? folded : folded.mid(cut + 1);
+}
+
+} // namespace
+
+QString regFoldPath(const QString& key)
+{
+    // Fast path: already a clean path (no leading, trailing or doubled
+    // separator), which is what nearly every caller passes.
+    const bool clean = !key.startsWith(QLatin1Char('\\')) && !key.endsWith(QLatin1Char('\\'))
+                       && !key.contains(QLatin1String("\\\\"));
+    if (clean)
+        return foldName(key);
+    return foldName(splitPath(key).join(QLatin1Char('\\')));
+}
+
+// ---------------------------------------------------------------------------
+// The store
+
+namespace {
+
+enum Stmt {
+    StKeyExists,
+    StInsertKey,
+    StReadValue,
+    StUpsertValue,
+    StDeleteValue,
+    StSubKeys,
+    StValues,
+    StHasChildren,
+    StDeleteKeyRow,
+    StDeleteKeyValues,
+    StDeleteTreeKeys,
+    StDeleteTreeValues,
+    StTreeKeys,
+    StTreeValues,
+    StCount
+};
+
+const char* const kStatements[StCount] = {
+    "SELECT 1 FROM keys WHERE path = ?1",
+    "INSERT OR IGNORE INTO keys(path, parent, leaf, name) VALUES (?1, ?2, ?3, ?4)",
+    "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2",
+    // An existing value keeps its place and the case of its name.
+    "INSERT INTO vals(key, folded, name, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
+    "DELETE FROM vals WHERE key = ?1 AND folded = ?2",
+    "SELECT name FROM keys WHERE parent = ?1 ORDER BY leaf",
+    "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id",
+    "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1",
+    "DELETE FROM keys WHERE path = ?1",
+    "DELETE FROM vals WHERE key = ?1",
+    // A key's descendants are exactly the paths from "KEY\" up to "KEY]"
+    // ('\' and ']' are neighbours in byte order).
+    "DELETE FROM keys WHERE path = ?1 OR (path >= ?2 AND path < ?3)",
+    "DELETE FROM vals WHERE key = ?1 OR (key >= ?2 AND key < ?3)",
+    "SELECT path, name FROM keys WHERE path >= ?1 AND path < ?2 ORDER BY path",
+    "SELECT key, folded, name, type, data FROM vals "
+    "WHERE key = ?1 OR (key >= ?2 AND key < ?3) ORDER BY id",
+};
+
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS keys ("
+    "  path TEXT PRIMARY KEY,"          // full path, folded
+    "  parent TEXT NOT NULL,"           // parent's full path, folded
+    "  leaf TEXT NOT NULL,"             // own name, folded
+    "  name TEXT NOT NULL"              // own name as created
+    ");"
+    "CREATE INDEX IF NOT EXISTS keys_children ON keys(parent, leaf);"
+    "CREATE TABLE IF NOT EXISTS vals ("
+    "  id INTEGER PRIMARY KEY,"         // order of first write
+    "  key TEXT NOT NULL,"              // owning key's full path, folded
+    "  folded TEXT NOT NULL,"
+    "  name TEXT NOT NULL,"
+    "  type INTEGER NOT NULL,"
+    "  data BLOB NOT NULL,"
+    "  UNIQUE(key, folded)"
+    ");";
+
+void bindText(sqlite3_stmt* st, int index, const QString& text)
+{
+    static const char16_t empty[1] = {0};
+    sqlite3_bind_text16(st, index, text.isNull() ? static_cast<const void*>(empty) : static_cast<const void*>(text.utf16()),
+                        int(text.size() * 2), SQLITE_TRANSIENT);
+}
+
+QString columnText(sqlite3_stmt* st, int column)
+{
+    const void* p = sqlite3_column_text16(st, column);
+    const int bytes = sqlite3_column_bytes16(st, column);
+    if (!p)
+        return QString(QLatin1String(""));
+    return QString::fromUtf16(static_cast<const char16_t*>(p), bytes / 2);
+}
+
+QByteArray columnBlob(sqlite3_stmt* st, int column)
+{
+    const void* p = sqlite3_column_blob(st, column);
+    const int bytes = sqlite3_column_bytes(st, column);
+    return p ? QByteArray(static_cast<const char*>(p), bytes) : QByteArray("", 0);
+}
+
+// Resets a kept statement when the call that used it is done.
+struct StmtUse {
+    sqlite3_stmt* st;
+    explicit StmtUse(sqlite3_stmt* s) : st(s) {}
+    ~StmtUse()
+    {
+        if (st) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    }
+    StmtUse(const StmtUse&) = delete;
+    StmtUse& operator=(const StmtUse&) = delete;
+};
+
+} // namespace
+
+struct RegistryStore::Impl {
+    sqlite3* db = nullptr;
+    QString path;
+    QString error;
+    int depth = 0;
+    std::array<sqlite3_stmt*, StCount> stmts{};
+
+    ~Impl() { close(); }
+
+    void close()
+    {
+        for (auto& st : stmts) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
+        if (db) {
+            if (depth > 0)
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+        depth = 0;
+    }
+
+    bool fail(const QString& text)
+    {
+        error = text;
+        return false;
+    }
+
+    bool failDb(const char* what)
+    {
+        error = QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                             db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                                : QStringLiteral("no database"));
+        return false;
+    }
+
+    bool open(const QString& p)
+    {
+        close();
+        path = p;
+        error.clear();
+        if (p.isEmpty())
+            return fail(QStringLiteral("No registry file was given"));
+        const QFileInfo info(p);
+        if (!QDir().mkpath(info.absolutePath()))
+            return fail(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()));
+        const int rc = sqlite3_open_v2(QFile::encodeName(p).constData(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            error = QStringLiteral("Cannot open the registry file %1: %2")
+                        .arg(p, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+            sqlite3_close_v2(db);
+            db = nullptr;
+            return false;
+        }
+        sqlite3_busy_timeout(db, 10000);
+        sqlite3_extended_result_codes(db, 1);
+        // FULL: a committed write survives a power failure as well, which is
+        // the promise the registry makes to its callers.
+        if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")
+            || !begin() || !exec(kSchema) || !commit()) {
+            const QString why = error;
+            close();
+            error = QStringLiteral("Cannot prepare the registry file %1: %2").arg(p, why);
+            return false;
+        }
+        return true;
+    }
+
+    bool exec(const char* sql)
+    {
+        char* msg = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+            error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
+            sqlite3_free(msg);
+            return false;
+        }
+        return true;
+    }
+
+    sqlite3_stmt* stmt(Stmt id)
+    {
+        if (!stmts[id]) {
+            if (sqlite3_prepare_v3(db, kStatements[id], -1, SQLITE_PREPARE_PERSISTENT,
+                                   &stmts[id], nullptr) != SQLITE_OK) {
+                failDb("Cannot prepare a registry query");
+                stmts[id] = nullptr;
+            }
+        }
+        return stmts[id];
+    }
+
+    // Runs a statement that returns no rows.
+    bool run(sqlite3_stmt* st, const char* what)
+    {
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            return failDb(what);
+        return true;
+    }
+
+    bool begin()
+    {
+        const QByteArray sql = depth == 0 ? QByteArray("BEGIN IMMEDIATE")
+                                          : "SAVEPOINT sp" + QByteArray::number(depth);
+        if (!exec(sql.constData()))
+            return false;
+        ++depth;
+        return true;
+    }
+
+    bool commit()
+    {
+        if (depth == 0)
+            return fail(QStringLiteral("No transaction is open"));
+        if (depth == 1) {
+            if (!exec("COMMIT")) {
+                const QString why = error;
+                exec("ROLLBACK");
+                depth = 0;
+                error = why;
+                return false;
+            }
+            depth = 0;
+            return true;
+        }
+        --depth;
+        const QByteArray sql = "RELEASE sp" + QByteArray::number(depth);
+        return exec(sql.constData());
+    }
+
+    void rollback()
+    {
+        if (depth == 0)
+            return;
+        const QString keep = error;
+        if (sqlite3_get_autocommit(db)) {
+            depth = 0;                  // SQLite already rolled it all back
+            return;
+        }
+        if (depth == 1) {
+            exec("ROLLBACK");
+        } else {
+            const QByteArray n = QByteArray::number(depth - 1);
+            exec(("ROLLBACK TO sp" + n + "; RELEASE sp" + n).constData());
+        }
+        --depth;
+        error = keep;
+    }
+
+    bool keyExists(const QString& folded, bool* exists)
+    {
+        *exists = true;
+        if (folded.isEmpty())
+            return true;                // the root always exists
+        sqlite3_stmt* st = stmt(StKeyExists);
+        if (!st)
+            return false;
+        StmtUse use(st);
+        bindText(st, 1, folded);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE) {
+            *exists = false;
+            return true;
+        }
+        return failDb("Cannot look up a registry key");
+    }
+
+    // Creates the key named by `names` and every missing parent.
+    bool ensureKey(const QStringList& names)
+    {
+        sqlite3_stmt* st = stmt(StInsertKey);
+        if (!st)
+            return false;
+        QString folded;
+        for (const QString& name : names) {
+            const QString leaf = foldName(name);
+            const QString parent = folded;
+            folded = folded.isEmpty() ? leaf : folded + QLatin1Char('\\') + leaf;
+            StmtUse use(st);
+            bindText(st, 1, folded);
+            bindText(st, 2, parent);
+            bindText(st, 3, leaf);
+            bindText(st, 4, name);
+            if (!run(st, "Cannot create a registry key"))
+                return false;
+        }
+        return true;
+    }
+
+    bool upsertValue(const QString& key, const QString& name, uint32_t type,
+                     const QByteArray& data)
+    {
+        sqlite3_stmt* st = stmt(StUpsertValue);
+        if (!st)
+            return false;
+        StmtUse use(st);
+        bindText(st, 1, key);
+        bindText(st, 2, foldName(name));
+        bindText(st, 3, name);
+        sqlite3_bind_int64(st, 4, type);
+        sqlite3_bind_blob(st, 5, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        return run(st, "Cannot write a registry value");
+    }
+
+    bool readValue(const QString& key, const QString& name, RegValue* out, bool* found)
+    {
+        *found = false;
+        sqlite3_stmt* st = stmt(StReadValue);
+        if (!st)
+            return false;
+        StmtUse use(st);
+        bindText(st, 1, key);
+        bindText(st, 2, foldName(name));
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            return true;
+        if (rc != SQLITE_ROW)
+            return failDb("Cannot read a registry value");
+        *found = true;
+        if (out) {
+            out->name = columnText(st, 0);
+            out->type = uint32_t(sqlite3_column_int64(st, 1));
+            out->data = columnBlob(st, 2);
+        }
+        return true;
+    }
+
+    // Runs `body` as one transaction (or one nested part of the caller's).
+    template <typename F>
+    bool atomically(F body)
+    {
+        if (!begin())
+            return false;
+        if (!body()) {
+            rollback();
+            return false;
+        }
+        return commit();
+    }
+};
+
+namespace {
+
+std::unique_ptr<RegistryStore>& instanceSlot()
+{
+    static std::unique_ptr<RegistryStore> store;
+    return store;
+}
+
+const QString& notOpenText()
+{
+    static const QString text = QStringLiteral("The registry store is not open");
+    return text;
+}
+
+} // namespace
+
+RegistryStore& RegistryStore::instance()
+{
+    auto& slot = instanceSlot();
+    if (!slot)
+        slot = std::make_unique<RegistryStore>(defaultPath());
+    return *slot;
+}
+
+QString RegistryStore::defaultPath()
+{
+    const QString env = qEnvironmentVariable("QUORVEX_REGISTRY");
+    if (!env.isEmpty())
+        return env;
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/Quorvex/registry.db");
+}
+
+RegistryStore::RegistryStore(const QString& path) : d(std::make_unique<Impl>())
+{
+    d->open(path);
+}
+
+RegistryStore::~RegistryStore() = default;
+
+bool RegistryStore::reopen(const QString& path)
+{
+    return d->open(path.isEmpty() ? defaultPath() : path);
+}
+
+bool RegistryStore::isOpen() const { return d->db != nullptr; }
+QString RegistryStore::path() const { return d->path; }
+QString RegistryStore::lastError() const { return d->error; }
+
+bool RegistryStore::keyExists(const QString& key)
+{
+    if (!d->db)
+        return d->fail(notOpenText());
+    bool exists = false;
+    if (!d->keyExists(regFoldPath(key), &exists))
+        return false;
+    if (!exists)
+        return d->fail(QStringLiteral("The key %1 does not exist").arg(key));
+    return true;
+}
+
+bool RegistryStore::createKey(const QString& key)
+{
+    if (!d->db)
+        return d->fail(notOpenText());
+    const QStringList names = splitPath(key);
+    if (names.isEmpty())
+        return true;
+    return d->atomically([&] { return d->ensureKey(names); });
+}
+
+bool RegistryStore::readValue(const QString& key, const QString& name, RegValue* out)
+{
+    if (!d->db)
+        return d->fail(notOpenText());
+    bool found = false;
+    if (!d->readValue(regFoldPath(key), name, out, &found))
+        return false;
+    if (!found)
+        return d->fail(QStringLiteral("The value \"%1\" of %2 does not exist").arg(name, key));
+    return true;
+}
+
+bool RegistryStore::writeValue(const QString& key, const QString& name, uint32_t type,
+                               const QByteArray& data)
+{
+    if (!d->db)
+        return d->fail(notOpenText());
+    const QString folded = regFoldPath(key);
+    bool exists = false;
+    if (!d->keyExists(folded, &exists))
+        return false;
+    if (exists)                         // one statement: its own transaction
+        return d->upsertValue(folded, name, type, data);
+    const QStringList names = splitPath(key);
+    return d->atomically([&] {
+        return d->ensureKey(names) && d->upsertValue(folded, name, type, data);
+    });
+}
+
+bool RegistryStore::deleteValue(const QString& key, const QString& name)
+{
+    if (!d->db)
+        return d->fail(notOpenText());
+    sqlite3_stmt* st = d->stmt(StDeleteValue);
+    if (!st)
+        return false;
+    StmtUse use(st);
+    bindText(st, 1, regFoldPath(key));
+    bindText(st, 2, foldName(name));
+    if (!d->run(st, "Cannot delete a registry value"))
+        return false;
+    if (sqlite3_changes(d->db) == 0)
+        return d->fail(QStringLiteral("The value \"%1\" of %2 does not exist").arg(name, key));
+    return true;
+}
+
+bool RegistryStore::subKeys(const QString& key, QStringList* names)
+{
+    if (names)
+        names->clear();
+    if (!d->db)
+        return d->fail(notOpenText());
+    const QString folded = regFoldPath(key);
+    bool exists = false;
+    if (!d->keyExists(folded, &exists))
+        return false;
+    if (!exists)
+        return d->fail(QStringLiteral("The key %1 does not exist").arg(key));
+    sqlite3_stmt* st = d->stmt(StSubKeys);
+    if (!st)
+        return false;
+    StmtUse use(st);
+    bindText(st, 1, folded);
+    QStringList found;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        found.append(columnText(st, 0));
+    if (rc != SQLITE_DONE)
+        return d->failDb("Cannot list registry keys");
+    if (names)
+        *names = found;
+    return true;
+}
+
+bool RegistryStore::values(const QString& key, QList<RegValue>* out)
+{
+    if (out)
+        out->clear();
+    if (!d->db)
+        return d->fail(notOpenText());
+    const QString folded = regFoldPath(key);
+    bool exists = false;
+    if (!d->keyExists(folded, &exists))
+        return false;
+    if (!exists)
+        return d->fail(QStringLiteral("The key %1 does not exist").arg(key));
+    sqlite3_stmt* st = d->stmt(StValues);
+    if (!st)
+        return false;
+    StmtUse use(st);
+    bindText(st, 1, folded);
+    QList<RegValue> found;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        RegValue v;
+        v.name = columnText(st, 0);
+        v.type = uint32_t(sqlite3_column_int64(st, 1));
+        v.data = columnBlob(st, 2);
+        found.append(v);
+    }
+    if (rc != SQLITE_DONE)
+        return d->failDb("Cannot list registry values");
+    if (out)
+        *out = found;
+    return true;
+}
+
+bool RegistryStore::deleteKey(const QString& key)
+{
+    if (!d->db)
+        return d->fail(notOpenText());
+    const QString folded = regFoldPath(key);
+    if (folded.isEmpty())
+        return d->fail(QStringLiteral("The root key cannot be deleted"));
+    bool exists = false;
+    if (!d->keyExists(folded, &exists))
+        return false;
+    if (!exists)
+        return d->fail(QStringLiteral("The key %1 does not exist").arg(key));
+    return d->atomically([&] {
+        sqlite3_stmt* st = d->stmt(StHasChildren);
+        if (!st)
+            return false;
+        {
+            StmtUse use(st);
+            bindText(st, 1, folded);
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW)
+                return d->fail(QStringLiteral("The key %1 has sub-keys").arg(key));
+            if (rc != SQLITE_DONE)
+                return d->failDb("Cannot list registry keys");
+        }
+        for (Stmt id : {StDeleteKeyValues, StDeleteKeyRow}) {
+            sqlite3_stmt* del = d->stmt(id);
+            if (!del)
+                return false;
+            StmtUse use(del);
+            bindText(del, 1, folded);
+            if (!d->run(del, "Cannot delete a registry key"))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool RegistryStore::deleteTree(const QString& key)
+{
+    if (!d->db)
+        return d->fail(notOpenText());
+    const QString folded = regFoldPath(key);
+    if (folded.isEmpty())
+        return d->fail(QStringLiteral("The root key cannot be deleted"));
+    return d->atomically([&] {
+        for (Stmt id : {StDeleteTreeValues, StDeleteTreeKeys}) {
+            sqlite3_stmt* st = d->stmt(id);
+            if (!st)
+                return false;
+            StmtUse use(st);
+            bindText(st, 1, folded);
+            bindText(st, 2, folded + QLatin1Char('\\'));
+            bindText(st, 3, folded + QLatin1Char(']'));
+            if (!d->run(st, "Cannot delete a registry key tree"))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool RegistryStore::copyTree(const QString& from, const QString& to)
+{
+    if (!d->db)
+        return d->fail(notOpenText());
+    const QString source = regFoldPath(from);
+    const QStringList targetNames = splitPath(to);
+    const QString target = foldName(targetNames.join(QLatin1Char('\\')));
+    if (source.isEmpty() || target.isEmpty())
+        return d->fail(QStringLiteral("The root key cannot be copied"));
+    bool exists = false;
+    if (!d->keyExists(source, &exists))
+        return false;
+    if (!exists)
+        return d->fail(QStringLiteral("The key %1 does not exist").arg(from));
+
+    const QString low = source + QLatin1Char('\\');
+    const QString high = source + QLatin1Char(']');
+    const auto moved = [&](const QString& path) { return target + path.mid(source.size()); };
+
+    // Everything is read before anything is written, so a copy into the
+    // source's own tree copies the tree as it was.
+    struct KeyRow { QString path, name; };
+    QList<KeyRow> keys;
+    QList<RegValue> vals;
+    QStringList valKeys;
+    {
+        sqlite3_stmt* st = d->stmt(StTreeKeys);
+        if (!st)
+            return false;
+        StmtUse use(st);
+        bindText(st, 1, low);
+        bindText(st, 2, high);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            keys.append({columnText(st, 0), columnText(st, 1)});
+        if (rc != SQLITE_DONE)
+            return d->failDb("Cannot read a registry key tree");
+    }
+    {
+        sqlite3_stmt* st = d->stmt(StTreeValues);
+        if (!st)
+            return false;
+        StmtUse use(st);
+        bindText(st, 1, source);
+        bindText(st, 2, low);
+        bindText(st, 3, high);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            valKeys.append(columnText(st, 0));
+            RegValue v;
+            v.name = columnText(st, 2);
+            v.type = uint32_t(sqlite3_column_int64(st, 3));
+            v.data = columnBlob(st, 4);
+            vals.append(v);
+        }
+        if (rc != SQLITE_DONE)
+            return d->failDb("Cannot read a registry key tree");
+    }
+
+    return d->atomically([&] {
+        if (!d->ensureKey(targetNames))
+            return false;
+        sqlite3_stmt* ins = d->stmt(StInsertKey);
+        if (!ins)
+            return false;
+        // Sorted by path, so every parent is inserted before its children.
+        for (const KeyRow& k : keys) {
+            const QString path = moved(k.path);
+            StmtUse use(ins);
+            bindText(ins, 1, path);
+            bindText(ins, 2, parentOf(path));
+            bindText(ins, 3, leafOf(path));
+            bindText(ins, 4, k.name);
+            if (!d->run(ins, "Cannot copy a registry key"))
+                return false;
+        }
+        for (qsizetype i = 0; i < vals.size(); ++i) {
+            if (!d->upsertValue(moved(valKeys.at(i)), vals.at(i).name, vals.at(i).type,
+                                vals.at(i).data))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool RegistryStore::beginTransaction()
+{
+    if (!d->db)
+        return d->fail(notOpenText());
+    return d->begin();
+}
+
+bool RegistryStore::commitTransaction()
+{
+    if (!d->db)
+        return d->fail(notOpenText());
+    return d->commit();
+}
+
+void RegistryStore::rollbackTransaction()
+{
+    if (d->db)
+        d->rollback();
+}
+
+} // namespace qv

@@ -1,0 +1,370 @@
+// The registry store: Win32 naming and ordering rules, tree operations,
+// transactions, durability across connections and the data layouts.
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace qv;
+
+namespace {
+
+// Renders a value as "type:text" for comparison in the scripted cases.
+QString describe(const RegValue& v)
+{
+    uint32_t dw = 0;
+    switch (v.type) {
+    case RegSz: return QStringLiteral("sz:") + regStringFromData(v.data);
+    case RegDword:
+        if (regDwordFromData(v.data, &dw))
+            return QStringLiteral("dword:%1").arg(dw);
+        break;
+    default: break;
+    }
+    return QStringLiteral("hex(%1):%2").arg(v.type, 0, 16).arg(QString::fromLatin1(v.data.toHex()));
+}
+
+QString okText(bool ok) { return ok ? QStringLiteral("ok") : QStringLiteral("fail"); }
+
+} // namespace
+
+class TestRegistry : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_serial = 0;
+    QString freshPath() { return m_dir.filePath(QStringLiteral("r%1.db").arg(++m_serial)); }
+
+private Q_SLOTS:
+    void semantics_data();
+    void semantics();
+    void writesReachAnotherConnectionAtOnce();
+    void transactionsNestAndRollBack();
+    void treeOperationsAreAtomic();
+    void unusableFileReportsFailure();
+    void defaultPathAndReopen();
+    void dataLayouts();
+};
+
+// Each step is "op|arguments...|expected". Operations:
+//   w|key|name|dword|n   w|key|name|sz|text   w|key|name|raw:<type hex>|<hex bytes>
+//   r|key|name|<describe() text or "-" for absent>
+//   keys|key|a,b,c (or "-": the key is absent)     vals|key|n1,n2 (default: @)
+//   mk|key|ok   exists|key|yes/no   delv|key|name|ok/fail
+//   del|key|ok/fail   tree|key|ok/fail   copy|from|to|ok/fail
+void TestRegistry::semantics_data()
+{
+    QTest::addColumn<QStringList>("steps");
+
+    QTest::newRow("value names ignore case and keep it")
+        << QStringList{"w|Software\\Q|Want|dword|5", "r|software\\q|WANT|dword:5",
+                       "w|SOFTWARE\\Q|wANT|dword|7", "r|Software\\Q|want|dword:7",
+                       "vals|Software\\Q|Want", "r|Software\\Q|Wants|-"};
+    QTest::newRow("key names ignore case and keep it")
+        << QStringList{"mk|Software\\Quorvex\\Inventory|ok", "mk|SOFTWARE\\QUORVEX\\INVENTORY\\Set|ok",
+                       "keys|software\\quorvex|Inventory", "keys|software\\QUORVEX\\inventory|Set"};
+    QTest::newRow("names beyond ASCII fold one letter at a time")
+        << QStringList{"w|K\\Ärger|Größe|dword|1", "r|k\\äRGER|GRÖßE|dword:1", "r|K\\Ärger|GRÖSSE|-"};
+    QTest::newRow("default value has the empty name")
+        << QStringList{"w|K|Name|sz|n", "w|K||sz|hello", "r|K||sz:hello", "vals|K|Name,@"};
+    QTest::newRow("values keep the order of their first write")
+        << QStringList{"w|K|b|dword|1", "w|K|a|dword|2", "w|K|B|dword|3", "vals|K|b,a",
+                       "delv|K|b|ok", "w|K|b|dword|4", "vals|K|a,b"};
+    QTest::newRow("sub-keys in text order of folded names")
+        << QStringList{"mk|K\\2|ok", "mk|K\\10|ok", "mk|K\\1|ok", "mk|K\\b|ok", "mk|K\\A|ok",
+                       "mk|K\\_x|ok", "keys|K|1,10,2,A,b,_x"};
+    QTest::newRow("empty keys are kept")
+        << QStringList{"mk|K\\Empty|ok", "exists|k\\empty|yes", "keys|K|Empty", "vals|K\\Empty|",
+                       "keys|K\\Empty|"};
+    QTest::newRow("a write creates the missing parents")
+        << QStringList{"w|A\\B\\C|v|dword|1", "exists|A|yes", "exists|A\\B|yes", "keys|A|B",
+                       "keys|A\\B|C", "vals|A\\B|"};
+    QTest::newRow("separators are normalised")
+        << QStringList{"w|\\K\\\\A\\|v|dword|9", "r|K\\A|v|dword:9", "keys|K|A", "exists|K\\\\A\\|yes"};
+    QTest::newRow("absent keys and values")
+        << QStringList{"exists|Nope|no", "r|Nope|v|-", "keys|Nope|-", "delv|Nope|v|fail",
+                       "mk|K|ok", "delv|K|v|fail", "exists||yes"};
+    QTest::newRow("other types are kept as raw bytes")
+        << QStringList{"w|K|odd|raw:12345|00ff10", "r|K|odd|hex(12345):00ff10",
+                       "w|K|empty|raw:3|", "r|K|empty|hex(3):",
+                       "w|K|short dword|raw:4|0102", "r|K|short dword|hex(4):0102"};
+    QTest::newRow("a key with sub-keys is deleted only as a tree")
+        << QStringList{"w|K\\A\\B|v|dword|1", "del|K\\A|fail", "exists|K\\A\\B|yes",
+                       "del|K\\A\\B|ok", "del|K\\A|ok", "exists|K\\A|no", "keys|K|", "del|K\\A|fail",
+                       "del||fail"};
+    QTest::newRow("tree delete takes every level and spares look-alike siblings")
+        << QStringList{"w|K\\S\\1\\2\\3|v|dword|1", "w|K\\S\\1|v|dword|1", "w|K\\S|v|dword|1",
+                       "w|K\\SB|v|dword|2", "w|K\\S_|v|dword|3", "w|K\\S X|v|dword|4",
+                       "tree|k\\s|ok", "exists|K\\S|no", "exists|K\\S\\1\\2\\3|no",
+                       "keys|K|S X,SB,S_", "r|K\\SB|v|dword:2", "r|K\\S X|v|dword:4",
+                       "w|K\\S\\1|v|dword|5", "keys|K\\S|1", "vals|K\\S|",
+                       "tree|K\\Missing|ok", "tree||fail"};
+    QTest::newRow("copy tree copies values and sub-keys, keeps the source")
+        << QStringList{"w|Sq\\Old|Faction|sz|Rebel", "w|Sq\\Old\\1|Identifier|dword|11",
+                       "w|Sq\\Old\\2|Identifier|dword|22", "mk|Sq\\Old\\2\\Empty|ok",
+                       "copy|sq\\old|Sq\\New|ok", "keys|Sq|New,Old", "r|Sq\\New|faction|sz:Rebel",
+                       "r|Sq\\New\\2|Identifier|dword:22", "keys|Sq\\New\\2|Empty",
+                       "r|Sq\\Old\\1|Identifier|dword:11", "copy|Sq\\Gone|Sq\\X|fail",
+                       "exists|Sq\\X|no"};
+    QTest::newRow("copy tree over an existing key replaces same-named values")
+        << QStringList{"w|A|v|dword|1", "w|A|w|dword|2", "w|B|v|dword|9", "w|B|z|dword|3",
+                       "copy|A|B|ok", "vals|B|v,z,w", "r|B|v|dword:1", "r|B|z|dword:3"};
+    QTest::newRow("copy tree into its own sub-tree copies it as it was")
+        << QStringList{"w|A\\C|v|dword|1", "copy|A|A\\C\\D|ok", "r|A\\C\\D\\C|v|dword:1",
+                       "keys|A\\C\\D\\C|"};
+}
+
+void TestRegistry::semantics()
+{
+    QFETCH(QStringList, steps);
+    RegistryStore store(freshPath());
+    QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
+
+    for (const QString& step : steps) {
+        const QStringList a = step.split(QLatin1Char('|'));
+        const QString& op = a.at(0);
+        QString got, want = a.last();
+        if (op == QLatin1String("w")) {
+            QByteArray data;
+            uint32_t type;
+            if (a.at(3) == QLatin1String("dword")) {
+                type = RegDword;
+                data = regDwordData(a.at(4).toUInt());
+            } else if (a.at(3) == QLatin1String("sz")) {
+                type = RegSz;
+                data = regStringData(a.at(4));
+            } else {
+                type = a.at(3).mid(4).toUInt(nullptr, 16);
+                data = QByteArray::fromHex(a.at(4).toLatin1());
+            }
+            got = okText(store.writeValue(a.at(1), a.at(2), type, data));
+            want = QStringLiteral("ok");
+        } else if (op == QLatin1String("r")) {
+            RegValue v;
+            got = store.readValue(a.at(1), a.at(2), &v) ? describe(v) : QStringLiteral("-");
+        } else if (op == QLatin1String("keys")) {
+            QStringList names;
+            got = store.subKeys(a.at(1), &names) ? names.join(QLatin1Char(',')) : QStringLiteral("-");
+        } else if (op == QLatin1String("vals")) {
+            QList<RegValue> vals;
+            QStringList names;
+            if (store.values(a.at(1), &vals)) {
+                for (const RegValue& v : vals)
+                    names.append(v.name.isEmpty() ? QStringLiteral("@") : v.name);
+                got = names.join(QLatin1Char(','));
+            } else {
+                got = QStringLiteral("-");
+            }
+        } else if (op == QLatin1String("mk")) {
+            got = okText(store.createKey(a.at(1)));
+        } else if (op == QLatin1String("exists")) {
+            got = store.keyExists(a.at(1)) ? QStringLiteral("yes") : QStringLiteral("no");
+        } else if (op == QLatin1String("delv")) {
+            got = okText(store.deleteValue(a.at(1), a.at(2)));
+        } else if (op == QLatin1String("del")) {
+            got = okText(store.deleteKey(a.at(1)));
+        } else if (op == QLatin1String("tree")) {
+            got = okText(store.deleteTree(a.at(1)));
+        } else if (op == QLatin1String("copy")) {
+            got = okText(store.copyTree(a.at(1), a.at(2)));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+        if (got != want) {
+            QFAIL(qPrintable(QStringLiteral("%1: got \"%2\", expected \"%3\" (%4)")
+                                 .arg(step, got, want, store.lastError())));
+        }
+    }
+}
+
+// The program and the registry editor are separate processes on one file:
+// a write must be visible to the other connection as soon as the call returns.
+void TestRegistry::writesReachAnotherConnectionAtOnce()
+{
+    const QString path = freshPath();
+    RegistryStore writer(path);
+    RegistryStore reader(path);
+    QVERIFY(writer.isOpen() && reader.isOpen());
+
+    RegValue v;
+    QVERIFY(!reader.readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
+    QVERIFY(writer.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(3)));
+    QVERIFY(reader.readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
+    QCOMPARE(v.data, regDwordData(3));
+    QVERIFY(reader.deleteTree(QStringLiteral("K")));
+    QVERIFY(!writer.keyExists(QStringLiteral("K")));
+
+    // A writer's open transaction keeps the other connection waiting on
+    // writes, not failing at once; reads see the last commit.
+    QVERIFY(writer.beginTransaction());
+    QVERIFY(writer.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(4)));
+    QVERIFY(!reader.keyExists(QStringLiteral("K")));
+    QVERIFY(writer.commitTransaction());
+    QVERIFY(reader.readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
+    QCOMPARE(v.data, regDwordData(4));
+}
+
+void TestRegistry::transactionsNestAndRollBack()
+{
+    RegistryStore store(freshPath());
+    const auto has = [&](const char* key) { return store.keyExists(QString::fromLatin1(key)); };
+    const auto put = [&](const char* key) {
+        return store.writeValue(QString::fromLatin1(key), QStringLiteral("v"), RegDword, regDwordData(1));
+    };
+
+    // Outer rollback undoes an inner commit.
+    QVERIFY(store.beginTransaction());
+    QVERIFY(put("A"));
+    QVERIFY(store.beginTransaction());
+    QVERIFY(put("B"));
+    QVERIFY(store.commitTransaction());
+    store.rollbackTransaction();
+    QVERIFY(!has("A"));
+    QVERIFY(!has("B"));
+
+    // Inner rollback undoes only the inner part.
+    QVERIFY(store.beginTransaction());
+    QVERIFY(put("A"));
+    QVERIFY(store.beginTransaction());
+    QVERIFY(put("B"));
+    store.rollbackTransaction();
+    QVERIFY(store.commitTransaction());
+    QVERIFY(has("A"));
+    QVERIFY(!has("B"));
+
+    // A failing tree operation inside a transaction leaves the rest alone.
+    QVERIFY(store.beginTransaction());
+    QVERIFY(put("C"));
+    QVERIFY(!store.copyTree(QStringLiteral("Missing"), QStringLiteral("D")));
+    QVERIFY(store.commitTransaction());
+    QVERIFY(has("C"));
+    QVERIFY(!has("D"));
+
+    QVERIFY(!store.commitTransaction());        // none open
+    store.rollbackTransaction();                // harmless
+    QVERIFY(put("E"));
+    QVERIFY(has("E"));
+}
+
+// A write that fails half-way through a tree operation (forced here by a
+// trigger on the file) must leave nothing of it behind.
+void TestRegistry::treeOperationsAreAtomic()
+{
+    const QString path = freshPath();
+    RegistryStore store(path);
+    for (int i = 0; i < 20; ++i) {
+        QVERIFY(store.writeValue(QStringLiteral("Src\\%1").arg(i), QStringLiteral("v"), RegDword,
+                                 regDwordData(uint32_t(i))));
+    }
+    QVERIFY(store.writeValue(QStringLiteral("Src\\9"), QStringLiteral("poison"), RegDword,
+                             regDwordData(0)));
+
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "CREATE TRIGGER no_poison BEFORE INSERT ON vals WHEN NEW.name = 'poison' "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                          "CREATE TRIGGER keep_seven BEFORE DELETE ON keys WHEN OLD.name = '7' "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+
+    QVERIFY(!store.copyTree(QStringLiteral("Src"), QStringLiteral("Dst")));
+    QVERIFY(!store.lastError().isEmpty());
+    QVERIFY(!store.keyExists(QStringLiteral("Dst")));
+
+    QVERIFY(!store.deleteTree(QStringLiteral("Src")));
+    QStringList names;
+    QVERIFY(store.subKeys(QStringLiteral("Src"), &names));
+    QCOMPARE(names.size(), 20);
+    RegValue v;
+    QVERIFY(store.readValue(QStringLiteral("Src\\0"), QStringLiteral("v"), &v));
+
+    // Without the obstacles both succeed.
+    QVERIFY(store.deleteValue(QStringLiteral("Src\\9"), QStringLiteral("poison")));
+    QVERIFY(store.copyTree(QStringLiteral("Src"), QStringLiteral("Dst")));
+    QVERIFY(store.subKeys(QStringLiteral("Dst"), &names));
+    QCOMPARE(names.size(), 20);
+}
+
+void TestRegistry::unusableFileReportsFailure()
+{
+    // A folder where a file should be: the store cannot open, and every call
+    // says so instead of throwing.
+    const QString path = m_dir.filePath(QStringLiteral("a-folder"));
+    QVERIFY(QDir().mkpath(path));
+    RegistryStore store(path);
+    QVERIFY(!store.isOpen());
+    QVERIFY(!store.lastError().isEmpty());
+    RegValue v;
+    QVERIFY(!store.readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
+    QVERIFY(!store.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(1)));
+    QVERIFY(!store.keyExists(QStringLiteral("K")));
+    QVERIFY(!store.copyTree(QStringLiteral("K"), QStringLiteral("L")));
+    QVERIFY(!store.beginTransaction());
+    QVERIFY(!store.lastError().isEmpty());
+
+    // A file that is not a database.
+    const QString junk = m_dir.filePath(QStringLiteral("junk.db"));
+    QFile f(junk);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    RegistryStore bad(junk);
+    QVERIFY(!bad.isOpen());
+    QVERIFY(!bad.lastError().isEmpty());
+}
+
+void TestRegistry::defaultPathAndReopen()
+{
+    const QByteArray saved = qgetenv("QUORVEX_REGISTRY");
+    const QString nested = m_dir.filePath(QStringLiteral("new/folder/registry.db"));
+    qputenv("QUORVEX_REGISTRY", nested.toUtf8());
+    QCOMPARE(RegistryStore::defaultPath(), nested);
+
+    RegistryStore& store = RegistryStore::instance();
+    QVERIFY(store.reopen());
+    QCOMPARE(store.path(), nested);
+    QVERIFY(QFile::exists(nested));             // folder and file were created
+    QVERIFY(store.writeValue(QStringLiteral("Software\\Quorvex"), QStringLiteral("Language"),
+                             RegDword, regDwordData(2)));
+
+    const QString other = freshPath();
+    QVERIFY(store.reopen(other));
+    QCOMPARE(&RegistryStore::instance(), &store);
+    QVERIFY(!store.keyExists(QStringLiteral("Software")));
+    QVERIFY(store.reopen(nested));
+    RegValue v;
+    QVERIFY(store.readValue(QStringLiteral("software\\quorvex"), QStringLiteral("language"), &v));
+    QCOMPARE(v.data, regDwordData(2));
+    qputenv("QUORVEX_REGISTRY", saved);
+}
+
+void TestRegistry::dataLayouts()
+{
+    QCOMPARE(regStringData(QStringLiteral("Aé")), QByteArray("A\0\xe9\0\0\0", 6));
+    QCOMPARE(regStringFromData(QByteArray("A\0B\0\0\0C\0", 8)), QStringLiteral("AB"));
+    QCOMPARE(regStringFromData(QByteArray("A\0B", 3)), QStringLiteral("A"));  // odd byte dropped
+    QCOMPARE(regDwordData(0x0a0b0c0d), QByteArray("\x0d\x0c\x0b\x0a", 4));
+    QCOMPARE(regQwordData(0x0102030405060708ull), QByteArray("\x08\x07\x06\x05\x04\x03\x02\x01", 8));
+    uint32_t dw = 99;
+    QVERIFY(!regDwordFromData(QByteArray("\1\0\0", 3), &dw));
+    QVERIFY(regDwordFromData(QByteArray("\xff\xff\xff\xff", 4), &dw));
+    QCOMPARE(dw, 0xffffffffu);
+
+    const QStringList list{QStringLiteral("one"), QStringLiteral("two")};
+    QCOMPARE(regMultiStringData(list), QByteArray("o\0n\0e\0\0\0t\0w\0o\0\0\0\0\0", 18));
+    QCOMPARE(regMultiStringFromData(regMultiStringData(list)), list);
+    QCOMPARE(regMultiStringData({}), QByteArray("\0\0", 2));
+    QVERIFY(regMultiStringFromData(QByteArray("\0\0", 2)).isEmpty());
+    QCOMPARE(regMultiStringFromData(QByteArray("a\0\0\0\0\0b\0\0\0", 10)), QStringList{QStringLiteral("a")});
+}
+
+QTEST_GUILESS_MAIN(TestRegistry)
+#include "tst_registry.moc"

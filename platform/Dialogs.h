@@ -32,11 +32,16 @@ struct FileDialogOptions {
     bool multiSelect = false;
     bool fileMustExist = false;
 };
-// Empty when cancelled.
+// Empty when cancelled. A name chosen without a suffix gets defaultSuffix,
+// as the system's dialogs do.
 QString saveFileName(QWidget* parent, const FileDialogOptions& options);
 QStringList openFileNames(QWidget* parent, const FileDialogOptions& options);
 
 void beep();
+
+// A filter in the Windows form "Label|*.a;*.b|All Files|*.*" in Qt's form
+// "Label (*.a *.b);;All Files (*)".
+QString qtFileFilter(const QString& windowsFilter);
 
 // ---- Test seam -------------------------------------------------------------
 struct ShownBox {
@@ -44,9 +49,11 @@ struct ShownBox {
     QString text;       // message text or dialog title
     QString caption;
     int flags = 0;
+    FileDialogOptions fileOptions;   // the dialogs' options ("save", "open")
 };
 struct DialogScript {
-    std::function<int(const ShownBox&)> answerMessage;          // default: IdOk / IdNo
+    // Default: IdOk for a box with an OK button, IdNo for a Yes/No box.
+    std::function<int(const ShownBox&)> answerMessage;
     std::function<QStringList(const ShownBox&)> answerFile;     // default: cancelled
 };
 // Installs a script: from now on nothing is shown, everything is recorded.

@@ -1,0 +1,219 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace qv {
+
+namespace {
+
+struct SeamState {
+    bool active = false;
+    DialogScript script;
+    QList<ShownBox> shown;
+};
+
+SeamState& seam()
+{
+    static SeamState state;
+    return state;
+}
+
+int buttonKind(int flags) { return flags & 0xF; }
+
+int defaultAnswer(int flags)
+{
+    switch (buttonKind(flags)) {
+    case 1: return IdOk;          // OK / Cancel
+    case 3: return IdCancel;      // Yes / No / Cancel
+    case 4: return IdNo;          // Yes / No
+    default: return IdOk;
+    }
+}
+
+QString withDefaultSuffix(const QString& name, const QString& suffix)
+{
+    if (name.isEmpty() || suffix.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+        return name;
+    QString s = suffix;
+    if (s.startsWith(QLatin1Char('.')))
+        s.remove(0, 1);
+    return name + QLatin1Char('.') + s;
+}
+
+QList<QPair<QMessageBox::StandardButton, int>> buttonsFor(int flags)
+{
+    using B = QMessageBox;
+    switch (buttonKind(flags)) {
+    case 1: return {{B::Ok, IdOk}, {B::Cancel, IdCancel}};
+    case 3: return {{B::Yes, IdYes}, {B::No, IdNo}, {B::Cancel, IdCancel}};
+    case 4: return {{B::Yes, IdYes}, {B::No, IdNo}};
+    default: return {{B::Ok, IdOk}};
+    }
+}
+
+} // namespace
+
+QString applicationTitle()
+{
+    return QStringLiteral("Astravel\u00AE Zido Vorared");
+}
+
+int messageBox(QWidget* parent, const QString& text, const QString& caption, int flags)
+{
+    const QString title = caption.isEmpty() ? applicationTitle() : caption;
+    SeamState& s = seam();
+    if (s.active) {
+        ShownBox box;
+        box.kind = QStringLiteral("message");
+        box.text = text;
+        box.caption = title;
+        box.flags = flags;
+        s.shown.append(box);
+        return s.script.answerMessage ? s.script.answerMessage(box) : defaultAnswer(flags);
+    }
+
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    switch (flags & 0xF0) {
+    case MbIconError: box.setIcon(QMessageBox::Critical); break;
+    case MbIconQuestion: box.setIcon(QMessageBox::Question); break;
+    case MbIconWarning: box.setIcon(QMessageBox::Warning); break;
+    case MbIconInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const auto buttons = buttonsFor(flags);
+    QList<QAbstractButton*> made;
+    for (const auto& b : buttons)
+        made.append(box.addButton(b.first));
+    const int defaultIndex = (flags & 0xF00) >> 8;   // 0x100: second button, 0x200: third
+    if (defaultIndex < made.size())
+        box.setDefaultButton(qobject_cast<QPushButton*>(made.at(defaultIndex)));
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (int i = 0; i < made.size(); ++i) {
+        if (made.at(i) == clicked)
+            return buttons.at(i).second;
+    }
+    // Closed without a button: the answer of the escape button.
+    return buttonKind(flags) == 4 ? IdNo : (buttonKind(flags) == 0 ? IdOk : IdCancel);
+}
+
+QString qtFileFilter(const QString& windowsFilter)
+{
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString label = parts.at(i).trimmed();
+        QStringList patterns;
+        for (const QString& raw : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString pattern = raw.trimmed();
+            if (pattern.isEmpty())
+                continue;
+            // "*.*" matches every file on Windows, also one without a dot.
+            patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+        }
+        if (patterns.isEmpty())
+            continue;
+        filters << QStringLiteral("%1 (%2)").arg(label, patterns.join(QLatin1Char(' ')));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+QStringList runFileDialog(QWidget* parent, const FileDialogOptions& options, bool save)
+{
+    SeamState& s = seam();
+    if (s.active) {
+        ShownBox box;
+        box.kind = save ? QStringLiteral("save") : QStringLiteral("open");
+        box.text = options.title;
+        box.fileOptions = options;
+        s.shown.append(box);
+        QStringList answer = s.script.answerFile ? s.script.answerFile(box) : QStringList();
+        answer.removeAll(QString());
+        if (save) {
+            if (answer.isEmpty())
+                return {};
+            return {withDefaultSuffix(answer.first(), options.defaultSuffix)};
+        }
+        return answer;
+    }
+
+    QFileDialog dialog(parent, options.title, options.directory, qtFileFilter(options.filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save)
+        dialog.setFileMode(QFileDialog::AnyFile);
+    else if (options.multiSelect)
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    else
+        dialog.setFileMode(options.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
+    if (!options.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(options.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+} // namespace
+
+QString saveFileName(QWidget* parent, const FileDialogOptions& options)
+{
+    const QStringList files = runFileDialog(parent, options, true);
+    return files.isEmpty() ? QString() : files.first();
+}
+
+QStringList openFileNames(QWidget* parent, const FileDialogOptions& options)
+{
+    return runFileDialog(parent, options, false);
+}
+
+void beep()
+{
+    SeamState& s = seam();
+    if (s.active) {
+        ShownBox box;
+        box.kind = QStringLiteral("beep");
+        s.shown.append(box);
+        return;
+    }
+    QApplication::beep();
+}
+
+void setDialogScript(const DialogScript& script)
+{
+    SeamState& s = seam();
+    s.active = true;
+    s.script = script;
+}
+
+void clearDialogScript()
+{
+    SeamState& s = seam();
+    s.active = false;
+    s.script = DialogScript();
+}
+
+bool dialogScriptActive()
+{
+    return seam().active;
+}
+
+QList<ShownBox> shownBoxes()
+{
+    return seam().shown;
+}
+
+void clearShownBoxes()
+{
+    seam().shown.clear();
+}
+
+} // namespace qv

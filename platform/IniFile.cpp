@@ -1,0 +1,451 @@
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QList>
+
+namespace qv {
+
+namespace {
+
+constexpr int kMaxValueLength = 2047;
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QString trimBlanks(const QString& text)
+{
+    int begin = 0;
+    int end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A quoted value is taken as escaped only when every backslash in it starts
+// one of the pairs the writer makes; a quoted Windows path such as
+// "C:\Program Files\x.jpg" therefore reads unchanged.
+bool looksEscaped(const QString& inner)
+{
+    bool any = false;
+    for (int i = 0; i < inner.size(); ++i) {
+        if (inner.at(i) != QLatin1Char('\\'))
+            continue;
+        if (i + 1 >= inner.size())
+            return false;
+        const QChar next = inner.at(i + 1);
+        if (next != QLatin1Char('\\') && next != QLatin1Char('n') && next != QLatin1Char('r')
+            && next != QLatin1Char('"'))
+            return false;
+        any = true;
+        ++i;
+    }
+    return any;
+}
+
+QString unescape(const QString& inner)
+{
+    QString out;
+    out.reserve(inner.size());
+    for (int i = 0; i < inner.size(); ++i) {
+        QChar c = inner.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < inner.size()) {
+            const QChar next = inner.at(++i);
+            if (next == QLatin1Char('n'))
+                c = QLatin1Char('\n');
+            else if (next == QLatin1Char('r'))
+                c = QLatin1Char('\r');
+            else
+                c = next;
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+QString escape(const QString& value)
+{
+    QString out;
+    out.reserve(value.size() + 8);
+    for (QChar c : value) {
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else if (c == QLatin1Char('"'))
+            out += QLatin1String("\\\"");
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The value as the profile functions read it from the text behind "=":
+// blanks around it dropped, one pair of matching quotes removed.
+QString decodeValue(const QString& raw)
+{
+    const QString text = trimBlanks(raw);
+    if (text.size() >= 2) {
+        const QChar first = text.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && text.back() == first) {
+            const QString inner = text.mid(1, text.size() - 2);
+            if (first == QLatin1Char('"') && looksEscaped(inner))
+                return unescape(inner);
+            return inner;
+        }
+    }
+    return text;
+}
+
+// The shortest text that reads back as the value: as it is when it can,
+// quoted when blanks or quotes surround it, quoted and escaped when it
+// holds line breaks (or when quoting alone would be read as escaped).
+QString encodeValue(const QString& value)
+{
+    const bool lineBreaks = value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+    if (!lineBreaks) {
+        if (decodeValue(value) == value)
+            return value;
+        const QString quoted = QLatin1Char('"') + value + QLatin1Char('"');
+        if (decodeValue(quoted) == value)
+            return quoted;
+    }
+    return QLatin1Char('"') + escape(value) + QLatin1Char('"');
+}
+
+struct Line {
+    QString raw;        // the text as read, or as last written
+    QString key;        // empty for comments, blank lines and lines without "="
+    QString value;
+    bool isValue = false;
+};
+
+struct Section {
+    QString name;       // empty for the lines before the first section
+    QString header;     // the header line as read
+    bool headerless = false;
+    QList<Line> lines;
+};
+
+QString decodeFile(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(body);
+    if (!utf8.hasError())
+        return text;
+    // Files written by hand on Windows are often in the ANSI code page.
+    QStringDecoder ansi("windows-1252");
+    if (ansi.isValid())
+        return ansi.decode(body);
+    return QString::fromLatin1(body);
+}
+
+} // namespace
+
+struct IniFile::Impl {
+    QString path;
+    QList<Section> sections;
+    QString newline = QStringLiteral("\n");
+    bool dirty = false;
+    QString error;
+
+    void load();
+    const Section* findSection(const QString& name) const;
+    Section* findSection(const QString& name);
+    const Line* findLine(const QString& section, const QString& key) const;
+};
+
+void IniFile::Impl::load()
+{
+    sections.clear();
+    Section leading;
+    leading.headerless = true;
+    sections.append(leading);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains("\r\n"))
+        newline = QStringLiteral("\r\n");
+    QString text = decodeFile(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList rawLines = text.split(QLatin1Char('\n'));
+    if (!rawLines.isEmpty() && rawLines.last().isEmpty())
+        rawLines.removeLast();
+
+    for (const QString& raw : rawLines) {
+        const QString trimmed = trimBlanks(raw);
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            Section section;
+            int close = trimmed.indexOf(QLatin1Char(']'));
+            if (close < 0)
+                close = trimmed.size();
+            section.name = trimBlanks(trimmed.mid(1, close - 1));
+            section.header = raw;
+            sections.append(section);
+            continue;
+        }
+        Line line;
+        line.raw = raw;
+        const int eq = trimmed.indexOf(QLatin1Char('='));
+        if (eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
+            line.key = trimBlanks(trimmed.left(eq));
+            line.value = decodeValue(trimmed.mid(eq + 1));
+            line.isValue = !line.key.isEmpty();
+        }
+        sections.last().lines.append(line);
+    }
+}
+
+const Section* IniFile::Impl::findSection(const QString& name) const
+{
+    for (const Section& s : sections) {
+        if (!s.headerless && sameName(s.name, name))
+            return &s;
+    }
+    return nullptr;
+}
+
+Section* IniFile::Impl::findSection(const QString& name)
+{
+    for (Section& s : sections) {
+        if (!s.headerless && sameName(s.name, name))
+            return &s;
+    }
+    return nullptr;
+}
+
+const Line* IniFile::Impl::findLine(const QString& section, const QString& key) const
+{
+    const Section* s = findSection(section);
+    if (!s)
+        return nullptr;
+    for (const Line& line : s->lines) {
+        if (line.isValue && sameName(line.key, key))
+            return &line;
+    }
+    return nullptr;
+}
+
+IniFile::IniFile(const QString& path) : d(std::make_unique<Impl>())
+{
+    d->path = path;
+    d->load();
+}
+
+IniFile::~IniFile() = default;
+
+QString IniFile::fileName() const
+{
+    return d->path;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
+{
+    const Line* line = d->findLine(section, key);
+    const QString& value = line ? line->value : def;
+    return value.size() > kMaxValueLength ? value.left(kMaxValueLength) : value;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int def) const
+{
+    const QString text = trimBlanks(readString(section, key, QString()));
+    if (text.isEmpty())
+        return def;
+    int pos = 0;
+    bool negative = false;
+    if (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+')) {
+        negative = text.at(0) == QLatin1Char('-');
+        ++pos;
+    }
+    int base = 10;
+    if (text.mid(pos, 1) == QLatin1String("$")) {
+        base = 16;
+        pos += 1;
+    } else if (text.mid(pos, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
+        base = 16;
+        pos += 2;
+    }
+    const QString digits = text.mid(pos);
+    if (digits.isEmpty())
+        return def;
+    quint64 magnitude = 0;
+    for (QChar c : digits) {
+        const int digit = c.isDigit() ? c.digitValue()
+            : (base == 16 && c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))
+                ? c.toLower().unicode() - 'a' + 10 : -1;
+        if (digit < 0 || digit >= base || c.unicode() > 0x7F)
+            return def;
+        magnitude = magnitude * quint64(base) + quint64(digit);
+        if (magnitude > 0xFFFFFFFFull)
+            return def;
+    }
+    if (base == 16) {
+        // Hexadecimal fills the 32 bits: $FFFFFFFF is -1.
+        const qint64 value = qint32(quint32(magnitude));
+        return int(negative ? -value : value);
+    }
+    const qint64 value = negative ? -qint64(magnitude) : qint64(magnitude);
+    if (value < INT32_MIN || value > INT32_MAX)
+        return def;
+    return int(value);
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    return d->findSection(section) != nullptr;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    return d->findLine(section, key) != nullptr;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList names;
+    for (const Section& s : d->sections) {
+        if (s.headerless)
+            continue;
+        bool seen = false;
+        for (const QString& n : names)
+            seen = seen || sameName(n, s.name);
+        if (!seen)
+            names << s.name;
+    }
+    return names;
+}
+
+QStringList IniFile::keys(const QString& section) const
+{
+    QStringList names;
+    const Section* s = d->findSection(section);
+    if (!s)
+        return names;
+    for (const Line& line : s->lines) {
+        if (line.isValue)
+            names << line.key;
+    }
+    return names;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    Section* s = d->findSection(section);
+    if (!s) {
+        Section added;
+        added.name = section;
+        added.header = QLatin1Char('[') + section + QLatin1Char(']');
+        d->sections.append(added);
+        s = &d->sections.last();
+    }
+    Line line;
+    line.key = key;
+    line.value = value;
+    line.isValue = true;
+    line.raw = key + QLatin1Char('=') + encodeValue(value);
+    d->dirty = true;
+    for (Line& existing : s->lines) {
+        if (existing.isValue && sameName(existing.key, key)) {
+            line.key = existing.key;
+            line.raw = existing.key + QLatin1Char('=') + encodeValue(value);
+            existing = line;
+            return;
+        }
+    }
+    // A new key goes behind the section's last value, before its trailing
+    // blank lines and comments.
+    int at = s->lines.size();
+    while (at > 0 && !s->lines.at(at - 1).isValue)
+        --at;
+    if (at == 0)
+        at = s->lines.size();
+    s->lines.insert(at, line);
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    for (int i = d->sections.size() - 1; i >= 0; --i) {
+        const Section& s = d->sections.at(i);
+        if (!s.headerless && sameName(s.name, section)) {
+            d->sections.removeAt(i);
+            d->dirty = true;
+        }
+    }
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key)
+{
+    Section* s = d->findSection(section);
+    if (!s)
+        return;
+    for (int i = s->lines.size() - 1; i >= 0; --i) {
+        if (s->lines.at(i).isValue && sameName(s->lines.at(i).key, key)) {
+            s->lines.removeAt(i);
+            d->dirty = true;
+        }
+    }
+}
+
+bool IniFile::updateFile()
+{
+    d->error.clear();
+    if (!d->dirty)
+        return true;
+    QString text;
+    for (const Section& s : d->sections) {
+        if (!s.headerless)
+            text += s.header + d->newline;
+        for (const Line& line : s.lines)
+            text += line.raw + d->newline;
+    }
+    QSaveFile file(d->path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        d->error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        d->error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        d->error = file.errorString();
+        return false;
+    }
+    d->dirty = false;
+    return true;
+}
+
+QString IniFile::lastError() const
+{
+    return d->error;
+}
+
+} // namespace qv

@@ -1,0 +1,80 @@
+#pragma once
+// Saved squads in the registry: one key per squad under Software\Quorvex\Squads,
+// named by the squad, with its faction, point budget, options and description
+// as values and one numbered sub-key per member holding the member's MiniID.
+// Every access goes through the registry functions; nothing here throws.
+#include "model/MiniatureData.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+inline constexpr int SquadNameMaxLength = 40;
+inline constexpr int SquadFactionMaxLength = 256;
+inline constexpr int SquadDescriptionMaxLength = 768;
+
+namespace SquadValueNames {
+inline constexpr char Faction[] = "Faction";
+inline constexpr char Value[] = "Value";
+inline constexpr char ExcludeRuskarel[] = "Exclude Ruskarel";
+inline constexpr char Description[] = "Description";
+inline constexpr char SampleSquad[] = "Sample Squad";
+inline constexpr char Identifier[] = "Identifier";     // in each member sub-key
+} // namespace SquadValueNames
+
+// "Software\\Quorvex\\Squads\\<name>".
+QString SquadKeyPathOf(const QString& squadName);
+// "<squad path>\\<position>", the position in decimal without leading zeros.
+QString SquadMemberKeyPathOf(const QString& squadPath, int position);
+
+// One saved squad as the readers see it.
+struct SavedSquad {
+    QString Name;
+    QString Faction;                // as builder page 2 shows it ("Orrinth", "All Factions", ...)
+    int Value = 0;                  // the point budget, members' reinforcements included
+    bool ExcludeRuskarel = false;
+    QString Description;            // at most SquadDescriptionMaxLength characters
+    bool IsSample = false;          // a readable "Sample Squad" other than 0
+    // Members' identifiers in the store's order of the sub-key names, which is
+    // text order ("1", "10", "2"); an identifier stands once per copy.
+    std::vector<int> MemberIds;
+};
+
+// The names of the keys under Squads, in the store's enumeration order; an
+// index whose name cannot be read is skipped.
+QStringList SavedSquadNames();
+
+// Reads the squad of that name. False when the key lacks "Faction" or
+// "Value": such a squad is not listed; the fields that could be read are
+// filled all the same.
+bool ReadSavedSquad(const QString& squadName, SavedSquad* squad);
+
+// The identifiers of the squad's members; member sub-keys without a readable
+// "Identifier" are left out.
+std::vector<int> ReadSquadMemberIds(const QString& squadName);
+
+// Replaces the squad's key: deletes its tree, then writes "Faction", "Value",
+// "Exclude Ruskarel" and "Description" and the members as sub-keys "1" to "n"
+// in the order given. "Sample Squad" is never written here, so a sample squad
+// saved this way becomes an ordinary squad. False when a write failed.
+bool WriteSavedSquad(const SavedSquad& squad);
+
+// Deletes the squad's key tree; true when it is gone.
+bool DeleteSavedSquad(const QString& squadName);
+
+// Copies the squad's tree to the new name and deletes the old one only when
+// the copy succeeded; a failed copy leaves the squad under its old name.
+bool RenameSavedSquad(const QString& oldName, const QString& newName);
+
+// A name a squad may take: 1 to 40 characters, none of \ / : * ? " < > |, and
+// different, without regard to case, from every saved squad but `ownName`
+// (the squad's current name when renaming; empty for a new squad).
+bool IsAcceptableSquadName(const QString& name, const QString& ownName = QString());
+
+// The first record in list order with that identifier; null when none.
+TMiniatureData* FindMiniatureById(const TMiniatureList& list, int miniId);
+
+// The records of the members, one per identifier (copies repeat); an
+// identifier that matches no loaded record is left out without a message.
+std::vector<TMiniatureData*> ResolveSquadMembers(const std::vector<int>& memberIds,
+                                                 const TMiniatureList& list);

@@ -1,0 +1,331 @@
+#include "collection/DialogPictures.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+namespace dialogpictures {
+
+namespace {
+
+QColor emblemColor(int index)
+{
+    // Evenly spread hues, alternating in lightness so neighbours differ.
+    const int hue = (index * 47) % 360;
+    return QColor::fromHsv(hue, 170, (index % 2) ? 150 : 190);
+}
+
+QString initialsOf(const QString& name)
+{
+    QString letters;
+    for (const QChar c : name) {
+        if (c.isLetter())
+            letters += c;
+        if (letters.size() == 2)
+            break;
+    }
+    if (!letters.isEmpty())
+        letters[0] = letters[0].toUpper();
+    return letters;
+}
+
+QPainterPath shieldPath(const QRectF& r)
+{
+    QPainterPath path;
+    path.moveTo(r.left() + r.width() * 0.5, r.top());
+    path.lineTo(r.right(), r.top() + r.height() * 0.18);
+    path.cubicTo(r.right(), r.top() + r.height() * 0.62, r.left() + r.width() * 0.75, r.bottom() - r.height() * 0.1,
+                 r.left() + r.width() * 0.5, r.bottom());
+    path.cubicTo(r.left() + r.width() * 0.25, r.bottom() - r.height() * 0.1, r.left(), r.top() + r.height() * 0.62,
+                 r.left(), r.top() + r.height() * 0.18);
+    path.closeSubpath();
+    return path;
+}
+
+// A simple pseudo-random sequence so the stars stand in the same places
+// every time.
+struct StarField {
+    quint32 state = 20090131u;
+    int next(int n) { state = state * 1103515245u + 12345u; return int((state >> 8) % quint32(n)); }
+};
+
+void drawSky(QPainter& p, const QRectF& r)
+{
+    QLinearGradient sky(r.topLeft(), r.bottomLeft());
+    sky.setColorAt(0.0, QColor(12, 14, 40));
+    sky.setColorAt(0.65, QColor(46, 28, 84));
+    sky.setColorAt(1.0, QColor(92, 48, 96));
+    p.fillRect(r, sky);
+
+    StarField stars;
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < int(r.width() * r.height() / 180); ++i) {
+        const qreal x = r.left() + stars.next(int(r.width()));
+        const qreal y = r.top() + stars.next(int(r.height() * 0.7));
+        const int bright = 150 + stars.next(105);
+        p.setBrush(QColor(bright, bright, 255));
+        const qreal d = stars.next(5) == 0 ? 2.0 : 1.0;
+        p.drawEllipse(QRectF(x, y, d, d));
+    }
+
+    // A ringed planet in the upper corner.
+    const qreal pr = r.width() * 0.16;
+    const QPointF pc(r.right() - pr * 1.4, r.top() + pr * 1.5);
+    QRadialGradient planet(pc - QPointF(pr * 0.4, pr * 0.4), pr * 1.6);
+    planet.setColorAt(0.0, QColor(250, 206, 140));
+    planet.setColorAt(0.6, QColor(196, 110, 64));
+    planet.setColorAt(1.0, QColor(60, 24, 30));
+    p.setBrush(planet);
+    p.drawEllipse(pc, pr, pr);
+    p.save();
+    p.translate(pc);
+    p.rotate(-18);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(240, 220, 180, 190), qMax<qreal>(1.5, pr * 0.12)));
+    p.drawEllipse(QPointF(0, 0), pr * 1.7, pr * 0.42);
+    p.restore();
+
+    // The ground the figure stands on.
+    QLinearGradient ground(QPointF(0, r.bottom() - r.height() * 0.22), r.bottomLeft());
+    ground.setColorAt(0.0, QColor(58, 44, 60));
+    ground.setColorAt(1.0, QColor(26, 20, 30));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ground);
+    QPainterPath hills;
+    hills.moveTo(r.left(), r.bottom());
+    hills.lineTo(r.left(), r.bottom() - r.height() * 0.18);
+    hills.cubicTo(r.left() + r.width() * 0.3, r.bottom() - r.height() * 0.26,
+                  r.left() + r.width() * 0.6, r.bottom() - r.height() * 0.14,
+                  r.right(), r.bottom() - r.height() * 0.22);
+    hills.lineTo(r.right(), r.bottom());
+    hills.closeSubpath();
+    p.drawPath(hills);
+}
+
+// A cloaked figure with a glowing blade on a round miniature base.
+void drawFigure(QPainter& p, const QPointF& foot, qreal height, const QColor& blade)
+{
+    const qreal w = height * 0.42;
+    // The base.
+    QLinearGradient base(foot - QPointF(0, height * 0.06), foot + QPointF(0, height * 0.08));
+    base.setColorAt(0.0, QColor(110, 110, 118));
+    base.setColorAt(1.0, QColor(30, 30, 36));
+    p.setPen(QPen(QColor(20, 20, 24), 1));
+    p.setBrush(base);
+    p.drawEllipse(foot + QPointF(0, height * 0.02), w * 0.75, height * 0.07);
+
+    // The cloak.
+    QPainterPath cloak;
+    const QPointF neck = foot - QPointF(0, height * 0.78);
+    cloak.moveTo(neck);
+    cloak.cubicTo(neck + QPointF(w * 0.5, height * 0.1), foot + QPointF(w * 0.55, -height * 0.2),
+                  foot + QPointF(w * 0.48, -height * 0.02));
+    cloak.lineTo(foot + QPointF(-w * 0.48, -height * 0.02));
+    cloak.cubicTo(foot + QPointF(-w * 0.55, -height * 0.2), neck + QPointF(-w * 0.5, height * 0.1), neck);
+    QLinearGradient cloth(foot - QPointF(w, 0), foot + QPointF(w, 0));
+    cloth.setColorAt(0.0, QColor(40, 30, 26));
+    cloth.setColorAt(0.5, QColor(98, 72, 52));
+    cloth.setColorAt(1.0, QColor(36, 26, 22));
+    p.setPen(QPen(QColor(16, 12, 10), 1));
+    p.setBrush(cloth);
+    p.drawPath(cloak);
+
+    // The hooded head.
+    p.setBrush(QColor(70, 52, 40));
+    p.drawEllipse(neck - QPointF(0, height * 0.08), height * 0.085, height * 0.1);
+    p.setBrush(QColor(214, 176, 142));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(neck - QPointF(-height * 0.01, height * 0.07), height * 0.045, height * 0.055);
+
+    // The blade, raised across the body, with its glow.
+    const QPointF hilt = foot - QPointF(-w * 0.28, height * 0.42);
+    const QPointF tip = hilt + QPointF(w * 0.9, -height * 0.52);
+    QColor glow = blade;
+    glow.setAlpha(70);
+    p.setPen(QPen(glow, height * 0.07, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(hilt, tip);
+    p.setPen(QPen(blade.lighter(160), height * 0.022, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(hilt, tip);
+    p.setPen(QPen(QColor(180, 180, 190), height * 0.03, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(hilt, hilt - (tip - hilt) * 0.12);
+}
+
+void drawBoosterPack(QPainter& p, const QRectF& r)
+{
+    QPainterPath pack;
+    pack.addRoundedRect(r, r.width() * 0.08, r.width() * 0.08);
+    QLinearGradient foil(r.topLeft(), r.bottomRight());
+    foil.setColorAt(0.0, QColor(210, 214, 226));
+    foil.setColorAt(0.35, QColor(150, 156, 178));
+    foil.setColorAt(0.55, QColor(236, 238, 246));
+    foil.setColorAt(1.0, QColor(120, 124, 146));
+    p.setPen(QPen(QColor(60, 60, 76), 1));
+    p.setBrush(foil);
+    p.drawPath(pack);
+
+    // Crimped ends.
+    p.setPen(QPen(QColor(90, 92, 110), 1));
+    for (qreal x = r.left() + 3; x < r.right() - 2; x += 4) {
+        p.drawLine(QPointF(x, r.top() + 2), QPointF(x, r.top() + r.height() * 0.06));
+        p.drawLine(QPointF(x, r.bottom() - r.height() * 0.06), QPointF(x, r.bottom() - 2));
+    }
+
+    // The window with the emblem and the title band.
+    const QRectF band(r.left() + r.width() * 0.1, r.top() + r.height() * 0.14, r.width() * 0.8, r.height() * 0.16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(120, 24, 30));
+    p.drawRect(band);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(int(qMax<qreal>(7, band.height() * 0.55)));
+    p.setFont(font);
+    p.setPen(QColor(250, 226, 150));
+    p.drawText(band, Qt::AlignCenter, QStringLiteral("ASTRAVEL"));
+
+    const QRectF shield(r.left() + r.width() * 0.28, r.top() + r.height() * 0.38, r.width() * 0.44, r.height() * 0.4);
+    p.setPen(QPen(QColor(60, 40, 20), 1.5));
+    QLinearGradient gold(shield.topLeft(), shield.bottomRight());
+    gold.setColorAt(0.0, QColor(250, 220, 120));
+    gold.setColorAt(1.0, QColor(170, 120, 40));
+    p.setBrush(gold);
+    p.drawPath(shieldPath(shield));
+    p.setPen(QColor(90, 40, 20));
+    font.setPixelSize(int(qMax<qreal>(7, shield.height() * 0.3)));
+    p.setFont(font);
+    p.drawText(shield.adjusted(0, -shield.height() * 0.08, 0, 0), Qt::AlignCenter, QStringLiteral("7"));
+}
+
+void drawExportSheet(QPainter& p, const QRectF& r)
+{
+    // A sheet with lines of data and an arrow leaving it.
+    QPainterPath sheet;
+    const qreal fold = r.width() * 0.28;
+    sheet.moveTo(r.topLeft());
+    sheet.lineTo(r.right() - fold, r.top());
+    sheet.lineTo(r.right(), r.top() + fold);
+    sheet.lineTo(r.bottomRight());
+    sheet.lineTo(r.bottomLeft());
+    sheet.closeSubpath();
+    p.setPen(QPen(QColor(60, 60, 76), 1));
+    p.setBrush(QColor(246, 244, 236));
+    p.drawPath(sheet);
+    p.setBrush(QColor(210, 206, 196));
+    QPainterPath corner;
+    corner.moveTo(r.right() - fold, r.top());
+    corner.lineTo(r.right() - fold, r.top() + fold);
+    corner.lineTo(r.right(), r.top() + fold);
+    corner.closeSubpath();
+    p.drawPath(corner);
+    p.setPen(QPen(QColor(120, 130, 170), qMax<qreal>(1, r.height() * 0.025)));
+    for (int i = 0; i < 6; ++i) {
+        const qreal y = r.top() + fold + r.height() * 0.1 + i * r.height() * 0.1;
+        p.drawLine(QPointF(r.left() + r.width() * 0.14, y),
+                   QPointF(r.right() - r.width() * (i % 2 ? 0.3 : 0.14), y));
+    }
+    // The arrow.
+    const qreal a = r.width() * 0.32;
+    const QPointF start(r.left() + r.width() * 0.3, r.bottom() - r.height() * 0.08);
+    QPainterPath arrow;
+    arrow.moveTo(start + QPointF(0, -a * 0.18));
+    arrow.lineTo(start + QPointF(a, -a * 0.18));
+    arrow.lineTo(start + QPointF(a, -a * 0.45));
+    arrow.lineTo(start + QPointF(a * 1.55, 0));
+    arrow.lineTo(start + QPointF(a, a * 0.45));
+    arrow.lineTo(start + QPointF(a, a * 0.18));
+    arrow.lineTo(start + QPointF(0, a * 0.18));
+    arrow.closeSubpath();
+    p.setPen(QPen(QColor(20, 70, 30), 1));
+    p.setBrush(QColor(70, 170, 90));
+    p.drawPath(arrow);
+}
+
+} // namespace
+
+QPixmap SetEmblem(const QString& setName, int setIndex, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(1.5, 1.5, size - 3, size - 3);
+    const QPainterPath shield = shieldPath(r);
+
+    if (setName.isEmpty()) {
+        // All sets: a shield quartered in four colours.
+        p.setClipPath(shield);
+        const qreal h = size / 2.0;
+        p.fillRect(QRectF(0, 0, h, h), emblemColor(1));
+        p.fillRect(QRectF(h, 0, h, h), emblemColor(5));
+        p.fillRect(QRectF(0, h, h, h), emblemColor(9));
+        p.fillRect(QRectF(h, h, h, h), emblemColor(13));
+        p.setClipping(false);
+        p.setPen(QPen(QColor(40, 30, 20), 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shield);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setBold(true);
+        font.setPixelSize(size * 2 / 5);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(r.adjusted(0, -size * 0.08, 0, 0), Qt::AlignCenter, QStringLiteral("*"));
+        return pixmap;
+    }
+
+    const QColor colour = emblemColor(setIndex);
+    QLinearGradient fill(r.topLeft(), r.bottomRight());
+    fill.setColorAt(0.0, colour.lighter(135));
+    fill.setColorAt(1.0, colour.darker(140));
+    p.setPen(QPen(QColor(40, 30, 20), 1.4));
+    p.setBrush(fill);
+    p.drawPath(shield);
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(qMax(7, size * 11 / 32));
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 0, 110));
+    const QRectF text = r.adjusted(0, -size * 0.1, 0, 0);
+    p.drawText(text.translated(1, 1), Qt::AlignCenter, initialsOf(setName));
+    p.setPen(Qt::white);
+    p.drawText(text, Qt::AlignCenter, initialsOf(setName));
+    return pixmap;
+}
+
+QPixmap ScenePicture(Scene scene, const QSize& size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::black);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(QPointF(0, 0), QSizeF(size));
+    drawSky(p, r);
+
+    const qreal figureHeight = r.height() * 0.62;
+    switch (scene) {
+    case Scene::Booster: {
+        drawFigure(p, QPointF(r.width() * 0.34, r.bottom() - r.height() * 0.1), figureHeight, QColor(60, 140, 255));
+        const QRectF pack(r.width() * 0.56, r.height() * 0.36, r.width() * 0.36, r.height() * 0.54);
+        drawBoosterPack(p, pack);
+        break;
+    }
+    case Scene::Export: {
+        drawFigure(p, QPointF(r.width() * 0.3, r.bottom() - r.height() * 0.1), figureHeight, QColor(70, 210, 110));
+        const QRectF sheet(r.width() * 0.56, r.height() * 0.42, r.width() * 0.34, r.height() * 0.44);
+        drawExportSheet(p, sheet);
+        break;
+    }
+    case Scene::About:
+        drawFigure(p, QPointF(r.width() * 0.4, r.bottom() - r.height() * 0.1), figureHeight, QColor(230, 60, 60));
+        drawFigure(p, QPointF(r.width() * 0.72, r.bottom() - r.height() * 0.12), figureHeight * 0.8, QColor(60, 140, 255));
+        break;
+    }
+
+    p.setPen(QPen(QColor(20, 16, 24), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+    return pixmap;
+}
+
+} // namespace dialogpictures

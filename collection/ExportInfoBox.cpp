@@ -1,0 +1,138 @@
+#include "collection/ExportInfoBox.h"
+
+#include "collection/DialogPictures.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TExportInfoBox::TExportInfoBox(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("ExportInfoBox"));
+    setWindowTitle(QStringLiteral("Select Astravel\u00AE Miniatures Export"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto* heading = new QLabel(QStringLiteral("Select Export Type"), this);
+    heading->setObjectName(QStringLiteral("HeadingLabel"));
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+    heading->setFont(headingFont);
+
+    auto* group = new QGroupBox(QStringLiteral("Select Type"), this);
+    group->setObjectName(QStringLiteral("TypeGroupBox"));
+    InventoryRadioButton = new QRadioButton(QStringLiteral("Inventory"), group);
+    InventoryRadioButton->setObjectName(QStringLiteral("InventoryRadioButton"));
+    MercaviaRadioButton = new QRadioButton(QStringLiteral("Mercavia"), group);
+    MercaviaRadioButton->setObjectName(QStringLiteral("MercaviaRadioButton"));
+    SquadsRadioButton = new QRadioButton(QStringLiteral("Squads"), group);
+    SquadsRadioButton->setObjectName(QStringLiteral("SquadsRadioButton"));
+    InventoryRadioButton->setChecked(true);
+
+    auto note = [&](const QString& text) {
+        auto* label = new QLabel(text, group);
+        label->setIndent(22);
+        label->setWordWrap(true);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, pal.color(QPalette::WindowText).lighter(160));
+        label->setPalette(pal);
+        return label;
+    };
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(12, 10, 12, 10);
+    groupLayout->addWidget(InventoryRadioButton);
+    groupLayout->addWidget(note(QStringLiteral("How many of each miniature, starship, map and tile you own.")));
+    groupLayout->addSpacing(4);
+    groupLayout->addWidget(MercaviaRadioButton);
+    groupLayout->addWidget(note(QStringLiteral("Your trade lists: bagged, wanted, prices, to sell and to trade.")));
+    groupLayout->addSpacing(4);
+    groupLayout->addWidget(SquadsRadioButton);
+    groupLayout->addWidget(note(QStringLiteral("Every saved squad with its members and description.")));
+    groupLayout->addStretch(1);
+    group->setMinimumWidth(260);
+
+    auto* art = new QLabel(this);
+    art->setObjectName(QStringLiteral("ExportImage"));
+    art->setPixmap(dialogpictures::ScenePicture(dialogpictures::Scene::Export, QSize(180, 150)));
+    art->setFixedSize(180, 150);
+    auto* credit1 = new QLabel(QStringLiteral("The data is written as a .reg file\nthat Import Data reads back."), this);
+    credit1->setObjectName(QStringLiteral("CreditLabel1"));
+    credit1->setAlignment(Qt::AlignHCenter);
+    auto* credit2 = new QLabel(QStringLiteral("Art by the Quorvex studio"), this);
+    credit2->setObjectName(QStringLiteral("CreditLabel2"));
+    credit2->setAlignment(Qt::AlignHCenter);
+    QFont small = credit2->font();
+    small.setItalic(true);
+    credit2->setFont(small);
+
+    auto* artColumn = new QVBoxLayout;
+    artColumn->addWidget(art, 0, Qt::AlignHCenter);
+    artColumn->addSpacing(6);
+    artColumn->addWidget(credit1);
+    artColumn->addWidget(credit2);
+    artColumn->addStretch(1);
+
+    ExecuteButton = new QPushButton(QStringLiteral("Continue"), this);
+    ExecuteButton->setObjectName(QStringLiteral("ExecuteButton"));
+    ExecuteButton->setDefault(true);
+    CloseButton = new QPushButton(QStringLiteral("Nevermind"), this);
+    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    CloseButton->setAutoDefault(false);
+    connect(ExecuteButton, &QPushButton::clicked, this, &TExportInfoBox::ExecuteButtonClick);
+    connect(CloseButton, &QPushButton::clicked, this, &TExportInfoBox::CloseButtonClick);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(group, 1);
+    body->addSpacing(12);
+    body->addLayout(artColumn);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ExecuteButton);
+    buttons->addWidget(CloseButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->addWidget(heading);
+    layout->addSpacing(4);
+    layout->addLayout(body);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool TExportInfoBox::Execute(int& kind)
+{
+    if (exec() != QDialog::Accepted)
+        return false;
+    kind = GetExportKind();
+    return true;
+}
+
+int TExportInfoBox::GetExportKind() const
+{
+    if (SquadsRadioButton->isChecked())
+        return SquadsKind;
+    if (MercaviaRadioButton->isChecked())
+        return MercaviaKind;
+    return InventoryKind;
+}
+
+void TExportInfoBox::FormShow()
+{
+}
+
+void TExportInfoBox::ExecuteButtonClick()
+{
+    accept();
+}
+
+void TExportInfoBox::CloseButtonClick()
+{
+    reject();
+}

@@ -1,0 +1,176 @@
+#include "collection/HelpBox.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Resources.h"
+#include "platform/THtmlLite.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDesignWidth = 686;
+constexpr int kDesignHeight = 596;
+constexpr int kMinimumWidth = 564;
+constexpr int kMinimumHeight = 502;
+
+// The search row's measures.
+constexpr int kMargin = 8;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kEditHeight = 21;
+
+} // namespace
+
+THelpBox::THelpBox(QWidget* owner, const Description& description)
+    : QDialog(owner)
+    , m_ResourceName(description.resourceName)
+{
+    setObjectName(description.objectName);
+    setWindowTitle(description.caption);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+
+    m_Viewer = new THtmlLite(this);
+    m_Viewer->setObjectName(description.viewerName);
+    m_Viewer->SetDefBackground(description.background);
+    m_Viewer->SetDefFontName(QStringLiteral("Times New Roman"));
+    m_Viewer->SetDefPreFontName(QStringLiteral("Courier New"));
+    m_Viewer->SetNoSelect(false);
+    // The border shows which control has the focus.
+    m_Viewer->setFrameShape(QFrame::StyledPanel);
+    m_Viewer->setFocusPolicy(Qt::StrongFocus);
+
+    // The restored size is the design size, centred on the desktop.
+    resize(kDesignWidth, kDesignHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(0, 0), QSize(kDesignWidth, kDesignHeight));
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void THelpBox::LoadDocument()
+{
+    QByteArray document;
+    if (!qv::findResource(m_ResourceName, QStringLiteral("HTML"), &document))
+        throw qv::ResourceError(QStringLiteral("Resource %1 not found").arg(m_ResourceName).toStdString());
+    // A fresh load starts at the top with the caret at the start.
+    m_Viewer->LoadFromStream(document);
+    m_Viewer->SetSelStart(0);
+    m_Viewer->SetPosition(0);
+}
+
+void THelpBox::Execute()
+{
+    LoadDocument();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void THelpBox::FormShow()
+{
+    m_Viewer->setFocus(Qt::OtherFocusReason);
+}
+
+void THelpBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// ---------------------------------------------------------------------------
+
+TSearchableHelpBox::TSearchableHelpBox(QWidget* owner, const Description& description)
+    : THelpBox(owner, description)
+{
+    TheDisplayPanel = new QWidget(this);
+    TheDisplayPanel->setObjectName(QStringLiteral("TheDisplayPanel"));
+    auto* panelLayout = new QVBoxLayout(TheDisplayPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(m_Viewer);
+
+    SearchButton = new QPushButton(tr("Search"), this);
+    SearchButton->setObjectName(QStringLiteral("SearchButton"));
+    SearchButton->setDefault(true);
+
+    TheSearchString = new QLineEdit(this);
+    TheSearchString->setObjectName(QStringLiteral("TheSearchString"));
+    // The viewer searches for at most 256 characters; the box takes no more.
+    TheSearchString->setMaxLength(256);
+    TheSearchString->setPlaceholderText(tr("Text to find"));
+
+    CloseButton = new QPushButton(tr("Close"), this);
+    CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    CloseButton->setAutoDefault(false);
+
+    // Tab order follows the screen: viewer, Search, the search text, Close.
+    setTabOrder(m_Viewer, SearchButton);
+    setTabOrder(SearchButton, TheSearchString);
+    setTabOrder(TheSearchString, CloseButton);
+
+    connect(SearchButton, &QPushButton::clicked, this, &TSearchableHelpBox::SearchButtonClick);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(TheSearchString, &QLineEdit::textChanged, this, &TSearchableHelpBox::TheSearchStringChange);
+
+    SearchButton->setEnabled(false);
+    FormResize();
+}
+
+void TSearchableHelpBox::FormShow()
+{
+    SearchButton->setEnabled(false);
+    TheSearchString->clear();
+    THelpBox::FormShow();
+}
+
+void TSearchableHelpBox::FormResize()
+{
+    // Measured from the window's outer height (title bar and borders
+    // included), placed in its client area.
+    const int h = frameGeometry().height();
+    const int clientWidth = width();
+
+    const int panelTop = 0;
+    TheDisplayPanel->setGeometry(0, panelTop, clientWidth, qMax(0, h - panelTop - 95));
+
+    const int buttonTop = h - 80;
+    const int editTop = h - 78;
+    SearchButton->setGeometry(kMargin, buttonTop, kButtonWidth, kButtonHeight);
+    CloseButton->setGeometry(clientWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
+    const int editLeft = kMargin + kButtonWidth + kMargin;
+    const int editRight = clientWidth - kMargin - kButtonWidth - kMargin;
+    TheSearchString->setGeometry(editLeft, editTop, qMax(0, editRight - editLeft), kEditHeight);
+}
+
+void TSearchableHelpBox::resizeEvent(QResizeEvent* event)
+{
+    THelpBox::resizeEvent(event);
+    FormResize();
+}
+
+void TSearchableHelpBox::TheSearchStringChange()
+{
+    SearchButton->setEnabled(!TheSearchString->text().isEmpty());
+}
+
+void TSearchableHelpBox::SearchButtonClick()
+{
+    const QString wanted = TheSearchString->text();
+    if (m_Viewer->Find(wanted, false))
+        return;
+    // Past the last occurrence: start again from the top of the document.
+    m_Viewer->SetPosition(0);
+    m_Viewer->SetSelStart(0);
+    if (!m_Viewer->Find(wanted, false))
+        qv::beep();
+}

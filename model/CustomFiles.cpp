@@ -1,0 +1,329 @@
+#include "model/CustomFiles.h"
+
+#include "model/CardHtml.h"
+#include "model/CodeTables.h"
+#include "model/RegistryFunctions.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <memory>
+
+namespace {
+
+// Defaults of keys missing from a section.
+constexpr int kMissingInteger = -9999;
+const QString kError = QStringLiteral("ERROR");
+
+QString withSeparator(const QString& directory)
+{
+    if (directory.isEmpty() || directory.endsWith(QLatin1Char('/'))
+        || directory.endsWith(QLatin1Char('\\')))
+        return directory;
+    return directory + QLatin1Char('/');
+}
+
+// The section names as far as they fit the names buffer, in file order.
+QStringList sectionNames(const qv::IniFile& ini)
+{
+    QStringList fitting;
+    int used = 0;
+    for (const QString& name : ini.sections()) {
+        // Each name takes its terminator; the list ends with one more.
+        const int needed = static_cast<int>(name.size()) + 1;
+        if (used + needed > SectionNamesBufferLength - 1)
+            break;
+        used += needed;
+        fitting.append(name);
+    }
+    return fitting;
+}
+
+QString unsignedText(uint64_t value)
+{
+    return QString::number(value);
+}
+
+// The keys that custom and set-data sections share, with the custom file's
+// defaults; the set-data reader changes the three that differ.
+struct SectionDefaults {
+    QString set;
+    int reinforcements;
+};
+
+void readCommonTexts(const qv::IniFile& ini, const QString& section, TMiniatureData* record,
+                     const SectionDefaults& defaults)
+{
+    record->Name = ini.readString(section, QStringLiteral("Name"), kError);
+    record->Set = ini.readString(section, QStringLiteral("Set"), defaults.set);
+    record->SetDisplay = ini.readString(section, QStringLiteral("SetDisplay"), defaults.set);
+    record->Faction = ini.readString(section, QStringLiteral("Faction"), kError);
+    record->CharacterJPGImage = ini.readString(section, QStringLiteral("CharacterJPGImage"), kError);
+    record->CommanderEffect = ini.readString(section, QStringLiteral("CommanderEffect"),
+                                             QString::fromLatin1(DefaultCommanderEffect));
+    record->SpecialAbilities = ini.readString(section, QStringLiteral("SpecialAbilities"), kError);
+    record->SquadSuggestions =
+        ini.readString(section, QStringLiteral("SquadSuggestions"), QStringLiteral("None"));
+    record->Description =
+        ini.readString(section, QStringLiteral("Description"), QStringLiteral("None"));
+    record->FlavorText = ini.readString(section, QStringLiteral("FlavorText"), QStringLiteral(" "));
+}
+
+void readCommonIntegers(const qv::IniFile& ini, const QString& section, TMiniatureData* record,
+                        bool withSetId, const SectionDefaults& defaults)
+{
+    const auto integer = [&](const char* key, int def) {
+        return ini.readInteger(section, QString::fromLatin1(key), def);
+    };
+    record->Number = integer("Number", kMissingInteger);
+    record->Damage = integer("Damage", kMissingInteger);
+    record->PlayCost = integer("PlayCost", kMissingInteger);
+    record->Attack = integer("Attack", kMissingInteger);
+    record->HitPoints = integer("HitPoints", kMissingInteger);
+    record->Defense = integer("Defense", kMissingInteger);
+    record->ForcePoints = integer("ForcePoints", 0);
+    record->Type = integer("Type", RarityBits::VeryRare);
+    record->Base = integer("Base", BaseSizeBits::Medium);
+    record->FactionID = integer("FactionID", kMissingInteger);
+    if (withSetId)
+        record->SetID = integer("SetID", kMissingInteger);
+    record->MiniID = integer("MiniID", kMissingInteger);
+    record->ReinforcementsAvailable = integer("ReinforcementsAvailable", defaults.reinforcements);
+}
+
+void readCommonWords(const qv::IniFile& ini, const QString& section, TMiniatureData* record)
+{
+    const auto word = [&](const char* key, const char* def) {
+        return TextToInt64(
+            ini.readString(section, QString::fromLatin1(key), QString::fromLatin1(def)));
+    };
+    record->UniqueIdentifier = word("UniqueIdentifier", "0");
+    record->AbilitiesMask1 = static_cast<uint64_t>(word("AbilitiesMask1", "1"));
+    record->AbilitiesMask2 = static_cast<uint64_t>(word("AbilitiesMask2", "1"));
+    record->AbilitiesMask3 = static_cast<uint64_t>(word("AbilitiesMask3", "1"));
+    record->CEEligibility = static_cast<uint64_t>(word("CEEligibility", "1"));
+    record->CELeadership = static_cast<uint64_t>(word("CELeadership", "0"));
+}
+
+bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const QString& section)
+{
+    if (!record)
+        return false;
+    try {
+        const SectionDefaults defaults{QStringLiteral("Custom"), kMissingInteger};
+        record->IsAnimated = false;
+        record->IsCustom = true;
+        record->InventoryCount = 0;
+        readCommonTexts(ini, section, record, defaults);
+        readCommonIntegers(ini, section, record, true, defaults);
+        readCommonWords(ini, section, record);
+        record->InventoryCount = ReadInventoryCount(record->MachineName, record->Set, record->Number);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool readDynamicSection(const qv::IniFile& ini, TMiniatureData* record, const QString& section)
+{
+    if (!record)
+        return false;
+    try {
+        const SectionDefaults defaults{QStringLiteral("Dynamic"), 0};
+        record->IsAnimated = false;
+        record->IsDynamic = true;
+        record->InventoryCount = 0;
+        record->SetID = SetIDBits::Dynamic;
+        readCommonTexts(ini, section, record, defaults);
+        readCommonIntegers(ini, section, record, false, defaults);
+        record->TotalInSet = ini.readInteger(QString::fromLatin1(DynamicSetDataSection),
+                                             QStringLiteral("TotalInSet"), DynamicSetDefaultTotal);
+        readCommonWords(ini, section, record);
+        record->InventoryCount = ReadInventoryCount(record->MachineName, record->Set, record->Number);
+        record->SetID = DynamicSetBit(record->Set);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString CustomMiniatureFilePath(const QString& directory)
+{
+    return withSeparator(directory) + QString::fromLatin1(CustomMiniatureFileName);
+}
+
+QStringList CustomMiniatureNames(const QString& directory)
+{
+    try {
+        const qv::IniFile ini(CustomMiniatureFilePath(directory));
+        return sectionNames(ini);
+    } catch (...) {
+        return {};
+    }
+}
+
+void LoadCustomMiniatures(TLocalizedTextSource* form, const QString& machineName,
+                          const QString& programDirectory, bool excludeCustoms,
+                          TMiniatureList* list)
+{
+    if (!list || excludeCustoms)
+        return;
+    ReadCustomMiniatureFile(form, machineName, programDirectory, list);
+}
+
+void ReadCustomMiniatureFile(TLocalizedTextSource* /*form*/, const QString& /*machineName*/,
+                             const QString& programDirectory, TMiniatureList* list)
+{
+    if (!list)
+        return;
+    try {
+        const qv::IniFile ini(CustomMiniatureFilePath(programDirectory));
+        for (const QString& section : sectionNames(ini)) {
+            auto record = std::make_unique<TMiniatureData>();
+            // The records are read from the file whose sections were listed.
+            if (!programDirectory.isEmpty())
+                record->ApplicationDirectory = withSeparator(programDirectory);
+            if (readCustomSection(ini, record.get(), section))
+                list->Add(std::move(record));
+        }
+    } catch (...) {
+        // Records appended so far stay.
+    }
+}
+
+bool ReadCustomMiniature(TMiniatureData* record, const QString& sectionName)
+{
+    if (!record)
+        return false;
+    try {
+        const qv::IniFile ini(CustomMiniatureFilePath(record->ApplicationDirectory));
+        return readCustomSection(ini, record, sectionName);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool WriteCustomMiniature(TMiniatureData* record)
+{
+    if (!record || record->Name.isEmpty())
+        return false;
+    try {
+        qv::IniFile ini(CustomMiniatureFilePath(record->ApplicationDirectory));
+        const QString& section = record->Name;
+        const auto text = [&](const char* key, const QString& value) {
+            ini.writeString(section, QString::fromLatin1(key), value);
+        };
+        const auto integer = [&](const char* key, int value) {
+            ini.writeInteger(section, QString::fromLatin1(key), value);
+        };
+        const auto word = [&](const char* key, uint64_t value) {
+            ini.writeString(section, QString::fromLatin1(key), unsignedText(value));
+        };
+        text("Name", record->Name);
+        text("Set", record->Set);
+        text("SetDisplay", record->Set);
+        text("Faction", record->Faction);
+        text("CharacterJPGImage", record->CharacterJPGImage);
+        text("CommanderEffect", record->CommanderEffect);
+        text("SpecialAbilities", record->SpecialAbilities);
+        text("SquadSuggestions", record->SquadSuggestions);
+        text("Description", record->Description);
+        text("FlavorText", record->FlavorText);
+        integer("Number", record->Number);
+        integer("Damage", record->Damage);
+        integer("PlayCost", record->PlayCost);
+        integer("Attack", record->Attack);
+        integer("HitPoints", record->HitPoints);
+        integer("Defense", record->Defense);
+        integer("ForcePoints", record->ForcePoints);
+        integer("Type", record->Type);
+        integer("Base", record->Base);
+        integer("FactionID", record->FactionID);
+        integer("SetID", record->SetID);
+        integer("MiniID", record->MiniID);
+        integer("ReinforcementsAvailable", record->ReinforcementsAvailable);
+        word("UniqueIdentifier", static_cast<uint64_t>(record->UniqueIdentifier));
+        word("AbilitiesMask1", record->AbilitiesMask1);
+        word("AbilitiesMask2", record->AbilitiesMask2);
+        word("AbilitiesMask3", record->AbilitiesMask3);
+        word("CEEligibility", record->CEEligibility);
+        word("CELeadership", record->CELeadership);
+        // All keys go to the file at once, or none does.
+        return ini.updateFile();
+    } catch (...) {
+        return false;
+    }
+}
+
+void LoadDynamicSets(TLocalizedTextSource* form, const QString& machineName,
+                     const QString& programDirectory, TMiniatureList* list)
+{
+    if (!list)
+        return;
+    ScanDynamicSetFiles(form, machineName, programDirectory, list);
+}
+
+void ScanDynamicSetFiles(TLocalizedTextSource* form, const QString& /*machineName*/,
+                         const QString& programDirectory, TMiniatureList* list)
+{
+    if (!list)
+        return;
+    try {
+        const QDir directory(programDirectory.isEmpty() ? QStringLiteral(".") : programDirectory);
+        const QStringList files = directory.entryList(
+            {QString::fromLatin1(DynamicSetFilePattern)}, QDir::Files | QDir::Hidden,
+            QDir::Name | QDir::IgnoreCase);
+        for (const QString& file : files)
+            LoadDynamicSetFile(form, withSeparator(programDirectory) + file, list);
+    } catch (...) {
+        // Records appended so far stay.
+    }
+}
+
+void LoadDynamicSetFile(TLocalizedTextSource* /*form*/, const QString& filePath,
+                        TMiniatureList* list)
+{
+    if (!list)
+        return;
+    try {
+        const qv::IniFile ini(filePath);
+        for (const QString& section : sectionNames(ini)) {
+            if (section.compare(QLatin1String(DynamicSetDataSection), Qt::CaseInsensitive) == 0)
+                continue;
+            auto record = std::make_unique<TMiniatureData>();
+            if (readDynamicSection(ini, record.get(), section))
+                list->Add(std::move(record));
+        }
+    } catch (...) {
+        // Records appended so far stay.
+    }
+}
+
+bool ReadDynamicMiniature(TMiniatureData* record, const QString& filePath,
+                          const QString& sectionName)
+{
+    if (!record)
+        return false;
+    try {
+        const qv::IniFile ini(filePath);
+        return readDynamicSection(ini, record, sectionName);
+    } catch (...) {
+        return false;
+    }
+}
+
+int64_t TextToInt64(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    const bool negative = i < text.size() && text.at(i) == QLatin1Char('-');
+    uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9')
+            value = value * 10u + static_cast<uint64_t>(c - u'0');
+    }
+    return static_cast<int64_t>(negative ? 0u - value : value);
+}

@@ -1,0 +1,237 @@
+#include "model/RegistryFunctions.h"
+
+#include "platform/Registry.h"
+
+namespace {
+
+qv::RegistryStore& store()
+{
+    return qv::RegistryStore::instance();
+}
+
+// Finds a value by name (without regard to case); names longer than the
+// store's limit are never found.
+bool findValue(const QString& keyPath, const QString& valueName, qv::RegValue* value)
+{
+    if (valueName.size() > RegMaxValueNameLength)
+        return false;
+    return store().readValue(keyPath, valueName, value);
+}
+
+QString joinKey(const QString& parent, const QString& child)
+{
+    return parent + QLatin1Char('\\') + child;
+}
+
+QString inventoryKey(const QString& setText)
+{
+    return joinKey(QString::fromLatin1(InventoryKeyPath), setText);
+}
+
+QString mercaviaKey(const QString& setText, int number)
+{
+    return joinKey(joinKey(QString::fromLatin1(MercaviaKeyPath), setText), QString::number(number));
+}
+
+} // namespace
+
+bool RegReadString(HKEY /*root*/, const QString& keyPath, const QString& valueName,
+                   QString* text, int maxLength)
+{
+    if (!text)
+        return false;
+    text->clear();
+    qv::RegValue value;
+    if (!findValue(keyPath, valueName, &value))
+        return false;
+    switch (value.type) {
+    case qv::RegSz:
+    case qv::RegExpandSz: {
+        QString read = qv::regStringFromData(value.data);
+        if (maxLength > 0 && read.size() > maxLength)
+            read.truncate(maxLength);
+        *text = read;
+        return true;
+    }
+    case qv::RegBinary:
+    case qv::RegFullResourceDescriptor: {
+        QByteArray bytes = value.data;
+        if (maxLength > 0 && bytes.size() > maxLength)
+            bytes.truncate(maxLength);
+        *text = QString::fromLatin1(bytes);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool RegReadDword(HKEY /*root*/, const QString& keyPath, const QString& valueName, int* value)
+{
+    if (!value)
+        return false;
+    *value = 0;
+    qv::RegValue read;
+    if (!findValue(keyPath, valueName, &read) || read.type != qv::RegDword)
+        return false;
+    uint32_t number = 0;
+    if (!qv::regDwordFromData(read.data, &number))
+        return false;
+    *value = static_cast<int>(number);
+    return true;
+}
+
+int RegCountSubKeys(HKEY /*root*/, const QString& keyPath)
+{
+    QStringList names;
+    if (!store().subKeys(keyPath, &names))
+        return 0;
+    return static_cast<int>(names.size());
+}
+
+bool RegSubKeyName(HKEY /*root*/, const QString& keyPath, int index, QString* name,
+                   int maxLength)
+{
+    if (!name)
+        return false;
+    name->clear();
+    QStringList names;
+    if (!store().subKeys(keyPath, &names) || index < 0 || index >= names.size())
+        return false;
+    const int limit = maxLength > 0 ? maxLength : RegMaxSubKeyNameLength;
+    *name = names.at(index).left(limit);
+    return true;
+}
+
+bool RegWriteString(HKEY /*root*/, const QString& keyPath, const QString& valueName,
+                    const QString& text)
+{
+    return store().writeValue(keyPath, valueName, qv::RegSz, qv::regStringData(text));
+}
+
+bool RegWriteDword(HKEY /*root*/, const QString& keyPath, const QString& valueName, int value)
+{
+    return store().writeValue(keyPath, valueName, qv::RegDword,
+                              qv::regDwordData(static_cast<uint32_t>(value)));
+}
+
+bool RegKeyExists(const QString& keyPath)
+{
+    if (keyPath.isEmpty())
+        return false;
+    return store().keyExists(keyPath);
+}
+
+bool RegDeleteKeyTree(HKEY root, const QString& keyPath)
+{
+    if (keyPath.size() > RegMaxDeletePathLength)
+        return false;
+    QString path = keyPath;
+    return RegDeleteKeyRecursive(root, &path);
+}
+
+bool RegDeleteKeyRecursive(HKEY root, QString* path)
+{
+    if (!path || path->isEmpty())
+        return false;                       // never the whole root
+    qv::RegistryStore& registry = store();
+    if (registry.deleteKey(*path))
+        return true;
+    if (!registry.isOpen())
+        return false;
+    if (!registry.keyExists(*path))
+        return true;
+
+    const QString original = *path;
+    QString base = original;
+    if (!base.endsWith(QLatin1Char('\\')))
+        base += QLatin1Char('\\');
+    QString previous;
+    for (;;) {
+        QStringList children;
+        if (!registry.subKeys(base, &children) || children.isEmpty())
+            break;
+        const QString child = children.first();
+        // A name over the limit, a path too deep for the working space, or a
+        // sub-key that stayed although its delete reported success ends the
+        // loop; the parent's delete then fails.
+        if (child.size() > RegMaxSubKeyNameLength
+            || base.size() + child.size() > RegMaxDeletePathLength
+            || child.compare(previous, Qt::CaseInsensitive) == 0)
+            break;
+        previous = child;
+        *path = base + child;
+        if (!RegDeleteKeyRecursive(root, path))
+            break;
+    }
+    *path = original;
+    QString own = base;
+    own.chop(1);
+    return registry.deleteKey(own);
+}
+
+bool RegCopyKey(HKEY /*root*/, const QString& sourceKeyPath, const QString& newKeyPath)
+{
+    qv::RegistryStore& registry = store();
+    if (sourceKeyPath.isEmpty() || newKeyPath.isEmpty() || !registry.keyExists(sourceKeyPath))
+        return false;
+    if (!registry.createKey(newKeyPath))
+        return false;
+    return registry.copyTree(sourceKeyPath, newKeyPath);
+}
+
+bool RegDeleteValueAt(const QString& /*machineName*/, const QString& keyPath,
+                      const QString& valueName)
+{
+    // Every write goes to the local store, so the delete goes there as well:
+    // deleting through another connection could miss the value just written.
+    qv::RegistryStore& registry = store();
+    if (!registry.keyExists(keyPath))
+        return false;
+    return registry.deleteValue(keyPath, valueName);
+}
+
+void WriteInventoryCount(const QString& machineName, const QString& setText, int number,
+                         int count)
+{
+    const QString key = inventoryKey(setText);
+    const QString name = QString::number(number);
+    if (count != 0)
+        RegWriteDword(HKEY_LOCAL_MACHINE, key, name, count);
+    else
+        RegDeleteValueAt(machineName, key, name);
+}
+
+int ReadInventoryCount(const QString& /*machineName*/, const QString& setText, int number)
+{
+    int count = 0;
+    RegReadDword(HKEY_LOCAL_MACHINE, inventoryKey(setText), QString::number(number), &count);
+    return count;
+}
+
+void WriteMercaviaValue(const QString& /*machineName*/, const QString& valueName,
+                        const QString& setText, int number, int value)
+{
+    RegWriteDword(HKEY_LOCAL_MACHINE, mercaviaKey(setText, number), valueName, value);
+}
+
+int ReadMercaviaValue(const QString& /*machineName*/, const QString& valueName,
+                      const QString& setText, int number)
+{
+    int value = 0;
+    RegReadDword(HKEY_LOCAL_MACHINE, mercaviaKey(setText, number), valueName, &value);
+    return value;
+}
+
+int ReadSetting(const QString& valueName, int defaultValue)
+{
+    int value = 0;
+    if (RegReadDword(HKEY_LOCAL_MACHINE, QString::fromLatin1(QuorvexKeyPath), valueName, &value))
+        return value;
+    return defaultValue;
+}
+
+void WriteSetting(const QString& valueName, int value)
+{
+    RegWriteDword(HKEY_LOCAL_MACHINE, QString::fromLatin1(QuorvexKeyPath), valueName, value);
+}

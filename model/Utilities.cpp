@@ -1,0 +1,259 @@
+#include "model/Utilities.h"
+
+#include "model/CodeTables.h"
+#include "platform/Dialogs.h"
+#include "platform/Process.h"
+#include "platform/Resources.h"
+#include "platform/SystemInfo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace {
+
+bool g_debugMode = false;
+
+// The computer name is read with room for 255 characters.
+constexpr int kComputerNameLimit = 255;
+
+QPixmap decodeOrThrow(const QByteArray& data, const QString& what)
+{
+    const QImage image = qv::decodeJpeg(data);
+    if (image.isNull())
+        throw qv::DecodeError(QStringLiteral("%1 is not a valid JPEG picture").arg(what).toStdString());
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+QString GetMachineName()
+{
+    const QString name = qv::computerName();
+    if (name.isEmpty() || name.size() > kComputerNameLimit)
+        return QStringLiteral("\\\\LocalMachine");
+    return QStringLiteral("\\\\") + name;
+}
+
+bool IsDebugMode()
+{
+    return g_debugMode;
+}
+
+void SetDebugMode(bool on)
+{
+    g_debugMode = on;
+}
+
+void DebugTrace(const QString& text)
+{
+    if (!g_debugMode)
+        return;
+    qv::debugOutput(QStringLiteral("[%1] %2\n").arg(qv::executableFileName(), text));
+}
+
+void DisplayErrorMessage(int messageId, QWidget* parent)
+{
+    qv::messageBox(parent, qv::stringTableText(messageId), qv::applicationTitle(),
+                   MessageBoxKind::Error);
+}
+
+void DisplaySystemError(const QString& text, int systemErrorCode, QWidget* parent)
+{
+    qv::messageBox(parent, text + QStringLiteral(": ") + qv::systemErrorText(systemErrorCode),
+                   qv::applicationTitle(), MessageBoxKind::Error);
+}
+
+void LoadResourceString(int messageId, QString* text)
+{
+    if (!text)
+        return;
+    *text = qv::stringTableText(messageId);
+    if (text->isEmpty())
+        *text = QString::fromLatin1(ResourceStringMissingText);
+}
+
+void LoadJpegFromResource(const QString& resourceName, QPixmap* picture)
+{
+    if (!picture)
+        return;
+    QByteArray data;
+    if (!qv::findResource(resourceName, QStringLiteral("JPEG"), &data))
+        throw qv::ResourceError(
+            QStringLiteral("Resource %1 not found").arg(resourceName).toStdString());
+    *picture = decodeOrThrow(data, resourceName);
+}
+
+void LoadJpegFromFile(const QString& filePath, QPixmap* picture)
+{
+    if (!picture)
+        return;
+    if (filePath.isEmpty() || !QFileInfo(filePath).isFile()) {
+        *picture = QPixmap();
+        return;
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw qv::DecodeError(
+            QStringLiteral("Cannot read %1: %2").arg(filePath, file.errorString()).toStdString());
+    *picture = decodeOrThrow(file.readAll(), filePath);
+}
+
+void LoadJpegFromResourceDll(const QString& resourceName, QPixmap* picture)
+{
+    if (!picture)
+        return;
+    try {
+        QByteArray data;
+        if (!qv::loadFromResourceLibrary(resourceName, QStringLiteral("JPEG"), &data))
+            return;
+        const QImage image = qv::decodeJpeg(data);
+        if (!image.isNull())
+            *picture = QPixmap::fromImage(image);
+    } catch (...) {
+        // The previous picture stays shown.
+    }
+}
+
+bool ResourceDllExists()
+{
+    try {
+        return qv::resourceLibraryExists();
+    } catch (...) {
+        return false;
+    }
+}
+
+int RunProcess(const QString& workingDirectory, const QString& program,
+               const QStringList& arguments, bool wait, int milliseconds)
+{
+    if (program.isEmpty() || workingDirectory.isEmpty()) {
+        DebugTrace(QStringLiteral("The incoming parameters were invalid"));
+        return qv::kErrorInvalidParameter;
+    }
+    const qv::ProcessResult result =
+        qv::runProgram(workingDirectory, program, arguments, wait, milliseconds);
+    if (!result.started)
+        DebugTrace(QStringLiteral("CreateProcess failed for %1 with an error code of %2")
+                       .arg(program)
+                       .arg(result.code));
+    return result.code;
+}
+
+int GetVisibleColumnsWidth(QTreeWidget* list)
+{
+    if (!list)
+        return 0;
+    int width = 0;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        if (list->isColumnHidden(column))
+            continue;
+        const int w = list->columnWidth(column);
+        if (w > 0)
+            width += w;
+    }
+    return width;
+}
+
+int GetColumnTextLength(QTreeWidget* list, int column)
+{
+    if (!list || column < 0)
+        return 0;
+    int longest = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        if (item)
+            longest = std::max(longest, static_cast<int>(item->text(column).size()));
+    }
+    return longest;
+}
+
+int GetFactionColumnWidth(int textLength)
+{
+    if (textLength >= 4 && textLength <= 6)
+        return 50;
+    if (textLength == 8)
+        return 60;
+    if (textLength == 11)
+        return 75;
+    return 85;
+}
+
+int GetSetColumnWidth(int textLength)
+{
+    if (textLength >= 5 && textLength <= 8)
+        return 55;
+    if (textLength >= 9 && textLength <= 13)
+        return 80;
+    if (textLength == 14)
+        return 90;
+    if (textLength >= 15 && textLength <= 17)
+        return 95;
+    if (textLength == 18)
+        return 101;
+    return 120;
+}
+
+int CountSetMembers(const TMiniatureList* list, const TMiniatureData* record)
+{
+    if (!record)
+        return 0;
+    if (record->IsDynamic)
+        return record->TotalInSet;
+    if (!list)
+        return 0;
+    int count = 0;
+    for (int i = 0; i < list->Count(); ++i) {
+        const TMiniatureData* other = list->Items(i);
+        if (!other)
+            continue;
+        if (record->IsCustom) {
+            if (other->Set.compare(record->Set, Qt::CaseInsensitive) == 0)
+                ++count;
+        } else if ((other->SetID & record->SetID) != 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int CompareTextNoCase(const QStringList& list, int index1, int index2)
+{
+    if (index1 < 0 || index2 < 0 || index1 >= list.size() || index2 >= list.size())
+        return 0;
+    const int result = list.at(index1).toLower().compare(list.at(index2).toLower());
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+int CompareByCostDescending(const TMiniatureData* record1, const TMiniatureData* record2)
+{
+    if (!record1 || !record2)
+        return 0;
+    if (record1->PlayCost < record2->PlayCost)
+        return 1;
+    if (record1->PlayCost > record2->PlayCost)
+        return -1;
+    return 0;
+}
+
+QString FormatRatio(double a, double b)
+{
+    if (b == 0.0)
+        return QStringLiteral("0.00");
+    const double ratio = a / b;
+    if (!std::isfinite(ratio))
+        return QStringLiteral("0.00");
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(ratio, 'f', 2);
+}
+
+void FormatRatio(double a, double b, QString* text)
+{
+    if (text)
+        *text = FormatRatio(a, b);
+}

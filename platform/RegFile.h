@@ -1,0 +1,94 @@
+#pragma once
+// Registry export files (.reg), as the registry editor writes and reads them.
+//
+// Written: "Windows Registry Editor Version 5.00", UTF-16LE with a byte-order
+// mark and CRLF line ends; a "[key]" line per key (root name first), then one
+// line per value: "name"="text" for plain strings, dword:0000000a, hex: for
+// binary data and hex(n): for every other type, long byte lists continued
+// with a backslash and a two-blank indent, and an empty line after each key.
+// A string that cannot be written between quotes and read back the same
+// (line breaks, missing or inner terminators) is written as hex(1): so that
+// nothing is lost.
+//
+// Read: that format (UTF-16LE with a byte-order mark, or 8-bit) and the older
+// "REGEDIT4" (8-bit text, whose hex(1), hex(2) and hex(7) bytes are 8-bit
+// text too), with "[-key]" (delete the tree) and "name"=- (delete the value).
+// Lines starting with ';' are comments.
+#include "platform/Registry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace qv {
+
+// The only root the store holds.
+inline const QString& regRootName()
+{
+    static const QString name = QStringLiteral("HKEY_LOCAL_MACHINE");
+    return name;
+}
+
+// The registry editor touches only this key and what lies below it.
+inline const QString& regEditorSubtree()
+{
+    static const QString name = QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quorvex");
+    return name;
+}
+
+struct RegFileValue {
+    QString name;            // empty for the default value ("@")
+    bool remove = false;     // "name"=-
+    uint32_t type = RegNone;
+    QByteArray data;         // as the store keeps it (REG_SZ in UTF-16LE)
+};
+
+struct RegFileKey {
+    QString path;            // root name first: "HKEY_LOCAL_MACHINE\Software\..."
+    bool remove = false;     // [-path]
+    QList<RegFileValue> values;
+    int line = 0;            // where the key stood in the file read (1-based)
+};
+
+// Why a registry editor run failed, as Win32 error codes so that the caller
+// can show the system's text for them; also the editor's exit codes.
+enum RegFileStatus : int {
+    RegFileOk = 0,
+    RegFileStoreError = 1,      // the store could not be read or written
+    RegFileNotFound = 2,        // no such file or key
+    RegFileAccessDenied = 5,    // a key outside the editor's subtree
+    RegFileInvalidData = 13,    // malformed file
+    RegFileBadArguments = 87,   // wrong command line
+    RegFileWriteFault = 29,     // the export file could not be written
+};
+
+// Parses a whole .reg file. On failure, error says what is wrong and where
+// ("line 12: ...").
+bool parseRegFile(const QByteArray& bytes, QList<RegFileKey>* keys, QString* error);
+
+// The file text for keys, as written by an export.
+QByteArray formatRegFile(const QList<RegFileKey>& keys, QString* error = nullptr);
+
+// The store's path for a full path ("HKEY_LOCAL_MACHINE\Software\X" gives
+// "Software\X"); false for another root or a path with empty names.
+bool regStorePath(const QString& fullPath, QString* storePath);
+
+// True when fullPath is the editor's subtree or lies below it.
+bool regInEditorSubtree(const QString& fullPath);
+
+// The key at fullPath with its whole tree, parents before children and
+// sub-keys in the store's order.
+RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath,
+                          QList<RegFileKey>* keys, QString* error);
+
+// Applies keys to the store as one transaction: all or nothing.
+RegFileStatus regApplyKeys(RegistryStore& store, const QList<RegFileKey>& keys, QString* error);
+
+// The editor's two commands. Both refuse keys outside regEditorSubtree();
+// the export replaces the file whole or leaves it alone, the import applies
+// the file whole or nothing of it.
+RegFileStatus exportRegFile(RegistryStore& store, const QString& fileName,
+                            const QString& fullKeyPath, QString* error);
+RegFileStatus importRegFile(RegistryStore& store, const QString& fileName, QString* error);
+
+} // namespace qv

@@ -1,0 +1,304 @@
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using qv::IniFile;
+
+namespace {
+
+// A file as a player would write it by hand on Windows: CRLF line ends,
+// comments, Windows paths, quotes, odd spacing and case.
+const char kHandWritten[] =
+    "; set data for the Velkarro expansion\r\n"
+    "[Set Data]\r\n"
+    "TotalInSet=24\r\n"
+    "\r\n"
+    "[Captain Orrel]\r\n"
+    "Name=Captain Orrel\r\n"
+    "CharacterJPGImage=C:\\Quorvex\\Pictures\\new\\orrel.jpg\r\n"
+    "Backup = \"C:\\Program Files\\Quorvex\\temp\\orrel.jpg\"\r\n"
+    "Spaced=   padded value   \r\n"
+    "Quoted=\"  kept blanks  \"\r\n"
+    "Single='single quoted'\r\n"
+    "Formula=a=b+c\r\n"
+    ";Commented=yes\r\n"
+    "Empty=\r\n"
+    "Number=0x10\r\n"
+    "[ spaced section ]\r\n"
+    "Key=inside\r\n";
+
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(bytes);
+    return path;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_handWritten;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_handWritten = writeFile(m_dir.filePath("hand.qvx"), kHandWritten);
+        QVERIFY(!m_handWritten.isEmpty());
+    }
+
+    void readString_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "Captain Orrel" << "Name" << "Captain Orrel";
+        QTest::newRow("section and key without case") << "CAPTAIN orrel" << "nAmE" << "Captain Orrel";
+        QTest::newRow("windows path unchanged")
+            << "Captain Orrel" << "CharacterJPGImage" << "C:\\Quorvex\\Pictures\\new\\orrel.jpg";
+        QTest::newRow("quoted windows path unchanged")
+            << "Captain Orrel" << "Backup" << "C:\\Program Files\\Quorvex\\temp\\orrel.jpg";
+        QTest::newRow("blanks around value dropped") << "Captain Orrel" << "Spaced" << "padded value";
+        QTest::newRow("quotes keep blanks") << "Captain Orrel" << "Quoted" << "  kept blanks  ";
+        QTest::newRow("single quotes removed") << "Captain Orrel" << "Single" << "single quoted";
+        QTest::newRow("equals sign inside value") << "Captain Orrel" << "Formula" << "a=b+c";
+        QTest::newRow("empty value is not the default") << "Captain Orrel" << "Empty" << "";
+        QTest::newRow("commented key is missing") << "Captain Orrel" << "Commented" << "<default>";
+        QTest::newRow("missing key") << "Captain Orrel" << "Attack" << "<default>";
+        QTest::newRow("missing section") << "Nobody" << "Name" << "<default>";
+        QTest::newRow("section name trimmed") << "spaced section" << "key" << "inside";
+        QTest::newRow("keys belong to their section") << "Set Data" << "Name" << "<default>";
+    }
+
+    void readString()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        IniFile ini(m_handWritten);
+        QCOMPARE(ini.readString(section, key, QStringLiteral("<default>")), expected);
+    }
+
+    void readInteger_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("decimal") << "42" << 42;
+        QTest::newRow("negative") << "-12" << -12;
+        QTest::newRow("plus sign") << "+7" << 7;
+        QTest::newRow("hex 0x") << "0x10" << 16;
+        QTest::newRow("hex 0X mixed case") << "0X1aF" << 431;
+        QTest::newRow("hex dollar") << "$1F" << 31;
+        QTest::newRow("hex fills 32 bits") << "$FFFFFFFF" << -1;
+        QTest::newRow("largest int") << "2147483647" << 2147483647;
+        QTest::newRow("smallest int") << "-2147483648" << int(-2147483647 - 1);
+        QTest::newRow("too large") << "2147483648" << -9999;
+        QTest::newRow("hex too large") << "0x100000000" << -9999;
+        QTest::newRow("letters") << "abc" << -9999;
+        QTest::newRow("digits then letters") << "12abc" << -9999;
+        QTest::newRow("bare prefix") << "0x" << -9999;
+        QTest::newRow("hex digits without prefix") << "1F" << -9999;
+        QTest::newRow("inner blank") << "1 2" << -9999;
+        QTest::newRow("empty") << "" << -9999;
+        QTest::newRow("quoted number") << "\"15\"" << 15;
+    }
+
+    void readInteger()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const QString path = writeFile(m_dir.filePath("int.ini"),
+                                       "[S]\nValue=" + text.toUtf8() + "\n");
+        IniFile ini(path);
+        QCOMPARE(ini.readInteger("s", "value", -9999), expected);
+        QCOMPARE(ini.readInteger("s", "missing", 5), 5);
+    }
+
+    void missingFileReadsEmpty()
+    {
+        IniFile ini(m_dir.filePath("absent.ini"));
+        QVERIFY(ini.sections().isEmpty());
+        QCOMPARE(ini.readString("A", "B", "def"), QString("def"));
+        QVERIFY(!QFile::exists(m_dir.filePath("absent.ini")));
+    }
+
+    void sectionsInFileOrderAndErase()
+    {
+        const QString path = writeFile(m_dir.filePath("order.ini"),
+                                       "[Zeta]\nA=1\n; about alpha\n[alpha]\nB=2\nC=3\n[Mid]\nD=4\n[ALPHA]\nE=5\n");
+        {
+            IniFile ini(path);
+            QCOMPARE(ini.sections(), QStringList({"Zeta", "alpha", "Mid"}));
+            QCOMPARE(ini.keys("ALPHA"), QStringList({"B", "C"}));
+            QVERIFY(ini.sectionExists("mid"));
+            ini.eraseSection("Alpha");
+            QVERIFY(!ini.sectionExists("alpha"));
+            QVERIFY(ini.updateFile());
+        }
+        IniFile again(path);
+        QCOMPARE(again.sections(), QStringList({"Zeta", "Mid"}));
+        QCOMPARE(again.readString("mid", "d", ""), QString("4"));
+        // The comment of the erased section's neighbour stays.
+        QVERIFY(readAll(path).contains("; about alpha"));
+        QVERIFY(!readAll(path).contains("E=5"));
+    }
+
+    void writeCreatesFileAndSection()
+    {
+        const QString path = m_dir.filePath("created.ini");
+        {
+            IniFile ini(path);
+            ini.writeString("First", "Name", "Sela");
+            ini.writeInteger("First", "Attack", -3);
+            ini.writeString("Second", "Name", "Dorn");
+            QVERIFY(ini.updateFile());
+        }
+        QCOMPARE(readAll(path), QByteArray("[First]\nName=Sela\nAttack=-3\n[Second]\nName=Dorn\n"));
+    }
+
+    void writeReplacesInPlace()
+    {
+        const QString path = writeFile(m_dir.filePath("replace.ini"),
+                                       "[One]\r\nName=Old\r\nKeep=yes\r\n\r\n[Two]\r\nX=1\r\n");
+        {
+            IniFile ini(path);
+            ini.writeString("ONE", "name", "New");
+            ini.writeString("one", "Added", "here");
+            ini.deleteKey("Two", "x");
+            QVERIFY(ini.updateFile());
+        }
+        // The key keeps its place and spelling, a new key goes behind the
+        // section's last value, and the file keeps its CRLF line ends.
+        QCOMPARE(readAll(path), QByteArray("[One]\r\nName=New\r\nKeep=yes\r\nAdded=here\r\n\r\n[Two]\r\n"));
+    }
+
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");    // the line as stored, empty: not checked
+        QTest::newRow("plain") << "Plain text" << "V=Plain text";
+        QTest::newRow("windows path stays bare")
+            << "C:\\new\\raw\\pic.jpg" << "V=C:\\new\\raw\\pic.jpg";
+        QTest::newRow("html") << "<FONT SIZE=5><B>Commander Effect</B></FONT>"
+                              << "V=<FONT SIZE=5><B>Commander Effect</B></FONT>";
+        QTest::newRow("one blank") << " " << "V=\" \"";
+        QTest::newRow("surrounding blanks") << "  a b  " << "V=\"  a b  \"";
+        QTest::newRow("surrounded by quotes") << "\"quoted\"" << "";
+        QTest::newRow("surrounded by single quotes") << "'x'" << "";
+        QTest::newRow("line breaks") << "first\nsecond\r\nthird\r" << "";
+        QTest::newRow("line break and backslashes") << "C:\\dir\\new\nnext \\n" << "";
+        QTest::newRow("quoted text that looks escaped") << "\"C:\\new\"" << "";
+        QTest::newRow("blank and escape lookalike") << " \\n " << "";
+        QTest::newRow("empty") << "" << "V=";
+        QTest::newRow("unicode") << "Astravel\u00AE \u00E9t\u00E9" << "V=Astravel\u00AE \u00E9t\u00E9";
+    }
+
+    void valuesRoundTrip()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        const QString path = m_dir.filePath("roundtrip.ini");
+        QFile::remove(path);
+        {
+            IniFile ini(path);
+            ini.writeString("S", "V", value);
+            ini.writeString("S", "After", "next");
+            QVERIFY(ini.updateFile());
+        }
+        const QString text = QString::fromUtf8(readAll(path));
+        QCOMPARE(text.count('\n'), 3);    // every value on one line
+        if (!written.isEmpty())
+            QCOMPARE(text.split('\n').at(1), written);
+        IniFile again(path);
+        QCOMPARE(again.readString("S", "V", "<default>"), value);
+        QCOMPARE(again.readString("S", "After", "<default>"), QString("next"));
+    }
+
+    void longValuesAreCut()
+    {
+        const QString path = m_dir.filePath("long.ini");
+        const QString longText = QString(2047, 'a') + QStringLiteral("bcdef");
+        {
+            IniFile ini(path);
+            ini.writeString("S", "Long", longText);
+            ini.writeString("S", "Exact", QString(2047, 'x'));
+            QVERIFY(ini.updateFile());
+        }
+        IniFile again(path);
+        QCOMPARE(again.readString("S", "Long", ""), QString(2047, 'a'));
+        QCOMPARE(again.readString("S", "Exact", ""), QString(2047, 'x'));
+        // The whole text was stored; only reading cuts it.
+        QVERIFY(readAll(path).contains("bcdef"));
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("utf-8") << QByteArray("[S]\nName=Zido\xC2\xAE\n");
+        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF[S]\nName=Zido\xC2\xAE\n");
+        QTest::newRow("windows ansi") << QByteArray("[S]\r\nName=Zido\xAE\r\n");
+    }
+
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        IniFile ini(writeFile(m_dir.filePath("enc.ini"), bytes));
+        QCOMPARE(ini.readString("s", "name", ""), QStringLiteral("Zido\u00AE"));
+    }
+
+    void failedSaveLeavesOldFile()
+    {
+        const QString path = writeFile(m_dir.filePath("keep.ini"), "[Old]\nKey=value\n");
+        IniFile ini(path);
+        ini.writeString("New", "Big", QString(200000, 'z'));
+
+        // Files may not grow past 4 KiB: the save fails half-way through.
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved1 = ini.updateFile();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        QVERIFY(!saved1);
+        QVERIFY(!ini.lastError().isEmpty());
+        QCOMPARE(readAll(path), QByteArray("[Old]\nKey=value\n"));
+        QCOMPARE(QDir(m_dir.path()).entryList({"keep.ini*"}, QDir::Files), QStringList({"keep.ini"}));
+
+        // The changes are still held and go in once saving works again.
+        QVERIFY(ini.updateFile());
+        QCOMPARE(IniFile(path).readString("new", "big", "").size(), 2047);
+    }
+
+    void saveIntoMissingFolderFails()
+    {
+        IniFile ini(m_dir.filePath("no/such/folder/x.ini"));
+        ini.writeString("A", "B", "C");
+        QVERIFY(!ini.updateFile());
+        QVERIFY(!ini.lastError().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"

@@ -1,0 +1,165 @@
+#include "platform/Resources.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qv;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Points the application directory at a folder for the time of one test.
+struct AppDir {
+    explicit AppDir(const QString& dir) { qputenv("QUORVEX_APPDIR", dir.toLocal8Bit()); }
+    ~AppDir() { qunsetenv("QUORVEX_APPDIR"); }
+};
+
+} // namespace
+
+class TestResources : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void stringTable_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("english") << 99001 << "Fixture text";
+        QTest::newRow("french offset") << 109001 << "Texte d'essai";
+        QTest::newRow("line breaks and symbols") << 99002 << "Line one\nLine two \u00AE";
+        QTest::newRow("missing") << 99999 << "";
+        QTest::newRow("zero") << 0 << "";
+    }
+
+    void stringTable()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, text);
+        QCOMPARE(stringTableText(id), text);
+    }
+
+    void findResource_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("picture") << "TEST_M01_JPEG" << "JPEG" << true;
+        QTest::newRow("names without case") << "test_m01_jpeg" << "jpeg" << true;
+        QTest::newRow("document") << "FIXTURE_HTML" << "HTML" << true;
+        QTest::newRow("wrong type") << "TEST_M01_JPEG" << "HTML" << false;
+        QTest::newRow("missing") << "XX_M99_JPEG" << "JPEG" << false;
+        QTest::newRow("empty name") << "" << "JPEG" << false;
+        QTest::newRow("path escape") << "../strings/fixture_strings.json" << "JPEG" << false;
+    }
+
+    void findResource()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QFETCH(bool, found);
+        QByteArray data("unchanged");
+        QCOMPARE(qv::findResource(name, type, &data), found);
+        if (found)
+            QCOMPARE(data, fileBytes(found && type.compare("JPEG", Qt::CaseInsensitive) == 0
+                                         ? QStringLiteral(QV_FIXTURE_DIR "/TEST_M01_JPEG.jpg")
+                                         : QStringLiteral(QV_FIXTURE_DIR "/html/FIXTURE_HTML")));
+        else
+            QCOMPARE(data, QByteArray("unchanged"));
+    }
+
+    void decodeJpegForcesFormat_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("jpeg") << fileBytes(QV_FIXTURE_DIR "/TEST_M01_JPEG.jpg") << QSize(8, 8);
+        QTest::newRow("png named as jpeg") << pngBytes() << QSize();
+        QTest::newRow("garbage") << QByteArray("\xFF\xD8 not really a picture") << QSize();
+        QTest::newRow("cut short") << fileBytes(QV_FIXTURE_DIR "/TEST_M01_JPEG.jpg").left(40) << QSize();
+        QTest::newRow("empty") << QByteArray() << QSize();
+    }
+
+    void decodeJpegForcesFormat()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QSize, size);
+        const QImage image = decodeJpeg(data);
+        QCOMPARE(image.isNull(), !size.isValid());
+        if (size.isValid())
+            QCOMPARE(image.size(), size);
+    }
+
+    void resourceLibraryLoads()
+    {
+        AppDir dir(QStringLiteral(QV_FIXTURE_LIBRARY_DIR));
+        QCOMPARE(resourceLibraryPath(), QStringLiteral(QV_FIXTURE_LIBRARY_DIR "/QuorvexResources.dll"));
+        QVERIFY(resourceLibraryExists());
+
+        QByteArray data;
+        QVERIFY(loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &data));
+        QCOMPARE(data, fileBytes(QV_FIXTURE_DIR "/MD_M07_JPEG.jpg"));
+        QCOMPARE(decodeJpeg(data).size(), QSize(24, 16));
+        QVERIFY(loadFromResourceLibrary("md_m07_jpeg", "JPEG", &data));
+
+        // A missing picture leaves the data as it was.
+        QByteArray kept("previous");
+        QVERIFY(!loadFromResourceLibrary("MD_M99_JPEG", "JPEG", &kept));
+        QCOMPARE(kept, QByteArray("previous"));
+        // The library's pictures are not in the executable, and it is released
+        // after every load.
+        QVERIFY(!qv::findResource("MD_M07_JPEG", "JPEG", nullptr));
+        QVERIFY(!QFile::exists(":/quorvex-resource-library/jpeg/MD_M07_JPEG"));
+        QVERIFY(loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &data));
+    }
+
+    void resourceLibraryFailures()
+    {
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        QByteArray kept("previous");
+        {
+            AppDir dir(empty.path());
+            QVERIFY(!resourceLibraryExists());
+            QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &kept));
+        }
+        // A file of that name that is no resource bundle exists but loads nothing.
+        QFile bogus(empty.filePath("QuorvexResources.dll"));
+        QVERIFY(bogus.open(QIODevice::WriteOnly));
+        bogus.write("MZ this is not a bundle of pictures");
+        bogus.close();
+        {
+            AppDir dir(empty.path());
+            QVERIFY(resourceLibraryExists());
+            QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &kept));
+        }
+        // A folder of that name is no library.
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("QuorvexResources.dll"));
+        {
+            AppDir dir(folder.path());
+            QVERIFY(!resourceLibraryExists());
+            QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &kept));
+        }
+        QCOMPARE(kept, QByteArray("previous"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResources)
+#include "tst_resources.moc"

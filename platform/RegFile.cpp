@@ -550,7 +550,29 @@ RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath, QList<R
         err = QStringLiteral("the key %1 does not exist").arg(clean);
         st = RegFileNotFound;
     } else {
-        st = readTree(store, clean, storePath, keys, &err);
+        // Names as the store keeps them, whatever case the caller used.
+        QString display = regRootName();
+        QString walked;
+        st = RegFileOk;
+        for (const QString& name : storePath.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+            QStringList children;
+            if (!store.subKeys(walked, &children)) {
+                err = store.lastError();
+                st = RegFileStoreError;
+                break;
+            }
+            QString stored = name;
+            for (const QString& child : children) {
+                if (regFoldPath(child) == regFoldPath(name)) {
+                    stored = child;
+                    break;
+                }
+            }
+            walked += (walked.isEmpty() ? QString() : QStringLiteral("\\")) + stored;
+            display += QLatin1Char('\\') + stored;
+        }
+        if (st == RegFileOk)
+            st = readTree(store, display, walked, keys, &err);
     }
     store.rollbackTransaction();
     if (st != RegFileOk)

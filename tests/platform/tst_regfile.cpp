@@ -1,0 +1,506 @@
+// .reg files: the exact export format, round trips through an empty store,
+// hand-written files of both formats, refusal of foreign keys, malformed
+// files, and the registry editor run as a real process.
+#include "platform/RegFile.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace qv;
+
+namespace {
+
+const QString kInv = QStringLiteral("Software\\Quorvex\\Inventory");
+const QString kFullInv = QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory");
+
+QByteArray utf16File(const QString& text)
+{
+    QByteArray out("\xff\xfe", 2);
+    for (const QChar c : text) {
+        out.append(char(c.unicode() & 0xff));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+QString fromUtf16File(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("\xff\xfe"))
+        return QStringLiteral("<no byte-order mark>");
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                              (bytes.size() - 2) / 2);
+}
+
+// Every key under `key` with its values, one line each, in store order: two
+// stores hold the same tree exactly when their dumps are equal.
+void dumpTree(RegistryStore& store, const QString& key, QStringList* out)
+{
+    out->append(QStringLiteral("[%1]").arg(key));
+    QList<RegValue> values;
+    store.values(key, &values);
+    for (const RegValue& v : values) {
+        out->append(QStringLiteral("  %1 %2 %3").arg(v.name).arg(v.type, 0, 16)
+                        .arg(QString::fromLatin1(v.data.toHex())));
+    }
+    QStringList children;
+    store.subKeys(key, &children);
+    for (const QString& c : children)
+        dumpTree(store, key + QLatin1Char('\\') + c, out);
+}
+
+QStringList dump(RegistryStore& store, const QString& key = QStringLiteral("Software"))
+{
+    QStringList out;
+    if (store.keyExists(key))
+        dumpTree(store, key, &out);
+    return out;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A store holding every kind of value the export must carry.
+void fillEveryKind(RegistryStore& store)
+{
+    const QString set = kInv + QStringLiteral("\\Calderune");
+    store.writeValue(set, QStringLiteral("7"), RegDword, regDwordData(3));
+    store.writeValue(set, QStringLiteral("10"), RegDword, regDwordData(0xfffffffe));
+    store.writeValue(set, QString(), RegSz, regStringData(QStringLiteral("default")));
+    store.writeValue(set, QStringLiteral("Quote \"and\" \\slash"), RegSz,
+                     regStringData(QStringLiteral("C:\\path \"quoted\" ünïcödé ☃")));
+    store.writeValue(set, QStringLiteral("Empty"), RegSz, regStringData(QString()));
+    store.writeValue(set, QStringLiteral("Lines"), RegSz, regStringData(QStringLiteral("one\r\ntwo")));
+    store.writeValue(set, QStringLiteral("No terminator"), RegSz, QByteArray("a\0b\0", 4));
+    store.writeValue(set, QStringLiteral("Inner terminator"), RegSz, QByteArray("a\0\0\0b\0\0\0", 8));
+    store.writeValue(set, QStringLiteral("Nothing"), RegSz, QByteArray());
+    store.writeValue(set, QStringLiteral("Expand"), RegExpandSz, regStringData(QStringLiteral("%HOME%\\x")));
+    store.writeValue(set, QStringLiteral("Multi"), RegMultiSz,
+                     regMultiStringData({QStringLiteral("alpha"), QStringLiteral("beta")}));
+    store.writeValue(set, QStringLiteral("Qword"), RegQword, regQwordData(0x0123456789abcdefull));
+    QByteArray blob;
+    for (int i = 0; i < 300; ++i)
+        blob.append(char(i * 7));
+    store.writeValue(set, QStringLiteral("Blob"), RegBinary, blob);
+    store.writeValue(set, QStringLiteral("Short dword"), RegDword, QByteArray("\1\2", 2));
+    store.writeValue(set, QStringLiteral("None"), RegNone, QByteArray());
+    store.writeValue(set, QStringLiteral("Odd type"), 0x12345u, QByteArray("\xde\xad", 2));
+    store.createKey(kInv + QStringLiteral("\\Empty set"));
+    store.writeValue(kInv + QStringLiteral("\\2"), QStringLiteral("1"), RegDword, regDwordData(1));
+    store.writeValue(kInv + QStringLiteral("\\10"), QStringLiteral("1"), RegDword, regDwordData(1));
+    store.writeValue(QStringLiteral("Software\\Quorvex\\Squads\\Mine"), QStringLiteral("Value"),
+                     RegDword, regDwordData(150));
+}
+
+} // namespace
+
+class TestRegFile : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_serial = 0;
+    QString fresh(const char* ext) { return m_dir.filePath(QStringLiteral("f%1.%2").arg(++m_serial).arg(QLatin1String(ext))); }
+
+private Q_SLOTS:
+    void exportWritesTheWindowsFormat();
+    void roundTripThroughAnEmptyStore();
+    void importsHandWrittenWindowsFile();
+    void importsRegedit4WithDeletions();
+    void refusesKeysOutsideTheSubtree_data();
+    void refusesKeysOutsideTheSubtree();
+    void rejectsMalformedFiles_data();
+    void rejectsMalformedFiles();
+    void importIsOneTransaction();
+    void editorProcess();
+};
+
+// The exact bytes: byte-order mark, CRLF, header, blank lines, escapes,
+// dword:, hex(n): and the continuation of long byte lists.
+void TestRegFile::exportWritesTheWindowsFormat()
+{
+    RegistryStore store(fresh("db"));
+    const QString key = QStringLiteral("Software\\Quorvex\\Mercavia\\Set \"Q\"");
+    store.writeValue(key + QStringLiteral("\\12"), QStringLiteral("Want"), RegDword, regDwordData(10));
+    store.writeValue(key, QString(), RegSz, regStringData(QStringLiteral("a\\b\"c")));
+    store.writeValue(key, QStringLiteral("Multi"), RegMultiSz, regMultiStringData({QStringLiteral("x")}));
+    QByteArray blob;
+    for (int i = 0; i < 50; ++i)
+        blob.append(char(i));
+    store.writeValue(key, QStringLiteral("Bin"), RegBinary, blob);
+
+    const QString file = fresh("reg");
+    QString error;
+    QCOMPARE(exportRegFile(store, file, QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Mercavia"),
+                           &error),
+             RegFileOk);
+    const QByteArray bytes = readFile(file);
+    QVERIFY(bytes.startsWith("\xff\xfe" "W\0"));
+    const QString expected = QStringLiteral(
+        "Windows Registry Editor Version 5.00\r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Mercavia]\r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Mercavia\\Set \"Q\"]\r\n"
+        "@=\"a\\\\b\\\"c\"\r\n"
+        "\"Multi\"=hex(7):78,00,00,00,00,00\r\n"
+        "\"Bin\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\r\n"
+        "  17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,2d,2e,2f,\\\r\n"
+        "  30,31\r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Mercavia\\Set \"Q\"\\12]\r\n"
+        "\"Want\"=dword:0000000a\r\n"
+        "\r\n");
+    QCOMPARE(fromUtf16File(bytes), expected);
+    for (const QString& line : fromUtf16File(bytes).split(QStringLiteral("\r\n")))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+}
+
+void TestRegFile::roundTripThroughAnEmptyStore()
+{
+    RegistryStore source(fresh("db"));
+    fillEveryKind(source);
+    const QString file = fresh("reg");
+    QString error;
+    QCOMPARE(exportRegFile(source, file, QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quorvex"), &error),
+             RegFileOk);
+
+    RegistryStore target(fresh("db"));
+    QCOMPARE(importRegFile(target, file, &error), RegFileOk);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QStringList before = dump(source);
+    QVERIFY(before.size() > 20);
+    QCOMPARE(dump(target), before);
+
+    // Exporting the copy gives the same file again.
+    const QString again = fresh("reg");
+    QCOMPARE(exportRegFile(target, again, QStringLiteral("hkey_local_machine\\SOFTWARE\\quorvex"), &error),
+             RegFileOk);
+    QCOMPARE(fromUtf16File(readFile(again)).section(QStringLiteral("\r\n"), 3),
+             fromUtf16File(readFile(file)).section(QStringLiteral("\r\n"), 3));
+
+    // Numbered sub-keys come out in the store's text order.
+    const QString text = fromUtf16File(readFile(file));
+    QVERIFY(text.indexOf(QStringLiteral("Inventory\\10]")) < text.indexOf(QStringLiteral("Inventory\\2]")));
+    QVERIFY(text.contains(QStringLiteral("\"Lines\"=hex(1):6f,00,6e,00,65,00,0d,00,0a,00,")));
+}
+
+void TestRegFile::importsHandWrittenWindowsFile()
+{
+    const QString text = QStringLiteral(
+        "Windows Registry Editor Version 5.00\r\n"
+        "\r\n"
+        "; inventory and a squad\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\Ærøskøbing]\r\n"
+        "\"1\"=dword:00000002\r\n"
+        "\"2\"=dword:FFFFFFFF\r\n"
+        "\"3\"=dword:7\r\n"
+        "@=\"Default \\\"text\\\" C:\\\\dir\"\r\n"
+        "\"Näme\"=\"ünïcödé ☃\"\r\n"
+        "\"Expand\"=hex(2):25,00,48,00,00,00\r\n"
+        "\"Multi\"=hex(7):61,00,00,00,62,00,63,00,00,00,00,00\r\n"
+        "\"Bin\"=hex:de,ad,\\\r\n"
+        "    be,ef\r\n"
+        "\"Empty bin\"=hex:\r\n"
+        "\"Qword\"=hex(b):ef,cd,ab,89,67,45,23,01\r\n"
+        "\"None\"=hex(0):\r\n"
+        "\"Res\"=hex(9):01,02\r\n"
+        "\"Spaces\" = \"x\"   \r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Squads\\Empty]\r\n"
+        "\r\n");
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, utf16File(text)));
+    RegistryStore store(fresh("db"));
+    QString error;
+    QCOMPARE(importRegFile(store, file, &error), RegFileOk);
+
+    const QString key = kInv + QStringLiteral("\\ærøskøbing");
+    struct Expect { const char* name; uint32_t type; QByteArray data; };
+    const QList<Expect> expected = {
+        {"1", RegDword, regDwordData(2)},
+        {"2", RegDword, regDwordData(0xffffffff)},
+        {"3", RegDword, regDwordData(7)},
+        {"", RegSz, regStringData(QStringLiteral("Default \"text\" C:\\dir"))},
+        {"näme", RegSz, regStringData(QStringLiteral("ünïcödé ☃"))},
+        {"Expand", RegExpandSz, regStringData(QStringLiteral("%H"))},
+        {"Multi", RegMultiSz, regMultiStringData({QStringLiteral("a"), QStringLiteral("bc")})},
+        {"Bin", RegBinary, QByteArray("\xde\xad\xbe\xef")},
+        {"Empty bin", RegBinary, QByteArray()},
+        {"Qword", RegQword, regQwordData(0x0123456789abcdefull)},
+        {"None", RegNone, QByteArray()},
+        {"Res", RegFullResourceDescriptor, QByteArray("\1\2")},
+        {"Spaces", RegSz, regStringData(QStringLiteral("x"))},
+    };
+    QList<RegValue> values;
+    QVERIFY(store.values(key, &values));
+    QCOMPARE(values.size(), expected.size());
+    for (const Expect& e : expected) {
+        RegValue v;
+        QVERIFY2(store.readValue(key, QString::fromUtf8(e.name), &v), e.name);
+        QCOMPARE(v.type, e.type);
+        QCOMPARE(v.data, e.data);
+    }
+    QStringList names;
+    QVERIFY(store.subKeys(kInv, &names));
+    QCOMPARE(names, QStringList{QStringLiteral("Ærøskøbing")});
+    QVERIFY(store.keyExists(QStringLiteral("Software\\Quorvex\\Squads\\Empty")));
+}
+
+void TestRegFile::importsRegedit4WithDeletions()
+{
+    RegistryStore store(fresh("db"));
+    store.writeValue(kInv + QStringLiteral("\\Old\\Deep"), QStringLiteral("1"), RegDword, regDwordData(1));
+    store.writeValue(kInv + QStringLiteral("\\Keep"), QStringLiteral("1"), RegDword, regDwordData(1));
+    store.writeValue(kInv + QStringLiteral("\\Keep"), QStringLiteral("2"), RegDword, regDwordData(2));
+
+    // 8-bit text: "Café" in Latin-1, and hex(2)/hex(7) as 8-bit bytes.
+    const QByteArray file8 =
+        "REGEDIT4\n"
+        "\n"
+        "[-HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\Old]\n"
+        "\"ignored\"=dword:00000001\n"
+        "\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\Keep]\n"
+        "\"1\"=-\n"
+        "\"absent\"=-\n"
+        "\"Name\"=\"Caf\xe9\"\n"
+        "\"Expand\"=hex(2):25,41,25,00\n"
+        "\"Multi\"=hex(7):61,00,62,00,00\n"
+        "\n"
+        "[-HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\Never there]\n";
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, file8));
+    QString error;
+    QCOMPARE(importRegFile(store, file, &error), RegFileOk);
+
+    QVERIFY(!store.keyExists(kInv + QStringLiteral("\\Old")));
+    QVERIFY(!store.keyExists(kInv + QStringLiteral("\\Never there")));
+    const QString keep = kInv + QStringLiteral("\\Keep");
+    RegValue v;
+    QVERIFY(!store.readValue(keep, QStringLiteral("1"), &v));
+    QVERIFY(store.readValue(keep, QStringLiteral("2"), &v));
+    QVERIFY(store.readValue(keep, QStringLiteral("Name"), &v));
+    QCOMPARE(regStringFromData(v.data), QStringLiteral("Café"));
+    QVERIFY(store.readValue(keep, QStringLiteral("Expand"), &v));
+    QCOMPARE(v.type, uint32_t(RegExpandSz));
+    QCOMPARE(v.data, regStringData(QStringLiteral("%A%")));
+    QVERIFY(store.readValue(keep, QStringLiteral("Multi"), &v));
+    QCOMPARE(regMultiStringFromData(v.data), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+void TestRegFile::refusesKeysOutsideTheSubtree_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("another root") << QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorvex");
+    QTest::newRow("another program") << QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Other");
+    QTest::newRow("a look-alike name") << QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\QuorvexTools");
+    QTest::newRow("the parent") << QStringLiteral("HKEY_LOCAL_MACHINE\\Software");
+    QTest::newRow("deleting the parent") << QStringLiteral("-HKEY_LOCAL_MACHINE\\Software");
+    QTest::newRow("the root") << QStringLiteral("HKEY_LOCAL_MACHINE");
+    QTest::newRow("an abbreviated root") << QStringLiteral("HKLM\\Software\\Quorvex");
+}
+
+void TestRegFile::refusesKeysOutsideTheSubtree()
+{
+    QFETCH(QString, key);
+    RegistryStore store(fresh("db"));
+    store.writeValue(QStringLiteral("Software\\Other"), QStringLiteral("v"), RegDword, regDwordData(1));
+    const QStringList before = dump(store);
+
+    // A good key first: it must not be applied either.
+    const QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                        "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\A]\r\n"
+                                        "\"1\"=dword:00000001\r\n\r\n[%1]\r\n\"v\"=dword:00000002\r\n")
+                             .arg(key);
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, utf16File(text)));
+    QString error;
+    QCOMPARE(importRegFile(store, file, &error), RegFileAccessDenied);
+    QVERIFY2(error.contains(QStringLiteral("outside HKEY_LOCAL_MACHINE\\Software\\Quorvex"))
+                 && error.contains(QStringLiteral("line 6")),
+             qPrintable(error));
+    QCOMPARE(dump(store), before);
+
+    // Export of such a key is refused too.
+    QString name = key;
+    name.remove(QRegularExpression(QStringLiteral("^-")));
+    QCOMPARE(exportRegFile(store, fresh("reg"), name, &error), RegFileAccessDenied);
+}
+
+void TestRegFile::rejectsMalformedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");    // part of the error text
+    const QString head = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                        "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\A]\r\n"
+                                        "\"ok\"=dword:00000001\r\n");
+    const auto with = [&](const char* line) { return utf16File(head + QString::fromUtf8(line) + QStringLiteral("\r\n")); };
+
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("empty");
+    QTest::newRow("no header") << utf16File(QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Quorvex]\r\n"))
+                               << QStringLiteral("line 1: not a registry file");
+    QTest::newRow("old version number") << QByteArray("Windows Registry Editor Version 4.00\r\n")
+                                        << QStringLiteral("not a registry file");
+    QTest::newRow("cut-off UTF-16") << utf16File(head).chopped(1) << QStringLiteral("cut off");
+    QTest::newRow("big-endian UTF-16") << QByteArray("\xfe\xff\0W", 4) << QStringLiteral("big-endian");
+    QTest::newRow("dword too long") << with("\"x\"=dword:123456789") << QStringLiteral("line 5: dword:");
+    QTest::newRow("dword not hex") << with("\"x\"=dword:12g4") << QStringLiteral("line 5: dword:");
+    QTest::newRow("dword empty") << with("\"x\"=dword:") << QStringLiteral("line 5: dword:");
+    QTest::newRow("bad hex byte") << with("\"x\"=hex:01,zz,03") << QStringLiteral("line 5: \"zz\"");
+    QTest::newRow("hex byte too long") << with("\"x\"=hex:012") << QStringLiteral("line 5");
+    QTest::newRow("bad hex type") << with("\"x\"=hex(q):01") << QStringLiteral("line 5: hex(n)");
+    QTest::newRow("hex without colon") << with("\"x\"=hex 01") << QStringLiteral("line 5");
+    QTest::newRow("bad continued byte") << with("\"x\"=hex:01,\\\r\n  0x") << QStringLiteral("line 5");
+    QTest::newRow("unterminated name") << with("\"x=dword:1") << QStringLiteral("line 5");
+    QTest::newRow("unterminated text") << with("\"x\"=\"abc") << QStringLiteral("no closing quote");
+    QTest::newRow("text after the string") << with("\"x\"=\"abc\" junk") << QStringLiteral("after the closing quote");
+    QTest::newRow("unknown escape") << with("\"x\"=\"a\\tb\"") << QStringLiteral("unknown escape");
+    QTest::newRow("no equals sign") << with("\"x\" dword:1") << QStringLiteral("'='");
+    QTest::newRow("unknown value kind") << with("\"x\"=qword:1") << QStringLiteral("line 5");
+    QTest::newRow("text after delete") << with("\"x\"=-1") << QStringLiteral("line 5");
+    QTest::newRow("key without bracket") << with("[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\B")
+                                         << QStringLiteral("line 5: a key line must end");
+    QTest::newRow("empty key name") << with("[HKEY_LOCAL_MACHINE\\Software\\\\Quorvex]")
+                                    << QStringLiteral("empty name");
+    QTest::newRow("empty brackets") << with("[]") << QStringLiteral("empty");
+    QTest::newRow("key name too long")
+        << with(("[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\" + QByteArray(256, 'k') + "]").constData())
+        << QStringLiteral("longer than 255");
+    QTest::newRow("stray line") << with("hello") << QStringLiteral("line 5: expected a [key]");
+    QTest::newRow("value before any key")
+        << utf16File(QStringLiteral("Windows Registry Editor Version 5.00\r\n\"x\"=dword:1\r\n"))
+        << QStringLiteral("line 2: a value comes before any key");
+}
+
+void TestRegFile::rejectsMalformedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QList<RegFileKey> keys;
+    QString error;
+    QVERIFY(!parseRegFile(bytes, &keys, &error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+
+    RegistryStore store(fresh("db"));
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, bytes));
+    QCOMPARE(importRegFile(store, file, &error), RegFileInvalidData);
+    QVERIFY2(error.contains(QStringLiteral("nothing was imported")), qPrintable(error));
+    QVERIFY(!store.keyExists(QStringLiteral("Software")));
+}
+
+// A store failure in the middle of an import (forced by a trigger on the
+// file) leaves nothing of the import behind.
+void TestRegFile::importIsOneTransaction()
+{
+    const QString path = fresh("db");
+    RegistryStore store(path);
+    store.writeValue(kInv + QStringLiteral("\\A"), QStringLiteral("1"), RegDword, regDwordData(5));
+    const QStringList before = dump(store);
+
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "CREATE TRIGGER no_poison BEFORE INSERT ON vals WHEN NEW.name = 'poison' "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+
+    const QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                        "[-HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\A]\r\n\r\n"
+                                        "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\B]\r\n"
+                                        "\"1\"=dword:00000001\r\n\r\n"
+                                        "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\C]\r\n"
+                                        "\"poison\"=dword:00000001\r\n");
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, utf16File(text)));
+    QString error;
+    QCOMPARE(importRegFile(store, file, &error), RegFileStoreError);
+    QVERIFY2(error.contains(QStringLiteral("line 8")), qPrintable(error));
+    QCOMPARE(dump(store), before);
+}
+
+void TestRegFile::editorProcess()
+{
+    const QString editor = qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/regedit");
+    QVERIFY2(QFile::exists(editor), qPrintable(editor));
+    const QString dbPath = fresh("db");
+    RegistryStore store(dbPath);        // held open while the editor works on the file
+    fillEveryKind(store);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEX_REGISTRY"), dbPath);
+    struct Run { int code; QString err; };
+    const auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(editor, args);
+        if (!p.waitForFinished(30000))
+            return Run{-1, QStringLiteral("did not finish")};
+        return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
+                   QString::fromUtf8(p.readAllStandardError())};
+    };
+
+    // Export, wipe, import: the same tree comes back.
+    const QStringList before = dump(store);
+    const QString file = fresh("reg");
+    Run r = run({QStringLiteral("/e"), file, kFullInv});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.err.isEmpty());
+    QVERIFY(store.deleteTree(kInv));
+    r = run({QStringLiteral("/s"), file});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(dump(store), before);
+
+    // Failures: a non-zero exit, a message, nothing written.
+    const QString bad = fresh("reg");
+    QVERIFY(writeFile(bad, utf16File(QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                                    "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\New]\r\n"
+                                                    "\"x\"=dword:zz\r\n"))));
+    const QString outside = fresh("reg");
+    QVERIFY(writeFile(outside, utf16File(QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                                        "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\New]\r\n\r\n"
+                                                        "[HKEY_LOCAL_MACHINE\\System]\r\n"))));
+    const QString kept = fresh("reg");
+    QVERIFY(writeFile(kept, "keep me"));
+    struct Failure { QStringList args; int code; const char* message; };
+    const QList<Failure> failures = {
+        {{QStringLiteral("/s"), bad}, RegFileInvalidData, "line 4"},
+        {{QStringLiteral("/s"), outside}, RegFileAccessDenied, "outside HKEY_LOCAL_MACHINE\\Software\\Quorvex"},
+        {{QStringLiteral("/s"), m_dir.filePath(QStringLiteral("missing.reg"))}, RegFileNotFound, "does not exist"},
+        {{QStringLiteral("/e"), kept, kFullInv + QStringLiteral("\\Nope")}, RegFileNotFound, "does not exist"},
+        {{QStringLiteral("/e"), kept, QStringLiteral("HKEY_LOCAL_MACHINE\\Software")}, RegFileAccessDenied, "outside"},
+        {{QStringLiteral("/e"), m_dir.filePath(QStringLiteral("no/such/dir/x.reg")), kFullInv}, RegFileWriteFault, "cannot write"},
+        {{QStringLiteral("/e"), kept}, RegFileBadArguments, "usage"},
+        {{}, RegFileBadArguments, "usage"},
+        {{QStringLiteral("/x"), kept}, RegFileBadArguments, "usage"},
+    };
+    for (const Failure& f : failures) {
+        r = run(f.args);
+        QVERIFY2(r.code == f.code, qPrintable(f.args.join(QLatin1Char(' ')) + QStringLiteral(": exit %1, ").arg(r.code) + r.err));
+        QVERIFY2(r.err.contains(QString::fromUtf8(f.message)), qPrintable(r.err));
+    }
+    QVERIFY(!store.keyExists(QStringLiteral("Software\\Quorvex\\New")));
+    QCOMPARE(readFile(kept), QByteArray("keep me"));
+    QCOMPARE(dump(store), before);
+}
+
+QTEST_GUILESS_MAIN(TestRegFile)
+#include "tst_regfile.moc"

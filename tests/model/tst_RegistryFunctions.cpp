@@ -18,6 +18,7 @@ qv::RegistryStore& store()
 class TestRegistryFunctions : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void readStringByType_data();
     void readStringByType();
@@ -35,7 +36,19 @@ private Q_SLOTS:
     void inventoryCounts();
     void mercaviaValues();
     void settings();
+
+private:
+    QTemporaryDir m_dir;
 };
+
+void TestRegistryFunctions::initTestCase()
+{
+    // Never touch the machine's own store when run by hand.
+    if (qEnvironmentVariableIsEmpty("QUORVEX_REGISTRY")) {
+        QVERIFY(m_dir.isValid());
+        qputenv("QUORVEX_REGISTRY", m_dir.filePath("registry.db").toLocal8Bit());
+    }
+}
 
 void TestRegistryFunctions::init()
 {

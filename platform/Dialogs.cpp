@@ -91,9 +91,12 @@ int messageBox(QWidget* parent, const QString& text, const QString& caption, int
     QList<QAbstractButton*> made;
     for (const auto& b : buttons)
         made.append(box.addButton(b.first));
-    const int defaultIndex = (flags & 0xF00) >> 8;   // 0x100: second button, 0x200: third
-    if (defaultIndex < made.size())
-        box.setDefaultButton(qobject_cast<QPushButton*>(made.at(defaultIndex)));
+    // 0x100 makes the second button the default, 0x200 the third; a box with
+    // fewer buttons keeps its first one as the default, as the system's does.
+    int defaultIndex = (flags & 0xF00) >> 8;
+    if (defaultIndex >= made.size())
+        defaultIndex = 0;
+    box.setDefaultButton(qobject_cast<QPushButton*>(made.at(defaultIndex)));
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (int i = 0; i < made.size(); ++i) {

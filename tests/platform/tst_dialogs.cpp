@@ -1,0 +1,243 @@
+#include "platform/Dialogs.h"
+#include "platform/QvApplication.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace qv;
+
+namespace {
+
+// Throws from its event handler, as a faulty slot or handler would.
+class Thrower : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error(what);
+        if (e->type() == QEvent::User + 1)
+            throw 42;
+        return QObject::event(e);
+    }
+    std::string what;
+};
+
+} // namespace
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        setDialogScript(DialogScript());
+        clearShownBoxes();
+    }
+
+    void cleanup()
+    {
+        clearDialogScript();
+        clearShownBoxes();
+    }
+
+    void filterConversion_data()
+    {
+        QTest::addColumn<QString>("windows");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("export and import")
+            << QStringLiteral("Astravel\u00AE Miniature Data Files |*.reg;*.txt|All Files|*.*")
+            << QStringLiteral("Astravel\u00AE Miniature Data Files (*.reg *.txt);;All Files (*)");
+        QTest::newRow("one pair") << "Text Files|*.txt" << "Text Files (*.txt)";
+        QTest::newRow("blanks and empty patterns") << "Pictures| *.jpg ; ;*.jpeg" << "Pictures (*.jpg *.jpeg)";
+        QTest::newRow("label without patterns") << "Text|*.txt|Dangling" << "Text (*.txt)";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void filterConversion()
+    {
+        QFETCH(QString, windows);
+        QFETCH(QString, qt);
+        QCOMPARE(qtFileFilter(windows), qt);
+    }
+
+    void messageBoxDefaults_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("error") << 16 << int(IdOk);
+        QTest::newRow("warning") << 48 << int(IdOk);
+        QTest::newRow("question yes/no, no default") << 308 << int(IdNo);
+        QTest::newRow("failure notice") << 304 << int(IdOk);
+        QTest::newRow("success notice") << 320 << int(IdOk);
+        QTest::newRow("ok/cancel") << 1 << int(IdOk);
+        QTest::newRow("yes/no/cancel") << 3 << int(IdCancel);
+    }
+
+    void messageBoxDefaults()
+    {
+        QFETCH(int, flags);
+        QFETCH(int, answer);
+        QCOMPARE(messageBox(nullptr, "Proceed?", QString(), flags), answer);
+        const QList<ShownBox> shown = shownBoxes();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, QString("message"));
+        QCOMPARE(shown.first().text, QString("Proceed?"));
+        QCOMPARE(shown.first().caption, QStringLiteral("Astravel\u00AE Zido Vorared"));
+        QCOMPARE(shown.first().flags, flags);
+    }
+
+    void scriptAnswers()
+    {
+        DialogScript script;
+        script.answerMessage = [](const ShownBox& box) { return box.text.contains("delete") ? IdYes : IdNo; };
+        setDialogScript(script);
+        QCOMPARE(messageBox(nullptr, "This will delete it", "Own caption", 308), int(IdYes));
+        QCOMPARE(messageBox(nullptr, "Keep it", "Own caption", 308), int(IdNo));
+        beep();
+        const QList<ShownBox> shown = shownBoxes();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(0).caption, QString("Own caption"));
+        QCOMPARE(shown.at(2).kind, QString("beep"));
+        QVERIFY(dialogScriptActive());
+        clearDialogScript();
+        QVERIFY(!dialogScriptActive());
+    }
+
+    void fileDialogs()
+    {
+        FileDialogOptions options;
+        options.title = "Astravel\u00AE Miniature Export Data File";
+        options.filter = "Data|*.reg|All Files|*.*";
+        options.defaultSuffix = "reg";
+        QCOMPARE(saveFileName(nullptr, options), QString());   // cancelled by default
+
+        QStringList answer{"/tmp/inventory"};
+        DialogScript script;
+        script.answerFile = [&answer](const ShownBox&) { return answer; };
+        setDialogScript(script);
+        QCOMPARE(saveFileName(nullptr, options), QString("/tmp/inventory.reg"));
+        answer = {"/tmp/inventory.txt"};
+        QCOMPARE(saveFileName(nullptr, options), QString("/tmp/inventory.txt"));
+        answer = {"/tmp/a.reg", "/tmp/b.reg"};
+        options.multiSelect = true;
+        QCOMPARE(openFileNames(nullptr, options), answer);
+
+        const QList<ShownBox> shown = shownBoxes();
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown.at(0).kind, QString("save"));
+        QCOMPARE(shown.at(3).kind, QString("open"));
+        QCOMPARE(shown.at(3).text, options.title);
+        QCOMPARE(shown.at(3).fileOptions.filter, options.filter);
+        QVERIFY(shown.at(3).fileOptions.multiSelect);
+    }
+
+    // The real box, answered by clicking: icon, buttons and default button
+    // follow the flags.
+    void realMessageBox_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("defaultButton");
+        QTest::addColumn<int>("answer");    // of clicking the default button
+        QTest::newRow("error") << 16 << int(QMessageBox::Critical) << QStringList{"OK"} << "OK" << int(IdOk);
+        QTest::newRow("warning") << 48 << int(QMessageBox::Warning) << QStringList{"OK"} << "OK" << int(IdOk);
+        QTest::newRow("question") << 308 << int(QMessageBox::Warning) << QStringList{"Yes", "No"} << "No"
+                                  << int(IdNo);
+        QTest::newRow("failure notice") << 304 << int(QMessageBox::Warning) << QStringList{"OK"} << "OK"
+                                        << int(IdOk);
+        QTest::newRow("success notice") << 320 << int(QMessageBox::Information) << QStringList{"OK"} << "OK"
+                                        << int(IdOk);
+    }
+
+    void realMessageBox()
+    {
+        QFETCH(int, flags);
+        QFETCH(int, icon);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, defaultButton);
+        QFETCH(int, answer);
+        clearDialogScript();
+
+        int seenIcon = -1;
+        QString seenTitle;
+        QString seenText;
+        QStringList seenButtons;
+        QString seenDefault;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seenIcon = box->icon();
+            seenTitle = box->windowTitle();
+            seenText = box->text();
+            for (QAbstractButton* b : box->buttons())
+                seenButtons << b->text().remove('&');
+            if (box->defaultButton())
+                seenDefault = box->defaultButton()->text().remove('&');
+            if (box->defaultButton())
+                box->defaultButton()->click();
+            else
+                box->reject();
+        });
+        const int result = messageBox(nullptr, "<b>not html</b>", QString(), flags);
+        QCOMPARE(seenIcon, icon);
+        QCOMPARE(seenTitle, QStringLiteral("Astravel\u00AE Zido Vorared"));
+        QCOMPARE(seenText, QString("<b>not html</b>"));
+        seenButtons.sort();
+        buttons.sort();
+        QCOMPARE(seenButtons, buttons);
+        QCOMPARE(seenDefault, defaultButton);
+        QCOMPARE(result, answer);
+    }
+
+    void exceptionInHandlerIsShownAndSurvived_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("full stop added") << "Resource XX_M01_JPEG not found" << "Resource XX_M01_JPEG not found.";
+        QTest::newRow("ends with full stop") << "Bad picture." << "Bad picture.";
+        QTest::newRow("ends with exclamation") << "Stop!" << "Stop!";
+    }
+
+    void exceptionInHandlerIsShownAndSurvived()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, shown);
+        Thrower thrower;
+        thrower.what = what.toStdString();
+        QEvent event(QEvent::User);
+        QVERIFY(!QCoreApplication::sendEvent(&thrower, &event));
+        const QList<ShownBox> boxes = shownBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, shown);
+        QCOMPARE(boxes.first().flags, int(MbIconError | MbOk));
+        QCOMPARE(boxes.first().caption, applicationTitle());
+    }
+
+    void exceptionOfAnyKind()
+    {
+        Thrower thrower;
+        QEvent event(QEvent::Type(QEvent::User + 1));
+        QCoreApplication::sendEvent(&thrower, &event);
+        QCOMPARE(shownBoxes().size(), 1);
+        QVERIFY(!shownBoxes().first().text.isEmpty());
+        // The object and the program go on handling events.
+        QEvent plain(QEvent::None);
+        QCoreApplication::sendEvent(&thrower, &plain);
+        QCOMPARE(shownBoxes().size(), 1);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QvApplication app(argc, argv);
+    TestDialogs test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_dialogs.moc"

@@ -1,0 +1,231 @@
+// Saved squads in the registry: what the writers store and what the readers
+// make of it, including keys the program did not write itself.
+#include "model/RegistryFunctions.h"
+#include "squads/SquadStorage.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kSquads = QStringLiteral("Software\\Quorvex\\Squads");
+
+QString PathOf(const QString& name)
+{
+    return kSquads + QLatin1Char('\\') + name;
+}
+
+SavedSquad MakeSquad(const QString& name, std::vector<int> ids)
+{
+    SavedSquad s;
+    s.Name = name;
+    s.Faction = QStringLiteral("Dravik");
+    s.Value = 150;
+    s.ExcludeRuskarel = true;
+    s.Description = QStringLiteral("Crowd the doors.");
+    s.MemberIds = std::move(ids);
+    return s;
+}
+
+TMiniatureData* AddRecord(TMiniatureList& list, int id, const QString& name)
+{
+    auto* m = new TMiniatureData;
+    m->MiniID = id;
+    m->Name = name;
+    list.Add(m);
+    return m;
+}
+
+} // namespace
+
+class TestSquadStorage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void writeThenReadKeepsEverything();
+    void rewriteLeavesNoOldMember();
+    void keysWrittenByOthers();
+    void descriptionLength();
+    void membersResolveByIdentifier();
+    void acceptableNames_data();
+    void acceptableNames();
+    void rename();
+};
+
+void TestSquadStorage::init()
+{
+    QVERIFY(RegDeleteKeyTree(HKEY_LOCAL_MACHINE, kSquads));
+}
+
+void TestSquadStorage::writeThenReadKeepsEverything()
+{
+    // Twelve members with copies: the store lists "10" before "2".
+    const std::vector<int> ids = {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 110, 112};
+    QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Black & Blue"), ids)));
+
+    int raw = 0;
+    QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, PathOf(QStringLiteral("Black & Blue")) + QStringLiteral("\\11"),
+                         QStringLiteral("Identifier"), &raw));
+    QCOMPARE(raw, 110);
+    QVERIFY(!RegReadDword(HKEY_LOCAL_MACHINE, PathOf(QStringLiteral("Black & Blue")), QStringLiteral("Sample Squad"), &raw));
+
+    SavedSquad read;
+    QVERIFY(ReadSavedSquad(QStringLiteral("black & blue"), &read));
+    QCOMPARE(read.Faction, QStringLiteral("Dravik"));
+    QCOMPARE(read.Value, 150);
+    QVERIFY(read.ExcludeRuskarel);
+    QCOMPARE(read.Description, QStringLiteral("Crowd the doors."));
+    QVERIFY(!read.IsSample);
+    const std::vector<int> textOrder = {101, 110, 110, 112, 102, 103, 104, 105, 106, 107, 108, 109};
+    QCOMPARE(read.MemberIds, textOrder);
+    QCOMPARE(SavedSquadNames(), QStringList{QStringLiteral("Black & Blue")});
+}
+
+void TestSquadStorage::rewriteLeavesNoOldMember()
+{
+    // A sample squad saved from the builder with fewer members becomes an
+    // ordinary squad holding only the new members.
+    const QString path = PathOf(QStringLiteral("Crabs"));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, path, QStringLiteral("Sample Squad"), 1));
+    for (int i = 1; i <= 10; ++i)
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, path + QLatin1Char('\\') + QString::number(i),
+                              QStringLiteral("Identifier"), 900 + i));
+    SavedSquad squad = MakeSquad(QStringLiteral("Crabs"), {7, 8});
+    squad.ExcludeRuskarel = false;
+    QVERIFY(WriteSavedSquad(squad));
+
+    SavedSquad read;
+    QVERIFY(ReadSavedSquad(QStringLiteral("Crabs"), &read));
+    QCOMPARE(read.MemberIds, (std::vector<int>{7, 8}));
+    QVERIFY(!read.IsSample);
+    QVERIFY(!read.ExcludeRuskarel);
+    int marker = 5;
+    QVERIFY(!RegReadDword(HKEY_LOCAL_MACHINE, path, QStringLiteral("Sample Squad"), &marker));
+    QCOMPARE(RegCountSubKeys(HKEY_LOCAL_MACHINE, path), 2);
+}
+
+void TestSquadStorage::keysWrittenByOthers()
+{
+    // Without "Faction" or "Value" a squad is not listed; a member without a
+    // readable identifier is left out; a marker of 0 is no sample squad.
+    const QString noValue = PathOf(QStringLiteral("No Value"));
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, noValue, QStringLiteral("Faction"), QStringLiteral("Orrinth")));
+    const QString noFaction = PathOf(QStringLiteral("No Faction"));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, noFaction, QStringLiteral("Value"), 100));
+    const QString odd = PathOf(QStringLiteral("Odd"));
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, odd, QStringLiteral("faction"), QStringLiteral("ALL FACTIONS")));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, odd, QStringLiteral("VALUE"), 200));
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, odd, QStringLiteral("Exclude Ruskarel"), QStringLiteral("1")));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, odd, QStringLiteral("Sample Squad"), 0));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, odd + QStringLiteral("\\1"), QStringLiteral("Identifier"), 11));
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, odd + QStringLiteral("\\2"), QStringLiteral("Identifier"), QStringLiteral("12")));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, odd + QStringLiteral("\\3"), QStringLiteral("Other"), 13));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, odd + QStringLiteral("\\4"), QStringLiteral("Identifier"), -65536));
+
+    SavedSquad read;
+    QVERIFY(!ReadSavedSquad(QStringLiteral("No Value"), &read));
+    QCOMPARE(read.Faction, QStringLiteral("Orrinth"));
+    QVERIFY(!ReadSavedSquad(QStringLiteral("No Faction"), &read));
+    QVERIFY(!ReadSavedSquad(QStringLiteral("Missing"), &read));
+    QVERIFY(read.MemberIds.empty());
+
+    QVERIFY(ReadSavedSquad(QStringLiteral("Odd"), &read));
+    QCOMPARE(read.Faction, QStringLiteral("ALL FACTIONS"));
+    QCOMPARE(read.Value, 200);
+    QVERIFY(!read.ExcludeRuskarel);
+    QVERIFY(!read.IsSample);
+    QCOMPARE(read.MemberIds, (std::vector<int>{11, -65536}));
+    QCOMPARE(SavedSquadNames().size(), 3);
+}
+
+void TestSquadStorage::descriptionLength()
+{
+    QString exact;
+    for (int i = 0; exact.size() < SquadDescriptionMaxLength; ++i)
+        exact += QChar(u'a' + i % 26);
+    SavedSquad squad = MakeSquad(QStringLiteral("Long"), {});
+    squad.Description = exact;
+    QVERIFY(WriteSavedSquad(squad));
+    SavedSquad read;
+    QVERIFY(ReadSavedSquad(QStringLiteral("Long"), &read));
+    QCOMPARE(read.Description, exact);
+    QVERIFY(read.MemberIds.empty());
+
+    squad.Description = exact + QStringLiteral("overflow");
+    QVERIFY(WriteSavedSquad(squad));
+    QVERIFY(ReadSavedSquad(QStringLiteral("Long"), &read));
+    QCOMPARE(read.Description, exact);
+}
+
+void TestSquadStorage::membersResolveByIdentifier()
+{
+    TMiniatureList list;
+    TMiniatureData* first = AddRecord(list, -65536, QStringLiteral("fan-made 20"));
+    AddRecord(list, -65536, QStringLiteral("first pack record"));
+    TMiniatureData* trooper = AddRecord(list, 0x20124, QStringLiteral("trooper"));
+
+    const auto members = ResolveSquadMembers({0x20124, -65536, 0x7777, 0x20124}, list);
+    QCOMPARE(members, (std::vector<TMiniatureData*>{trooper, first, trooper}));
+    QCOMPARE(FindMiniatureById(list, -65536), first);
+    QCOMPARE(FindMiniatureById(list, 0x7777), nullptr);
+    QVERIFY(ResolveSquadMembers({1, 2}, TMiniatureList()).empty());
+}
+
+void TestSquadStorage::acceptableNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("ownName");
+    QTest::addColumn<bool>("acceptable");
+
+    QTest::newRow("plain") << "Team Campsite" << "" << true;
+    QTest::newRow("one character") << "x" << "" << true;
+    QTest::newRow("forty characters") << QString(40, QLatin1Char('n')) << "" << true;
+    QTest::newRow("forty-one characters") << QString(41, QLatin1Char('n')) << "" << false;
+    QTest::newRow("empty") << "" << "" << false;
+    for (QChar c : QStringLiteral("\\/:*?\"<>|"))
+        QTest::newRow(qPrintable(QStringLiteral("holds %1").arg(c))) << QStringLiteral("A%1B").arg(c) << "" << false;
+    QTest::newRow("taken, other case") << "crabs" << "" << false;
+    QTest::newRow("taken, renaming another") << "CRABS" << "Tergavin" << false;
+    QTest::newRow("own name, other case") << "CRABS" << "Crabs" << true;
+    QTest::newRow("ampersand and dash") << "Seek & Destroy - 2" << "" << true;
+}
+
+void TestSquadStorage::acceptableNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, ownName);
+    QFETCH(bool, acceptable);
+    QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Crabs"), {1})));
+    QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Tergavin"), {2})));
+    QCOMPARE(IsAcceptableSquadName(name, ownName), acceptable);
+}
+
+void TestSquadStorage::rename()
+{
+    const QString path = PathOf(QStringLiteral("Crabs"));
+    QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Crabs"), {5, 6, 7})));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, path, QStringLiteral("Sample Squad"), 1));
+
+    QVERIFY(RenameSavedSquad(QStringLiteral("Crabs"), QStringLiteral("Lobsters")));
+    QVERIFY(!RegKeyExists(path));
+    SavedSquad read;
+    QVERIFY(ReadSavedSquad(QStringLiteral("Lobsters"), &read));
+    QVERIFY(read.IsSample);
+    QCOMPARE(read.MemberIds, (std::vector<int>{5, 6, 7}));
+
+    // Only the case changes: the squad keeps everything under the new spelling.
+    QVERIFY(RenameSavedSquad(QStringLiteral("Lobsters"), QStringLiteral("LOBSTERS")));
+    QCOMPARE(SavedSquadNames(), QStringList{QStringLiteral("LOBSTERS")});
+    QVERIFY(ReadSavedSquad(QStringLiteral("LOBSTERS"), &read));
+    QCOMPARE(read.MemberIds, (std::vector<int>{5, 6, 7}));
+
+    // A failed copy leaves everything where it was.
+    QVERIFY(!RenameSavedSquad(QStringLiteral("Nobody"), QStringLiteral("Somebody")));
+    QCOMPARE(SavedSquadNames(), QStringList{QStringLiteral("LOBSTERS")});
+
+    QVERIFY(DeleteSavedSquad(QStringLiteral("lobsters")));
+    QVERIFY(SavedSquadNames().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSquadStorage)
+#include "tst_squadstorage.moc"

@@ -141,13 +141,31 @@ QString leafOf(const QString& folded)
 
 QString regFoldPath(const QString& key)
 {
-    // Fast path: already a clean path (no leading, trailing or doubled
-    // separator), which is what nearly every caller passes.
-    const bool clean = !key.startsWith(QLatin1Char('\\')) && !key.endsWith(QLatin1Char('\\'))
-                       && !key.contains(QLatin1String("\\\\"));
-    if (clean)
-        return foldName(key);
-    return foldName(splitPath(key).join(QLatin1Char('\\')));
+    // One pass: fold, drop leading and trailing separators, collapse doubled
+    // ones.
+    QString out(key.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    qsizetype n = 0;
+    bool pendingSeparator = false;
+    for (const QChar ch : key) {
+        const char16_t c = ch.unicode();
+        if (c == u'\\') {
+            pendingSeparator = n > 0;
+            continue;
+        }
+        if (pendingSeparator) {
+            o[n++] = QLatin1Char('\\');
+            pendingSeparator = false;
+        }
+        if (c < 0x80)
+            o[n++] = QChar(c >= 'a' && c <= 'z' ? char16_t(c - 32) : c);
+        else if (QChar::isSurrogate(c))
+            o[n++] = ch;
+        else
+            o[n++] = QChar(char16_t(QChar::toUpper(char32_t(c))));
+    }
+    out.truncate(n);
+    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -296,13 +314,15 @@ struct RegistryStore::Impl {
         close();
         path = p;
         error.clear();
+        lastKey.clear();
         if (p.isEmpty())
             return fail(QStringLiteral("No registry file was given"));
         const QFileInfo info(p);
         if (!QDir().mkpath(info.absolutePath()))
             return fail(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()));
         const int rc = sqlite3_open_v2(QFile::encodeName(p).constData(), &db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
         if (rc != SQLITE_OK) {
             error = QStringLiteral("Cannot open the registry file %1: %2")
                         .arg(p, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
@@ -462,15 +482,32 @@ struct RegistryStore::Impl {
         return run(st, "Cannot write a registry value");
     }
 
-    bool readValue(const QString& key, const QString& name, RegValue* out, bool* found)
+    // The hot path of every catalogue load: one indexed lookup, with the
+    // texts bound as UTF-8 (the file's own encoding) so SQLite need not
+    // convert them, and the last key's folded form kept, since callers read
+    // many values of one key in a row.
+    QString lastKey;
+    QByteArray lastKeyFolded;
+
+    const QByteArray& foldedKeyUtf8(const QString& key)
+    {
+        if (key != lastKey || lastKey.isNull()) {
+            lastKeyFolded = regFoldPath(key).toUtf8();
+            lastKey = key.isNull() ? QString(QLatin1String("")) : key;
+        }
+        return lastKeyFolded;
+    }
+
+    bool readValue(const QByteArray& key, const QString& name, RegValue* out, bool* found)
     {
         *found = false;
         sqlite3_stmt* st = stmt(StReadValue);
         if (!st)
             return false;
+        const QByteArray folded = foldName(name).toUtf8();
         StmtUse use(st);
-        bindText(st, 1, key);
-        bindText(st, 2, foldName(name));
+        sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, folded.constData(), int(folded.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
             return true;
@@ -478,7 +515,8 @@ struct RegistryStore::Impl {
             return failDb("Cannot read a registry value");
         *found = true;
         if (out) {
-            out->name = columnText(st, 0);
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            out->name = QString::fromUtf8(text, sqlite3_column_bytes(st, 0));
             out->type = uint32_t(sqlite3_column_int64(st, 1));
             out->data = columnBlob(st, 2);
         }
@@ -577,7 +615,8 @@ bool RegistryStore::readValue(const QString& key, const QString& name, RegValue*
     if (!d->db)
         return d->fail(notOpenText());
     bool found = false;
-    if (!d->readValue(regFoldPath(key), name, out, &found))
+    const QByteArray folded = d->foldedKeyUtf8(key);
+    if (!d->readValue(folded, name, out, &found))
         return false;
     if (!found)
         return d->fail(QStringLiteral("The value \"%1\" of %2 does not exist").arg(name, key));

@@ -1,0 +1,140 @@
+// Registry store figures: reads of DWORD values five levels deep (what every
+// catalogue load does for each record) and the import of a large .reg file.
+//
+// Goals: 10,000 reads under 30 ms in all; a 5,000-value import under 1 s.
+#include "platform/RegFile.h"
+#include "platform/Registry.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace qv;
+
+namespace {
+
+QByteArray utf16File(const QString& text)
+{
+    QByteArray out("\xff\xfe", 2);
+    out.reserve(2 + text.size() * 2);
+    for (const QChar c : text) {
+        out.append(char(c.unicode() & 0xff));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+void report(const char* what, double ms, double goalMs, int count)
+{
+    std::printf("%-44s %9.2f ms  (%6.2f us each; goal %.0f ms: %s)\n", what, ms, ms * 1000.0 / count,
+                goalMs, ms < goalMs ? "met" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    bool allMet = true;
+
+    // --- reads -----------------------------------------------------------
+    {
+        RegistryStore store(dir.filePath(QStringLiteral("reads.db")));
+        if (!store.isOpen()) {
+            std::fprintf(stderr, "%s\n", qPrintable(store.lastError()));
+            return 1;
+        }
+        // 40 sets of 60 owned items, as a well-used inventory holds.
+        constexpr int kSets = 40, kItems = 60;
+        QStringList keys;
+        store.beginTransaction();
+        for (int s = 0; s < kSets; ++s) {
+            const QString key = QStringLiteral("Software\\Quorvex\\Inventory\\Set %1\\Box").arg(s);
+            keys.append(key);
+            for (int i = 1; i <= kItems; ++i)
+                store.writeValue(key, QString::number(i), RegDword, regDwordData(uint32_t(i % 4 + 1)));
+        }
+        store.commitTransaction();
+
+        // The callers' key texts differ in case from the stored ones.
+        QStringList names;
+        for (int i = 1; i <= kItems; ++i)
+            names.append(QString::number(i));
+        for (QString& k : keys)
+            k = k.toLower();
+
+        constexpr int kReads = 10000;
+        uint64_t sum = 0;
+        int failures = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (int n = 0; n < kReads; ++n) {
+            RegValue v;
+            uint32_t dw = 0;
+            if (store.readValue(keys.at(n % kSets), names.at((n / kSets) % kItems), &v)
+                && regDwordFromData(v.data, &dw))
+                sum += dw;
+            else
+                ++failures;
+        }
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        report("10,000 DWORD reads, five levels deep", ms, 30, kReads);
+        allMet = allMet && ms < 30;
+        if (failures) {
+            std::printf("  %d reads failed\n", failures);
+            allMet = false;
+        }
+        std::printf("  (checksum %llu)\n", static_cast<unsigned long long>(sum));
+    }
+
+    // --- import ----------------------------------------------------------
+    {
+        constexpr int kKeys = 100, kPerKey = 50;
+        QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n");
+        for (int k = 0; k < kKeys; ++k) {
+            text += QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\Set %1]\r\n").arg(k);
+            for (int i = 1; i <= kPerKey; ++i) {
+                if (i % 10 == 0)
+                    text += QStringLiteral("\"%1\"=\"Trade note %1 for set %2\"\r\n").arg(i).arg(k);
+                else
+                    text += QStringLiteral("\"%1\"=dword:%2\r\n").arg(i).arg(i % 7 + 1, 8, 16, QLatin1Char('0'));
+            }
+            text += QStringLiteral("\r\n");
+        }
+        const QString file = dir.filePath(QStringLiteral("import.reg"));
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(utf16File(text)) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        f.close();
+
+        RegistryStore store(dir.filePath(QStringLiteral("import.db")));
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        const RegFileStatus st = importRegFile(store, file, &error);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (st != RegFileOk) {
+            std::printf("import failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        report("import of a .reg with 5,000 values", ms, 1000, kKeys * kPerKey);
+        allMet = allMet && ms < 1000;
+
+        const QString out = dir.filePath(QStringLiteral("export.reg"));
+        timer.restart();
+        exportRegFile(store, out, QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quorvex"), &error);
+        std::printf("%-44s %9.2f ms  (no goal)\n", "export of the same 5,000 values",
+                    double(timer.nsecsElapsed()) / 1e6);
+    }
+    return allMet ? 0 : 1;
+}

@@ -1,5 +1,6 @@
 #include "mainwin/RegistryTransfer.h"
 
+#include "model/Utilities.h"
 #include "platform/Process.h"
 
 #include <QDir>
@@ -48,7 +49,13 @@ RegistryTransferResult Interpret(const qv::ProcessResult& run, int waitMs)
 RegistryTransferResult RunEditor(const QString& workingDirectory, const QString& editor,
                                  const QStringList& arguments, int waitMs)
 {
+    // The editor is run directly with its arguments, never through a command
+    // string, so a file name can hold any character without changing what runs.
     const qv::ProcessResult run = qv::runProgram(workingDirectory, editor, arguments, true, waitMs);
+    if (run.code == qv::kErrorInvalidParameter && !run.started)
+        DebugTrace(QStringLiteral("The incoming parameters were invalid"));
+    else if (!run.started)
+        DebugTrace(QStringLiteral("CreateProcess failed for %1 with an error code of %2").arg(editor).arg(run.code));
     RegistryTransferResult result = Interpret(run, waitMs);
     QThread::msleep(1);
     return result;

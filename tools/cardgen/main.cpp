@@ -1,0 +1,535 @@
+// cardgen: builds the catalogue's data files from the authored sets.
+//
+//   cardgen --glossary glossary.json --cast cast.json --out DIR set.json...
+//
+// For every authored set it writes DIR/catalogue/<set>.json, the records in
+// the order and with the field values the loaders store, and the string tables
+// DIR/strings/catalogue_<set>_<lang>.json holding the card texts of its ids.
+// Masks are computed from the abilities a card lists, so a card's text and its
+// bits cannot disagree. Any fault in the data stops the build with a message.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const QStringList kLanguages = {"en", "fr", "es"};
+constexpr int kLanguageOffset[] = {0, 10000, 20000};
+// One string-table fetch returns at most 1022 characters of text.
+constexpr int kMaxFetch = 1022;
+
+[[noreturn]] void fail(const QString& message)
+{
+    std::fprintf(stderr, "cardgen: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+QJsonObject readObject(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read %1").arg(path));
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        fail(QStringLiteral("%1: %2 at offset %3").arg(path, err.errorString()).arg(err.offset));
+    return doc.object();
+}
+
+void writeObject(const QString& path, const QJsonObject& obj)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray data = QJsonDocument(obj).toJson(QJsonDocument::Indented);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+uint64_t parseHex(const QJsonValue& v, const QString& what)
+{
+    if (v.isDouble())
+        return static_cast<uint64_t>(v.toInteger());
+    bool ok = false;
+    const uint64_t value = v.toString().toULongLong(&ok, 0);
+    if (!ok)
+        fail(QStringLiteral("%1: not a number: %2").arg(what, v.toString()));
+    return value;
+}
+
+QString hex(uint64_t v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper(); }
+
+struct Bit {
+    int word = 0;   // 1..3
+    int bit = 0;
+};
+
+Bit parseBit(const QString& text, const QString& what)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    bool ok1 = false, ok2 = false;
+    Bit b;
+    if (parts.size() == 2) {
+        b.word = parts[0].toInt(&ok1);
+        b.bit = parts[1].toInt(&ok2);
+    }
+    if (!ok1 || !ok2 || b.word < 1 || b.word > 3 || b.bit < 1 || b.bit > 63)
+        fail(QStringLiteral("%1: bad ability bit '%2'").arg(what, text));
+    return b;
+}
+
+struct GlossaryEntry {
+    bool hasBit = false;
+    Bit bit;
+    QString name[3];
+    QString rule[3];
+};
+
+struct Glossary {
+    QJsonObject labels[3];
+    QMap<QString, GlossaryEntry> abilities;
+    QMap<QString, GlossaryEntry> powers;
+    QMap<QString, Bit> roles;
+    QMap<QString, Bit> traits;
+    QMap<QString, uint64_t> groups;
+};
+
+QMap<QString, GlossaryEntry> readEntries(const QJsonObject& obj, const QString& kind)
+{
+    QMap<QString, GlossaryEntry> out;
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        const QJsonObject e = it.value().toObject();
+        GlossaryEntry g;
+        if (e.contains("bit")) {
+            g.hasBit = true;
+            g.bit = parseBit(e.value("bit").toString(), kind + " " + it.key());
+        }
+        for (int l = 0; l < 3; ++l) {
+            const QJsonArray pair = e.value(kLanguages[l]).toArray();
+            if (pair.size() != 2 || pair[0].toString().isEmpty())
+                fail(QStringLiteral("%1 %2: no %3 name and rule").arg(kind, it.key(), kLanguages[l]));
+            g.name[l] = pair[0].toString();
+            g.rule[l] = pair[1].toString();
+        }
+        out.insert(it.key(), g);
+    }
+    return out;
+}
+
+Glossary readGlossary(const QString& path)
+{
+    const QJsonObject obj = readObject(path);
+    Glossary g;
+    for (int l = 0; l < 3; ++l) {
+        g.labels[l] = obj.value("labels").toObject().value(kLanguages[l]).toObject();
+        for (const char* key : {"special", "none", "forcePowers", "force", "commander"})
+            if (g.labels[l].value(key).toString().isEmpty())
+                fail(QStringLiteral("glossary: label %1 missing in %2").arg(key, kLanguages[l]));
+    }
+    g.abilities = readEntries(obj.value("abilities").toObject(), "ability");
+    g.powers = readEntries(obj.value("powers").toObject(), "power");
+    const QJsonObject roles = obj.value("roles").toObject();
+    for (auto it = roles.begin(); it != roles.end(); ++it)
+        g.roles.insert(it.key(), parseBit(it.value().toString(), "role " + it.key()));
+    const QJsonObject traits = obj.value("traits").toObject();
+    for (auto it = traits.begin(); it != traits.end(); ++it)
+        g.traits.insert(it.key(), parseBit(it.value().toString(), "trait " + it.key()));
+    const QJsonObject groups = obj.value("groups").toObject();
+    for (auto it = groups.begin(); it != groups.end(); ++it)
+        g.groups.insert(it.key(), parseHex(it.value(), "group " + it.key()));
+    for (const char* role : {"Unique", "Non-Unique", "Commander Effect", "Force Powers", "Follower", "Living", "Non-Living"})
+        if (!g.roles.contains(role))
+            fail(QStringLiteral("glossary: role %1 missing").arg(role));
+    return g;
+}
+
+struct Masks {
+    uint64_t w[4] = {0, 1, 1, 0};   // index 1..3; bit 0 of words 1 and 2 always
+    void set(const Bit& b) { w[b.word] |= uint64_t(1) << b.bit; }
+    bool has(const Bit& b) const { return (w[b.word] >> b.bit) & 1; }
+};
+
+// One listed ability or power of a card: glossary key and optional value.
+struct Listed {
+    QString key;
+    QString value;
+};
+
+QList<Listed> readListed(const QJsonArray& arr, const QString& what)
+{
+    QList<Listed> out;
+    for (const QJsonValue& v : arr) {
+        if (v.isString())
+            out.append({v.toString(), {}});
+        else if (v.isArray() && v.toArray().size() == 2)
+            out.append({v.toArray()[0].toString(), v.toArray()[1].toString()});
+        else
+            fail(what + ": bad ability entry");
+    }
+    return out;
+}
+
+QString entryHtml(const GlossaryEntry& g, const Listed& l, int lang, const QString& what)
+{
+    QString name = g.name[lang];
+    QString rule = g.rule[lang];
+    if (name.contains("{v}") != !l.value.isEmpty())
+        fail(QStringLiteral("%1: ability %2 %3").arg(what, l.key,
+                                                     l.value.isEmpty() ? "needs a value" : "takes no value"));
+    name.replace("{v}", l.value);
+    rule.replace("{v}", l.value);
+    QString html = "<FONT SIZE=4><B>" + name + "</B></FONT>";
+    if (!rule.isEmpty())
+        html += " (" + rule + ")";
+    return html;
+}
+
+struct Cast {
+    QMap<QString, QString> records;       // "Set N" -> name
+    QMap<QString, QString> nameKeywords;  // group -> keyword
+};
+
+Cast readCast(const QString& path)
+{
+    const QJsonObject obj = readObject(path);
+    Cast c;
+    const QJsonObject recs = obj.value("records").toObject();
+    for (auto it = recs.begin(); it != recs.end(); ++it)
+        c.records.insert(it.key(), it.value().toString());
+    const QJsonObject kw = obj.value("nameKeywords").toObject();
+    for (auto it = kw.begin(); it != kw.end(); ++it)
+        c.nameKeywords.insert(it.key(), it.value().toString());
+    return c;
+}
+
+const QMap<QString, int>& factionBits()
+{
+    static const QMap<QString, int> bits = {
+        {"Orrinth", 1}, {"Dravik", 2}, {"Veskaran", 4}, {"Kholvaris", 8}, {"Ruskarel", 16},
+        {"Aldrevin", 32}, {"Sarnethi", 64}, {"Kastovel", 128}, {"Morrak", 256}, {"Vorkellan", 512}};
+    return bits;
+}
+
+// The commander-effect groups a record belongs to, from its traits, faction,
+// name and card text, by the same rules the custom builder applies.
+uint64_t deriveGroups(const Glossary& g, const Cast& cast, const Masks& m, int faction, uint64_t uid,
+                      int damage, const QString& name, const QString& englishText)
+{
+    auto grp = [&](const char* n) { return g.groups.value(n); };
+    auto has1 = [&](int bit) { return (m.w[1] >> bit) & 1; };
+    auto has2 = [&](int bit) { return (m.w[2] >> bit) & 1; };
+    const bool commander = m.has(g.roles["Commander Effect"]);
+    uint64_t ce = 0;
+    if (has1(5))
+        ce |= grp("DroidAllies") | (commander ? 0 : grp("DroidFollowers"));
+    else if (has1(18))
+        ce |= grp("SavageAllies") | (commander ? 0 : grp("SavageFollowers"));
+    else
+        ce |= grp("Allies") | (commander ? 0 : grp("Followers"));
+    if (uid == 0)
+        ce |= grp("NonUnique");
+    const struct { int word, bit; const char* group; } byAbility[] = {
+        {1, 27, "Garrakins"}, {1, 29, "StealthUsers"}, {1, 14, "Snipers"}, {1, 9, "Gorvantis"},
+        {2, 50, "Troopers"}, {2, 56, "Olviks"}, {1, 21, "MobileAttackers"}, {2, 22, "Mercenaries"},
+        {1, 15, "Kessarion"}, {2, 57, "Pilots"}};
+    for (const auto& a : byAbility)
+        if ((a.word == 1 ? has1(a.bit) : has2(a.bit)))
+            ce |= grp(a.group);
+    ce |= has1(8) ? grp("ForceUsers") : grp("NonForceUsers");
+    if (faction == 512)
+        ce |= grp("Vorkellans");
+    if (faction == 64)
+        ce |= grp("Sarnethi");
+    if (faction == 256 && has2(50))
+        ce |= grp("MorrakTroopers");
+    if (faction == 1 && has2(50))
+        ce |= grp("OrrinthTroopers");
+    for (auto it = cast.nameKeywords.begin(); it != cast.nameKeywords.end(); ++it)
+        if (name.contains(it.value()))
+            ce |= grp(qPrintable(it.key()));
+    if (name.contains("Commando") && faction == 1)
+        ce |= grp("OrrinthCommandos");
+    if (name.contains("Commando") && faction == 4)
+        ce |= grp("VeskaranCommandos");
+    if (name.contains("Warrior"))
+        ce |= grp("Warriors");
+    if (name.contains("Soldier"))
+        ce |= grp("Soldiers");
+    if (has1(3) && damage == 10)
+        ce |= grp("MeleeDamage10");
+    if (englishText.contains("Grenades 10"))
+        ce |= grp("Grenadiers");
+    return ce;
+}
+
+uint64_t groupList(const Glossary& g, const QJsonValue& v, const QString& what)
+{
+    uint64_t bits = 0;
+    for (const QJsonValue& e : v.toArray()) {
+        const QString name = e.toString();
+        if (g.groups.contains(name))
+            bits |= g.groups.value(name);
+        else if (name.startsWith("0x"))
+            bits |= parseHex(e, what);   // a group that no name stands for
+        else
+            fail(QStringLiteral("%1: unknown group %2").arg(what, name));
+    }
+    return bits;
+}
+
+// Cuts a text that one fetch cannot return into pieces at entry breaks.
+QStringList splitText(const QString& text, int pieces, const QString& what)
+{
+    QStringList out;
+    QString rest = text;
+    for (int i = 1; i < pieces; ++i) {
+        if (rest.size() <= kMaxFetch)
+            fail(what + ": text needs no continuation");
+        const int cut = rest.lastIndexOf("<BR>", kMaxFetch - 4);
+        if (cut <= 0)
+            fail(what + ": no break to cut the text at");
+        out.append(rest.left(cut));
+        rest = rest.mid(cut);
+    }
+    out.append(rest);
+    for (const QString& piece : out)
+        if (piece.size() > kMaxFetch)
+            fail(QStringLiteral("%1: a text piece of %2 characters is too long").arg(what).arg(piece.size()));
+    return out;
+}
+
+void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QString& outDir)
+{
+    const QJsonObject src = readObject(path);
+    const QString base = QFileInfo(path).completeBaseName();
+    const QString setName = src.value("set").toString();
+    const QString code = src.value("pictureCode").toString();
+    const int firstId = src.value("textIds").toObject().value("first").toInt();
+    const int step = src.value("textIds").toObject().value("step").toInt(1);
+    const bool spanish = src.value("spanish").toBool();
+    const QString defaultForm = src.value("miniId").toString("byte");
+    if (setName.isEmpty() || code.isEmpty())
+        fail(path + ": set and pictureCode are required");
+
+    QJsonObject strings[3];
+    QJsonArray records;
+    int expected = 1;
+    for (const QJsonValue& rv : src.value("records").toArray()) {
+        const QJsonObject r = rv.toObject();
+        const int n = r.value("n").toInt();
+        const QString what = QStringLiteral("%1 %2").arg(setName).arg(n);
+        if (n != expected++)
+            fail(what + ": records must come in Number order without gaps");
+        const QString name = r.value("name").toString();
+        if (name.isEmpty())
+            fail(what + ": no name");
+        if (cast.records.contains(what) && cast.records.value(what) != name)
+            fail(QStringLiteral("%1: the cast names it '%2', not '%3'").arg(what, cast.records.value(what), name));
+        const QString faction = r.value("faction").toString();
+        if (!factionBits().contains(faction))
+            fail(what + ": unknown faction " + faction);
+        const int factionBit = factionBits().value(faction);
+        const uint64_t uid = r.contains("uid") ? parseHex(r.value("uid"), what) : 0;
+        const int force = r.value("force").toInt();
+        const bool commander = r.contains("commander");
+        const QJsonObject cmd = r.value("commander").toObject();
+
+        Masks m;
+        m.set(g.roles[uid ? "Unique" : "Non-Unique"]);
+        if (commander)
+            m.set(g.roles["Commander Effect"]);
+        else
+            m.set(g.roles["Follower"]);
+        if (force > 0)
+            m.set(g.roles["Force Powers"]);
+        QSet<QString> traits;
+        for (const QJsonValue& t : r.value("traits").toArray()) {
+            if (!g.traits.contains(t.toString()) && t.toString() != "Living")
+                fail(what + ": unknown trait " + t.toString());
+            traits.insert(t.toString());
+            if (g.traits.contains(t.toString()))
+                m.set(g.traits.value(t.toString()));
+        }
+        const bool living = traits.contains("Living") || !traits.contains("Droid");
+        m.set(g.roles[living ? "Living" : "Non-Living"]);
+
+        const QList<Listed> abilities = readListed(r.value("abilities").toArray(), what);
+        const QList<Listed> powers = readListed(r.value("powers").toArray(), what);
+        bool listsUnique = false;
+        for (const Listed& a : abilities) {
+            if (!g.abilities.contains(a.key))
+                fail(what + ": unknown ability " + a.key);
+            if (a.key == "unique")
+                listsUnique = true;
+            if (g.abilities[a.key].hasBit)
+                m.set(g.abilities[a.key].bit);
+        }
+        if (listsUnique != (uid != 0))
+            fail(what + ": a unique card lists Unique, and only a unique card does");
+        if ((force > 0) != !powers.isEmpty())
+            fail(what + ": Force points and Force powers go together");
+        for (const Listed& p : powers) {
+            if (!g.powers.contains(p.key))
+                fail(what + ": unknown power " + p.key);
+            if (g.powers[p.key].hasBit)
+                m.set(g.powers[p.key].bit);
+        }
+        if (m.w[3] != 0)
+            m.w[3] |= 1;
+
+        // The card text in every language.
+        QString text[3];
+        for (int l = 0; l < 3; ++l) {
+            const QJsonObject& lab = g.labels[l];
+            QStringList entries;
+            for (const Listed& a : abilities)
+                entries.append(entryHtml(g.abilities[a.key], a, l, what));
+            if (entries.isEmpty())
+                entries.append("<FONT SIZE=4><B>" + lab.value("none").toString() + "</B></FONT>");
+            QString t = "<FONT SIZE=5><B>" + lab.value("special").toString() + "</B></FONT><BR>" + entries.join("<BR>");
+            if (force > 0) {
+                t += "<BR><BR><FONT SIZE=4><B>" + lab.value("forcePowers").toString() + "</B></FONT><BR>";
+                t += "<FONT SIZE=4><B>" + lab.value("force").toString() + " " + QString::number(force) + "</B></FONT>";
+                for (const Listed& p : powers)
+                    t += "<BR>" + entryHtml(g.powers[p.key], p, l, what);
+            }
+            if (commander) {
+                const QString effect = cmd.value(kLanguages[l]).toString();
+                if (effect.isEmpty())
+                    fail(what + ": commander effect missing in " + kLanguages[l]);
+                t += "<BR><BR><FONT SIZE=4><B>" + lab.value("commander").toString() + "</B></FONT><BR>" + effect;
+            }
+            text[l] = t;
+        }
+
+        uint64_t ce = deriveGroups(g, cast, m, factionBit, uid, r.value("dmg").toInt(), name, text[0]);
+        const QJsonObject ceEdit = r.value("ce").toObject();
+        ce |= groupList(g, ceEdit.value("add"), what);
+        ce &= ~groupList(g, ceEdit.value("remove"), what);
+        const uint64_t lead = commander ? groupList(g, cmd.value("lead"), what) : 0;
+        if (commander && lead == 0)
+            fail(what + ": a commander needs the groups it leads");
+
+        // The text ids: the set's rule, or the record's own (a continuation,
+        // or an id that another set's card already holds).
+        QList<int> ids;
+        if (r.contains("textIds")) {
+            for (const QJsonValue& v : r.value("textIds").toArray())
+                ids.append(v.toInt());
+        } else {
+            ids.append(firstId + step * (n - 1));
+        }
+        const bool literal = r.value("literalText").toBool();
+        const bool shared = r.value("sharedText").toBool();
+        QJsonArray idArray;
+        if (!literal) {
+            for (int id : ids)
+                idArray.append(id);
+            if (!shared) {
+                for (int l = 0; l < 3; ++l) {
+                    const QStringList pieces = splitText(text[l], ids.size(), what);
+                    for (int i = 0; i < ids.size(); ++i) {
+                        const bool inSpanishBlock = ids[i] >= 2500 && ids[i] < 3000;
+                        if (l == 2 && !(spanish && inSpanishBlock))
+                            continue;
+                        const QString key = QString::number(ids[i] + kLanguageOffset[l]);
+                        if (strings[l].contains(key))
+                            fail(what + ": text id " + key + " used twice");
+                        strings[l].insert(key, pieces[i]);
+                    }
+                }
+            }
+        }
+
+        const int rarity = r.value("rarity").toInt();
+        if (rarity != 1 && rarity != 2 && rarity != 4 && rarity != 8)
+            fail(what + ": rarity must be 1, 2, 4 or 8");
+        const int baseSize = r.value("base").toInt(2);
+        QJsonObject out;
+        out.insert("Number", n);
+        out.insert("Name", name);
+        out.insert("Faction", faction);
+        out.insert("FactionID", factionBit);
+        out.insert("UniqueIdentifier", hex(uid));
+        out.insert("AbilitiesMask1", hex(m.w[1]));
+        out.insert("AbilitiesMask2", hex(m.w[2]));
+        if (m.w[3])
+            out.insert("AbilitiesMask3", hex(m.w[3]));
+        out.insert("CEEligibility", hex(ce));
+        if (lead)
+            out.insert("CELeadership", hex(lead));
+        out.insert("Type", rarity);
+        if (baseSize != 2)
+            out.insert("Base", baseSize);
+        out.insert("PlayCost", r.value("cost").toInt(-1));
+        out.insert("HitPoints", r.value("hp").toInt(-1));
+        out.insert("Defense", r.value("def").toInt(-1));
+        out.insert("Attack", r.value("atk").toInt(-1));
+        out.insert("Damage", r.value("dmg").toInt(-1));
+        if (force)
+            out.insert("ForcePoints", force);
+        if (r.value("reinforcements").toInt())
+            out.insert("ReinforcementsAvailable", r.value("reinforcements").toInt());
+        out.insert("CharacterJPGImage", QStringLiteral("%1_M%2_JPEG").arg(code).arg(n, 2, 10, QLatin1Char('0')));
+        out.insert("FlavorText", r.value("flavor").toString());
+        if (literal)
+            out.insert("SpecialAbilitiesText", text[0]);
+        else
+            out.insert("SpecialAbilities", idArray);
+        if (commander)
+            out.insert("CommanderEffect", "<FONT SIZE=5><B>Commander Effect</B></FONT><BR>" + cmd.value("en").toString());
+        out.insert("SquadSuggestions", "<FONT SIZE=5><B>Squad Suggestions</B></FONT><BR>" + r.value("suggestions").toString());
+        out.insert("Description", "<FONT SIZE=5><B>Description</B></FONT><BR>" + r.value("description").toString());
+        out.insert("MiniIDForm", r.value("miniId").toString(defaultForm));
+        records.append(out);
+    }
+
+    QJsonObject data;
+    data.insert("Set", setName);
+    data.insert("SetDisplay", src.value("setDisplay").toString(setName));
+    data.insert("SetID", static_cast<qint64>(parseHex(src.value("setId"), path)));
+    data.insert("PictureCode", code);
+    data.insert("Records", records);
+    writeObject(outDir + "/catalogue/" + base + ".json", data);
+    for (int l = 0; l < 3; ++l) {
+        QJsonObject table;
+        table.insert("strings", strings[l]);
+        writeObject(QStringLiteral("%1/strings/catalogue_%2_%3.json").arg(outDir, base, kLanguages[l]), table);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString glossaryPath, castPath, outDir;
+    QStringList sets;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == "--glossary" && i + 1 < args.size())
+            glossaryPath = args[++i];
+        else if (args[i] == "--cast" && i + 1 < args.size())
+            castPath = args[++i];
+        else if (args[i] == "--out" && i + 1 < args.size())
+            outDir = args[++i];
+        else
+            sets.append(args[i]);
+    }
+    if (glossaryPath.isEmpty() || castPath.isEmpty() || outDir.isEmpty() || sets.isEmpty())
+        fail("usage: cardgen --glossary FILE --cast FILE --out DIR SET.json...");
+    const Glossary glossary = readGlossary(glossaryPath);
+    const Cast cast = readCast(castPath);
+    for (const QString& set : sets)
+        buildSet(glossary, cast, set, outDir);
+    return 0;
+}

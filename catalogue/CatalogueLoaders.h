@@ -1,0 +1,11 @@
+#pragma once
+// The catalogue loaders: each builds the records of one set or product and
+// appends them to the miniature list, in the set's Number order. The main
+// window's catalogue load calls them in a fixed order; the form fetches the
+// card texts in the chosen language, the machine name goes with every owned
+// count read. With no list a loader does nothing.
+#include "model/LocalizedText.h"
+#include "model/MiniatureData.h"
+#include <QString>
+
+void LoadCalderuneSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);

@@ -1,2 +1,0 @@
-// Keeps the app library non-empty while its units are being written.
-namespace quorvex { int appAnchor = 0; }

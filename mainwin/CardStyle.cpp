@@ -1,0 +1,159 @@
+#include "mainwin/CardStyle.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+QColor ColorFromBgr(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+int BgrFromColor(const QColor& colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+FactionStyle FactionColorTable(const QString& faction)
+{
+    struct Row { const char* key; int colour; };
+    static const Row rows[] = {
+        {"orrinth", 2953148}, {"dravik", 0xFF0000}, {"veskaran", 128},
+        {"kholvaris", 0xFF8000}, {"ruskarel", 16512}, {"aldrevin", 0x8000},
+        {"sarnethi", 0x800080}, {"kastovel", 4029862}, {"morrak", 16608},
+        {"vorkellan", 132088},
+    };
+    const QString key = faction.toLower();
+    for (int i = 0; i < 10; ++i)
+        if (key == QLatin1String(rows[i].key))
+            return FactionStyle{i + 1, rows[i].colour};
+    return FactionStyle{11, 7756644};
+}
+
+QString CardHitPointsText(int hitPoints) { return EmptyHitPointsText() + QString::number(hitPoints); }
+QString CardDamageText(int damage) { return EmptyDamageText() + QString::number(damage); }
+QString CardAttackText(int attack) { return QStringLiteral("     Attack:  +") + QString::number(attack); }
+QString CardDefenseText(int defense) { return EmptyDefenseText() + QString::number(defense); }
+QString EmptyHitPointsText() { return QStringLiteral("Hit Points:  "); }
+QString EmptyDamageText() { return QStringLiteral("  Damage:  "); }
+QString EmptyAttackText() { return QStringLiteral("     Attack:  "); }
+QString EmptyDefenseText() { return QStringLiteral("  Defense:  "); }
+
+namespace {
+const char* const kFactionInitials[] = {"", "Or", "Dr", "Ve", "Kh", "Ru", "Al", "Sa", "Ka", "Mo", "Vo", "Cu"};
+const int kFactionColours[] = {0, 2953148, 0xFF0000, 128, 0xFF8000, 16512, 0x8000, 0x800080, 4029862, 16608, 132088, 7756644};
+
+QPixmap factionEmblem(int index, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    if (index <= 0)
+        return pm;
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor base = ColorFromBgr(kFactionColours[index]);
+    const qreal m = size * 0.06;
+    const QRectF r(m, m, size - 2 * m, size - 2 * m);
+    QRadialGradient g(r.center() - QPointF(size * 0.18, size * 0.18), size * 0.75);
+    g.setColorAt(0, base.lighter(170));
+    g.setColorAt(0.6, base);
+    g.setColorAt(1, base.darker(160));
+    p.setBrush(g);
+    p.setPen(QPen(QColor(255, 255, 255, 200), qMax<qreal>(1.0, size / 16.0)));
+    // A shield outline: the factions' emblems share one shape and differ by
+    // colour and initials.
+    QPainterPath shield;
+    shield.moveTo(r.left(), r.top() + r.height() * 0.12);
+    shield.quadTo(r.center().x(), r.top() - r.height() * 0.05, r.right(), r.top() + r.height() * 0.12);
+    shield.lineTo(r.right(), r.top() + r.height() * 0.5);
+    shield.quadTo(r.right(), r.bottom() - r.height() * 0.1, r.center().x(), r.bottom());
+    shield.quadTo(r.left(), r.bottom() - r.height() * 0.1, r.left(), r.top() + r.height() * 0.5);
+    shield.closeSubpath();
+    p.drawPath(shield);
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    f.setPixelSize(qMax(6, int(size * 0.42)));
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(r.adjusted(0, -size * 0.06, 0, 0), Qt::AlignCenter, QString::fromLatin1(kFactionInitials[index]));
+    return pm;
+}
+} // namespace
+
+QList<QPixmap> MakeFactionImages(int size)
+{
+    QList<QPixmap> out;
+    for (int i = 0; i <= 11; ++i)
+        out.append(factionEmblem(i, size));
+    return out;
+}
+
+QList<QIcon> MakeFactionIcons(int size)
+{
+    QList<QIcon> out;
+    for (const QPixmap& pm : MakeFactionImages(size))
+        out.append(QIcon(pm));
+    return out;
+}
+
+QPixmap MakeSetBadge(const QString& code, const QColor& colour, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, size);
+    g.setColorAt(0, colour.lighter(150));
+    g.setColorAt(1, colour.darker(140));
+    p.setBrush(g);
+    p.setPen(QPen(colour.darker(200), 1));
+    p.drawRoundedRect(QRectF(1.5, 1.5, size - 3, size - 3), size * 0.2, size * 0.2);
+    QFont f(QStringLiteral("Verdana"));
+    f.setBold(true);
+    f.setPixelSize(code.size() > 2 ? size * 0.30 : size * 0.42);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, code);
+    return pm;
+}
+
+TRoundedShape::TRoundedShape(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void TRoundedShape::SetBrushColor(const QColor& colour)
+{
+    m_colour = colour;
+    update();
+}
+
+void TRoundedShape::SetRadius(int radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void TRoundedShape::SetShaded(bool shaded)
+{
+    m_shaded = shaded;
+    update();
+}
+
+void TRoundedShape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    if (m_shaded) {
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, m_colour.lighter(112));
+        g.setColorAt(1, m_colour.darker(112));
+        p.setBrush(g);
+    } else {
+        p.setBrush(m_colour);
+    }
+    p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+}

@@ -1,0 +1,108 @@
+#include "mainwin/MiniatureList.h"
+
+#include "model/CodeTables.h"
+#include "model/MiniatureData.h"
+#include "model/Utilities.h"
+#include "platform/TListView.h"
+
+namespace {
+const MiniatureListColumn kColumns[MiniatureColumn::Count] = {
+    {"#", 52, 52, 52},         {"Set", 55, 50, 120},      {"Name", 230, 230, 230},
+    {"Faction", 40, 40, 150},  {"Have", 38, 38, 38},      {"Type", 36, 36, 36},
+    {"Cost", 33, 33, 33},      {"Base", 36, 36, 36},      {"Hit Pts", 43, 43, 43},
+    {"HP/C", 40, 40, 40},      {"Force", 39, 39, 39},     {"Def", 32, 32, 32},
+    {"Att", 32, 32, 32},       {"Dam", 34, 34, 34},
+};
+
+const ColumnMaskEntry kMask[ColumnMaskEntryCount] = {
+    {0x8, MiniatureColumn::Faction, "FactionColumnMMItem", "Faction", 0},
+    {0x10, MiniatureColumn::Have, "HaveColumnMMItem", "Have", 38},
+    {0x20, MiniatureColumn::Type, "TypeColumnMMItem", "Type", 36},
+    {0x40, MiniatureColumn::Cost, "CostColumnMMItem", "Cost", 33},
+    {0x80, MiniatureColumn::Base, "BaseColumnMMItem", "Base", 36},
+    {0x100, MiniatureColumn::HitPoints, "HitPointsColumnMMItem", "Hit Points", 43},
+    {0x200, MiniatureColumn::Force, "ForceColumnMMItem", "Force", 39},
+    {0x400, MiniatureColumn::Defense, "DefenseColumnMMItem", "Defense", 32},
+    {0x800, MiniatureColumn::Attack, "AttackColumnMMItem", "Attack", 32},
+    {0x1000, MiniatureColumn::Damage, "DamageColumnMMItem", "Damage", 34},
+    {0x2000, MiniatureColumn::HPC, "HPCColumnMMItem", "HP/Cost", 40},
+};
+
+int integerOf(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+int sign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int order(int a, int b) { return (a > b) - (a < b); }
+
+QString withoutLeadingBlanks(const QString& text)
+{
+    int i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return text.mid(i);
+}
+} // namespace
+
+const MiniatureListColumn& MiniatureListColumns(int index)
+{
+    return kColumns[qBound(0, index, MiniatureColumn::Count - 1)];
+}
+
+const ColumnMaskEntry& ColumnMaskTable(int index)
+{
+    return kMask[qBound(0, index, ColumnMaskEntryCount - 1)];
+}
+
+QStringList MiniatureRowTexts(const TMiniatureData& r)
+{
+    return QStringList{
+        QString::number(r.Number),
+        r.SetDisplay,
+        r.Name,
+        r.Faction,
+        QString::number(r.InventoryCount),
+        RarityToText(r.Type),
+        QString::number(r.PlayCost),
+        BaseToText(r.Base),
+        QString::number(r.HitPoints),
+        FormatRatio(r.HitPoints, r.PlayCost),
+        QString::number(r.ForcePoints),
+        QString::number(r.Defense),
+        QString::number(r.Attack),
+        QString::number(r.Damage),
+    };
+}
+
+int CompareMiniatureRows(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int column, int data)
+{
+    if (!item1 || !item2)
+        return 0;
+    const auto* r1 = TListView::RowRecord<TMiniatureData>(item1);
+    const auto* r2 = TListView::RowRecord<TMiniatureData>(item2);
+    if (!r1 || !r2)
+        return 0;
+    int result = 0;
+    switch (column) {
+    case MiniatureColumn::Set:
+    case MiniatureColumn::Name:
+    case MiniatureColumn::Faction:
+    case MiniatureColumn::HPC:
+        result = sign(QString::localeAwareCompare(withoutLeadingBlanks(item1->text(column)).toLower(),
+                                                  withoutLeadingBlanks(item2->text(column)).toLower()));
+        break;
+    case MiniatureColumn::Type:
+        result = order(r1->Type, r2->Type);
+        break;
+    case MiniatureColumn::Base:
+        result = order(r1->Base, r2->Base);
+        break;
+    default:
+        result = order(integerOf(item1->text(column)), integerOf(item2->text(column)));
+        break;
+    }
+    return data != 0 ? -result : result;
+}

@@ -1,0 +1,256 @@
+#pragma once
+// The main window: the catalogue list with its filters on the left, the card
+// of the focused miniature on the right, the tool bars and menus of every
+// command. It owns the three catalogue lists for the whole run.
+#include "mainwin/MiniatureFilter.h"
+#include "model/LocalizedText.h"
+#include "model/MediaData.h"
+#include "model/MiniatureData.h"
+#include "model/StarshipData.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QRect>
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidgetItem;
+class THtmlLite;
+class TListView;
+class TSplashDialogBox;
+class TRoundedShape;
+
+// Language codes of the "Language" setting.
+namespace LanguageCodes {
+inline constexpr int English = 1, French = 2, Spanish = 4;
+}
+// The string-table id of a text in the chosen language.
+int ShiftedStringId(int id, int language);
+
+// Card text modes.
+namespace ViewMode {
+inline constexpr int Ability = 1, Description = 2, Suggestion = 3, Commander = 4;
+}
+
+class TForm1 : public QMainWindow, public TLocalizedTextSource {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* owner = nullptr);
+    ~TForm1() override;
+
+    // ---- Data members --------------------------------------------------------
+    TSplashDialogBox* m_Splash = nullptr;
+    QString m_MachineName;
+    QString m_ExePath;                       // ends with a separator
+    TMiniatureList* m_DataList = nullptr;
+    TStarshipList* m_StarshipList = nullptr;
+    TMediaList* m_MediaList = nullptr;
+    int m_SortColumn = 0;
+    bool m_SecondHiddenPictureShown = false;
+    bool m_FirstHiddenPictureShown = false;
+    int m_PictureIndex = 0;
+    int m_ViewMode = ViewMode::Ability;
+    bool m_ExcludePromos = true;
+    bool m_ExcludeTavrelline = true;
+    bool m_ExcludeCustoms = false;
+    int m_Language = LanguageCodes::English;
+
+    // ---- Start-up, settings, language, catalogue ---------------------------
+    void FormShow();
+    void FormDestroy();
+    void LoadSettings();
+    void LocalizeColumnCaptions();
+    bool LoadMiniatureData();
+    void UpdateCaption();
+    void RestoreWindowPosition();
+    void SaveWindowPosition();
+    void DumpDataList();
+    QString GetLocalizedString(int id) override;
+    bool IsInventoryEmpty() const;
+    void ShowSplash();
+    void CloseSplash();
+    void InstallSampleSquads();
+
+    // ---- List ------------------------------------------------------------------
+    void FillTheListView(int setMask, int factionMask, const QString& phrase, bool matchAll,
+                         int baseMask, int rarityMask, int ownership, uint64_t abilityFilter1,
+                         uint64_t abilityFilter2, uint64_t abilityFilter3);
+    void FillTheListView(const MiniatureQuery& query);
+    void DisplaySquad(const QString& squadName);
+    void SortByCost(TListView* list);
+    int FindByIdentifier(int identifier) const;
+    void OnListColumnClick(int column);
+    int OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const;
+    void LoadColumnSettings();
+    void SaveColumnSettings();
+    void RefreshColumnList(QAction* sender);
+
+    // ---- Card ------------------------------------------------------------------
+    void TheListViewChange(QTreeWidgetItem* item);
+    void ClearCard();
+    void OnAbilityViewClick();
+    void OnDescriptionViewClick();
+    void OnSuggestionViewClick();
+    void OnMainTimer();
+    void InitializeTheListViewPopup();
+
+    // The record of a row, or none.
+    static TMiniatureData* RowRecord(QTreeWidgetItem* item);
+    // The main window's bounds (left, top, right, bottom) for the windows it
+    // places beside itself.
+    QRect Bounds() const { return frameGeometry(); }
+
+public Q_SLOTS:
+    // Sets and factions.
+    void OnAllSetsClick();
+    void OnCalderuneClick();
+    void OnPellaricClick();
+    void OnTolvaranClick();
+    void OnMyrkesselClick();
+    void OnWistravenClick();
+    void OnGorvantisClick();
+    void OnVoidclashClick();
+    void OnSethmireClick();
+    void OnIxenvaleClick();
+    void OnUrvessinClick();
+    void OnDRUMOClick();
+    void OnNethrisseClick();
+    void OnObrastynClick();
+    void OnLirrenholdClick();
+    void OnCaltherynClick();
+    void OnYarlondeClick();
+    void OnVelkarroClick();
+    void OnSupplementalClick();
+    void OnCustomsClick();
+    void OnAllFactionsClick();
+    void OnOrrinthClick();
+    void OnDravikClick();
+    void OnVeskaranClick();
+    void OnKholvarisClick();
+    void OnRuskarelClick();
+    void OnAldrevinClick();
+    void OnSarnethiClick();
+    void OnKastovelClick();
+    void OnMorrakClick();
+    void OnVorkellanClick();
+
+    void EnglishMMItemClick();
+    void FrenchMMItemClick();
+    void SpanishMMItemClick();
+
+    // Inventory edits, data transfer, hot keys.
+    void AddItemToInventory();
+    void RemoveItemFromInventory();
+    void DeleteCustom();
+    void ExportDataClick();
+    void ImportDataClick();
+    void ClearInventoryMMItemClick();
+    void Exit();
+
+    // Windows opened from here.
+    void LaunchInventoryOverview();
+    void LaunchMercavia();
+    void LaunchMediaViewer();
+    void LaunchQueryBuilder();
+    void SquadViewerClick();
+    void OpenBoosterClick();
+    void OnCompareMiniaturesPMClick();
+    void DisplayAboutBox();
+    void DisplayGlossaryOfTerms();
+    void DisplaySelvarCounseling();
+    void DisplayFrequentlyAskedQuestions();
+    void DisplayHotKeys();
+    void LaunchQuickStart();
+    void LaunchSquadBuilder();
+    void LaunchCustomBuilder();
+
+public:
+    // ---- Components ------------------------------------------------------------
+    QMenuBar* TheMainMenu = nullptr;
+    QToolBar* TheMainToolBar = nullptr;
+    QToolBar* TheSecondaryToolBar = nullptr;
+    QSplitter* TheSplitter = nullptr;
+    TListView* TheListView = nullptr;
+    QStatusBar* TheStatusBar = nullptr;
+    QMenu* TheListViewPopup = nullptr;
+    QTimer* TheMainTimer = nullptr;
+    QToolButton* HelpButton = nullptr;
+
+    QFrame* TheDisplayPanel = nullptr;
+    QLabel* TheCharacterImage = nullptr;
+    QLabel* TheCreditLabel1 = nullptr;
+    QLabel* TheCreditLabel2 = nullptr;
+    QWidget* TheCardPanel = nullptr;
+    TRoundedShape* TheStatsShape = nullptr;
+    QLabel* TheNameBox = nullptr;
+    QLabel* TheFactionImage = nullptr;
+    QLabel* TheHitPointsBox = nullptr;
+    QLabel* TheDefenseBox = nullptr;
+    QLabel* TheAttackBox = nullptr;
+    QLabel* TheDamageBox = nullptr;
+    QLabel* TheCostBox = nullptr;
+    QLabel* TheSetNumberBox = nullptr;
+    QWidget* TheAbilitiesOval = nullptr;
+    QFrame* TheAbilitiesPanel = nullptr;
+    THtmlLite* TheAbilityText = nullptr;
+
+    // Image lists.
+    QList<QIcon> ListViewImageList;       // small faction images of the rows
+    QList<QPixmap> FactionImageList;      // 32-by-32 faction images of the card
+
+    // Menu items the handlers touch.
+    QAction* AbilityViewMMItem = nullptr;
+    QAction* DescriptionViewMMItem = nullptr;
+    QAction* SuggestionViewMMItem = nullptr;
+    QAction* AbilityViewPMItem = nullptr;
+    QAction* DescriptionViewPMItem = nullptr;
+    QAction* SuggestionViewPMItem = nullptr;
+    QAction* AddtoInventoryPMItem = nullptr;
+    QAction* RemovefromInventoryPMItem = nullptr;
+    QAction* DeleteCustomPMItem = nullptr;
+    QAction* CompareMinisPMItem = nullptr;
+    QAction* EnglishMMItem = nullptr;
+    QAction* FrenchMMItem = nullptr;
+    QAction* SpanishMMItem = nullptr;
+    QList<QAction*> ColumnItems;          // the eleven optional column items, table order
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBars();
+    void buildList();
+    void buildCard();
+    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption,
+                         void (TForm1::*handler)(), const QKeySequence& shortcut = {});
+    QToolButton* addToolButton(QToolBar* bar, const char* name, const QPixmap& picture,
+                               const QString& hint, void (TForm1::*handler)());
+    void addRowFor(TMiniatureData* record, QList<QTreeWidgetItem*>& rows, int& longestFaction,
+                   int& longestSet);
+    void finishFill(int rowCount, int longestFaction, int longestSet, bool squadRule);
+    void setListWidth(int width);
+    void setViewMode(int mode);
+    void setCardColour(int bgr);
+    // Loads a record's picture; an error is reported and leaves an empty
+    // picture, so the card never stays half filled.
+    QPixmap loadRecordPicture(const TMiniatureData& record, const QString& resourceName);
+    void showCardPicture(const QPixmap& picture);
+    void OnKeyDownHandler(QKeyEvent* event);
+
+    bool m_shown = false;
+    bool m_destroyed = false;
+    QPixmap m_cardPicture;
+};

@@ -1,0 +1,504 @@
+// The main window driven headless: start-up settings, language, the list's
+// fills, columns and sorting, a saved squad's display, the card and the
+// list's pop-up menu.
+#include "MainwinFixture.h"
+
+#include "mainwin/CardStyle.h"
+#include "mainwin/MiniatureList.h"
+#include "mainwin/mainform.h"
+#include "model/RegistryFunctions.h"
+#include "model/Utilities.h"
+#include "platform/Dialogs.h"
+#include "platform/THtmlLite.h"
+#include "platform/TListView.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include "platform/SystemInfo.h"
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kSet = QStringLiteral("Lirrenhold");
+
+void clearRegistry()
+{
+    RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
+}
+
+// Bounds wide enough for the widest list beside the card.
+void storeBounds()
+{
+    WriteSetting(QStringLiteral("Width"), 1400);
+    WriteSetting(QStringLiteral("Height"), 700);
+    WriteSetting(QStringLiteral("Top"), 0);
+    WriteSetting(QStringLiteral("Left"), 0);
+}
+
+QAction* item(QWidget* w, const char* name)
+{
+    return w->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QList<int> columnInts(TListView* list, int column)
+{
+    QList<int> out;
+    for (int i = 0; i < list->RowCount(); ++i)
+        out.append(list->Row(i)->text(column).toInt());
+    return out;
+}
+
+} // namespace
+
+class TstMainForm : public QObject {
+    Q_OBJECT
+
+    QString m_dir;
+    QList<fixture::Mini> m_minis;
+
+    std::unique_ptr<TForm1> makeForm()
+    {
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        form->activateWindow();
+        return form;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_dir = fixture::scratchDir(QStringLiteral("app"));
+        qputenv("QUORVEX_APPDIR", m_dir.toUtf8());
+        m_minis = fixture::makeMinis(m_dir, 35);
+        // Two records share an identifier: the first in list order wins.
+        m_minis[20].miniId = 0x7000 + 5;
+        // A picture that is no JPEG.
+        QFile bad(m_dir + "/broken.jpg");
+        bad.open(QIODevice::WriteOnly);
+        bad.write("not a picture");
+        bad.close();
+        m_minis[34].picture = QStringLiteral("broken.jpg");
+        // A record without any ability bit never shows in match-any mode.
+        m_minis[33].mask1 = 0;
+        fixture::writeSetFile(m_dir, QStringLiteral("lirrenhold.qvx"), kSet, m_minis);
+        qv::setDialogScript({});
+    }
+
+    void init()
+    {
+        clearRegistry();
+        qv::clearShownBoxes();
+    }
+
+    void startUpOnEmptyStore()
+    {
+        auto form = makeForm();
+        QCOMPARE(form->m_Language, 1);
+        QVERIFY(form->EnglishMMItem->isChecked());
+        QVERIFY(!form->m_ExcludeCustoms);
+        QVERIFY(form->m_ExcludePromos);
+        QVERIFY(form->m_ExcludeTavrelline);
+        QVERIFY(form->windowState() & Qt::WindowMaximized);
+        TListView* list = form->findChild<TListView*>(QStringLiteral("TheListView"));
+        QVERIFY(list);
+        for (int c = 0; c < MiniatureColumn::Count; ++c)
+            QVERIFY2(list->ColumnWidth(c) > 0, qPrintable(QString::number(c)));
+        // Every record of the set but the one without ability bits.
+        QCOMPARE(list->RowCount(), 34);
+        QCOMPARE(list->currentItem(), list->Row(0));
+        QVERIFY(form->windowTitle().startsWith(qv::applicationTitle() + QStringLiteral(" 1.0 (")));
+        QVERIFY(form->windowTitle().endsWith(QStringLiteral("---  ") + form->m_MachineName));
+        // Nothing was reported on the way.
+        QVERIFY(qv::shownBoxes().isEmpty());
+    }
+
+    void boundsRestoredOnlyWhenAllFourStored()
+    {
+        {
+            auto form = makeForm();
+            form->setWindowState(Qt::WindowNoState);
+            form->move(40, 50);
+            form->resize(900, 600);
+        } // saved at destruction
+        int w = 0, h = 0;
+        QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"), QStringLiteral("Width"), &w));
+        QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"), QStringLiteral("Height"), &h));
+        QCOMPARE(w, 900);
+        QCOMPARE(h, 600);
+        {
+            auto form = makeForm();
+            QVERIFY(!(form->windowState() & Qt::WindowMaximized));
+            QCOMPARE(form->size(), QSize(900, 600));
+        }
+        RegDeleteValueAt(QString(), QStringLiteral("Software\\Quorvex"), QStringLiteral("Top"));
+        auto form = makeForm();
+        QVERIFY(form->windowState() & Qt::WindowMaximized);
+    }
+
+    void languageShift_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("shifted");
+        QTest::newRow("english") << 2100 << 1 << 2100;
+        QTest::newRow("french") << 2100 << 2 << 12100;
+        QTest::newRow("spanish below range") << 2499 << 4 << 2499;
+        QTest::newRow("spanish first") << 2500 << 4 << 22500;
+        QTest::newRow("spanish last") << 2999 << 4 << 22999;
+        QTest::newRow("spanish above range") << 3000 << 4 << 3000;
+        QTest::newRow("unknown language") << 2600 << 3 << 2600;
+    }
+    void languageShift()
+    {
+        QFETCH(int, id);
+        QFETCH(int, language);
+        QFETCH(int, shifted);
+        QCOMPARE(ShiftedStringId(id, language), shifted);
+    }
+
+    void languageAtStartUp_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("damCaption");
+        QTest::addColumn<QString>("checkedItem");
+        QTest::newRow("french") << 2 << QStringLiteral("Dég") << QStringLiteral("FrenchMMItem");
+        // Column captions are below the Spanish range: English texts.
+        QTest::newRow("spanish") << 4 << QStringLiteral("Dam") << QStringLiteral("SpanishMMItem");
+        QTest::newRow("unknown code") << 3 << QStringLiteral("Dam") << QString();
+    }
+    void languageAtStartUp()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, damCaption);
+        QFETCH(QString, checkedItem);
+        WriteSetting(QStringLiteral("Language"), stored);
+        auto form = makeForm();
+        QCOMPARE(form->TheListView->ColumnCaption(MiniatureColumn::Damage), damCaption);
+        for (QAction* a : {form->EnglishMMItem, form->FrenchMMItem, form->SpanishMMItem})
+            QCOMPARE(a->isChecked(), a->objectName() == checkedItem);
+        // An id without text in any language.
+        QCOMPARE(form->GetLocalizedString(2999), QStringLiteral("Resource Error"));
+    }
+
+    void languageChangeReloadsButKeepsCaptions()
+    {
+        auto form = makeForm();
+        form->TheListView->SelectAndFocus(3);
+        item(form.get(), "FrenchMMItem")->trigger();
+        QCOMPARE(ReadSetting(QStringLiteral("Language"), 0), 2);
+        QCOMPARE(form->m_Language, 2);
+        QVERIFY(form->FrenchMMItem->isChecked() && !form->EnglishMMItem->isChecked());
+        QCOMPARE(form->TheListView->ColumnCaption(MiniatureColumn::Damage), QStringLiteral("Dam"));
+        // The reload resets the list to its first row.
+        QCOMPARE(form->TheListView->currentItem(), form->TheListView->Row(0));
+    }
+
+    void columnMask_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::newRow("not stored: all shown") << false << 0 << QList<int>{};
+        QTest::newRow("zero: all but HP/C") << true << 0 << QList<int>{MiniatureColumn::HPC};
+        QTest::newRow("faction and cost only")
+            << true << (0x8 | 0x40)
+            << QList<int>{4, 5, 7, 8, 9, 10, 11, 12, 13};
+    }
+    void columnMask()
+    {
+        QFETCH(bool, store);
+        QFETCH(int, stored);
+        QFETCH(QList<int>, hidden);
+        if (store)
+            WriteSetting(QStringLiteral("Columns"), stored);
+        auto form = makeForm();
+        for (int c = 0; c < MiniatureColumn::Count; ++c)
+            QCOMPARE(form->TheListView->ColumnWidth(c) == 0, hidden.contains(c));
+        for (int i = 0; i < ColumnMaskEntryCount; ++i)
+            QCOMPARE(form->ColumnItems[i]->isChecked(), !hidden.contains(ColumnMaskTable(i).Column));
+        QVERIFY(!item(form.get(), "NameColumnMMItem")->isEnabled());
+    }
+
+    void hidingEveryColumnStoresZero()
+    {
+        {
+            auto form = makeForm();
+            for (QAction* a : form->ColumnItems)
+                a->trigger();
+            for (int c = 3; c < MiniatureColumn::Count; ++c)
+                QCOMPARE(form->TheListView->ColumnWidth(c), 0);
+            // A fill does not bring the hidden Faction column back.
+            item(form.get(), "AllSetsMMItem")->trigger();
+            QCOMPARE(form->TheListView->ColumnWidth(MiniatureColumn::Faction), 0);
+            // Visible columns plus room for the scroll bar (34 rows).
+            QCOMPARE(form->TheListView->width(), GetVisibleColumnsWidth(form->TheListView) + 22);
+        }
+        int stored = -1;
+        QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"), QStringLiteral("Columns"), &stored));
+        QCOMPARE(stored, 0);
+    }
+
+    void sortingFlipsTheColumnTag()
+    {
+        auto form = makeForm();
+        TListView* list = form->TheListView;
+        QList<int> costs = columnInts(list, MiniatureColumn::Cost);
+        QList<int> ascending = costs;
+        std::sort(ascending.begin(), ascending.end());
+        QList<int> descending(ascending.rbegin(), ascending.rend());
+
+        Q_EMIT list->header()->sectionClicked(MiniatureColumn::Cost);
+        QCOMPARE(list->ColumnTag(MiniatureColumn::Cost), 1);
+        QCOMPARE(columnInts(list, MiniatureColumn::Cost), descending);
+        Q_EMIT list->header()->sectionClicked(MiniatureColumn::Cost);
+        QCOMPARE(list->ColumnTag(MiniatureColumn::Cost), 0);
+        QCOMPARE(columnInts(list, MiniatureColumn::Cost), ascending);
+
+        // Texts compare without case; HP/C as text, so 10.00 before 2.50.
+        form->OnListColumnClick(MiniatureColumn::HPC);
+        form->OnListColumnClick(MiniatureColumn::HPC);
+        QStringList ratios;
+        for (int i = 0; i < list->RowCount(); ++i)
+            ratios.append(list->Row(i)->text(MiniatureColumn::HPC));
+        QStringList sorted = ratios;
+        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+            return QString::localeAwareCompare(a, b) < 0;
+        });
+        QCOMPARE(ratios, sorted);
+        QCOMPARE(form->m_SortColumn, MiniatureColumn::HPC);
+    }
+
+    void compareRules_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text1");
+        QTest::addColumn<QString>("text2");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("integers") << 6 << "9" << "10" << -1;
+        QTest::newRow("not an integer counts 0") << 6 << "x" << "0" << 0;
+        QTest::newRow("text without case") << 2 << "alpha" << "ALPHA" << 0;
+        QTest::newRow("leading blanks ignored") << 2 << "  beta" << "alpha" << 1;
+        QTest::newRow("ratio as text") << 9 << "10.00" << "2.50" << -1;
+    }
+    void compareRules()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text1);
+        QFETCH(QString, text2);
+        QFETCH(int, expected);
+        TMiniatureData r1, r2;
+        QTreeWidgetItem a, b;
+        TListView::SetRowData(&a, &r1);
+        TListView::SetRowData(&b, &r2);
+        a.setText(column, text1);
+        b.setText(column, text2);
+        QCOMPARE(CompareMiniatureRows(&a, &b, column, 0), expected);
+        QCOMPARE(CompareMiniatureRows(&a, &b, column, 1), -expected);
+        QTreeWidgetItem noRecord;
+        QCOMPARE(CompareMiniatureRows(&a, &noRecord, column, 0), 0);
+    }
+
+    void squadDisplayAndSortByCost()
+    {
+        const QString squad = QStringLiteral("Software\\Quorvex\\Squads\\Strike Team");
+        const int ids[] = {0x7000 + 3, 0x7000 + 5, 0x7000 + 999, 0x7000 + 7};
+        for (int i = 0; i < 4; ++i)
+            RegWriteDword(HKEY_LOCAL_MACHINE, squad + QStringLiteral("\\%1").arg(i + 1), QStringLiteral("Identifier"), ids[i]);
+        storeBounds();
+        auto form = makeForm();
+        form->OnListColumnClick(MiniatureColumn::Cost);   // high to low
+        form->DisplaySquad(QStringLiteral("Strike Team"));
+        form->SortByCost(form->TheListView);
+        TListView* list = form->TheListView;
+        // The unknown identifier is skipped; the shared one finds record 5.
+        QCOMPARE(list->RowCount(), 3);
+        QStringList numbers;
+        for (int i = 0; i < 3; ++i)
+            numbers.append(list->Row(i)->text(0));
+        numbers.sort();
+        QCOMPARE(numbers, (QStringList{"3", "5", "7"}));
+        QList<int> costs = columnInts(list, MiniatureColumn::Cost);
+        QVERIFY(std::is_sorted(costs.rbegin(), costs.rend()));
+        QCOMPARE(list->ColumnTag(MiniatureColumn::Cost), 1);
+        QCOMPARE(list->width(), GetVisibleColumnsWidth(list) + 5);
+        QCOMPARE(form->FindByIdentifier(0x7000 + 5), 4);
+        QCOMPARE(form->FindByIdentifier(0x7000 + 999), -1);
+    }
+
+    void setAndFactionChoices()
+    {
+        storeBounds();
+        auto form = makeForm();
+        TListView* list = form->TheListView;
+        item(form.get(), "DravikFactionMMItem")->trigger();
+        QCOMPARE(list->RowCount(), 4);   // 2, 12, 22, 32
+        for (int i = 0; i < list->RowCount(); ++i)
+            QCOMPARE(list->Row(i)->text(MiniatureColumn::Faction), QStringLiteral("Dravik"));
+        QCOMPARE(list->width(), GetVisibleColumnsWidth(list) + 5);
+        // A set without records empties the list and the card.
+        form->findChild<QToolButton*>(QStringLiteral("CaltherynButton"))->click();
+        QCOMPARE(list->RowCount(), 0);
+        QVERIFY(form->TheNameBox->text().isEmpty());
+        QCOMPARE(form->TheAttackBox->text(), QStringLiteral("     Attack:  "));
+        item(form.get(), "LirrenholdMMItem")->trigger();
+        QCOMPARE(list->RowCount(), 34);
+        const auto* hint = form->findChild<QToolButton*>(QStringLiteral("CalderuneButton"));
+        QCOMPARE(hint->property("hint").toString(), QStringLiteral("Display Calderune set|Display the Calderune set miniatures"));
+    }
+
+    void cardShowsTheFocusedRow()
+    {
+        WriteInventoryCount(QString(), kSet, 8, 3);
+        auto form = makeForm();
+        TListView* list = form->TheListView;
+        list->SelectAndFocus(7);   // Kastovel, number 8
+        QCOMPARE(form->TheNameBox->text(), m_minis[7].name);
+        QCOMPARE(form->TheCostBox->text(), QString::number(m_minis[7].cost));
+        QCOMPARE(form->TheSetNumberBox->text(), QStringLiteral("8/40"));
+        QCOMPARE(form->TheHitPointsBox->text(), QStringLiteral("Hit Points:  %1").arg(m_minis[7].hp));
+        QCOMPARE(form->TheAttackBox->text(), QStringLiteral("     Attack:  +%1").arg(m_minis[7].att));
+        QCOMPARE(form->TheNameBox->palette().color(QPalette::Window), ColorFromBgr(4029862));
+        QVERIFY(!form->TheCharacterImage->pixmap().isNull());
+        QVERIFY(!form->TheFactionImage->pixmap().isNull());
+        QCOMPARE(form->statusBar()->currentMessage(), m_minis[7].name + QStringLiteral(" stands ready."));
+        QVERIFY(form->TheAbilityText->DocumentText().contains(QStringLiteral("Double Attack")));
+        QCOMPARE(list->Row(7)->text(MiniatureColumn::Have), QStringLiteral("3"));
+
+        // A second selected row leaves the card on the focused one.
+        list->setCurrentItem(list->Row(2), 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->setCurrentItem(list->Row(7), 0, QItemSelectionModel::NoUpdate);
+        QCOMPARE(list->SelCount(), 2);
+        QCOMPARE(form->TheNameBox->text(), m_minis[7].name);
+
+        // The view modes follow at once while the list has the focus.
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        item(form.get(), "DescriptionViewMMItem")->trigger();
+        QCOMPARE(form->m_ViewMode, 2);
+        QVERIFY(form->DescriptionViewPMItem->isChecked() && !form->AbilityViewMMItem->isChecked());
+        QVERIFY(form->TheAbilityText->DocumentText().contains(QStringLiteral("description")));
+        // Without the focus only the mode and the checks change.
+        form->TheStatusBar->setFocus();
+        QTRY_VERIFY(!list->hasFocus());
+        item(form.get(), "SuggestionViewMMItem")->trigger();
+        QCOMPARE(form->m_ViewMode, 3);
+        QVERIFY(form->TheAbilityText->DocumentText().contains(QStringLiteral("description")));
+    }
+
+    void factionColorTable_data()
+    {
+        QTest::addColumn<QString>("faction");
+        QTest::addColumn<int>("image");
+        QTest::addColumn<int>("colour");
+        QTest::newRow("orrinth") << "Orrinth" << 1 << 2953148;
+        QTest::newRow("mixed case") << "kAsToVeL" << 8 << 4029862;
+        QTest::newRow("vorkellan") << "VORKELLAN" << 10 << 132088;
+        QTest::newRow("custom faction") << "Free Traders" << 11 << 7756644;
+        QTest::newRow("prefix is no match") << "Orrinth Guard" << 11 << 7756644;
+        QTest::newRow("empty") << "" << 11 << 7756644;
+    }
+    void factionColorTable()
+    {
+        QFETCH(QString, faction);
+        QFETCH(int, image);
+        QFETCH(int, colour);
+        const FactionStyle style = FactionColorTable(faction);
+        QCOMPARE(style.ImageIndex, image);
+        QCOMPARE(style.Color, colour);
+        QCOMPARE(CardAttackText(-1), QStringLiteral("     Attack:  +-1"));
+        QCOMPARE(ColorFromBgr(0x2D0FBC), QColor(188, 15, 45));
+    }
+
+    // A picture that fails to load is reported once and the card still shows
+    // that record throughout, with an empty picture.
+    void brokenPictureKeepsTheCardWhole()
+    {
+        auto form = makeForm();
+        TListView* list = form->TheListView;
+        list->SelectAndFocus(1);   // Dravik: blue
+        const int broken = list->RowCount() - 1;   // number 35
+        QCOMPARE(list->Row(broken)->text(0), QStringLiteral("35"));
+        qv::clearShownBoxes();
+        list->SelectAndFocus(broken);
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QCOMPARE(form->TheNameBox->text(), m_minis[34].name);
+        QCOMPARE(form->TheHitPointsBox->text(), QStringLiteral("Hit Points:  %1").arg(m_minis[34].hp));
+        const QColor colour = ColorFromBgr(FactionColorTable(m_minis[34].faction).Color);
+        QCOMPARE(form->TheStatsShape->BrushColor(), colour);
+        QCOMPARE(form->TheDefenseBox->palette().color(QPalette::Window), colour);
+        QVERIFY(form->TheCharacterImage->pixmap().isNull());
+        QCOMPARE(form->statusBar()->currentMessage(), m_minis[34].name + QStringLiteral(" stands ready."));
+    }
+
+    void popupEnabling_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QStringList>("enabled");
+        const QStringList views{"AbilityViewPMItem", "DescriptionViewPMItem", "SuggestionViewPMItem"};
+        QTest::newRow("one unowned") << QList<int>{0} << (QStringList{"AddtoInventoryPMItem"} + views);
+        QTest::newRow("one owned")
+            << QList<int>{1} << (QStringList{"AddtoInventoryPMItem", "RemovefromInventoryPMItem"} + views);
+        QTest::newRow("two") << QList<int>{0, 1} << QStringList{"CompareMinisPMItem"};
+        QTest::newRow("three") << QList<int>{0, 1, 2} << QStringList{};
+        QTest::newRow("none") << QList<int>{} << QStringList{};
+    }
+    void popupEnabling()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QStringList, enabled);
+        WriteInventoryCount(QString(), kSet, 2, 1);
+        auto form = makeForm();
+        TListView* list = form->TheListView;
+        // Before the first opening every item is enabled.
+        for (QAction* a : form->TheListViewPopup->actions())
+            QVERIFY(a->isSeparator() || a->isEnabled());
+        list->clearSelection();
+        for (int r : rows)
+            list->Row(r)->setSelected(true);
+        form->InitializeTheListViewPopup();
+        for (QAction* a : form->TheListViewPopup->actions())
+            if (!a->isSeparator())
+                QCOMPARE(a->isEnabled(), enabled.contains(a->objectName()));
+    }
+
+    void debugDumpListsEveryRecord()
+    {
+        static QStringList lines;
+        lines.clear();
+        qv::setDebugOutputSink([](const QString& line) { lines.append(line); });
+        auto form = makeForm();
+        form->DumpDataList();
+        qv::setDebugOutputSink(nullptr);
+        QCOMPARE(lines.first(), QStringLiteral("\n"));
+        QCOMPARE(lines.size(), 1 + 3 * form->m_DataList->Count());
+        QCOMPARE(lines[1], QStringLiteral("m_DataList[0].Name = %1\n").arg(m_minis[0].name));
+        // 10 hit points for 5 points.
+        QCOMPARE(lines[2], QStringLiteral("m_DataList[0].HP_C = 2\n"));
+    }
+
+    void screenshot()
+    {
+        WriteSetting(QStringLiteral("Width"), 1123);
+        WriteSetting(QStringLiteral("Height"), 640);
+        WriteSetting(QStringLiteral("Top"), 0);
+        WriteSetting(QStringLiteral("Left"), 0);
+        auto form = makeForm();
+        form->TheListView->SelectAndFocus(7);
+        QTest::qWait(50);
+        const QString dir = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            form->grab().save(dir + "/mainform.png");
+            form->TheDisplayPanel->grab().save(dir + "/card.png");
+        }
+        QVERIFY(!form->grab().isNull());
+    }
+};
+
+QTEST_MAIN(TstMainForm)
+#include "tst_mainform.moc"

@@ -49,7 +49,7 @@ bool ResourceDllExists();
 // Starts program with the arguments, each handed over as an argument of its
 // own (no command line is parsed, so no file name can change what runs), in
 // workingDirectory. With wait, waits at most milliseconds and gives the exit
-// code (259 while it still runs); without wait gives 0 once started. Empty
+// code (259 while it still runs); without wait gives 259 once started. Empty
 // program or directory: 87; a program that cannot be started: the system
 // error code (2 when not found). Failures are traced in debug mode.
 int RunProcess(const QString& workingDirectory, const QString& program,

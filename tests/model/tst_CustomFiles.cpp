@@ -1,0 +1,408 @@
+// The custom-miniature file and the set-data files: reading into records,
+// writing a custom miniature back, and the 64-bit words they hold.
+#include "model/CardHtml.h"
+#include "model/CodeTables.h"
+#include "model/CustomFiles.h"
+#include "model/RegistryFunctions.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+
+#include <QtTest>
+#include <limits>
+
+namespace {
+const QString kMachine = QStringLiteral("\\\\LocalMachine");
+
+bool copyFixture(const QString& from, const QString& to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+TMiniatureData* find(const TMiniatureList& list, const QString& name)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Items(i)->Name == name)
+            return list.Items(i);
+    return nullptr;
+}
+} // namespace
+
+class TestCustomFiles : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void textToInt64_data();
+    void textToInt64();
+    void readCustomFile();
+    void customDefaults();
+    void customValuesThatAreNotNumbers();
+    void excludedOrMissing();
+    void readSetDataFiles();
+    void setDataWithoutSetDataSection();
+    void writeAndReadBack();
+    void writeOverwritesKeyByKey();
+    void longTextsAreCut();
+    void failedWriteLeavesNothing();
+    void customNames();
+
+private:
+    QString m_work;
+    QString m_customs;   // a folder with the customs fixture
+    QString m_sets;      // a folder with the set-data fixtures
+};
+
+void TestCustomFiles::initTestCase()
+{
+    m_work = qEnvironmentVariable("QUORVEX_TEST_WORKDIR");
+    if (m_work.isEmpty()) {
+        m_work = QDir::tempPath() + "/qv_model_customfiles";
+        qputenv("QUORVEX_REGISTRY", (m_work + "/registry.db").toLocal8Bit());
+    }
+    QDir(m_work + "/customs").removeRecursively();
+    QDir(m_work + "/sets").removeRecursively();
+    m_customs = m_work + "/customs";
+    m_sets = m_work + "/sets";
+    const QString fixtures = QStringLiteral(QV_MODEL_FIXTURE_DIR);
+    QVERIFY(copyFixture(fixtures + "/customs/QuorvexCustoms.ini", m_customs + "/QuorvexCustoms.ini"));
+    for (const char* name : {"alpha.qvx", "beta.QVX", "readme.txt"})
+        QVERIFY(copyFixture(fixtures + "/sets/" + name, m_sets + "/" + name));
+}
+
+void TestCustomFiles::init()
+{
+    qv::RegistryStore::instance().deleteTree("Software");
+}
+
+void TestCustomFiles::textToInt64_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("empty") << "" << qint64(0);
+    QTest::newRow("plain") << "1024" << qint64(1024);
+    QTest::newRow("all bits") << "18446744073709551615" << qint64(-1);
+    QTest::newRow("bit 63") << "9223372036854775808" << std::numeric_limits<qint64>::min();
+    QTest::newRow("largest signed") << "9223372036854775807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("leading blanks and tabs") << " \t 42" << qint64(42);
+    QTest::newRow("comma ignored") << "1,024" << qint64(1024);
+    QTest::newRow("leading minus") << "-5" << qint64(-5);
+    QTest::newRow("minus after blanks") << "  -5" << qint64(-5);
+    QTest::newRow("trailing minus ignored") << "5-" << qint64(5);
+    QTest::newRow("letters ignored") << "a1b2c" << qint64(12);
+    QTest::newRow("hex is not read as hex") << "0x10" << qint64(10);
+    QTest::newRow("wraps modulo 2^64") << "18446744073709551616" << qint64(0);
+    QTest::newRow("blank inside") << "1 2" << qint64(12);
+}
+
+void TestCustomFiles::textToInt64()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, value);
+    QCOMPARE(qint64(TextToInt64(text)), value);
+}
+
+void TestCustomFiles::readCustomFile()
+{
+    WriteInventoryCount(kMachine, "My Heroes", 1, 2);
+    TMiniatureList list;
+    LoadCustomMiniatures(nullptr, kMachine, m_customs, false, &list);
+    QCOMPARE(list.Count(), 4);
+    // File order.
+    QCOMPARE(list.Items(0)->Name, QString("Captain Orla Venn"));
+    QCOMPARE(list.Items(1)->Name, QString("ERROR"));
+    QCOMPARE(list.Items(2)->Name, QString("Garbled"));
+    QCOMPARE(list.Items(3)->Name, QString("Third"));
+
+    const TMiniatureData* orla = list.Items(0);
+    QVERIFY(orla->IsCustom);
+    QVERIFY(!orla->IsDynamic);
+    QVERIFY(!orla->IsAnimated);
+    QCOMPARE(orla->Set, QString("My Heroes"));
+    QCOMPARE(orla->Faction, QString("Orrinth"));
+    QCOMPARE(orla->CharacterJPGImage, QString("/home/player/pictures/orla.jpg"));
+    QCOMPARE(orla->CommanderEffect,
+             CardHeading("Commander Effect") + "Followers get +2 Attack.");
+    QCOMPARE(orla->FlavorText, QString("Never tell her the odds."));
+    QCOMPARE(orla->PlayCost, 34);
+    QCOMPARE(orla->HitPoints, 140);
+    QCOMPARE(orla->Type, 8);
+    QCOMPARE(orla->SetID, SetIDBits::Custom);
+    QCOMPARE(orla->MiniID, 65793);   // as stored, not computed again
+    QCOMPARE(orla->UniqueIdentifier, int64_t(1));
+    QCOMPARE(orla->AbilitiesMask1, ~uint64_t(0));
+    QCOMPARE(orla->AbilitiesMask2, uint64_t(1) << 63);
+    QCOMPARE(orla->AbilitiesMask3, uint64_t(6));
+    QCOMPARE(orla->CEEligibility, uint64_t(65537));
+    QCOMPARE(orla->CELeadership, uint64_t(1));
+    QCOMPARE(orla->TotalInSet, 0);
+    QCOMPARE(orla->InventoryCount, 2);
+    QCOMPARE(list.Items(3)->InventoryCount, 0);
+}
+
+void TestCustomFiles::customDefaults()
+{
+    TMiniatureList list;
+    ReadCustomMiniatureFile(nullptr, kMachine, m_customs, &list);
+    const TMiniatureData* bare = list.Items(1);
+    QVERIFY(bare);
+    QCOMPARE(bare->Name, QString("ERROR"));
+    QCOMPARE(bare->Set, QString("Custom"));
+    QCOMPARE(bare->SetDisplay, QString("Custom"));
+    QCOMPARE(bare->Faction, QString("ERROR"));
+    QCOMPARE(bare->CharacterJPGImage, QString("ERROR"));
+    QCOMPARE(bare->CommanderEffect, QString(DefaultCommanderEffect));
+    QCOMPARE(bare->SpecialAbilities, QString("ERROR"));
+    QCOMPARE(bare->SquadSuggestions, QString("None"));
+    QCOMPARE(bare->Description, QString("None"));
+    QCOMPARE(bare->FlavorText, QString(" "));
+    QCOMPARE(bare->Number, 16);   // written as 0x10
+    for (int value : {bare->Damage, bare->PlayCost, bare->Attack, bare->HitPoints, bare->Defense,
+                      bare->FactionID, bare->SetID, bare->MiniID,
+                      bare->ReinforcementsAvailable})
+        QCOMPARE(value, -9999);
+    QCOMPARE(bare->ForcePoints, 0);
+    QCOMPARE(bare->Type, 8);
+    QCOMPARE(bare->Base, 2);
+    QCOMPARE(bare->UniqueIdentifier, int64_t(0));
+    QCOMPARE(bare->AbilitiesMask1, uint64_t(1));
+    QCOMPARE(bare->AbilitiesMask2, uint64_t(1));
+    QCOMPARE(bare->AbilitiesMask3, uint64_t(1));
+    QCOMPARE(bare->CEEligibility, uint64_t(1));
+    QCOMPARE(bare->CELeadership, uint64_t(0));
+}
+
+void TestCustomFiles::customValuesThatAreNotNumbers()
+{
+    // Values that are not numbers take the defaults; a stray line harms
+    // nothing; the section after it still reads.
+    TMiniatureList list;
+    ReadCustomMiniatureFile(nullptr, kMachine, m_customs, &list);
+    const TMiniatureData* garbled = find(list, "Garbled");
+    QVERIFY(garbled);
+    QCOMPARE(garbled->Number, -9999);
+    QCOMPARE(garbled->PlayCost, -9999);
+    QCOMPARE(garbled->Type, 4);                          // "$4" is hexadecimal
+    QCOMPARE(garbled->AbilitiesMask1, uint64_t(1024));   // "  1,024"
+    QCOMPARE(garbled->UniqueIdentifier, int64_t(-5));
+    QCOMPARE(garbled->CELeadership, uint64_t(5));        // "5-"
+    QVERIFY(find(list, "Third"));
+}
+
+void TestCustomFiles::excludedOrMissing()
+{
+    TMiniatureList list;
+    LoadCustomMiniatures(nullptr, kMachine, m_customs, true, &list);
+    QCOMPARE(list.Count(), 0);
+    LoadCustomMiniatures(nullptr, kMachine, m_customs, false, nullptr);
+    LoadCustomMiniatures(nullptr, kMachine, m_work + "/no-such-folder", false, &list);
+    QCOMPARE(list.Count(), 0);
+    LoadDynamicSets(nullptr, kMachine, m_customs, &list);   // no *.qvx there
+    QCOMPARE(list.Count(), 0);
+    LoadDynamicSets(nullptr, kMachine, m_sets, nullptr);
+}
+
+void TestCustomFiles::readSetDataFiles()
+{
+    WriteInventoryCount(kMachine, "yarlonde", 5, 4);
+    TMiniatureList list;
+    LoadDynamicSets(nullptr, kMachine, m_sets + "/", &list);
+    // alpha.qvx, then beta.QVX; "set data" in small letters is no record and
+    // readme.txt is not read.
+    QCOMPARE(list.Count(), 4);
+    QStringList names;
+    for (int i = 0; i < list.Count(); ++i)
+        names << list.Items(i)->Name;
+    QCOMPARE(names, (QStringList{"Grey Warden", "Old Trooper", "Dune Strider", "ERROR"}));
+
+    const TMiniatureData* warden = list.Items(0);
+    QVERIFY(warden->IsDynamic);
+    QVERIFY(!warden->IsCustom);
+    QCOMPARE(warden->SetID, SetIDBits::Yarlonde);   // "yarlonde"; the SetID key is not read
+    QCOMPARE(warden->TotalInSet, 24);
+    QCOMPARE(warden->MiniID, 123456);
+    QCOMPARE(warden->InventoryCount, 4);
+    QCOMPARE(warden->ReinforcementsAvailable, 0);
+
+    const TMiniatureData* trooper = list.Items(1);
+    QCOMPARE(trooper->SetID, SetIDBits::Dynamic);   // "Custom" is no set-data set
+    QCOMPARE(trooper->TotalInSet, 24);
+
+    const TMiniatureData* strider = list.Items(2);
+    QCOMPARE(strider->SetID, SetIDBits::Lirrenhold);
+    QCOMPARE(strider->ReinforcementsAvailable, 7);
+
+    const TMiniatureData* stray = list.Items(3);
+    QCOMPARE(stray->Set, QString("Dynamic"));
+    QCOMPARE(stray->SetDisplay, QString("Dynamic"));
+    QCOMPARE(stray->SetID, SetIDBits::Dynamic);
+    QCOMPARE(stray->PlayCost, -9999);
+}
+
+void TestCustomFiles::setDataWithoutSetDataSection()
+{
+    TMiniatureList list;
+    LoadDynamicSetFile(nullptr, m_sets + "/beta.QVX", &list);
+    QCOMPARE(list.Count(), 2);
+    QCOMPARE(list.Items(0)->TotalInSet, 40);
+    QCOMPARE(list.Items(1)->TotalInSet, 40);
+
+    TMiniatureData record;
+    QVERIFY(ReadDynamicMiniature(&record, m_sets + "/alpha.qvx", "Old Trooper"));
+    QCOMPARE(record.Number, 6);
+    QCOMPARE(record.TotalInSet, 24);
+}
+
+void TestCustomFiles::writeAndReadBack()
+{
+    const QString dir = m_work + "/roundtrip";
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+
+    TMiniatureData written;
+    written.ApplicationDirectory = dir + "/";
+    written.Name = "Sky Marshal";
+    written.Set = "Skyborne";
+    written.SetDisplay = "shown differently";
+    written.Faction = "Sky Pirates";
+    written.CharacterJPGImage = dir + "/marshal.jpg";
+    written.CommanderEffect = CardCommanderEffect("Allies get +1 Defense.");
+    written.SpecialAbilities = CardHeading("Special Abilities") + CardEntryLeadingBreak("Flight")
+                               + CardEntryLeadingBreak("Double Attack", "on its turn");
+    written.SquadSuggestions = "First line\nsecond line\r\n\"quoted\" and \\back\\slashed";
+    written.Description = "  surrounded by blanks  ";
+    written.FlavorText = " ";
+    written.Number = 7;
+    written.Damage = 15;
+    written.PlayCost = 28;
+    written.Attack = 9;
+    written.HitPoints = 70;
+    written.Defense = 17;
+    written.ForcePoints = 3;
+    written.Type = 4;
+    written.Base = 1;
+    written.FactionID = FactionIDBits::Custom;
+    written.SetID = SetIDBits::Custom;
+    written.MiniID = ComputeMiniID(SetIDBits::Custom, 7, FactionIDBits::Custom);
+    written.ReinforcementsAvailable = -2;
+    written.UniqueIdentifier = std::numeric_limits<int64_t>::min();
+    written.AbilitiesMask1 = (uint64_t(1) << 63) | 0x112;
+    written.AbilitiesMask2 = ~uint64_t(0);
+    written.AbilitiesMask3 = 0;
+    written.CEEligibility = 0x2000000000;
+    written.CELeadership = 0x400000;
+    QVERIFY(WriteCustomMiniature(&written));
+
+    TMiniatureData read;
+    read.ApplicationDirectory = dir + "/";
+    QVERIFY(ReadCustomMiniature(&read, "sky marshal"));
+    QVERIFY(read.IsCustom);
+    QCOMPARE(read.Name, written.Name);
+    QCOMPARE(read.Set, written.Set);
+    QCOMPARE(read.SetDisplay, written.Set);   // written with the Set text
+    QCOMPARE(read.Faction, written.Faction);
+    QCOMPARE(read.CharacterJPGImage, written.CharacterJPGImage);
+    QCOMPARE(read.CommanderEffect, written.CommanderEffect);
+    QCOMPARE(read.SpecialAbilities, written.SpecialAbilities);
+    QCOMPARE(read.SquadSuggestions, written.SquadSuggestions);
+    QCOMPARE(read.Description, written.Description);
+    QCOMPARE(read.FlavorText, written.FlavorText);
+    QCOMPARE(read.Number, written.Number);
+    QCOMPARE(read.Damage, written.Damage);
+    QCOMPARE(read.PlayCost, written.PlayCost);
+    QCOMPARE(read.Attack, written.Attack);
+    QCOMPARE(read.HitPoints, written.HitPoints);
+    QCOMPARE(read.Defense, written.Defense);
+    QCOMPARE(read.ForcePoints, written.ForcePoints);
+    QCOMPARE(read.Type, written.Type);
+    QCOMPARE(read.Base, written.Base);
+    QCOMPARE(read.FactionID, written.FactionID);
+    QCOMPARE(read.SetID, written.SetID);
+    QCOMPARE(read.MiniID, 7);
+    QCOMPARE(read.ReinforcementsAvailable, written.ReinforcementsAvailable);
+    QCOMPARE(read.UniqueIdentifier, written.UniqueIdentifier);
+    QCOMPARE(read.AbilitiesMask1, written.AbilitiesMask1);
+    QCOMPARE(read.AbilitiesMask2, written.AbilitiesMask2);
+    QCOMPARE(read.AbilitiesMask3, written.AbilitiesMask3);
+    QCOMPARE(read.CEEligibility, written.CEEligibility);
+    QCOMPARE(read.CELeadership, written.CELeadership);
+
+    // The words are stored as unsigned decimal text.
+    const qv::IniFile ini(dir + "/QuorvexCustoms.ini");
+    QCOMPARE(ini.readString("Sky Marshal", "AbilitiesMask2", ""), QString("18446744073709551615"));
+    QCOMPARE(ini.readString("Sky Marshal", "UniqueIdentifier", ""),
+             QString("9223372036854775808"));
+    QCOMPARE(ini.keys("Sky Marshal").size(), 29);
+}
+
+void TestCustomFiles::writeOverwritesKeyByKey()
+{
+    const QString dir = m_work + "/overwrite";
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    {
+        qv::IniFile ini(dir + "/QuorvexCustoms.ini");
+        ini.writeString("Earlier", "Name", "Earlier");
+        ini.writeString("Rebel", "Name", "Rebel");
+        ini.writeString("Rebel", "PlayCost", "99");
+        ini.writeString("Rebel", "Extra", "kept");
+        QVERIFY(ini.updateFile());
+    }
+    TMiniatureData record;
+    record.ApplicationDirectory = dir + "/";
+    record.Name = "Rebel";
+    record.PlayCost = 12;
+    QVERIFY(WriteCustomMiniature(&record));
+    const qv::IniFile ini(dir + "/QuorvexCustoms.ini");
+    QCOMPARE(ini.sections(), (QStringList{"Earlier", "Rebel"}));
+    QCOMPARE(ini.readInteger("Rebel", "PlayCost", 0), 12);
+    QCOMPARE(ini.readString("Rebel", "Extra", ""), QString("kept"));
+    QCOMPARE(CustomMiniatureNames(dir), (QStringList{"Earlier", "Rebel"}));
+}
+
+void TestCustomFiles::longTextsAreCut()
+{
+    const QString dir = m_work + "/long";
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    TMiniatureData record;
+    record.ApplicationDirectory = dir + "/";
+    record.Name = "Verbose";
+    record.Description = QString(2047, QLatin1Char('d'));
+    record.SpecialAbilities = QString(3000, QLatin1Char('s'));
+    QVERIFY(WriteCustomMiniature(&record));
+    TMiniatureData read;
+    read.ApplicationDirectory = dir + "/";
+    QVERIFY(ReadCustomMiniature(&read, "Verbose"));
+    QCOMPARE(read.Description, record.Description);
+    QCOMPARE(read.SpecialAbilities, record.SpecialAbilities.left(2047));
+}
+
+void TestCustomFiles::failedWriteLeavesNothing()
+{
+    TMiniatureData record;
+    record.ApplicationDirectory = m_work + "/no-such-folder/";
+    record.Name = "Lost";
+    QVERIFY(!WriteCustomMiniature(&record));
+    QVERIFY(!QFileInfo::exists(m_work + "/no-such-folder"));
+
+    // A miniature needs a name for its section.
+    record.ApplicationDirectory = m_work + "/";
+    record.Name.clear();
+    QVERIFY(!WriteCustomMiniature(&record));
+    QVERIFY(!WriteCustomMiniature(nullptr));
+    QVERIFY(!ReadCustomMiniature(nullptr, "x"));
+}
+
+void TestCustomFiles::customNames()
+{
+    QCOMPARE(CustomMiniatureNames(m_customs),
+             (QStringList{"Captain Orla Venn", "Bare Section", "Garbled", "Third"}));
+    QCOMPARE(CustomMiniatureNames(m_work + "/no-such-folder"), QStringList());
+    QCOMPARE(CustomMiniatureFilePath("/opt/q"), QString("/opt/q/QuorvexCustoms.ini"));
+    QCOMPARE(CustomMiniatureFilePath("/opt/q/"), QString("/opt/q/QuorvexCustoms.ini"));
+}
+
+QTEST_GUILESS_MAIN(TestCustomFiles)
+#include "tst_CustomFiles.moc"

@@ -1,0 +1,409 @@
+// The shared utilities: messages, debug trace, pictures, starting programs,
+// column widths, set sizes, comparisons and the ratio text.
+#include "model/CodeTables.h"
+#include "model/Utilities.h"
+#include "platform/Dialogs.h"
+#include "platform/Process.h"
+#include "platform/Resources.h"
+#include "platform/SystemInfo.h"
+
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+QStringList g_trace;
+void captureTrace(const QString& line)
+{
+    g_trace << line;
+}
+
+TMiniatureData* addRecord(TMiniatureList& list, int setId, const QString& set,
+                          bool custom = false)
+{
+    auto* record = new TMiniatureData;
+    record->SetID = setId;
+    record->Set = set;
+    record->IsCustom = custom;
+    list.Add(record);
+    return record;
+}
+} // namespace
+
+class TestUtilities : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void messageTexts_data();
+    void messageTexts();
+    void missingMessage();
+    void errorBoxes();
+    void machineName();
+    void debugTrace();
+    void formatRatio_data();
+    void formatRatio();
+    void formatRatioUsesLocaleSeparator();
+    void columnWidths_data();
+    void columnWidths();
+    void listColumns();
+    void countSetMembers();
+    void comparisons();
+    void jpegFromResource();
+    void jpegFromFile();
+    void jpegFromResourceDll();
+    void runProcessErrors();
+    void runProcessResults();
+    void runProcessArgumentsAreNotParsed();
+
+private:
+    QString m_work;
+};
+
+void TestUtilities::initTestCase()
+{
+    m_work = qEnvironmentVariable("QUORVEX_TEST_WORKDIR");
+    if (m_work.isEmpty())
+        m_work = QDir::tempPath() + "/qv_model_utilities";
+    QDir(m_work).removeRecursively();
+    QVERIFY(QDir().mkpath(m_work));
+    qv::setDebugOutputSink(captureTrace);
+}
+
+void TestUtilities::init()
+{
+    qv::setDialogScript({});
+    qv::clearShownBoxes();
+    g_trace.clear();
+    SetDebugMode(false);
+    QLocale::setDefault(QLocale::c());
+    qunsetenv("QUORVEX_APPDIR");
+}
+
+void TestUtilities::cleanup()
+{
+    qv::clearDialogScript();
+    SetDebugMode(false);
+}
+
+void TestUtilities::messageTexts_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("2001") << 2001 << "Error allocating resources. The application will exit.";
+    QTest::newRow("2002") << 2002 << "Invalid Query: Please select at least one of each parameter.";
+    QTest::newRow("2003") << 2003 << "Error exporting data: The selected data is not currently available to be exported.";
+    QTest::newRow("2004") << 2004 << "Squad Builder Launch Error: A resource allocation error has occurred.";
+    QTest::newRow("2005") << 2005 << "Squad Creation Error: Enter a valid, unique squad name.";
+    QTest::newRow("2006") << 2006 << "Squad Creation Error: The current squad point total exceeds the maximum value.";
+    QTest::newRow("2007") << 2007 << "Error locating character resources. The dialog box will exit.";
+    QTest::newRow("2008") << 2008 << "File Open Error";
+    QTest::newRow("2010") << 2010 << "There are currently no saved squads to view.";
+    QTest::newRow("2011") << 2011 << "Enter a numeric value.";
+    QTest::newRow("2012") << 2012 << "The selected squad will be deleted. Proceed?";
+    QTest::newRow("2013") << 2013 << "The squad changes have not been saved. Save before exiting?";
+    QTest::newRow("2015") << 2015 << "The entire miniatures inventory will be deleted. Proceed?";
+    QTest::newRow("2016") << 2016 << "Unable to locate and load the Astravel Zido Vorared Resource DLL (QuorvexResources.dll), therefore this function is not available.";
+    QTest::newRow("2017") << 2017 << "Custom Builder Launch Error: A resource allocation error has occurred.";
+    QTest::newRow("2018") << 2018 << "Custom Builder Error: Enter a valid, unique custom miniature name between 3 - 64 characters in length.";
+    QTest::newRow("2019") << 2019 << "Custom Builder Error: The custom minature was not created.";
+    QTest::newRow("2021") << 2021 << "Custom Builder Error: A memory error has occurred. The Custom Builder will exit.";
+    QTest::newRow("2023") << 2023 << "Custom Builder Success: The custom minature was successfully created.";
+    QTest::newRow("2024") << 2024 << "This will delete the selected custom minature. Proceed?";
+}
+
+void TestUtilities::messageTexts()
+{
+    QFETCH(int, id);
+    QFETCH(QString, text);
+    QString loaded;
+    LoadResourceString(id, &loaded);
+    QCOMPARE(loaded, text);
+    DisplayErrorMessage(id);
+    const QList<qv::ShownBox> boxes = qv::shownBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, text);
+}
+
+void TestUtilities::missingMessage()
+{
+    // Ids the program never shows are not carried.
+    for (int id : {2000, 2009, 2014, 2020, 2022}) {
+        QString loaded = "stale";
+        LoadResourceString(id, &loaded);
+        QCOMPARE(loaded, QString("Unable to retrieve string from the resource file"));
+    }
+    LoadResourceString(MessageId::FileOpenError, nullptr);   // nothing happens
+    // The error box shows a missing text unchanged: empty.
+    DisplayErrorMessage(2009);
+    QCOMPARE(qv::shownBoxes().size(), 1);
+    QCOMPARE(qv::shownBoxes().first().text, QString());
+}
+
+void TestUtilities::errorBoxes()
+{
+    DisplayErrorMessage(MessageId::NoSavedSquads);
+    DisplaySystemError(qv::stringTableText(MessageId::FileOpenError), 2);
+    const QList<qv::ShownBox> boxes = qv::shownBoxes();
+    QCOMPARE(boxes.size(), 2);
+    for (const qv::ShownBox& box : boxes) {
+        QCOMPARE(box.caption, QString::fromUtf8("Astravel\u00AE Zido Vorared"));
+        QCOMPARE(box.flags, 16);
+    }
+    QCOMPARE(boxes.at(1).text,
+             QString("File Open Error: ") + qv::systemErrorText(2));
+    QVERIFY(boxes.at(1).text.size() > QString("File Open Error: ").size());
+}
+
+void TestUtilities::machineName()
+{
+    const QString name = GetMachineName();
+    QVERIFY(name.startsWith("\\\\"));
+    QVERIFY(name.size() > 2);
+    const QString computer = qv::computerName();
+    QCOMPARE(name, computer.isEmpty() ? QString("\\\\LocalMachine") : "\\\\" + computer);
+    TMiniatureData record;
+    QCOMPARE(record.MachineName, name);
+}
+
+void TestUtilities::debugTrace()
+{
+    DebugTrace("hidden");
+    QVERIFY(g_trace.isEmpty());
+    SetDebugMode(true);
+    QVERIFY(IsDebugMode());
+    DebugTrace("visible");
+    QCOMPARE(g_trace, QStringList{"[" + qv::executableFileName() + "] visible\n"});
+}
+
+void TestUtilities::formatRatio_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("10/4") << 10.0 << 4.0 << "2.50";
+    QTest::newRow("20/3 rounds") << 20.0 << 3.0 << "6.67";
+    QTest::newRow("10/0") << 10.0 << 0.0 << "0.00";
+    QTest::newRow("0/7") << 0.0 << 7.0 << "0.00";
+    QTest::newRow("whole") << 90.0 << 30.0 << "3.00";
+    QTest::newRow("no group separator") << 123456.0 << 1.0 << "123456.00";
+    QTest::newRow("negative") << -1.0 << 8.0 << "-0.13";
+}
+
+void TestUtilities::formatRatio()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(QString, text);
+    QCOMPARE(FormatRatio(a, b), text);
+    QString out;
+    FormatRatio(a, b, &out);
+    QCOMPARE(out, text);
+    FormatRatio(a, b, nullptr);
+}
+
+void TestUtilities::formatRatioUsesLocaleSeparator()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(FormatRatio(10, 4), QString("2,50"));
+    QCOMPARE(FormatRatio(20000, 3), QString("6666,67"));
+}
+
+void TestUtilities::columnWidths_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("faction");
+    QTest::addColumn<int>("set");
+    QTest::newRow("0") << 0 << 85 << 120;
+    QTest::newRow("3") << 3 << 85 << 120;
+    QTest::newRow("4") << 4 << 50 << 120;
+    QTest::newRow("5") << 5 << 50 << 55;
+    QTest::newRow("6") << 6 << 50 << 55;
+    QTest::newRow("7") << 7 << 85 << 55;
+    QTest::newRow("8") << 8 << 60 << 55;
+    QTest::newRow("9") << 9 << 85 << 80;
+    QTest::newRow("11") << 11 << 75 << 80;
+    QTest::newRow("12") << 12 << 85 << 80;
+    QTest::newRow("13") << 13 << 85 << 80;
+    QTest::newRow("14") << 14 << 85 << 90;
+    QTest::newRow("15") << 15 << 85 << 95;
+    QTest::newRow("17") << 17 << 85 << 95;
+    QTest::newRow("18") << 18 << 85 << 101;
+    QTest::newRow("19") << 19 << 85 << 120;
+}
+
+void TestUtilities::columnWidths()
+{
+    QFETCH(int, length);
+    QFETCH(int, faction);
+    QFETCH(int, set);
+    QCOMPARE(GetFactionColumnWidth(length), faction);
+    QCOMPARE(GetSetColumnWidth(length), set);
+}
+
+void TestUtilities::listColumns()
+{
+    QCOMPARE(GetVisibleColumnsWidth(nullptr), 0);
+    QCOMPARE(GetColumnTextLength(nullptr, 0), 0);
+
+    QTreeWidget list;
+    list.setColumnCount(4);
+    list.header()->setMinimumSectionSize(0);
+    QCOMPARE(GetColumnTextLength(&list, 3), 0);
+    list.setColumnWidth(0, 40);
+    list.setColumnWidth(1, 0);
+    list.setColumnWidth(2, 75);
+    list.setColumnWidth(3, 30);
+    list.setColumnHidden(3, true);
+    QCOMPARE(GetVisibleColumnsWidth(&list), 115);
+
+    new QTreeWidgetItem(&list, QStringList{"1", "Calderune", "Orrinth"});
+    new QTreeWidgetItem(&list, QStringList{"12", "Nethrisse Starter", "Vorkellan"});
+    new QTreeWidgetItem(&list, QStringList{"3", "Promo"});
+    QCOMPARE(GetColumnTextLength(&list, 0), 2);
+    QCOMPARE(GetColumnTextLength(&list, 1), 17);
+    QCOMPARE(GetColumnTextLength(&list, 2), 9);
+    QCOMPARE(GetColumnTextLength(&list, 3), 0);
+}
+
+void TestUtilities::countSetMembers()
+{
+    TMiniatureList list;
+    addRecord(list, SetIDBits::Calderune, "Calderune");
+    TMiniatureData* calderune = addRecord(list, SetIDBits::Calderune, "Calderune");
+    TMiniatureData* promo = addRecord(list, SetIDBits::Promo, "Promo");
+    addRecord(list, SetIDBits::Promo, "Drummoral");   // counted by bit, not text
+    addRecord(list, SetIDBits::Drummoral, "Drummoral");
+    TMiniatureData* custom = addRecord(list, SetIDBits::Custom, "My Heroes", true);
+    addRecord(list, SetIDBits::Custom, "my heroes", true);
+    addRecord(list, SetIDBits::Custom, "MY HEROES", true);
+    addRecord(list, SetIDBits::Custom, "Custom", true);
+
+    QCOMPARE(CountSetMembers(&list, calderune), 2);
+    QCOMPARE(CountSetMembers(&list, promo), 2);
+    QCOMPARE(CountSetMembers(&list, custom), 3);
+
+    // A set-data record's own size, whatever the list holds.
+    TMiniatureData dynamic;
+    dynamic.IsDynamic = true;
+    dynamic.TotalInSet = 40;
+    dynamic.SetID = SetIDBits::Calderune;
+    QCOMPARE(CountSetMembers(&list, &dynamic), 40);
+    QCOMPARE(CountSetMembers(nullptr, &dynamic), 40);
+
+    QCOMPARE(CountSetMembers(nullptr, calderune), 0);
+    QCOMPARE(CountSetMembers(&list, nullptr), 0);
+}
+
+void TestUtilities::comparisons()
+{
+    const QStringList texts{"apple", "Banana", "APPLE", "banana split", ""};
+    QCOMPARE(CompareTextNoCase(texts, 0, 1), -1);
+    QCOMPARE(CompareTextNoCase(texts, 1, 0), 1);
+    QCOMPARE(CompareTextNoCase(texts, 0, 2), 0);
+    QCOMPARE(CompareTextNoCase(texts, 1, 3), -1);
+    QCOMPARE(CompareTextNoCase(texts, 4, 0), -1);
+
+    QStringList sorted{"delta", "Charlie", "alpha", "Bravo"};
+    std::sort(sorted.begin(), sorted.end(), [&](const QString& a, const QString& b) {
+        const QStringList pair{a, b};
+        return CompareTextNoCase(pair, 0, 1) < 0;
+    });
+    QCOMPARE(sorted, (QStringList{"alpha", "Bravo", "Charlie", "delta"}));
+
+    TMiniatureData cheap, dear, same;
+    cheap.PlayCost = 5;
+    dear.PlayCost = 40;
+    same.PlayCost = 5;
+    QCOMPARE(CompareByCostDescending(&cheap, &dear), 1);
+    QCOMPARE(CompareByCostDescending(&dear, &cheap), -1);
+    QCOMPARE(CompareByCostDescending(&cheap, &same), 0);
+}
+
+void TestUtilities::jpegFromResource()
+{
+    QPixmap picture;
+    LoadJpegFromResource("MODEL_M01_JPEG", &picture);
+    QCOMPARE(picture.size(), QSize(16, 12));
+
+    QPixmap kept = picture;
+    QVERIFY_THROWS_EXCEPTION(qv::ResourceError, LoadJpegFromResource("NONE_M99_JPEG", &kept));
+    QVERIFY_THROWS_EXCEPTION(qv::DecodeError, LoadJpegFromResource("BROKEN_M01_JPEG", &kept));
+    LoadJpegFromResource("NONE_M99_JPEG", nullptr);   // nothing happens
+}
+
+void TestUtilities::jpegFromFile()
+{
+    QPixmap picture;
+    LoadJpegFromFile(QStringLiteral(QV_MODEL_FIXTURE_DIR "/MODEL_M01_JPEG.jpg"), &picture);
+    QCOMPARE(picture.size(), QSize(16, 12));
+
+    LoadJpegFromFile(m_work + "/missing.jpg", &picture);
+    QVERIFY(picture.isNull());
+
+    LoadJpegFromFile(QStringLiteral(QV_MODEL_FIXTURE_DIR "/MODEL_M01_JPEG.jpg"), &picture);
+    LoadJpegFromFile(QString(), &picture);
+    QVERIFY(picture.isNull());
+
+    QVERIFY_THROWS_EXCEPTION(
+        qv::DecodeError,
+        LoadJpegFromFile(QStringLiteral(QV_MODEL_FIXTURE_DIR "/BROKEN_M01_JPEG.jpg"), &picture));
+    LoadJpegFromFile(QStringLiteral(QV_MODEL_FIXTURE_DIR "/BROKEN_M01_JPEG.jpg"), nullptr);
+}
+
+void TestUtilities::jpegFromResourceDll()
+{
+    QPixmap previous(3, 3);
+    previous.fill(Qt::red);
+
+    qputenv("QUORVEX_APPDIR", m_work.toLocal8Bit());   // no library here
+    QVERIFY(!ResourceDllExists());
+    QPixmap picture = previous;
+    LoadJpegFromResourceDll("MD_M05_JPEG", &picture);
+    QCOMPARE(picture.size(), QSize(3, 3));
+
+    qputenv("QUORVEX_APPDIR", QV_MODEL_LIBRARY_DIR);
+    QVERIFY(ResourceDllExists());
+    LoadJpegFromResourceDll("MD_M99_JPEG", &picture);
+    QCOMPARE(picture.size(), QSize(3, 3));
+    LoadJpegFromResourceDll("MD_M05_JPEG", &picture);
+    QCOMPARE(picture.size(), QSize(16, 12));
+    LoadJpegFromResourceDll("MD_M05_JPEG", nullptr);
+}
+
+void TestUtilities::runProcessErrors()
+{
+    SetDebugMode(true);
+    QCOMPARE(RunProcess(m_work, QString(), {}, true, 1000), 87);
+    QCOMPARE(RunProcess(QString(), "/bin/true", {}, true, 1000), 87);
+    QCOMPARE(g_trace.size(), 2);
+    QVERIFY(g_trace.first().endsWith("] The incoming parameters were invalid\n"));
+
+    g_trace.clear();
+    QCOMPARE(RunProcess(m_work, m_work + "/no-such-program", {}, true, 1000), 2);
+    QCOMPARE(g_trace.size(), 1);
+    QVERIFY(g_trace.first().contains("CreateProcess failed for " + m_work
+                                     + "/no-such-program with an error code of 2"));
+}
+
+void TestUtilities::runProcessResults()
+{
+    QCOMPARE(RunProcess(m_work, "/bin/sh", {"-c", "exit 3"}, true, 10000), 3);
+    QCOMPARE(RunProcess(m_work, "/bin/sh", {"-c", "sleep 5"}, true, 100), 259);
+    QCOMPARE(RunProcess(m_work, "/bin/sh", {"-c", "sleep 1"}, false, 0), 259);
+}
+
+void TestUtilities::runProcessArgumentsAreNotParsed()
+{
+    // A file name with blanks, quotes and a command separator reaches the
+    // program as one argument and starts nothing else.
+    const QString tricky = "export \"x\"; touch pwned.reg";
+    QCOMPARE(RunProcess(m_work, "/usr/bin/touch", {tricky}, true, 10000), 0);
+    QVERIFY(QFileInfo::exists(m_work + "/" + tricky));
+    QVERIFY(!QFileInfo::exists(m_work + "/pwned.reg"));
+}
+
+QTEST_MAIN(TestUtilities)
+#include "tst_Utilities.moc"

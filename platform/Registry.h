@@ -11,7 +11,7 @@
 //
 // Every write is committed before the call returns. The file is kept in WAL
 // mode with a busy timeout, so the program and the registry editor may use it
-// at the same time.
+// at the same time. One store object serves one thread at a time.
 #include <QByteArray>
 #include <QList>
 #include <QString>

@@ -82,8 +82,9 @@ quint64 totalPhysicalMemory()
     QFile file(QStringLiteral("/proc/meminfo"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
+    // /proc files report a size of 0, so the whole text is read at once.
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines) {
         if (!line.startsWith("MemTotal:"))
             continue;
         const QList<QByteArray> fields = line.mid(9).simplified().split(' ');

@@ -1,0 +1,60 @@
+#include "platform/SystemInfo.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace qv;
+
+namespace {
+QStringList g_lines;
+void capture(const QString& line) { g_lines << line; }
+} // namespace
+
+class TestSystemInfo : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void versionHasFourNumbers()
+    {
+        QCOMPARE(fileVersion(), QString("1.0.0.0"));
+    }
+
+    void executableFacts()
+    {
+        QCOMPARE(executableFileName(), QString("platform_tst_systeminfo"));
+        const QString dir = applicationDirectory();
+        QVERIFY(!dir.endsWith('/'));
+        QVERIFY(QFileInfo::exists(dir + '/' + executableFileName()));
+        QCOMPARE(executableFileDate(), QFileInfo(dir + '/' + executableFileName()).lastModified());
+    }
+
+    void applicationDirectoryOverride()
+    {
+        qputenv("QUORVEX_APPDIR", "/srv/quorvex/");
+        QCOMPARE(applicationDirectory(), QString("/srv/quorvex"));
+        qunsetenv("QUORVEX_APPDIR");
+        QCOMPARE(applicationDirectory(), QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
+    }
+
+    void machineFacts()
+    {
+        QVERIFY(!computerName().isEmpty());
+        QVERIFY(!operatingSystemText().isEmpty());
+        // Every machine this runs on has more than 16 MiB.
+        QVERIFY(totalPhysicalMemory() > 16ull * 1024 * 1024);
+        QCOMPARE(totalPhysicalMemory() % 1024, 0ull);
+    }
+
+    void debugOutputGoesToSink()
+    {
+        setDebugOutputSink(capture);
+        debugOutput("[Quorvex] first\n");
+        debugOutput("[Quorvex] second\n");
+        setDebugOutputSink(nullptr);
+        debugOutput("[Quorvex] to standard error\n");
+        QCOMPARE(g_lines, QStringList({"[Quorvex] first\n", "[Quorvex] second\n"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSystemInfo)
+#include "tst_systeminfo.moc"

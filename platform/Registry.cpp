@@ -314,7 +314,6 @@ struct RegistryStore::Impl {
         close();
         path = p;
         error.clear();
-        lastKey.clear();
         if (p.isEmpty())
             return fail(QStringLiteral("No registry file was given"));
         const QFileInfo info(p);
@@ -483,31 +482,49 @@ struct RegistryStore::Impl {
     }
 
     // The hot path of every catalogue load: one indexed lookup, with the
-    // texts bound as UTF-8 (the file's own encoding) so SQLite need not
-    // convert them, and the last key's folded form kept, since callers read
-    // many values of one key in a row.
-    QString lastKey;
-    QByteArray lastKeyFolded;
+    // texts folded straight into UTF-8 (the file's own encoding, so SQLite
+    // need not convert them) in buffers kept between calls.
+    QByteArray keyBuf;
+    QByteArray nameBuf;
 
-    const QByteArray& foldedKeyUtf8(const QString& key)
+    // Folds an ASCII name or path into buf; anything else takes the general
+    // road.
+    static void foldUtf8(QStringView text, bool path, QByteArray* buf)
     {
-        if (key != lastKey || lastKey.isNull()) {
-            lastKeyFolded = regFoldPath(key).toUtf8();
-            lastKey = key.isNull() ? QString(QLatin1String("")) : key;
+        buf->resize(text.size());
+        char* o = buf->data();
+        qsizetype n = 0;
+        bool pendingSeparator = false;
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            if (c >= 0x80) {
+                *buf = (path ? regFoldPath(text.toString()) : foldName(text)).toUtf8();
+                return;
+            }
+            if (path && c == u'\\') {
+                pendingSeparator = n > 0;
+                continue;
+            }
+            if (pendingSeparator) {
+                o[n++] = '\\';
+                pendingSeparator = false;
+            }
+            o[n++] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
         }
-        return lastKeyFolded;
+        buf->resize(n);
     }
 
-    bool readValue(const QByteArray& key, const QString& name, RegValue* out, bool* found)
+    bool readValue(const QString& key, const QString& name, RegValue* out, bool* found)
     {
         *found = false;
         sqlite3_stmt* st = stmt(StReadValue);
         if (!st)
             return false;
-        const QByteArray folded = foldName(name).toUtf8();
+        foldUtf8(key, true, &keyBuf);
+        foldUtf8(name, false, &nameBuf);
         StmtUse use(st);
-        sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, folded.constData(), int(folded.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 1, keyBuf.constData(), int(keyBuf.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, nameBuf.constData(), int(nameBuf.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
             return true;
@@ -516,7 +533,12 @@ struct RegistryStore::Impl {
         *found = true;
         if (out) {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            out->name = QString::fromUtf8(text, sqlite3_column_bytes(st, 0));
+            const int bytes = sqlite3_column_bytes(st, 0);
+            // Usually the caller spelled the name as stored: share its text.
+            bool same = bytes == name.size();
+            for (int i = 0; same && i < bytes; ++i)
+                same = name.at(i).unicode() == uchar(text[i]);
+            out->name = same ? name : QString::fromUtf8(text, bytes);
             out->type = uint32_t(sqlite3_column_int64(st, 1));
             out->data = columnBlob(st, 2);
         }
@@ -615,8 +637,7 @@ bool RegistryStore::readValue(const QString& key, const QString& name, RegValue*
     if (!d->db)
         return d->fail(notOpenText());
     bool found = false;
-    const QByteArray folded = d->foldedKeyUtf8(key);
-    if (!d->readValue(folded, name, out, &found))
+    if (!d->readValue(key, name, out, &found))
         return false;
     if (!found)
         return d->fail(QStringLiteral("The value \"%1\" of %2 does not exist").arg(name, key));

@@ -85,7 +85,7 @@ void TestRegistry::semantics_data()
         << QStringList{"w|A\\B\\C|v|dword|1", "exists|A|yes", "exists|A\\B|yes", "keys|A|B",
                        "keys|A\\B|C", "vals|A\\B|"};
     QTest::newRow("separators are normalised")
-        << QStringList{"w|\\K\\\\A\\|v|dword|9", "r|K\\A|v|dword:9", "keys|K|A", "exists|K\\\\A\\|yes"};
+        << QStringList{"w|\\K\\\\A\\|v|dword|9", "r|K\\A|v|dword:9", "r|\\\\k\\\\\\a\\\\|V|dword:9", "keys|K|A", "exists|K\\\\A\\|yes"};
     QTest::newRow("absent keys and values")
         << QStringList{"exists|Nope|no", "r|Nope|v|-", "keys|Nope|-", "delv|Nope|v|fail",
                        "mk|K|ok", "delv|K|v|fail", "exists||yes"};

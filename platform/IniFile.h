@@ -3,9 +3,17 @@
 // keys compare without regard to case, a missing file reads as empty, values
 // read are cut to 2047 characters. Changes are kept in memory until
 // updateFile(), which writes a temporary file and renames it over the old one,
-// so a file is never left half written. A value with line breaks (or with
-// surrounding blanks or quotes) is written quoted and escaped on one line and
-// reads back whole.
+// so a file is never left half written.
+//
+// Values are stored as written by hand wherever they can be, so Windows paths
+// keep their backslashes. A value with surrounding blanks or quotes is written
+// in double quotes, which reading removes as the profile functions did. A value
+// with line breaks is written on one line, quoted and escaped (\n, \r, \\,
+// \"), and reads back whole; a quoted value is read as escaped only when every
+// backslash in it starts one of those pairs, so a quoted path such as
+// "C:\Program Files\x.jpg" reads unchanged. Files are read as UTF-8, or as
+// the Windows ANSI code page when they are not valid UTF-8, and written as
+// UTF-8 with the line ends they had.
 #include <QString>
 #include <QStringList>
 #include <memory>

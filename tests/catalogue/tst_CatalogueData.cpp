@@ -1,0 +1,514 @@
+// The validation harness of the carried catalogue: loads it through the real
+// loaders in every language and every combination of the exclusion settings and
+// checks every fact the catalogue must keep. Expected values are written here
+// as tables, not read from the data files; each failure names its record.
+#include "CatalogueTestSupport.h"
+
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+using namespace cattest;
+
+namespace {
+
+const QString kMachine = QStringLiteral("\\\\LocalMachine");
+const QString kDefaultCommander =
+    QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR><FONT SIZE=4><B>None</B></FONT>");
+
+// Ability bits by caption (word, bit).
+struct Caption {
+    const char* caption;
+    int word;
+    int bit;
+};
+// Abilities whose bit stands on a record exactly when its card lists them.
+const Caption kListedAbilities[] = {
+    {"Unique", 1, 1},         {"Melee Attack", 1, 3},   {"Bounty Hunter", 1, 9}, {"Sniper", 1, 14},
+    {"Kessarion", 1, 15},     {"Stealth", 1, 29},       {"Flight", 1, 6},        {"Accurate Shot", 1, 7},
+    {"Cunning Attack", 1, 12}, {"Evade", 1, 28},        {"Mercenary", 2, 22},    {"Twin Attack", 2, 24},
+    {"Double Attack", 2, 18},
+};
+
+// What one set must hold.
+struct SetFacts {
+    QString set;
+    QString display;
+    int setId = 0;
+    QString pictureCode;
+    int records = 0;
+    std::function<QList<int>(int)> textIds;   // the English ids of record n, in join order
+    bool spanish = false;                     // its ids have Spanish texts
+    std::vector<std::pair<int, std::pair<int, QString>>> factions;   // first number -> (bit, text)
+    int rarity[4] = {0, 0, 0, 0};             // C, UC, R, VR
+    std::set<int> small, large;
+    std::set<int> forceUsers, commanders, mask3, noAbilities, droids;
+    std::map<int, int> reinforcements;
+    std::map<int, uint64_t> unique;           // every unique record's UniqueIdentifier
+    std::map<int, int> miniIds;               // worked identifiers
+    int costliest = 0, cheapest = 0;
+};
+
+QList<SetFacts> expectedSets()
+{
+    SetFacts cu;
+    cu.set = cu.display = "Calderune";
+    cu.setId = 0x1;
+    cu.pictureCode = "CU";
+    cu.records = 60;
+    cu.textIds = [](int n) { return QList<int>{2500 + n}; };
+    cu.spanish = true;
+    cu.factions = {{1, {1, "Orrinth"}}, {21, {2, "Dravik"}}, {41, {16, "Ruskarel"}}};
+    cu.rarity[0] = 16, cu.rarity[1] = 16, cu.rarity[2] = 16, cu.rarity[3] = 12;
+    cu.small = {14, 45, 51};
+    cu.large = {4, 31, 34, 40, 50, 60};
+    cu.forceUsers = {7, 9, 10, 11, 12, 13, 21, 22, 25, 30};
+    cu.commanders = {13, 16, 21, 25, 26, 27, 29, 39, 50, 52};
+    cu.mask3 = {11, 51};
+    cu.noAbilities = {5, 6, 8, 18, 19, 23, 24, 35, 36, 37, 38, 44};
+    cu.droids = {2, 14, 31, 46, 48};
+    cu.reinforcements = {{50, 30}};
+    cu.unique = {{2, 0x2000000}, {3, 0x100},     {7, 0x80},       {9, 0x8},       {10, 0x8},
+                 {11, 0x10000},  {12, 0x40},      {13, 0x40},      {14, 0x4000},   {21, 0x4},
+                 {22, 0x4},      {25, 0x2},       {26, 0x40000000}, {27, 0x20000000}, {30, 0x20000},
+                 {42, 0x2000},   {43, 0x1000000}, {46, 0x800000},  {48, 0x400000}, {50, 0x8000000},
+                 {52, 0x20},     {55, 0x1},       {56, 0x200000}};
+    // Worked values, the commander tested by identifier and the sample-squad members.
+    cu.miniIds = {{1, 0x10001},  {2, 0x10102},  {14, 0x1010E}, {20, 0x10114}, {21, 0x20115},
+                  {22, 0x20116}, {25, 0x20119}, {27, 0x2011B}, {36, 0x20124}, {40, 0x20128},
+                  {41, 0x100129}, {42, 0x10012A}, {45, 0x10012D}, {49, 0x100131}, {58, 0x10013A},
+                  {59, 0x10013B}, {60, 0x10013C}};
+    cu.costliest = 22;
+    cu.cheapest = 45;
+    return {cu};
+}
+
+// Named characters of the custom builder's list: row -> (bit, first carrier).
+struct CastRow {
+    int row;
+    uint64_t bit;
+    const char* first;
+};
+const CastRow kCastRows[] = {
+    {1, 0x2, "Calderune 25"},        {2, 0x4, "Calderune 21"},        {3, 0x8, "Calderune 9"},
+    {4, 0x10, "Pellaric 33"},        {5, 0x20, "Calderune 52"},       {6, 0x40, "Calderune 12"},
+    {7, 0x80, "Calderune 7"},        {8, 0x100, "Calderune 3"},       {9, 0x200, "Pellaric 40"},
+    {10, 0x400, "Pellaric 11"},      {11, 0x800, "Pellaric 26"},      {12, 0x1000, "Pellaric 19"},
+    {13, 0x2000, "Calderune 42"},    {14, 0x4000, "Calderune 14"},    {15, 0x8000, "Pellaric 35"},
+    {16, 0x10000, "Calderune 11"},   {17, 0x20000, "Calderune 30"},   {18, 0x40000, "Pellaric 23"},
+    {19, 0x80000, "Pellaric 21"},    {20, 0x100000, "Pellaric 45"},   {21, 0x200000, "Calderune 56"},
+    {22, 0x400000, "Calderune 48"},  {23, 0x800000, "Calderune 46"},  {24, 0x1000000, "Calderune 43"},
+    {25, 0x2000000, "Calderune 2"},  {26, 0x4000000, "Pellaric 50"},  {27, 0x8000000, "Calderune 50"},
+    {28, 0x10000000, "Pellaric 24"}, {29, 0x20000000, "Calderune 27"}, {30, 0x40000000, "Calderune 26"},
+    {31, 0x1000000000000000ULL, "Myrkessel 38"}, {32, 0x2000000000000000ULL, "Tolvaran 19"},
+    {33, 0x8000000000000000ULL, "Ixenvale 1"},   {34, 0x4000000000000000ULL, "Wistraven 10"},
+    {35, 0x0800000000000000ULL, "Drummoral 27"},
+};
+
+std::vector<const TMiniatureData*> records(const TMiniatureList& list)
+{
+    std::vector<const TMiniatureData*> out;
+    for (int i = 0; i < list.Count(); ++i)
+        out.push_back(list[i]);
+    return out;
+}
+
+QString key(const TMiniatureData* m) { return QStringLiteral("%1 %2").arg(m->Set).arg(m->Number); }
+
+bool has(uint64_t mask, int bit) { return (mask >> bit) & 1; }
+
+uint64_t abilityWord(const TMiniatureData* m, int word)
+{
+    return word == 1 ? m->AbilitiesMask1 : word == 2 ? m->AbilitiesMask2 : m->AbilitiesMask3;
+}
+
+// Does the English card list an entry of this caption, alone or followed by
+// a blank and a value such as "+4" or "10"?
+bool listsEntry(const QString& text, const QString& caption)
+{
+    const QRegularExpression entry("<FONT SIZE=4><B>" + QRegularExpression::escape(caption)
+                                   + "( [^<A-Za-z]+)?</B></FONT>");
+    return entry.match(text).hasMatch();
+}
+
+QJsonObject readCast()
+{
+    QFile f(":/catalogue/cast.json");
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+class Violations {
+public:
+    void add(const QString& where, const QString& what) { m_list.append(where + ": " + what); }
+    void check(bool ok, const TMiniatureData* m, const QString& what)
+    {
+        if (!ok)
+            add(key(m), what);
+    }
+    bool empty() const { return m_list.isEmpty(); }
+    QString report() const { return m_list.mid(0, 60).join('\n'); }
+
+private:
+    QStringList m_list;
+};
+
+} // namespace
+
+class TestCatalogueData : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void facts_data();
+    void facts();
+    void stringTables();
+    void cast();
+    void pictures();
+};
+
+void TestCatalogueData::facts_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("customs");
+    QTest::addColumn<bool>("promos");
+    QTest::addColumn<bool>("tavrelline");
+    const struct { const char* name; int language; } langs[] = {
+        {"English", English}, {"French", French}, {"Spanish", Spanish}};
+    for (const auto& l : langs)
+        for (int combo = 0; combo < 8; ++combo)
+            QTest::addRow("%s customs=%d promos=%d tavrelline=%d", l.name, combo & 1, (combo >> 1) & 1,
+                          (combo >> 2) & 1)
+                << l.language << bool(combo & 1) << bool(combo & 2) << bool(combo & 4);
+}
+
+void TestCatalogueData::facts()
+{
+    QFETCH(int, language);
+    QFETCH(bool, customs);
+    QFETCH(bool, promos);
+    QFETCH(bool, tavrelline);
+
+    TextSource source(language);
+    TMiniatureList list;
+    loadCatalogue(&source, kMachine, &list, Exclusions{customs, promos, tavrelline});
+    Violations v;
+
+    // Identifiers are distinct over the whole load; a shared name means one
+    // miniature printed twice.
+    QHash<int, QString> byId;
+    QHash<QString, const TMiniatureData*> byName;
+    QHash<QString, int> nameCount;
+    for (const TMiniatureData* m : records(list))
+        ++nameCount[m->Name];
+    for (const TMiniatureData* m : records(list)) {
+        if (byId.contains(m->MiniID))
+            v.add(key(m), QStringLiteral("MiniID 0x%1 already belongs to %2").arg(m->MiniID, 0, 16).arg(byId[m->MiniID]));
+        byId.insert(m->MiniID, key(m));
+        if (m->UniqueIdentifier == 1)
+            v.check(nameCount[m->Name] == 1, m, "unique by itself, yet its name occurs more than once");
+        if (const TMiniatureData* first = byName.value(m->Name)) {
+            const bool same = first->UniqueIdentifier == m->UniqueIdentifier && first->FactionID == m->FactionID
+                && first->Base == m->Base && first->PlayCost == m->PlayCost && first->HitPoints == m->HitPoints
+                && first->Defense == m->Defense && first->Attack == m->Attack && first->Damage == m->Damage
+                && first->ForcePoints == m->ForcePoints && first->AbilitiesMask1 == m->AbilitiesMask1
+                && first->AbilitiesMask2 == m->AbilitiesMask2 && first->AbilitiesMask3 == m->AbilitiesMask3
+                && first->CEEligibility == m->CEEligibility && first->CELeadership == m->CELeadership;
+            v.check(same, m, "shares its name with " + key(first) + " but not its values");
+        } else {
+            byName.insert(m->Name, m);
+        }
+    }
+
+    // The record-wide rules.
+    for (const TMiniatureData* m : records(list)) {
+        const uint64_t a1 = m->AbilitiesMask1, a2 = m->AbilitiesMask2, a3 = m->AbilitiesMask3;
+        const bool commander = has(a1, 4), force = has(a1, 8);
+        v.check(has(a1, 0) && has(a2, 0), m, "bit 0 of the first two ability words missing");
+        v.check(has(a1, 1) != has(a1, 2), m, "must be exactly one of Unique and Non-Unique");
+        v.check((m->UniqueIdentifier != 0) == has(a1, 1), m, "Unique bit and UniqueIdentifier disagree");
+        v.check(commander == (m->CommanderEffect != kDefaultCommander), m, "commander bit and CommanderEffect disagree");
+        v.check(commander == (m->CELeadership != 0), m, "commander bit and CELeadership disagree");
+        v.check(force == (m->ForcePoints > 0), m, "Force bit and ForcePoints disagree");
+        v.check(force == bool(m->CEEligibility & 0x2000), m, "Force bit and the Force Users group disagree");
+        v.check((a3 != 0) == has(a3, 0), m, "bit 0 of the third word must stand exactly on a non-zero word");
+        v.check(has(a2, 41) != has(a2, 42), m, "must be exactly one of Living and Non-Living");
+        v.check(m->Type == 1 || m->Type == 2 || m->Type == 4 || m->Type == 8, m, "rarity out of range");
+        v.check(QSet<int>{1, 2, 4, 8}.contains(m->Base), m, "base out of range");
+        v.check(m->PlayCost >= 0 && m->HitPoints >= 0 && m->Defense >= 0 && m->Attack >= 0 && m->Damage >= 0, m,
+                "a statistic was left unset");
+        v.check(m->HitPoints % 10 == 0, m, "Hit Points must be a multiple of 10");
+        v.check(QSet<int>{0, 10, 20, 30, 40}.contains(m->Damage), m, "damage out of range");
+        v.check(!m->Name.isEmpty(), m, "no name");
+        v.check(!m->FlavorText.contains('<'), m, "flavour text holds markup");
+        v.check(m->FlavorText.size() <= 135, m, "flavour text longer than one line");
+        v.check(m->Description.startsWith("<FONT SIZE=5><B>Description</B></FONT><BR>"), m, "Description heading");
+        v.check(m->SquadSuggestions.startsWith("<FONT SIZE=5><B>Squad Suggestions</B></FONT><BR>"), m,
+                "Squad Suggestions heading");
+        v.check(m->CommanderEffect.startsWith("<FONT SIZE=5><B>Commander Effect</B></FONT><BR>"), m,
+                "Commander Effect heading");
+        v.check(!m->SpecialAbilities.contains("Resource Error"), m, "a card text is missing");
+        v.check(m->TotalInSet == 0 && !m->IsCustom && !m->IsDynamic, m, "a field no loader sets was set");
+        v.check(m->InventoryCount == 0, m, "an owned count came from an empty registry");
+        v.check(m->CharacterJPGImage.endsWith(QStringLiteral("_M%1_JPEG").arg(m->Number, 2, 10, QLatin1Char('0'))), m,
+                "picture name does not carry the Number");
+    }
+
+    // English card texts: the listed abilities, the Force block and the
+    // commander entry agree with the masks.
+    TextSource english(English);
+    TMiniatureList englishList;
+    loadCatalogue(&english, kMachine, &englishList, Exclusions{customs, promos, tavrelline});
+    for (const TMiniatureData* m : records(englishList)) {
+        const QString& t = m->SpecialAbilities;
+        v.check(t.startsWith("<FONT SIZE=5><B>Special Abilities</B></FONT><BR>"), m, "Special Abilities heading");
+        for (const Caption& c : kListedAbilities)
+            v.check(has(abilityWord(m, c.word), c.bit) == listsEntry(t, c.caption), m,
+                    QStringLiteral("the %1 bit and its card entry disagree").arg(c.caption));
+        const uint64_t a1 = m->AbilitiesMask1, a2 = m->AbilitiesMask2;
+        const bool commander = has(a1, 4);
+        // Commander-effect groups that follow from a trait.
+        const struct { uint64_t group; bool carried; const char* what; } groups[] = {
+            {0x10, has(a1, 29), "Stealth users"}, {0x200, has(a1, 14), "Snipers"},
+            {0x8000, has(a1, 9), "Bounty hunters"}, {0x4000, has(a2, 50), "Troopers"},
+            {0x40, has(a2, 57), "Pilots"}, {0x100000, has(a1, 15), "Kessarion"},
+            {0x40000000, has(a2, 22), "Mercenaries"}, {0x2000000, has(a1, 21), "Mobile attackers"},
+            {0x20, m->SpecialAbilities.contains("Grenades 10"), "Grenadiers"},
+            {0x10000000000ULL, has(a1, 3) && m->Damage == 10, "Melee attackers of damage 10"},
+        };
+        for (const auto& g : groups)
+            v.check(bool(m->CEEligibility & g.group) == g.carried, m, QStringLiteral("group %1").arg(g.what));
+        const bool droid = has(a1, 5), savage = !droid && has(a1, 18);
+        const int allyKinds = bool(m->CEEligibility & 0x1) + bool(m->CEEligibility & 0x20000000)
+            + bool(m->CEEligibility & 0x10000000);
+        v.check(allyKinds == 1, m, "must carry exactly one ally group");
+        v.check(bool(m->CEEligibility & 0x20000000) == droid, m, "Droid Allies and the Droid bit disagree");
+        v.check(bool(m->CEEligibility & 0x10000000) == savage, m, "Savage allies and the Savage bit disagree");
+        const int followerKinds = bool(m->CEEligibility & 0x10000) + bool(m->CEEligibility & 0x20000)
+            + bool(m->CEEligibility & 0x40000);
+        v.check(followerKinds == (commander ? 0 : 1), m, "followers: one group, none for a commander");
+        const bool force = m->ForcePoints > 0;
+        v.check(t.contains("<FONT SIZE=4><B>Force Powers</B></FONT>") == force, m, "Force Powers block");
+        if (force)
+            v.check(t.contains(QStringLiteral("<FONT SIZE=4><B>Force %1</B></FONT>").arg(m->ForcePoints)), m,
+                    "Force entry does not give the Force points");
+        const QString entry = "<BR><BR><FONT SIZE=4><B>Commander Effect</B></FONT><BR>";
+        v.check(t.contains(entry) == commander, m, "Commander Effect entry");
+        if (commander) {
+            const QString effect = m->CommanderEffect.mid(QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR>").size());
+            v.check(t.endsWith(entry + effect), m, "the card's commander text differs from CommanderEffect");
+        }
+    }
+
+    // The literal texts do not follow the language.
+    QVERIFY(englishList.Count() == list.Count());
+    for (int i = 0; i < list.Count(); ++i) {
+        const TMiniatureData* a = list[i];
+        const TMiniatureData* b = englishList[i];
+        v.check(a->Name == b->Name && a->FlavorText == b->FlavorText && a->Description == b->Description
+                    && a->SquadSuggestions == b->SquadSuggestions && a->CommanderEffect == b->CommanderEffect,
+                a, "a literal text changed with the language");
+    }
+
+    // The facts of each set.
+    int index = 0;
+    for (const SetFacts& s : expectedSets()) {
+        QMap<int, const TMiniatureData*> rec;
+        for (int n = 1; n <= s.records; ++n, ++index) {
+            const TMiniatureData* m = list[index];
+            if (!m || m->Set != s.set || m->Number != n) {
+                v.add(QStringLiteral("%1 %2").arg(s.set).arg(n), "missing or out of order");
+                continue;
+            }
+            rec.insert(n, m);
+        }
+        if (rec.size() != s.records)
+            continue;
+        int rarity[4] = {0, 0, 0, 0};
+        int maxCost = -1, minCost = 1 << 30;
+        for (const TMiniatureData* m : rec) {
+            const int n = m->Number;
+            v.check(m->SetDisplay == s.display && m->SetID == s.setId, m, "set constants");
+            v.check(m->CharacterJPGImage == QStringLiteral("%1_M%2_JPEG").arg(s.pictureCode).arg(n, 2, 10, QLatin1Char('0')),
+                    m, "picture name");
+            auto faction = s.factions.front().second;
+            for (const auto& f : s.factions)
+                if (n >= f.first)
+                    faction = f.second;
+            v.check(m->FactionID == faction.first && m->Faction == faction.second, m, "faction");
+            rarity[m->Type == 1 ? 0 : m->Type == 2 ? 1 : m->Type == 4 ? 2 : 3]++;
+            const int base = s.small.count(n) ? 1 : s.large.count(n) ? 4 : 2;
+            v.check(m->Base == base, m, QStringLiteral("base %1, expected %2").arg(m->Base).arg(base));
+            v.check((m->ForcePoints > 0) == bool(s.forceUsers.count(n)), m, "Force user");
+            v.check(has(m->AbilitiesMask1, 4) == bool(s.commanders.count(n)), m, "commander");
+            v.check((m->AbilitiesMask3 != 0) == bool(s.mask3.count(n)), m, "third ability word");
+            v.check(has(m->AbilitiesMask1, 5) == bool(s.droids.count(n)), m, "droid");
+            const auto r = s.reinforcements.find(n);
+            v.check(m->ReinforcementsAvailable == (r == s.reinforcements.end() ? 0 : r->second), m, "reinforcements");
+            const auto u = s.unique.find(n);
+            v.check(uint64_t(m->UniqueIdentifier) == (u == s.unique.end() ? 0 : u->second), m,
+                    QStringLiteral("UniqueIdentifier 0x%1").arg(uint64_t(m->UniqueIdentifier), 0, 16));
+            const auto id = s.miniIds.find(n);
+            if (id != s.miniIds.end())
+                v.check(m->MiniID == id->second, m, QStringLiteral("MiniID 0x%1, expected 0x%2").arg(m->MiniID, 0, 16).arg(id->second, 0, 16));
+            const bool none = m->SpecialAbilities.contains(
+                QRegularExpression("<BR><FONT SIZE=4><B>(None|Aucune|Ninguna)</B></FONT>$"));
+            v.check(none == bool(s.noAbilities.count(n)), m, "the single entry None");
+            QString expectedText;
+            for (int textId : s.textIds(n))
+                expectedText += qv::stringTableText(shiftedId(textId, language));
+            v.check(m->SpecialAbilities == expectedText, m, "card text is not its ids' text in the chosen language");
+            maxCost = std::max(maxCost, m->PlayCost);
+            minCost = std::min(minCost, m->PlayCost);
+        }
+        for (int i = 0; i < 4; ++i)
+            if (rarity[i] != s.rarity[i])
+                v.add(s.set, QStringLiteral("rarity %1: %2 records, expected %3").arg(1 << i).arg(rarity[i]).arg(s.rarity[i]));
+        if (s.costliest) {
+            v.check(rec[s.costliest]->PlayCost == maxCost, rec[s.costliest], "should be the costliest of its set");
+            v.check(rec[s.cheapest]->PlayCost == minCost, rec[s.cheapest], "should be the cheapest of its set");
+        }
+        if (s.set == "Calderune") {
+            // Calderune's own rules on the commander groups.
+            for (const TMiniatureData* m : rec) {
+                const int n = m->Number;
+                const bool droid = s.droids.count(n);
+                v.check(bool(m->CEEligibility & 0x1) == !(droid || n == 60), m, "Allies group");
+                v.check(bool(m->CEEligibility & 0x2) == (m->UniqueIdentifier == 0 && n != 17), m, "Non Unique group");
+                v.check(bool(m->CEEligibility & 0x400000) == (m->ForcePoints == 0 && n != 14), m, "Non-Force Users group");
+                v.check(bool(m->CEEligibility & 0x20000) == droid, m, "Droid followers group");
+                if (m->CELeadership)
+                    v.check(m->CELeadership & 0x1, m, "a commander of this set leads Allies");
+                v.check(bool(m->CEEligibility & 0x80000) == (n == 41), m, "only Number 41 is a Jorvane");
+            }
+            v.check(rec[52]->CELeadership & 0x80000, rec[52], "leads the Jorvanes");
+            v.check(rec[36]->Name == rec[38]->Name, rec[38], "shares its name with Number 36");
+            v.check(rec[57]->Name == "Hadrith Raider", rec[57], "name");
+            v.check(rec[9]->Name.contains(','), rec[9], "name has no comma");
+            v.check(rec[10]->Name.startsWith(rec[9]->Name.section(',', 0, 0)), rec[10], "not a version of Number 9");
+            v.check(rec[41]->Name.contains("Jorvane"), rec[41], "name lacks the world word");
+            v.check(rec[12]->Name.section(' ', 0, 0) == rec[13]->Name.section(' ', 0, 0), rec[13],
+                    "does not share its first name with Number 12");
+        }
+    }
+    if (index != list.Count())
+        v.add("catalogue", QStringLiteral("%1 records, expected %2").arg(list.Count()).arg(index));
+    QVERIFY2(v.empty(), qPrintable(v.report()));
+}
+
+void TestCatalogueData::stringTables()
+{
+    // Every id the sets use has an English and a French text, and a Spanish
+    // one where the set is translated; no piece reaches 1023 characters.
+    Violations v;
+    for (const SetFacts& s : expectedSets()) {
+        for (int n = 1; n <= s.records; ++n) {
+            for (int id : s.textIds(n)) {
+                const QString where = QStringLiteral("%1 %2 (text %3)").arg(s.set).arg(n).arg(id);
+                QList<int> languages{English, French};
+                if (s.spanish)
+                    languages.append(Spanish);
+                QStringList seen;
+                for (int language : languages) {
+                    const QString text = qv::stringTableText(shiftedId(id, language));
+                    if (text.isEmpty())
+                        v.add(where, QStringLiteral("no text in language %1").arg(language));
+                    if (text.size() >= 1023)
+                        v.add(where, QStringLiteral("%1 characters in language %2").arg(text.size()).arg(language));
+                    if (seen.contains(text))
+                        v.add(where, QStringLiteral("language %1 repeats another language").arg(language));
+                    seen.append(text);
+                }
+                if (!s.spanish && !qv::stringTableText(id + 20000).isEmpty())
+                    v.add(where, "a Spanish text that no language shift reaches");
+            }
+        }
+    }
+    QVERIFY2(v.empty(), qPrintable(v.report()));
+}
+
+void TestCatalogueData::cast()
+{
+    // The named characters: the custom builder's rows in their order, their
+    // bits, and the first catalogue record of each that is loaded.
+    const QJsonObject cast = readCast();
+    const QJsonArray rows = cast.value("characters").toArray();
+    QCOMPARE(rows.size(), 35);
+    TextSource source;
+    TMiniatureList list;
+    loadCatalogue(&source, kMachine, &list);
+    QHash<QString, const TMiniatureData*> byKey;
+    for (const TMiniatureData* m : records(list))
+        byKey.insert(key(m), m);
+
+    Violations v;
+    QStringList entries;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QJsonObject row = rows[i].toObject();
+        const CastRow& want = kCastRows[i];
+        const QString where = QStringLiteral("row %1").arg(want.row);
+        const QString entry = row.value("entry").toString();
+        const QString matchKey = row.value("key").toString();
+        if (row.value("bit").toString().toULongLong(nullptr, 0) != want.bit)
+            v.add(where, "bit");
+        if (row.value("firstRecord").toString() != want.first)
+            v.add(where, "first record");
+        if (matchKey.isEmpty() || matchKey != matchKey.toLower() || !entry.toLower().contains(matchKey))
+            v.add(where, "its key is not a lower-case part of its entry");
+        for (const QString& earlier : entries)
+            if (earlier.toLower().contains(matchKey))
+                v.add(where, "its key matches the earlier entry " + earlier);
+        entries.append(entry);
+        const bool twoNames = want.row == 1 || want.row == 2 || want.row == 4;
+        if (entry.contains(" / ") != twoNames)
+            v.add(where, "two names joined by / on rows 1, 2 and 4 only");
+        if (const TMiniatureData* m = byKey.value(want.first)) {
+            v.check(uint64_t(m->UniqueIdentifier) & want.bit, m, "does not carry its character's bit");
+            for (const TMiniatureData* other : records(list)) {
+                if (other == m)
+                    break;
+                v.check(!(uint64_t(other->UniqueIdentifier) & want.bit), other, "carries " + where + " before its first record");
+            }
+        }
+    }
+    // The names other parts of the program compare.
+    const QJsonObject names = cast.value("records").toObject();
+    for (auto it = names.begin(); it != names.end(); ++it)
+        if (const TMiniatureData* m = byKey.value(it.key()))
+            v.check(m->Name == it.value().toString(), m, "name differs from the cast: " + m->Name);
+    QCOMPARE(cast.value("setDataNames").toObject().size(), 18);
+    for (const char* part : {"NP1", "NP2", "NP3", "NP4"})
+        QVERIFY(!cast.value("nameParts").toObject().value(part).toString().isEmpty());
+    QVERIFY2(v.empty(), qPrintable(v.report()));
+}
+
+void TestCatalogueData::pictures()
+{
+    // Every picture a record names is a JPEG resource of the executable.
+    TextSource source;
+    TMiniatureList list;
+    loadCatalogue(&source, kMachine, &list);
+    Violations v;
+    for (const TMiniatureData* m : records(list)) {
+        QByteArray data;
+        const bool found = qv::findResource(m->CharacterJPGImage, "JPEG", &data);
+        v.check(found, m, "picture " + m->CharacterJPGImage + " missing");
+        if (found)
+            v.check(!qv::decodeJpeg(data).isNull(), m, "picture does not decode");
+    }
+    QVERIFY2(v.empty(), qPrintable(v.report()));
+}
+
+QTEST_GUILESS_MAIN(TestCatalogueData)
+#include "tst_CatalogueData.moc"

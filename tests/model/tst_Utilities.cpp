@@ -391,8 +391,10 @@ void TestUtilities::runProcessErrors()
 void TestUtilities::runProcessResults()
 {
     QCOMPARE(RunProcess(m_work, "/bin/sh", {"-c", "exit 3"}, true, 10000), 3);
-    QCOMPARE(RunProcess(m_work, "/bin/sh", {"-c", "sleep 5"}, true, 100), 259);
-    QCOMPARE(RunProcess(m_work, "/bin/sh", {"-c", "sleep 1"}, false, 0), 259);
+    // The programs left running let go of the test's output at once.
+    const QString quietSleep = "exec >/dev/null 2>&1; sleep 2";
+    QCOMPARE(RunProcess(m_work, "/bin/sh", {"-c", quietSleep}, true, 100), 259);
+    QCOMPARE(RunProcess(m_work, "/bin/sh", {"-c", quietSleep}, false, 0), 259);
 }
 
 void TestUtilities::runProcessArgumentsAreNotParsed()

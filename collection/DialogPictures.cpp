@@ -1,6 +1,7 @@
 #include "collection/DialogPictures.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -179,10 +180,17 @@ void drawBoosterPack(QPainter& p, const QRectF& r)
     p.drawRect(band);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setBold(true);
-    font.setPixelSize(int(qMax<qreal>(7, band.height() * 0.55)));
+    // The largest size at which the title fits the band.
+    const QString title = QStringLiteral("ASTRAVEL");
+    int pixels = int(qMax<qreal>(7, band.height() * 0.6));
+    for (; pixels > 6; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetricsF(font).horizontalAdvance(title) <= band.width() * 0.9)
+            break;
+    }
     p.setFont(font);
     p.setPen(QColor(250, 226, 150));
-    p.drawText(band, Qt::AlignCenter, QStringLiteral("ASTRAVEL"));
+    p.drawText(band, Qt::AlignCenter, title);
 
     const QRectF shield(r.left() + r.width() * 0.28, r.top() + r.height() * 0.38, r.width() * 0.44, r.height() * 0.4);
     p.setPen(QPen(QColor(60, 40, 20), 1.5));
@@ -256,10 +264,10 @@ QPixmap SetEmblem(const QString& setName, int setIndex, int size)
         // All sets: a shield quartered in four colours.
         p.setClipPath(shield);
         const qreal h = size / 2.0;
-        p.fillRect(QRectF(0, 0, h, h), emblemColor(1));
-        p.fillRect(QRectF(h, 0, h, h), emblemColor(5));
-        p.fillRect(QRectF(0, h, h, h), emblemColor(9));
-        p.fillRect(QRectF(h, h, h, h), emblemColor(13));
+        p.fillRect(QRectF(0, 0, h, h), QColor(196, 52, 48));
+        p.fillRect(QRectF(h, 0, h, h), QColor(44, 92, 180));
+        p.fillRect(QRectF(0, h, h, h), QColor(214, 168, 40));
+        p.fillRect(QRectF(h, h, h, h), QColor(48, 140, 72));
         p.setClipping(false);
         p.setPen(QPen(QColor(40, 30, 20), 1.4));
         p.setBrush(Qt::NoBrush);

@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,6 +49,8 @@ THelpBox::THelpBox(QWidget* owner, const Description& description)
     // The border shows which control has the focus.
     m_Viewer->setFrameShape(QFrame::StyledPanel);
     m_Viewer->setFocusPolicy(Qt::StrongFocus);
+    // Room between the text and the window's edges.
+    m_Viewer->document()->setDocumentMargin(12);
 
     // The restored size is the design size, centred on the desktop.
     resize(kDesignWidth, kDesignHeight);

@@ -156,8 +156,10 @@ QString CustomMiniatureFilePath(const QString& directory)
 QStringList CustomMiniatureNames(const QString& directory)
 {
     try {
+        // Every name, also those past the readers' names buffer: a name check
+        // that missed one would let a new miniature overwrite it.
         const qv::IniFile ini(CustomMiniatureFilePath(directory));
-        return sectionNames(ini);
+        return ini.sections();
     } catch (...) {
         return {};
     }

@@ -28,6 +28,8 @@ QString CustomMiniatureFilePath(const QString& directory);
 
 // The section names of the custom-miniature file in the directory, in file
 // order (the names of the custom miniatures); empty when there is no file.
+// Unlike the readers it lists every section, so that a name check sees them
+// all.
 QStringList CustomMiniatureNames(const QString& directory);
 
 // Runs ReadCustomMiniatureFile unless there is no list or excludeCustoms.

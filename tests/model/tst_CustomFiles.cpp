@@ -47,6 +47,7 @@ private Q_SLOTS:
     void longTextsAreCut();
     void failedWriteLeavesNothing();
     void customNames();
+    void sectionNamesBuffer();
 
 private:
     QString m_work;
@@ -402,6 +403,28 @@ void TestCustomFiles::customNames()
     QCOMPARE(CustomMiniatureNames(m_work + "/no-such-folder"), QStringList());
     QCOMPARE(CustomMiniatureFilePath("/opt/q"), QString("/opt/q/QuorvexCustoms.ini"));
     QCOMPARE(CustomMiniatureFilePath("/opt/q/"), QString("/opt/q/QuorvexCustoms.ini"));
+}
+
+void TestCustomFiles::sectionNamesBuffer()
+{
+    // The readers see the sections whose names fit 16384 characters (each
+    // with its terminator, plus one for the list); the name check sees all.
+    const QString dir = m_work + "/many";
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    {
+        qv::IniFile ini(dir + "/QuorvexCustoms.ini");
+        for (int i = 0; i < 300; ++i) {
+            const QString name = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'))
+                                 + QString(60, QLatin1Char('x'));   // 63 characters
+            ini.writeString(name, "Name", name);
+        }
+        QVERIFY(ini.updateFile());
+    }
+    TMiniatureList list;
+    ReadCustomMiniatureFile(nullptr, kMachine, dir, &list);
+    QCOMPARE(list.Count(), 16383 / 64);
+    QCOMPARE(CustomMiniatureNames(dir).size(), 300);
 }
 
 QTEST_GUILESS_MAIN(TestCustomFiles)

@@ -1,0 +1,77 @@
+// Catalogue load figures: the carried loaders building their records through
+// the shared routine, with the card texts fetched by language and every owned
+// count read from the registry, as one catalogue load does.
+//
+// Goal: the full catalogue load under 50 ms for 1,000 records. While fewer
+// sets are carried, the carried loaders run again until 1,000 records are built.
+#include "catalogue/CatalogueLoaders.h"
+#include "model/LocalizedText.h"
+#include "model/MiniatureData.h"
+#include "model/RegistryFunctions.h"
+#include "platform/Resources.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The main window's French shift: every id + 10000.
+class FrenchTexts : public TLocalizedTextSource {
+public:
+    QString GetLocalizedString(int id) override
+    {
+        const QString text = qv::stringTableText(id + 10000);
+        return text.isEmpty() ? QStringLiteral("Resource Error") : text;
+    }
+};
+
+void loadCatalogue(TLocalizedTextSource* form, const QString& machine, TMiniatureList* list)
+{
+    LoadCalderuneSet(form, machine, list);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    // A store of its own, never the machine's; some owned counts so that the
+    // reads find values as well as misses.
+    qputenv("QUORVEX_REGISTRY", dir.filePath(QStringLiteral("registry.db")).toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    const QString machine = QStringLiteral("\\\\LocalMachine");
+    for (int n = 1; n <= 60; n += 3)
+        WriteInventoryCount(machine, QStringLiteral("Calderune"), n, n % 4 + 1);
+
+    FrenchTexts texts;
+    {   // Warm-up: the string tables and the store open once per run.
+        TMiniatureList list;
+        loadCatalogue(&texts, machine, &list);
+    }
+
+    double best = 1e9;
+    int records = 0;
+    for (int round = 0; round < 5; ++round) {
+        TMiniatureList list;
+        QElapsedTimer timer;
+        timer.start();
+        while (list.Count() < 1000)
+            loadCatalogue(&texts, machine, &list);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        records = list.Count();
+        best = std::min(best, ms * 1000.0 / records);
+    }
+    const bool met = best < 50.0;
+    std::printf("%-44s %9.2f ms  (goal 50 ms: %s)\n", "catalogue load, per 1,000 records", best,
+                met ? "met" : "MISSED");
+    std::printf("%-44s %9d\n", "records built per round", records);
+    return met ? 0 : 1;
+}

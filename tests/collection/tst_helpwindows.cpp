@@ -11,6 +11,10 @@
 #include "platform/THtmlLite.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -326,6 +330,32 @@ private Q_SLOTS:
         const QRegularExpression whole(QStringLiteral("(^|\\s)") + QRegularExpression::escape(key)
                                        + QStringLiteral("(\\s|$)"));
         QVERIFY2(text.contains(whole), qPrintable(key));
+    }
+
+    // The glossary explains each ability in the words its cards print.
+    void glossaryAgreesWithTheCards()
+    {
+        QFile file(qEnvironmentVariable("QUORVEX_SOURCE_DIR")
+                   + QStringLiteral("/resources/catalogue/src/glossary.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            QSKIP("the card glossary is not in this source tree");
+        const QJsonObject abilities =
+            QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("abilities")).toObject();
+        QVERIFY(!abilities.isEmpty());
+
+        TGlossaryOfTermsBox box(nullptr);
+        box.LoadDocument();
+        const QString document = box.GlossaryText->DocumentText();
+        for (auto it = abilities.begin(); it != abilities.end(); ++it) {
+            const QJsonArray english = it.value().toObject().value(QLatin1String("en")).toArray();
+            QString name = english.at(0).toString();
+            name.remove(QStringLiteral(" {v}"));
+            name.replace(QLatin1Char('-'), QLatin1Char(' '));
+            QString text = english.at(1).toString();
+            text.replace(QStringLiteral("{v}"), QStringLiteral("X"));
+            const QString entry = name + QStringLiteral(" \u2014 ") + text;
+            QVERIFY2(document.contains(text.isEmpty() ? name : entry), qPrintable(name));
+        }
     }
 
     void glossaryTermsAreBoldAndInAlphabeticalOrder()

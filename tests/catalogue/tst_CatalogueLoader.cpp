@@ -1,0 +1,174 @@
+// How a loader builds its records: what it fetches and in which language,
+// where the owned counts come from, what it leaves to the constructor, and
+// that it only ever appends.
+#include "CatalogueTestSupport.h"
+#include "model/RegistryFunctions.h"
+
+#include <QtTest>
+
+using namespace cattest;
+
+namespace {
+
+const QString kMachine = QStringLiteral("\\\\LocalMachine");
+
+// Answers like the main window, except for the ids it is told to lack.
+class GappyTextSource : public TextSource {
+public:
+    explicit GappyTextSource(QSet<int> missing) : m_missing(std::move(missing)) {}
+    QString GetLocalizedString(int id) override
+    {
+        const QString text = TextSource::GetLocalizedString(id);
+        return m_missing.contains(id) ? QStringLiteral("Resource Error") : text;
+    }
+
+private:
+    QSet<int> m_missing;
+};
+
+} // namespace
+
+class TestCatalogueLoader : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void absentListDoesNothing();
+    void fetchesEachTextOnceInTheChosenLanguage_data();
+    void fetchesEachTextOnceInTheChosenLanguage();
+    void ownedCountsComeFromTheSetKey();
+    void appendsAfterWhatTheListHolds();
+    void missingTextsReadResourceError();
+    void leavesConstructorValues();
+};
+
+void TestCatalogueLoader::absentListDoesNothing()
+{
+    TextSource source;
+    LoadCalderuneSet(&source, kMachine, nullptr);
+    QVERIFY(source.fetched.isEmpty());
+}
+
+void TestCatalogueLoader::fetchesEachTextOnceInTheChosenLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("English") << int(English) << 0;
+    QTest::newRow("French") << int(French) << 10000;
+    QTest::newRow("Spanish") << int(Spanish) << 20000;
+}
+
+void TestCatalogueLoader::fetchesEachTextOnceInTheChosenLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(int, offset);
+    TextSource source(language);
+    TMiniatureList list;
+    LoadCalderuneSet(&source, kMachine, &list);
+    QCOMPARE(list.Count(), 60);
+
+    // The loader asks for the English ids, one per record in Number order; the
+    // form shifts them.
+    QList<int> expected;
+    for (int n = 1; n <= 60; ++n)
+        expected.append(2500 + n);
+    QCOMPARE(source.fetched, expected);
+    for (int n : {1, 13, 60}) {
+        const TMiniatureData* m = list[n - 1];
+        QCOMPARE(m->SpecialAbilities, qv::stringTableText(2500 + n + offset));
+        if (offset)
+            QVERIFY(m->SpecialAbilities != qv::stringTableText(2500 + n));
+    }
+    // Everything but the card text is English in every language.
+    TextSource english;
+    TMiniatureList englishList;
+    LoadCalderuneSet(&english, kMachine, &englishList);
+    QCOMPARE(list[12]->CommanderEffect, englishList[12]->CommanderEffect);
+    QCOMPARE(list[12]->Description, englishList[12]->Description);
+}
+
+void TestCatalogueLoader::ownedCountsComeFromTheSetKey()
+{
+    WriteInventoryCount(kMachine, QStringLiteral("Calderune"), 7, 3);
+    WriteInventoryCount(kMachine, QStringLiteral("Pellaric"), 8, 5);
+    TextSource source;
+    TMiniatureList first;
+    LoadCalderuneSet(&source, kMachine, &first);
+    QCOMPARE(first[6]->InventoryCount, 3);
+    QCOMPARE(first[7]->InventoryCount, 0);   // another set's count is not this set's
+
+    // A later load reads the counts afresh.
+    WriteInventoryCount(kMachine, QStringLiteral("Calderune"), 7, 0);
+    WriteInventoryCount(kMachine, QStringLiteral("Calderune"), 60, 2);
+    TMiniatureList second;
+    LoadCalderuneSet(&source, kMachine, &second);
+    QCOMPARE(second[6]->InventoryCount, 0);
+    QCOMPARE(second[59]->InventoryCount, 2);
+    WriteInventoryCount(kMachine, QStringLiteral("Calderune"), 60, 0);
+    WriteInventoryCount(kMachine, QStringLiteral("Pellaric"), 8, 0);
+}
+
+void TestCatalogueLoader::appendsAfterWhatTheListHolds()
+{
+    TMiniatureList list;
+    auto* held = new TMiniatureData;
+    held->Name = QStringLiteral("Held before the load");
+    list.Add(held);
+    TextSource source;
+    LoadCalderuneSet(&source, kMachine, &list);
+    LoadCalderuneSet(&source, kMachine, &list);
+    QCOMPARE(list.Count(), 121);
+    QCOMPARE(list[0], held);
+    // Two loads give the same records in the same order.
+    for (int i = 1; i <= 60; ++i) {
+        QCOMPARE(list[i]->Number, i);
+        QCOMPARE(list[i + 60]->MiniID, list[i]->MiniID);
+        QCOMPARE(list[i + 60]->Name, list[i]->Name);
+        QCOMPARE(list[i + 60]->SpecialAbilities, list[i]->SpecialAbilities);
+    }
+}
+
+void TestCatalogueLoader::missingTextsReadResourceError()
+{
+    GappyTextSource source({2507});
+    TMiniatureList list;
+    LoadCalderuneSet(&source, kMachine, &list);
+    QCOMPARE(list.Count(), 60);
+    QCOMPARE(list[6]->SpecialAbilities, QStringLiteral("Resource Error"));
+    QVERIFY(list[7]->SpecialAbilities.startsWith("<FONT SIZE=5>"));
+
+    // Without a form nothing can be fetched; the records are still built.
+    TMiniatureList orphans;
+    LoadCalderuneSet(nullptr, kMachine, &orphans);
+    QCOMPARE(orphans.Count(), 60);
+    QCOMPARE(orphans[0]->SpecialAbilities, QStringLiteral("Resource Error"));
+    QCOMPARE(orphans[0]->Name, list[0]->Name);
+}
+
+void TestCatalogueLoader::leavesConstructorValues()
+{
+    const TMiniatureData fresh;
+    TextSource source;
+    TMiniatureList list;
+    // The machine name only goes to the owned-count reads.
+    LoadCalderuneSet(&source, QStringLiteral("\\\\ElsewhereMachine"), &list);
+    const TMiniatureData* plain = list[0];   // Number 1: no commander, Medium base, no Force
+    QCOMPARE(plain->CommanderEffect, fresh.CommanderEffect);
+    QCOMPARE(plain->CELeadership, uint64_t(0));
+    QCOMPARE(plain->Base, 2);
+    QCOMPARE(plain->ForcePoints, 0);
+    QCOMPARE(plain->ReinforcementsAvailable, 0);
+    QCOMPARE(plain->AbilitiesMask3, uint64_t(0));
+    QCOMPARE(plain->MachineName, fresh.MachineName);
+    QCOMPARE(plain->ApplicationDirectory, fresh.ApplicationDirectory);
+    for (const TMiniatureData* m : {list[0], list[49]}) {
+        QVERIFY(!m->IsAnimated);
+        QCOMPARE(m->TotalInSet, 0);
+        for (const QString& frame : m->AnimationFrames)
+            QVERIFY(frame.isEmpty());
+    }
+    QCOMPARE(list[49]->ReinforcementsAvailable, 30);   // Number 50 sets what it has
+    QCOMPARE(list[49]->Base, 4);
+}
+
+QTEST_GUILESS_MAIN(TestCatalogueLoader)
+#include "tst_CatalogueLoader.moc"

@@ -48,6 +48,9 @@ TSplashDialogBox::TSplashDialogBox(QWidget* owner)
     setObjectName(QStringLiteral("SplashDialogBox"));
     setWindowTitle(qv::applicationTitle());
     setModal(false);
+    // The box only informs: it never takes the focus from the window behind.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setFont(QFont(QStringLiteral("Verdana")));
     setFixedSize(371, 106);
 

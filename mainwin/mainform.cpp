@@ -1,5 +1,6 @@
 #include "mainwin/mainform.h"
 
+#include "catalogue/CatalogueLoaders.h"
 #include "mainwin/CardStyle.h"
 #include "mainwin/MiniatureList.h"
 #include "mainwin/SplashDialog.h"
@@ -689,6 +690,9 @@ void TForm1::CloseSplash()
     m_Splash->HidePleaseWait();
     delete m_Splash;
     m_Splash = nullptr;
+    // Where the window system gave the box the activation, take it back.
+    if (isVisible() && !QApplication::activeWindow())
+        activateWindow();
 }
 
 bool TForm1::LoadMiniatureData()
@@ -715,10 +719,11 @@ bool TForm1::LoadMiniatureData()
 
         // The order of the sources is the order of the records: it decides
         // which record a search by identifier finds first.
-        // The character sets, first and later ones: their loaders are not
-        // written yet and come here in this order: Calderune, Pellaric,
-        // Tolvaran, Myrkessel, Wistraven, Gorvantis, Sethmire, Ixenvale,
-        // Urvessin, Drummoral, Nethrisse, Obrastyn.
+        LoadCalderuneSet(this, m_MachineName, m_DataList);
+        // The other character sets come here, in this order, as their
+        // loaders are written: Pellaric, Tolvaran, Myrkessel, Wistraven,
+        // Gorvantis, Sethmire, Ixenvale, Urvessin, Drummoral, Nethrisse,
+        // Obrastyn.
         LoadDynamicSets(this, m_MachineName, m_ExePath, m_DataList);
         // The promotional miniatures, the fan-made set and the packs (with
         // m_ExcludePromos and m_ExcludeTavrelline): loader not written yet.

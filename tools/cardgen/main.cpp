@@ -158,10 +158,12 @@ struct Masks {
     bool has(const Bit& b) const { return (w[b.word] >> b.bit) & 1; }
 };
 
-// One listed ability or power of a card: glossary key and optional value.
+// One listed ability or power of a card: glossary key and optional value, or
+// an ability of this card alone, written out per language (no mask bit).
 struct Listed {
     QString key;
     QString value;
+    QJsonObject own;
 };
 
 QList<Listed> readListed(const QJsonArray& arr, const QString& what)
@@ -169,13 +171,33 @@ QList<Listed> readListed(const QJsonArray& arr, const QString& what)
     QList<Listed> out;
     for (const QJsonValue& v : arr) {
         if (v.isString())
-            out.append({v.toString(), {}});
+            out.append({v.toString(), {}, {}});
         else if (v.isArray() && v.toArray().size() == 2)
-            out.append({v.toArray()[0].toString(), v.toArray()[1].toString()});
+            out.append({v.toArray()[0].toString(), v.toArray()[1].toString(), {}});
+        else if (v.isObject())
+            out.append({{}, {}, v.toObject()});
         else
             fail(what + ": bad ability entry");
     }
     return out;
+}
+
+QString entryHtml(const GlossaryEntry& g, const Listed& l, int lang, const QString& what);
+
+// A card's own ability: [name, rule] per language; Spanish falls back on English.
+QString ownEntryHtml(const Listed& l, int lang, const QString& what)
+{
+    GlossaryEntry g;
+    for (int i = 0; i < 3; ++i) {
+        QJsonArray pair = l.own.value(kLanguages[i]).toArray();
+        if (pair.isEmpty() && i == 2)
+            pair = l.own.value(kLanguages[0]).toArray();
+        if (pair.size() != 2 || pair[0].toString().isEmpty())
+            fail(QStringLiteral("%1: own ability without a %2 name and rule").arg(what, kLanguages[i]));
+        g.name[i] = pair[0].toString();
+        g.rule[i] = pair[1].toString();
+    }
+    return entryHtml(g, l, lang, what);
 }
 
 QString entryHtml(const GlossaryEntry& g, const Listed& l, int lang, const QString& what)
@@ -286,10 +308,22 @@ uint64_t groupList(const Glossary& g, const QJsonValue& v, const QString& what)
     return bits;
 }
 
-// Cuts a text that one fetch cannot return into pieces at entry breaks.
-QStringList splitText(const QString& text, int pieces, const QString& what)
+// Cuts a text that one fetch cannot return into pieces at entry breaks; a
+// record may name the cut of its two pieces itself, as the index of the first
+// character of the second piece or as the text that piece starts with.
+QStringList splitText(const QString& text, int pieces, const QString& what, const QJsonValue& cut = {})
 {
     QStringList out;
+    if (pieces == 2 && !cut.isUndefined() && !cut.isNull()) {
+        const int at = cut.isDouble() ? cut.toInt() : text.indexOf(cut.toString());
+        if (at <= 0 || at >= text.size())
+            fail(what + ": the named cut is not inside the text");
+        out << text.left(at) << text.mid(at);
+        for (const QString& piece : out)
+            if (piece.size() > kMaxFetch)
+                fail(QStringLiteral("%1: a text piece of %2 characters is too long").arg(what).arg(piece.size()));
+        return out;
+    }
     QString rest = text;
     for (int i = 1; i < pieces; ++i) {
         if (rest.size() <= kMaxFetch)
@@ -366,6 +400,8 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
         const QList<Listed> powers = readListed(r.value("powers").toArray(), what);
         bool listsUnique = false;
         for (const Listed& a : abilities) {
+            if (!a.own.isEmpty())
+                continue;
             if (!g.abilities.contains(a.key))
                 fail(what + ": unknown ability " + a.key);
             if (a.key == "unique")
@@ -389,30 +425,45 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
         // The card text in every language.
         QString text[3];
         for (int l = 0; l < 3; ++l) {
-            const QJsonObject& lab = g.labels[l];
+            // A card may word a label its own way; an empty Force-powers label
+            // leaves that sub-heading out.
+            QJsonObject lab = g.labels[l];
+            const QJsonObject ownLabels = r.value("labels").toObject().value(kLanguages[l]).toObject();
+            for (auto it = ownLabels.begin(); it != ownLabels.end(); ++it)
+                lab.insert(it.key(), it.value());
+            // Line breaks in the stored text, which the card does not show:
+            // after every entry break, or inside the empty line before a
+            // sub-heading.
+            const QString crlf = r.value("crlf").toObject().value(kLanguages[l]).toString();
+            const QString br = crlf == "entries" ? "<BR>\r\n" : "<BR>";
+            const QString gap = crlf == "sections" ? "<BR>\r\n<BR>" : "<BR>" + br;
             QStringList entries;
             for (const Listed& a : abilities)
-                entries.append(entryHtml(g.abilities[a.key], a, l, what));
+                entries.append(a.own.isEmpty() ? entryHtml(g.abilities[a.key], a, l, what) : ownEntryHtml(a, l, what));
             if (entries.isEmpty())
                 entries.append("<FONT SIZE=4><B>" + lab.value("none").toString() + "</B></FONT>");
-            QString t = "<FONT SIZE=5><B>" + lab.value("special").toString() + "</B></FONT><BR>" + entries.join("<BR>");
+            QString t = "<FONT SIZE=5><B>" + lab.value("special").toString() + "</B></FONT><BR>" + entries.join(br);
             if (force > 0) {
-                t += "<BR><BR><FONT SIZE=4><B>" + lab.value("forcePowers").toString() + "</B></FONT><BR>";
+                t += gap;
+                if (!lab.value("forcePowers").toString().isEmpty())
+                    t += "<FONT SIZE=4><B>" + lab.value("forcePowers").toString() + "</B></FONT>" + br;
                 t += "<FONT SIZE=4><B>" + lab.value("force").toString() + " " + QString::number(force) + "</B></FONT>";
                 for (const Listed& p : powers)
-                    t += "<BR>" + entryHtml(g.powers[p.key], p, l, what);
+                    t += br + entryHtml(g.powers[p.key], p, l, what);
             }
             if (commander) {
                 const QString effect = cmd.value(kLanguages[l]).toString();
                 if (effect.isEmpty())
                     fail(what + ": commander effect missing in " + kLanguages[l]);
-                t += "<BR><BR><FONT SIZE=4><B>" + lab.value("commander").toString() + "</B></FONT><BR>" + effect;
+                t += gap + "<FONT SIZE=4><B>" + lab.value("commander").toString() + "</B></FONT>" + br + effect;
             }
             text[l] = t;
         }
 
         uint64_t ce = deriveGroups(g, cast, m, factionBit, uid, r.value("dmg").toInt(), name, text[0]);
         const QJsonObject ceEdit = r.value("ce").toObject();
+        if (ceEdit.contains("set"))
+            ce = groupList(g, ceEdit.value("set"), what);   // groups no rule gives
         ce |= groupList(g, ceEdit.value("add"), what);
         ce &= ~groupList(g, ceEdit.value("remove"), what);
         const uint64_t lead = commander ? groupList(g, cmd.value("lead"), what) : 0;
@@ -436,7 +487,8 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
                 idArray.append(id);
             if (!shared) {
                 for (int l = 0; l < 3; ++l) {
-                    const QStringList pieces = splitText(text[l], ids.size(), what);
+                    const QStringList pieces = splitText(text[l], ids.size(), what,
+                                                         r.value("split").toObject().value(kLanguages[l]));
                     for (int i = 0; i < ids.size(); ++i) {
                         const bool inSpanishBlock = ids[i] >= 2500 && ids[i] < 3000;
                         if (l == 2 && !(spanish && inSpanishBlock))
@@ -481,6 +533,13 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
             out.insert("ReinforcementsAvailable", r.value("reinforcements").toInt());
         out.insert("CharacterJPGImage", QStringLiteral("%1_M%2_JPEG").arg(code).arg(n, 2, 10, QLatin1Char('0')));
         out.insert("FlavorText", r.value("flavor").toString());
+        if (r.contains("animationFrames")) {
+            const QJsonArray frames = r.value("animationFrames").toArray();
+            if (frames.size() != 12)
+                fail(what + ": an animated record has twelve frame pictures");
+            out.insert("IsAnimated", true);
+            out.insert("AnimationFrames", frames);
+        }
         if (literal)
             out.insert("SpecialAbilitiesText", text[0]);
         else

@@ -1,0 +1,160 @@
+// One running copy per session: a second start hands over to the first and
+// ends, between real processes.
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QtTest>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+// The copy this test starts: "second" when another copy answered, else
+// "listening", then "activated" once asked to come to the front.
+int runCopy(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    qv::SingleInstance instance(QStringLiteral("TApplication.Test"), QStringLiteral("Title"));
+    if (instance.activateRunningInstance()) {
+        std::printf("second\n");
+        return 3;
+    }
+    if (!instance.listen()) {
+        std::printf("cannot listen\n");
+        return 4;
+    }
+    QObject::connect(&instance, &qv::SingleInstance::activationRequested, &app, [] {
+        std::printf("activated\n");
+        std::fflush(stdout);
+        QTimer::singleShot(100, qApp, &QCoreApplication::quit);
+    });
+    std::printf("listening\n");
+    std::fflush(stdout);
+    QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
+    return app.exec();
+}
+
+bool waitForLine(QProcess& p, const QByteArray& line, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (p.canReadLine() && p.readLine().trimmed() == line)
+            return true;
+        p.waitForReadyRead(100);
+        if (p.state() == QProcess::NotRunning && !p.canReadLine())
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+class TstSingleInstance : public QObject {
+    Q_OBJECT
+
+    QString m_self;
+
+    void startCopy(QProcess& p)
+    {
+        p.setProgram(m_self);
+        p.setArguments({QStringLiteral("--copy")});
+        p.start();
+        QVERIFY(p.waitForStarted());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_self = QCoreApplication::applicationFilePath();
+    }
+
+    void secondCopyHandsOverAndEnds()
+    {
+        QProcess first;
+        startCopy(first);
+        QVERIFY(waitForLine(first, "listening"));
+
+        QProcess second;
+        startCopy(second);
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 3);
+        QCOMPARE(second.readAll().trimmed(), QByteArray("second"));
+
+        QVERIFY(waitForLine(first, "activated"));
+        QVERIFY(first.waitForFinished(10000));
+    }
+
+    void copyThatDiedLeavesNoLock()
+    {
+        QProcess first;
+        startCopy(first);
+        QVERIFY(waitForLine(first, "listening"));
+        ::kill(pid_t(first.processId()), SIGKILL);
+        QVERIFY(first.waitForFinished(5000));
+
+        // The socket file stays behind, but nobody answers on it.
+        QProcess next;
+        startCopy(next);
+        QVERIFY(waitForLine(next, "listening"));
+        next.kill();
+        next.waitForFinished(5000);
+    }
+
+    void namesFollowTheInstanceVariable()
+    {
+        const QString a = qv::SingleInstance::nameFor(QStringLiteral("C"), QStringLiteral("T"));
+        qputenv("QUORVEX_INSTANCE_NAME", "other/name");
+        const QString b = qv::SingleInstance::nameFor(QStringLiteral("C"), QStringLiteral("T"));
+        qunsetenv("QUORVEX_INSTANCE_NAME");
+        const QString c = qv::SingleInstance::nameFor(QStringLiteral("C"), QStringLiteral("T"));
+        const QString d = qv::SingleInstance::nameFor(QStringLiteral("C"), QStringLiteral("Other title"));
+        QVERIFY(a != b);
+        QVERIFY(c != d);
+        QVERIFY(b.endsWith(QStringLiteral("/other_name.instance")));
+    }
+
+    // The real program: a second start ends at once while the first runs on.
+    void programStartsOnce()
+    {
+        const QString bin = qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/Quorvex");
+        if (!QFile::exists(bin))
+            QSKIP("Quorvex is not built");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString work = qEnvironmentVariable("QUORVEX_TEST_WORKDIR", QDir::tempPath());
+        QDir().mkpath(work + QStringLiteral("/app"));
+        env.insert(QStringLiteral("QUORVEX_APPDIR"), work + QStringLiteral("/app"));
+        env.insert(QStringLiteral("QUORVEX_INSTANCE_NAME"), QStringLiteral("tst-program-%1").arg(QCoreApplication::applicationPid()));
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(bin, {});
+        QVERIFY(first.waitForStarted());
+        // Wait until the first copy answers.
+        qputenv("QUORVEX_INSTANCE_NAME", env.value(QStringLiteral("QUORVEX_INSTANCE_NAME")).toUtf8());
+        qv::SingleInstance probe(QStringLiteral("x"), QStringLiteral("y"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(probe.serverName()), 20000);
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(bin, {});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        if (!first.waitForFinished(5000))
+            first.kill();
+        first.waitForFinished(5000);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--copy") == 0)
+        return runCopy(argc, argv);
+    QApplication app(argc, argv);
+    TstSingleInstance test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_SingleInstance.moc"

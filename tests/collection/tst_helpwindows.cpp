@@ -354,7 +354,8 @@ private Q_SLOTS:
             QString text = english.at(1).toString();
             text.replace(QStringLiteral("{v}"), QStringLiteral("X"));
             const QString entry = name + QStringLiteral(" \u2014 ") + text;
-            QVERIFY2(document.contains(text.isEmpty() ? name : entry), qPrintable(name));
+            // On a failure the message is the entry the glossary should hold.
+            QVERIFY2(document.contains(text.isEmpty() ? name : entry), qPrintable(entry));
         }
     }
 

@@ -231,6 +231,16 @@ void TestCatalogueData::facts()
         }
     }
 
+    // Every group a commander requires is carried by some record, and only a
+    // record that cannot fight belongs to no group at all.
+    uint64_t carried = 0;
+    for (const TMiniatureData* m : records(list))
+        carried |= m->CEEligibility;
+    for (const TMiniatureData* m : records(list)) {
+        v.check((m->CELeadership & ~carried) == 0, m, "requires a group that no record carries");
+        v.check((m->CEEligibility != 0) == (m->HitPoints != 0), m, "groups of a record that cannot fight");
+    }
+
     // The record-wide rules.
     for (const TMiniatureData* m : records(list)) {
         const uint64_t a1 = m->AbilitiesMask1, a2 = m->AbilitiesMask2, a3 = m->AbilitiesMask3;

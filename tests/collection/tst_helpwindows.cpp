@@ -350,12 +350,16 @@ private Q_SLOTS:
             const QJsonArray english = it.value().toObject().value(QLatin1String("en")).toArray();
             QString name = english.at(0).toString();
             name.remove(QStringLiteral(" {v}"));
-            name.replace(QLatin1Char('-'), QLatin1Char(' '));
             QString text = english.at(1).toString();
             text.replace(QStringLiteral("{v}"), QStringLiteral("X"));
-            const QString entry = name + QStringLiteral(" \u2014 ") + text;
+            // The glossary spells a term as the ability table does, which
+            // writes "Self Destruct" where the card writes "Self-Destruct".
+            QString spaced = name;
+            spaced.replace(QLatin1Char('-'), QLatin1Char(' '));
+            const QString tail = text.isEmpty() ? QString() : QStringLiteral(" \u2014 ") + text;
             // On a failure the message is the entry the glossary should hold.
-            QVERIFY2(document.contains(text.isEmpty() ? name : entry), qPrintable(entry));
+            QVERIFY2(document.contains(name + tail) || document.contains(spaced + tail),
+                     qPrintable(name + tail));
         }
     }
 

@@ -9,9 +9,43 @@
 #include <QTextDocument>
 #include <QUrl>
 
+namespace {
+
+// Pictures carried inside the executable may be shown; anything else a
+// document names (files, network addresses, other documents) is not loaded.
+QVariant loadCarriedResource(int type, const QUrl& name)
+{
+    if (type != QTextDocument::ImageResource)
+        return QVariant();
+    QString path;
+    if (name.scheme() == QLatin1String("qrc"))
+        path = QLatin1Char(':') + name.path();
+    else if (name.scheme().isEmpty() && name.path().startsWith(QLatin1String(":/")))
+        path = name.path();
+    else
+        return QVariant();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        return file.readAll();
+    return QVariant();
+}
+
+// The document's own fallback would read any local file a text names; this
+// one reads only what loadCarriedResource allows.
+class SafeDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override { return loadCarriedResource(type, name); }
+};
+
+} // namespace
+
 THtmlLite::THtmlLite(QWidget* parent)
     : QTextBrowser(parent)
 {
+    setDocument(new SafeDocument(this));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setUndoRedoEnabled(false);
@@ -147,18 +181,5 @@ QString THtmlLite::DocumentText() const
 
 QVariant THtmlLite::loadResource(int type, const QUrl& name)
 {
-    // Pictures carried inside the executable may be shown; anything else a
-    // document names (files, network addresses, other documents) is not
-    // loaded.
-    if (type == QTextDocument::ImageResource
-        && (name.scheme() == QLatin1String("qrc")
-            || (name.scheme().isEmpty() && name.path().startsWith(QLatin1String(":/"))))) {
-        const QString path = name.scheme() == QLatin1String("qrc")
-                                 ? QLatin1Char(':') + name.path()
-                                 : name.path();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            return file.readAll();
-    }
-    return QVariant();
+    return loadCarriedResource(type, name);
 }

@@ -50,7 +50,6 @@ public:
     // The plain text shown (tests, searches).
     QString DocumentText() const;
 
-protected:
     // Nothing outside the document is ever loaded.
     QVariant loadResource(int type, const QUrl& name) override;
 

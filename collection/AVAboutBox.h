@@ -27,4 +27,8 @@ public:
     QLabel* WindowsVersionText = nullptr;
     QLabel* AvailableMemoryText = nullptr;
     QPushButton* OKButton = nullptr;
+
+protected:
+    // Esc presses "OK", as the box's one button is also its cancel button.
+    void keyPressEvent(QKeyEvent* event) override;
 };

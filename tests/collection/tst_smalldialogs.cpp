@@ -274,6 +274,18 @@ private Q_SLOTS:
         QCOMPARE(box.result(), int(QDialog::Accepted));
     }
 
+    void aboutBoxEscapeIsOk()
+    {
+        TAVAboutBox box(nullptr);
+        QTimer::singleShot(0, [&] {
+            if (QApplication::activeModalWidget() == &box)
+                QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        box.Execute();
+        QVERIFY(!box.isVisible());
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+    }
+
     void aboutBoxWithoutVersionShowsTheFileDate()
     {
         TAVAboutBox box(nullptr);

@@ -452,7 +452,9 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
                     t += br + entryHtml(g.powers[p.key], p, l, what);
             }
             if (commander) {
-                const QString effect = cmd.value(kLanguages[l]).toString();
+                // Only a translated set needs its commander effects in Spanish.
+                const QString effect = cmd.value(kLanguages[l]).toString(
+                    l == 2 && !spanish ? cmd.value("en").toString() : QString());
                 if (effect.isEmpty())
                     fail(what + ": commander effect missing in " + kLanguages[l]);
                 t += gap + "<FONT SIZE=4><B>" + lab.value("commander").toString() + "</B></FONT>" + br + effect;

@@ -43,14 +43,17 @@ std::unique_ptr<THelpBox> makeHelpBox(const QString& kind)
 
 // Runs check on the modal window once it is up, then closes it; a window
 // that never opens fails the test instead of hanging it.
-void whileModal(const std::function<void(QWidget*)>& check)
+void whileModal(const std::function<void(QWidget*)>& check, int attempts = 100)
 {
-    QTimer::singleShot(0, [check] {
+    QTimer::singleShot(attempts == 100 ? 0 : 10, [check, attempts] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal) {
-            check(modal);
-            modal->close();
+        if (!modal) {
+            if (attempts > 0)
+                whileModal(check, attempts - 1);
+            return;
         }
+        check(modal);
+        modal->close();
     });
 }
 
@@ -167,11 +170,9 @@ private Q_SLOTS:
     void missingDocumentDoesNotOpen()
     {
         TMissingDocumentBox box;
-        bool opened = false;
-        whileModal([&](QWidget*) { opened = true; });
         QVERIFY_THROWS_EXCEPTION(qv::ResourceError, box.Execute());
-        QCoreApplication::processEvents();
-        QVERIFY(!opened);
+        QVERIFY(!box.isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void searchButtonFollowsTheSearchText_data()

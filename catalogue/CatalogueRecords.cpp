@@ -89,6 +89,12 @@ void LoadCatalogueRecords(const QString& dataResource, TLocalizedTextSource* for
 
         m->CharacterJPGImage = r.value(QLatin1String("CharacterJPGImage")).toString();
         m->FlavorText = r.value(QLatin1String("FlavorText")).toString();
+        if (r.value(QLatin1String("IsAnimated")).toBool()) {
+            m->IsAnimated = true;
+            const QJsonArray frames = r.value(QLatin1String("AnimationFrames")).toArray();
+            for (int i = 0; i < frames.size() && i < int(m->AnimationFrames.size()); ++i)
+                m->AnimationFrames[size_t(i)] = frames[i].toString();
+        }
 
         if (r.contains(QLatin1String("SpecialAbilitiesText"))) {
             m->SpecialAbilities = r.value(QLatin1String("SpecialAbilitiesText")).toString();

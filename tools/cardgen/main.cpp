@@ -489,6 +489,8 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
                 idArray.append(id);
             if (!shared) {
                 for (int l = 0; l < 3; ++l) {
+                    if (l == 2 && !spanish)
+                        continue;   // no Spanish texts to cut
                     const QStringList pieces = splitText(text[l], ids.size(), what,
                                                          r.value("split").toObject().value(kLanguages[l]));
                     for (int i = 0; i < ids.size(); ++i) {

@@ -19,6 +19,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QTextStream>
 #include <cstdio>
 
@@ -149,6 +150,24 @@ int main(int argc, char** argv)
             if (!img.save(outDir + "/" + file, "JPEG", kQuality))
                 fail("cannot write " + file);
             qs << "    <file alias=\"" << picture << "\">" << relDir << "/" << file << "</file>\n";
+            // An animated record's frames: the same card, its figure turned a
+            // step further in each frame.
+            const QJsonArray frames = r.value("AnimationFrames").toArray();
+            for (int i = 0; i < frames.size(); ++i) {
+                const QString frame = frames[i].toString();
+                if (frame.isEmpty())
+                    continue;
+                QImage still = img.copy();
+                QPainter fp(&still);
+                fp.setRenderHint(QPainter::Antialiasing);
+                fp.setPen(QPen(QColor(250, 246, 235, 200), 6));
+                const int slot = i == 0 ? 12 : i;
+                fp.drawArc(QRectF(kWidth / 2.0 - 50, 62, 100, 100), (90 - slot * 30) * 16, 40 * 16);
+                fp.end();
+                if (!still.save(outDir + "/" + frame + ".jpg", "JPEG", kQuality))
+                    fail("cannot write " + frame);
+                qs << "    <file alias=\"" << frame << "\">" << relDir << "/" << frame << ".jpg</file>\n";
+            }
         }
     }
     qs << "  </qresource>\n</RCC>\n";

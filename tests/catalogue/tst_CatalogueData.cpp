@@ -329,6 +329,17 @@ void TestCatalogueData::facts()
         v.check(a->Name == b->Name && a->FlavorText == b->FlavorText && a->Description == b->Description
                     && a->SquadSuggestions == b->SquadSuggestions && a->CommanderEffect == b->CommanderEffect,
                 a, "a literal text changed with the language");
+        // A French card text from the string table keeps the layout under
+        // French titles.
+        if (language == French && a->SpecialAbilities != b->SpecialAbilities) {
+            v.check(a->SpecialAbilities.startsWith("<FONT SIZE=5><B>Capacités Spéciales</B></FONT><BR>"), a,
+                    "French heading");
+            v.check(a->SpecialAbilities.contains("<FONT SIZE=4><B>Pouvoirs de la Force</B></FONT>") == (a->ForcePoints > 0),
+                    a, "French Force Powers block");
+            v.check(a->SpecialAbilities.contains("<FONT SIZE=4><B>Effet de Commandement</B></FONT>")
+                        == has(a->AbilitiesMask1, 4),
+                    a, "French Commander Effect entry");
+        }
     }
 
     // The facts of each set.

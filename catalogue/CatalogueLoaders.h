@@ -9,3 +9,4 @@
 #include <QString>
 
 void LoadCalderuneSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+void LoadPellaricSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);

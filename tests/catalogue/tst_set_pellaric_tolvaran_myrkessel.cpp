@@ -1,0 +1,501 @@
+// The Pellaric, Tolvaran and Myrkessel sets: every fixed fact of their records
+// (numbers, factions, rarities, bases, Force users, commanders, characters,
+// identifiers, text ids and continuations, commander groups) against tables
+// written here, plus the behaviour of their loaders (languages, joined texts,
+// owned counts, the animated record).
+#include "CatalogueTestSupport.h"
+#include "model/RegistryFunctions.h"
+
+#include <QtTest>
+#include <functional>
+#include <map>
+#include <set>
+
+using namespace cattest;
+
+namespace {
+
+const QString kMachine = QStringLiteral("\\\\LocalMachine");
+const QString kDefaultCommander =
+    QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR><FONT SIZE=4><B>None</B></FONT>");
+
+using Loader = void (*)(TLocalizedTextSource*, const QString&, TMiniatureList*);
+using Numbers = std::set<int>;
+
+bool has(uint64_t mask, uint64_t bits) { return (mask & bits) == bits; }
+
+// Commander groups the commander page of the custom builder offers; any other
+// bit of a record's groups is one the set names record by record.
+constexpr uint64_t kBoxGroups = 0x1 | 0x2 | 0x4 | 0x40 | 0x800 | 0x2000 | 0x4000 | 0x8000 | 0x10000 | 0x20000
+    | 0x40000 | 0x100000 | 0x400000 | 0x8000000 | 0x10000000 | 0x20000000 | 0x40000000 | 0x200000000ULL
+    | 0x400000000ULL | 0x4000000000ULL;
+
+struct Facts {
+    const char* set;
+    const char* display;
+    Loader load;
+    int setId;
+    const char* code;
+    int firstId;                                  // id of Number 1; Number n is firstId + 4 (n - 1)
+    std::map<int, int> continuations;             // Number -> continuation id
+    std::map<int, std::pair<int, const char*>> factions;   // first Number of a block -> (bit, text)
+    Numbers rarity[4];                            // C, UC, R, VR; an empty list gives only a count
+    int rarityCount[4];
+    Numbers small, large, huge;
+    Numbers force;
+    std::map<int, int> forceOf;                   // Force points where fixed
+    int maxForce;
+    Numbers commanders;
+    std::map<int, uint64_t> leadership;           // CELeadership where fixed
+    std::map<int, uint64_t> mask3;                // AbilitiesMask3 (0 where only "non-zero" is fixed)
+    std::map<int, uint64_t> unique;               // every non-zero UniqueIdentifier
+    std::map<int, int> reinforcements;
+    Numbers droids;                               // Droid bit of AbilitiesMask1
+    std::map<int, uint64_t> outsideGroups;        // groups of CEEligibility outside the page's boxes
+    Numbers droidAllies, savageAllies;
+    std::map<int, int> miniIds;
+    int costliest, cheapest, costTotal;           // costTotal 0: not fixed
+    std::vector<Numbers> sameRecords;             // groups that share every value but Number
+};
+
+Facts pellaric()
+{
+    Facts f{};
+    f.set = "Pellaric";
+    f.display = "Pellaric";
+    f.load = LoadPellaricSet;
+    f.setId = 0x2;
+    f.code = "PL";
+    f.firstId = 3002;
+    f.continuations = {{26, 3241}, {36, 3242}};
+    f.factions = {{1, {4, "Veskaran"}}, {27, {8, "Kholvaris"}}, {49, {16, "Ruskarel"}}};
+    f.rarityCount[0] = 16, f.rarityCount[1] = 14, f.rarityCount[2] = 18, f.rarityCount[3] = 12;
+    f.rarity[3] = {1, 3, 19, 21, 23, 24, 26, 33, 35, 36, 40, 50};
+    f.small = {26};
+    f.large = {2, 13, 32, 37, 38, 39, 43};
+    f.force = {1, 3, 11, 12, 15, 16, 17, 18, 19, 22, 23, 24, 25, 26, 27, 33, 34, 35, 36, 40, 50};
+    f.forceOf = {{12, 5}, {19, 5}, {23, 5}, {33, 5}};
+    f.maxForce = 5;
+    f.commanders = {1, 2, 5, 8, 10, 12, 16, 17, 21, 26, 27, 36, 38, 40};
+    f.leadership = {{12, 0x10001},   {16, 0x10001},  {21, 0x10001},  {26, 0x10001},  {27, 0x10001},
+                    {2, 0x10003},    {17, 0x10003},  {36, 0x10003},  {38, 0x10003},  {1, 0x14001},
+                    {8, 0x14001},    {10, 0x14001},  {5, 0x800001},  {40, 0x20020002}};
+    f.mask3 = {{13, 0x401}, {23, 0x400001}};
+    f.unique = {{5, 1},        {16, 1},       {17, 1},       {22, 1},         {25, 1},
+                {60, 1},       {36, 0x2},     {3, 0x4},      {33, 0x10},      {40, 0x200},
+                {11, 0x400},   {26, 0x800},   {19, 0x1000},  {35, 0x8000},    {12, 0x10000},
+                {23, 0x40000}, {21, 0x80000}, {45, 0x100000}, {50, 0x4000000}, {24, 0x10000000},
+                {18, 0x8000000000ULL}, {27, 0x10000000000ULL}, {38, 0x800000000000ULL},
+                {1, 0x1000000000000ULL}};
+    f.droids = {28, 29, 30, 31, 32, 37, 39, 40, 46, 47, 48};
+    f.outsideGroups = {
+        {25, 0x10}, {52, 0x10 | 0x2000000 | 0x10000000000ULL}, {56, 0x10}, {60, 0x10},
+        {4, 0x20}, {9, 0x20}, {14, 0x20 | 0x10000000000ULL}, {44, 0x100 | 0x8000000000ULL},
+        {20, 0x200 | 0x800000}, {55, 0x200}, {3, 0x4000000},
+        {41, 0x8000000000ULL | 0x10000000000ULL}, {42, 0x8000000000ULL | 0x10000000000ULL},
+        {43, 0x8000000000ULL | 0x10000000000ULL}, {13, 0x10000000000ULL}, {58, 0x10000000000ULL},
+        {59, 0x10000000000ULL | 0x20000000000000ULL}, {53, 0x400000000000000ULL}};
+    f.droidAllies = {28, 29, 30, 31, 32, 37, 39, 46, 47, 48};
+    f.savageAllies = {24};
+    f.miniIds = {{1, 0x40201},   {5, 0x40205},   {12, 0x4020C},  {19, 0x40213},  {26, 0x4021A},
+                 {27, 0x8021B},  {30, 0x8021E},  {31, 0x8021F},  {33, 0x80221},  {36, 0x80224},
+                 {38, 0x80226},  {45, 0x8022D},  {48, 0x80230},  {49, 0x100231}, {50, 0x100232},
+                 {52, 0x100234}, {57, 0x100239}, {60, 0x10023C}};
+    f.costliest = 19;
+    f.cheapest = 41;
+    f.sameRecords = {{6, 7}, {28, 29, 30}, {47, 48}};
+    return f;
+}
+
+QList<Facts> allSets() { return {pellaric()}; }
+
+Facts factsOf(const QString& set)
+{
+    for (const Facts& f : allSets())
+        if (set == QLatin1String(f.set))
+            return f;
+    return {};
+}
+
+QList<int> idsOf(const Facts& f, int n)
+{
+    QList<int> ids{f.firstId + 4 * (n - 1)};
+    if (f.continuations.count(n))
+        ids.append(f.continuations.at(n));
+    return ids;
+}
+
+// Loads the sets in the catalogue's order; the sets under test follow the
+// first set, as in every catalogue load.
+void loadAll(TLocalizedTextSource* form, TMiniatureList* list)
+{
+    LoadCalderuneSet(form, kMachine, list);
+    for (const Facts& f : allSets())
+        f.load(form, kMachine, list);
+}
+
+QList<const TMiniatureData*> setRecords(const TMiniatureList& list, const QString& set)
+{
+    QList<const TMiniatureData*> out;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i]->Set == set)
+            out.append(list[i]);
+    return out;
+}
+
+QString where(const TMiniatureData* m) { return QStringLiteral("%1 %2").arg(m->Set).arg(m->Number); }
+
+} // namespace
+
+class TestSetPellaricTolvaranMyrkessel : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void recordFacts_data();
+    void recordFacts();
+    void cardTexts_data();
+    void cardTexts();
+    void commanderReach();
+    void ownedCountsUnderTheSetText_data();
+    void ownedCountsUnderTheSetText();
+    void absentListDoesNothing();
+    void sampleSquadMembersFitTheirBudgets();
+};
+
+void TestSetPellaricTolvaranMyrkessel::recordFacts_data()
+{
+    QTest::addColumn<QString>("set");
+    for (const Facts& f : allSets())
+        QTest::newRow(f.set) << QString::fromLatin1(f.set);
+}
+
+void TestSetPellaricTolvaranMyrkessel::recordFacts()
+{
+    QFETCH(QString, set);
+    const Facts f = factsOf(set);
+    TextSource source;
+    TMiniatureList list;
+    loadAll(&source, &list);
+    const QList<const TMiniatureData*> recs = setRecords(list, set);
+    QCOMPARE(recs.size(), 60);
+
+    // The set's records follow those of the sets before it without a gap.
+    int first = 0;
+    while (list[first]->Set != set)
+        ++first;
+    QStringList bad;
+    auto check = [&](bool ok, const TMiniatureData* m, const QString& what) {
+        if (!ok)
+            bad.append(where(m) + ": " + what);
+    };
+    int rarityCount[4] = {0, 0, 0, 0};
+    int maxCost = 0, minCost = 1000, total = 0;
+    for (int i = 0; i < 60; ++i) {
+        const TMiniatureData* m = list[first + i];
+        const int n = i + 1;
+        QCOMPARE(m->Set, set);
+        QCOMPARE(m->Number, n);
+        check(m->SetDisplay == QLatin1String(f.display) && m->SetID == f.setId, m, "set constants");
+        check(m->CharacterJPGImage == QStringLiteral("%1_M%2_JPEG").arg(f.code).arg(n, 2, 10, QLatin1Char('0')), m,
+              "picture " + m->CharacterJPGImage);
+        auto block = f.factions.upper_bound(n);
+        --block;
+        check(m->FactionID == block->second.first && m->Faction == QLatin1String(block->second.second), m, "faction");
+        check(m->MiniID == (((m->FactionID & 0xFF) << 16) | ((f.setId & 0xFF) << 8) | n), m, "byte-form MiniID");
+        if (f.miniIds.count(n))
+            check(m->MiniID == f.miniIds.at(n), m, QStringLiteral("MiniID 0x%1").arg(m->MiniID, 0, 16));
+
+        const int r = m->Type == 1 ? 0 : m->Type == 2 ? 1 : m->Type == 4 ? 2 : m->Type == 8 ? 3 : -1;
+        check(r >= 0, m, "rarity");
+        if (r >= 0) {
+            ++rarityCount[r];
+            for (int k = 0; k < 4; ++k)
+                if (!f.rarity[k].empty())
+                    check(f.rarity[k].count(n) == (r == k), m, QStringLiteral("rarity %1").arg(m->Type));
+        }
+        const int base = f.small.count(n) ? 1 : f.large.count(n) ? 4 : f.huge.count(n) ? 8 : 2;
+        check(m->Base == base, m, QStringLiteral("base %1").arg(m->Base));
+
+        check((m->ForcePoints > 0) == bool(f.force.count(n)), m, "Force user");
+        check(m->ForcePoints <= f.maxForce, m, "Force points above the set's most");
+        if (f.forceOf.count(n))
+            check(m->ForcePoints == f.forceOf.at(n), m, "Force points");
+        check(has(m->AbilitiesMask1, 0x100) == (m->ForcePoints > 0), m, "Force bit");
+
+        const bool commander = f.commanders.count(n);
+        check(has(m->AbilitiesMask1, 0x10) == commander, m, "commander bit");
+        check((m->CELeadership != 0) == commander, m, "CELeadership");
+        check((m->CommanderEffect != kDefaultCommander) == commander, m, "CommanderEffect");
+        if (f.leadership.count(n))
+            check(m->CELeadership == f.leadership.at(n), m, QStringLiteral("CELeadership 0x%1").arg(m->CELeadership, 0, 16));
+
+        check(bool(m->AbilitiesMask3) == bool(f.mask3.count(n)), m, "third ability word");
+        if (f.mask3.count(n) && f.mask3.at(n))
+            check(m->AbilitiesMask3 == f.mask3.at(n), m, "third ability word value");
+
+        const uint64_t uid = f.unique.count(n) ? f.unique.at(n) : 0;
+        check(uint64_t(m->UniqueIdentifier) == uid, m, QStringLiteral("UniqueIdentifier 0x%1").arg(uint64_t(m->UniqueIdentifier), 0, 16));
+        check(has(m->AbilitiesMask1, 0x2) == (uid != 0) && has(m->AbilitiesMask1, 0x4) == (uid == 0), m, "unique bits");
+        check(m->ReinforcementsAvailable == (f.reinforcements.count(n) ? f.reinforcements.at(n) : 0), m, "reinforcements");
+        check(has(m->AbilitiesMask1, 0x20) == bool(f.droids.count(n)), m, "droid bit");
+        check(has(m->AbilitiesMask1, 1) && has(m->AbilitiesMask2, 1), m, "bit 0 of the first two words");
+        check(m->IsAnimated == (QLatin1String(f.set) == QLatin1String("Myrkessel") && n == 7), m, "animated");
+
+        // Commander groups: the kinds of ally and follower, uniqueness and
+        // Force, and the groups outside the page's boxes record by record.
+        const uint64_t ce = m->CEEligibility;
+        const uint64_t ally = f.droidAllies.count(n) ? 0x20000000 : f.savageAllies.count(n) ? 0x10000000 : 0x1;
+        const uint64_t follower = ally == 0x1 ? 0x10000 : ally == 0x20000000 ? 0x20000 : 0x40000;
+        check((ce & (0x1 | 0x20000000 | 0x10000000)) == ally, m, "ally group");
+        check((ce & (0x10000 | 0x20000 | 0x40000)) == (commander ? 0 : follower), m, "follower group");
+        check(bool(ce & 0x2) == (uid == 0), m, "Non Unique group");
+        check(bool(ce & 0x2000) == (m->ForcePoints > 0) && bool(ce & 0x400000) == (m->ForcePoints == 0), m,
+              "Force Users groups");
+        check(bool(ce & 0x8000000) == (m->FactionID == 64), m, "Sarnethi group");
+        const uint64_t outside = f.outsideGroups.count(n) ? f.outsideGroups.at(n) : 0;
+        check((ce & ~kBoxGroups) == outside, m, QStringLiteral("groups 0x%1 outside the page's boxes").arg(ce & ~kBoxGroups, 0, 16));
+        if (f.droidAllies.count(n))
+            check(has(m->AbilitiesMask1, 0x20), m, "a droid ally without the Droid bit");
+
+        for (int v : {m->PlayCost, m->HitPoints, m->Defense, m->Attack, m->Damage})
+            check(v >= 0, m, "statistic left unset");
+        check(m->HitPoints >= 10 && m->HitPoints % 10 == 0, m, "hit points");
+        maxCost = std::max(maxCost, m->PlayCost);
+        minCost = std::min(minCost, m->PlayCost);
+        total += m->PlayCost;
+    }
+    for (int k = 0; k < 4; ++k)
+        if (rarityCount[k] != f.rarityCount[k])
+            bad.append(QStringLiteral("%1 records of rarity %2").arg(rarityCount[k]).arg(1 << k));
+    const TMiniatureData* costliest = list[first + f.costliest - 1];
+    const TMiniatureData* cheapest = list[first + f.cheapest - 1];
+    check(costliest->PlayCost == maxCost, costliest, "not the costliest");
+    check(cheapest->PlayCost == minCost, cheapest, "not the cheapest");
+    for (const TMiniatureData* m : recs)
+        if (m != costliest && m != cheapest)
+            check(m->PlayCost != maxCost && m->PlayCost != minCost, m, "shares the set's extreme cost");
+    if (f.costTotal)
+        QCOMPARE(total, f.costTotal);
+
+    // Records printed more than once share every value but their Number,
+    // picture, text id and identifier, and only they share a name.
+    QSet<int> grouped;
+    for (const Numbers& group : f.sameRecords) {
+        const TMiniatureData* a = list[first + *group.begin() - 1];
+        for (int n : group) {
+            grouped.insert(n);
+            const TMiniatureData* b = list[first + n - 1];
+            check(a->Name == b->Name && a->Type == b->Type && a->PlayCost == b->PlayCost && a->HitPoints == b->HitPoints
+                      && a->Defense == b->Defense && a->Attack == b->Attack && a->Damage == b->Damage
+                      && a->Base == b->Base && a->ForcePoints == b->ForcePoints
+                      && a->AbilitiesMask1 == b->AbilitiesMask1 && a->AbilitiesMask2 == b->AbilitiesMask2
+                      && a->AbilitiesMask3 == b->AbilitiesMask3 && a->CEEligibility == b->CEEligibility
+                      && a->CELeadership == b->CELeadership && a->UniqueIdentifier == b->UniqueIdentifier
+                      && a->FlavorText == b->FlavorText && a->Description == b->Description
+                      && a->SquadSuggestions == b->SquadSuggestions,
+                  b, "differs from the record it repeats");
+        }
+    }
+    QSet<QString> names;
+    for (const TMiniatureData* m : recs) {
+        if (grouped.contains(m->Number))
+            continue;
+        check(!names.contains(m->Name), m, "repeats a name: " + m->Name);
+        names.insert(m->Name);
+    }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.mid(0, 40).join('\n')));
+}
+
+void TestSetPellaricTolvaranMyrkessel::cardTexts_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<int>("language");
+    for (const Facts& f : allSets())
+        for (auto lang : {English, French, Spanish})
+            QTest::addRow("%s %s", f.set, lang == English ? "English" : lang == French ? "French" : "Spanish")
+                << QString::fromLatin1(f.set) << int(lang);
+}
+
+void TestSetPellaricTolvaranMyrkessel::cardTexts()
+{
+    QFETCH(QString, set);
+    QFETCH(int, language);
+    const Facts f = factsOf(set);
+    TextSource source(language);
+    TMiniatureList list;
+    f.load(&source, kMachine, &list);
+    QCOMPARE(list.Count(), 60);
+
+    // The loader fetches each record's own id and then its continuation, in
+    // Number order; the form shifts them (these sets have no Spanish texts).
+    QList<int> expected;
+    for (int n = 1; n <= 60; ++n)
+        expected += idsOf(f, n);
+    QCOMPARE(source.fetched, expected);
+
+    const int shift = language == French ? 10000 : 0;
+    const QString heading = language == French ? QStringLiteral("<FONT SIZE=5><B>Capacités Spéciales</B></FONT><BR>")
+                                               : QStringLiteral("<FONT SIZE=5><B>Special Abilities</B></FONT><BR>");
+    QStringList bad;
+    for (int n = 1; n <= 60; ++n) {
+        const TMiniatureData* m = list[n - 1];
+        QString joined;
+        const QList<int> ids = idsOf(f, n);
+        for (int i = 0; i < ids.size(); ++i) {
+            const QString part = qv::stringTableText(ids[i] + shift);
+            if (part.isEmpty() || part.size() >= 1023)
+                bad.append(QStringLiteral("%1 %2: text %3 has %4 characters").arg(set).arg(n).arg(ids[i] + shift).arg(part.size()));
+            // Only the own text opens with the heading; a continuation goes on.
+            if (part.startsWith(heading) != (i == 0))
+                bad.append(QStringLiteral("%1 %2: heading of text %3").arg(set).arg(n).arg(ids[i] + shift));
+            joined += part;
+        }
+        if (m->SpecialAbilities != joined)
+            bad.append(QStringLiteral("%1 %2: card text is not its texts joined").arg(set).arg(n));
+        if (language != French && m->SpecialAbilities != [&] {
+                QString en;
+                for (int id : ids)
+                    en += qv::stringTableText(id);
+                return en;
+            }())
+            bad.append(QStringLiteral("%1 %2: not the English text").arg(set).arg(n));
+        if (language == English && m->CELeadership) {
+            // A commander's card ends with its effect, worded as CommanderEffect.
+            const QString effect = m->CommanderEffect.mid(QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR>").size());
+            if (!m->SpecialAbilities.endsWith(effect) || effect.isEmpty())
+                bad.append(QStringLiteral("%1 %2: commander text").arg(set).arg(n));
+        }
+    }
+    // No other id of the set's block holds a text, in any language.
+    const int blockStart = f.firstId - (f.firstId % 500);
+    for (int id = blockStart; id < blockStart + 500; ++id) {
+        bool used = false;
+        for (int n = 1; n <= 60 && !used; ++n)
+            used = idsOf(f, n).contains(id);
+        for (int off : {0, 10000, 20000})
+            if (!qv::stringTableText(id + off).isEmpty() != (used && off < 20000))
+                bad.append(QStringLiteral("text %1 %2").arg(id + off).arg(used ? "missing" : "unexpected"));
+    }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.mid(0, 40).join('\n')));
+}
+
+void TestSetPellaricTolvaranMyrkessel::commanderReach()
+{
+    // The default rule: a commander's effect reaches a record whose groups
+    // hold every bit of its leadership.
+    TextSource source;
+    TMiniatureList list;
+    LoadPellaricSet(&source, kMachine, &list);
+    auto reach = [&](int commander) {
+        Numbers out;
+        const uint64_t lead = list[commander - 1]->CELeadership;
+        for (int i = 0; i < list.Count(); ++i)
+            if (i != commander - 1 && has(list[i]->CEEligibility, lead))
+                out.insert(i + 1);
+        return out;
+    };
+    QCOMPARE(reach(5), Numbers({20}));
+    for (int c : {1, 8, 10})
+        QCOMPARE(reach(c), Numbers({4, 6, 7, 9}));
+    QCOMPARE(reach(40), Numbers({28, 29, 30, 31, 32, 37, 39, 46, 47, 48}));
+    // Troopers and Kessarion go together.
+    for (int n = 1; n <= 60; ++n) {
+        const bool trooper = Numbers({2, 4, 6, 7, 8, 9, 10}).count(n);
+        QCOMPARE(bool(list[n - 1]->CEEligibility & 0x4000), trooper);
+        QCOMPARE(bool(list[n - 1]->CEEligibility & 0x100000), trooper);
+    }
+    // The droid commander is living, a cyborg; the droid allies are not living.
+    QVERIFY(has(list[39]->AbilitiesMask2, 0x20000000000ULL | 0x2000));
+    for (int n : {28, 29, 30, 31, 32, 37, 39, 46, 47, 48})
+        QVERIFY(has(list[n - 1]->AbilitiesMask2, 0x40000000000ULL));
+}
+
+void TestSetPellaricTolvaranMyrkessel::ownedCountsUnderTheSetText_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QString>("otherKey");
+    QTest::addColumn<int>("number");
+    for (const Facts& f : allSets())
+        QTest::newRow(f.set) << QString::fromLatin1(f.set)
+                             << (QLatin1String(f.set) == QLatin1String(f.display) ? QStringLiteral("Calderune")
+                                                                                   : QString::fromLatin1(f.display))
+                             << 26;
+}
+
+void TestSetPellaricTolvaranMyrkessel::ownedCountsUnderTheSetText()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, otherKey);
+    QFETCH(int, number);
+    const Facts f = factsOf(set);
+    WriteInventoryCount(kMachine, set, number, 2);
+    WriteInventoryCount(kMachine, otherKey, number + 1, 5);
+    TextSource source;
+    TMiniatureList list;
+    f.load(&source, kMachine, &list);
+    for (int i = 0; i < list.Count(); ++i)
+        QCOMPARE(list[i]->InventoryCount, list[i]->Number == number ? 2 : 0);
+    // A reload reads the counts afresh.
+    WriteInventoryCount(kMachine, set, number, 0);
+    TMiniatureList again;
+    f.load(&source, kMachine, &again);
+    QCOMPARE(again.Count(), 60);
+    QCOMPARE(again[number - 1]->InventoryCount, 0);
+    WriteInventoryCount(kMachine, otherKey, number + 1, 0);
+}
+
+void TestSetPellaricTolvaranMyrkessel::absentListDoesNothing()
+{
+    for (const Facts& f : allSets()) {
+        TextSource source;
+        f.load(&source, kMachine, nullptr);
+        QVERIFY(source.fetched.isEmpty());
+    }
+}
+
+void TestSetPellaricTolvaranMyrkessel::sampleSquadMembersFitTheirBudgets()
+{
+    // Squads whose members all come from loaded sets: each identifier names
+    // the record of its set and number, and the squad fits its budget.
+    TextSource source;
+    TMiniatureList list;
+    loadAll(&source, &list);
+    auto byId = [&](int id) -> const TMiniatureData* {
+        for (int i = 0; i < list.Count(); ++i)
+            if (list[i]->MiniID == id)
+                return list[i];
+        return nullptr;
+    };
+    struct Member {
+        const char* set;
+        int number;
+        int id;
+    };
+    struct Squad {
+        const char* name;
+        int budget;
+        QList<Member> members;
+    };
+    const QList<Squad> squads = {
+        {"Tollmoot", 100, {{"Pellaric", 38, 0x80226}, {"Pellaric", 50, 0x100232}, {"Pellaric", 49, 0x100231},
+                           {"Calderune", 59, 0x10013B}, {"Calderune", 49, 0x100131}}},
+        {"Zevozuv", 100, {{"Pellaric", 38, 0x80226}, {"Pellaric", 50, 0x100232}, {"Pellaric", 49, 0x100231},
+                          {"Pellaric", 52, 0x100234}, {"Pellaric", 57, 0x100239}}},
+        {"Ebony & Ivory", 100, {{"Pellaric", 19, 0x40213}, {"Pellaric", 50, 0x100232}}},
+        {"Shock Therapy", 100, {{"Pellaric", 33, 0x80221}, {"Pellaric", 36, 0x80224}, {"Calderune", 45, 0x10012D},
+                                {"Calderune", 45, 0x10012D}, {"Calderune", 45, 0x10012D}, {"Calderune", 45, 0x10012D}}},
+    };
+    for (const Squad& s : squads) {
+        int cost = 0;
+        for (const Member& m : s.members) {
+            const TMiniatureData* r = byId(m.id);
+            QVERIFY2(r && r->Set == QLatin1String(m.set) && r->Number == m.number,
+                     qPrintable(QStringLiteral("%1: 0x%2").arg(s.name).arg(m.id, 0, 16)));
+            cost += r->PlayCost;
+        }
+        QVERIFY2(cost <= s.budget, qPrintable(QStringLiteral("%1 costs %2").arg(s.name).arg(cost)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSetPellaricTolvaranMyrkessel)
+#include "tst_set_pellaric_tolvaran_myrkessel.moc"

@@ -432,17 +432,18 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
             for (auto it = ownLabels.begin(); it != ownLabels.end(); ++it)
                 lab.insert(it.key(), it.value());
             // Line breaks in the stored text, which the card does not show:
-            // after every entry break, or inside the empty line before a
-            // sub-heading.
+            // after every entry break, after the breaks between the special
+            // abilities only, or inside the empty line before a sub-heading.
             const QString crlf = r.value("crlf").toObject().value(kLanguages[l]).toString();
             const QString br = crlf == "entries" ? "<BR>\r\n" : "<BR>";
+            const QString abilityBr = crlf == "abilities" ? "<BR>\r\n" : br;
             const QString gap = crlf == "sections" ? "<BR>\r\n<BR>" : "<BR>" + br;
             QStringList entries;
             for (const Listed& a : abilities)
                 entries.append(a.own.isEmpty() ? entryHtml(g.abilities[a.key], a, l, what) : ownEntryHtml(a, l, what));
             if (entries.isEmpty())
                 entries.append("<FONT SIZE=4><B>" + lab.value("none").toString() + "</B></FONT>");
-            QString t = "<FONT SIZE=5><B>" + lab.value("special").toString() + "</B></FONT><BR>" + entries.join(br);
+            QString t = "<FONT SIZE=5><B>" + lab.value("special").toString() + "</B></FONT><BR>" + entries.join(abilityBr);
             if (force > 0) {
                 t += gap;
                 if (!lab.value("forcePowers").toString().isEmpty())

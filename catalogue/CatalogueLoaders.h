@@ -10,3 +10,5 @@
 
 void LoadCalderuneSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadPellaricSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+void LoadWistravenSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+void LoadTolvaranSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);

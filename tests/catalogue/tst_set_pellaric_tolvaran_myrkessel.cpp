@@ -54,7 +54,8 @@ struct Facts {
     std::map<int, uint64_t> outsideGroups;        // groups of CEEligibility outside the page's boxes
     Numbers droidAllies, savageAllies;
     std::map<int, int> miniIds;
-    int costliest, cheapest, costTotal;           // costTotal 0: not fixed
+    Numbers costliest, cheapest;                  // every record of the set's top and bottom cost
+    int costTotal;                                // 0: not fixed
     std::vector<Numbers> sameRecords;             // groups that share every value but Number
 };
 
@@ -101,13 +102,57 @@ Facts pellaric()
                  {27, 0x8021B},  {30, 0x8021E},  {31, 0x8021F},  {33, 0x80221},  {36, 0x80224},
                  {38, 0x80226},  {45, 0x8022D},  {48, 0x80230},  {49, 0x100231}, {50, 0x100232},
                  {52, 0x100234}, {57, 0x100239}, {60, 0x10023C}};
-    f.costliest = 19;
-    f.cheapest = 41;
+    f.costliest = {19};
+    f.cheapest = {41};
     f.sameRecords = {{6, 7}, {28, 29, 30}, {47, 48}};
     return f;
 }
 
-QList<Facts> allSets() { return {pellaric()}; }
+Facts tolvaran()
+{
+    Facts f{};
+    f.set = "Tolvaran";
+    f.display = "Tolvane";
+    f.load = LoadTolvaranSet;
+    f.setId = 0x4;
+    f.code = "TL";
+    f.firstId = 3502;
+    f.continuations = {{24, 3741}, {29, 3742}, {59, 3743}};
+    f.factions = {{1, {4, "Veskaran"}}, {25, {8, "Kholvaris"}}, {42, {16, "Ruskarel"}}, {56, {2, "Dravik"}}};
+    f.rarity[0] = {8, 9, 11, 16, 22, 25, 26, 38, 39, 40, 44, 49, 52, 53, 54, 55};
+    f.rarity[1] = {2, 10, 12, 18, 23, 27, 28, 34, 35, 36, 43, 45, 46, 47, 57, 60};
+    f.rarity[2] = {1, 3, 6, 15, 19, 20, 21, 24, 29, 30, 32, 37, 41, 42, 48, 50};
+    f.rarity[3] = {4, 5, 7, 13, 14, 17, 31, 33, 51, 56, 58, 59};
+    f.rarityCount[0] = 16, f.rarityCount[1] = 16, f.rarityCount[2] = 16, f.rarityCount[3] = 12;
+    f.small = {16, 24};
+    f.large = {4, 30, 33, 54};
+    f.force = {1, 3, 12, 13, 15, 19, 20, 24, 29, 31, 32, 33, 56, 57, 58, 59};
+    f.forceOf = {{24, 6}, {59, 6}};
+    f.maxForce = 6;
+    f.commanders = {5, 6, 10, 14, 15, 21, 24, 32, 37, 43, 51, 59};
+    f.mask3 = {{1, 0}, {59, 0}};
+    f.unique = {{5, 1},     {6, 1},      {14, 1},     {20, 1},     {21, 1},      {37, 1},      {41, 1},
+                {50, 1},    {51, 1},     {59, 0x2},   {3, 0x4},    {56, 0x4},    {58, 0x4},    {29, 0x10},
+                {7, 0x100}, {31, 0x200}, {32, 0x200}, {33, 0x200}, {1, 0x400},   {24, 0x800},  {13, 0x1000},
+                {42, 0x2000}, {17, 0x4000}, {15, 0x10000}, {19, 0x2000000000000000ULL}};
+    f.reinforcements = {{41, 20}};
+    f.droids = {17, 25, 26, 27, 28, 30, 39, 40, 48, 31, 32, 33};
+    f.outsideGroups = {{52, 0x8 | 0x100}, {53, 0x8 | 0x100}, {19, 0x10}, {23, 0x10}, {38, 0x10 | 0x20000000000000ULL},
+                       {44, 0x100}, {49, 0x100}, {2, 0x1000000}, {3, 0x4000000}, {56, 0x4000000},
+                       {60, 0x1000000000ULL}, {37, 0x10000000000ULL}, {51, 0x10000000000ULL}};
+    f.droidAllies = {17, 25, 26, 27, 28, 30, 39, 40, 48};
+    f.miniIds = {{3, 0x40403},   {15, 0x4040F},  {16, 0x40410},  {17, 0x40411},  {27, 0x8041B},
+                 {32, 0x80420},  {37, 0x80425},  {41, 0x80429},  {47, 0x10042F}, {48, 0x100430},
+                 {50, 0x100432}, {56, 0x20438}};
+    f.costliest = {13};
+    f.cheapest = {25, 26};
+    f.costTotal = 1283;
+    // 52 and 53 share everything but their names, which the squad rules fix.
+    f.sameRecords = {{8, 9}, {25, 26}, {27, 28}, {35, 36}, {39, 40}};
+    return f;
+}
+
+QList<Facts> allSets() { return {pellaric(), tolvaran()}; }
 
 Facts factsOf(const QString& set)
 {
@@ -156,6 +201,7 @@ private Q_SLOTS:
     void cardTexts_data();
     void cardTexts();
     void commanderReach();
+    void tolvaranPairs();
     void ownedCountsUnderTheSetText_data();
     void ownedCountsUnderTheSetText();
     void absentListDoesNothing();
@@ -267,13 +313,10 @@ void TestSetPellaricTolvaranMyrkessel::recordFacts()
     for (int k = 0; k < 4; ++k)
         if (rarityCount[k] != f.rarityCount[k])
             bad.append(QStringLiteral("%1 records of rarity %2").arg(rarityCount[k]).arg(1 << k));
-    const TMiniatureData* costliest = list[first + f.costliest - 1];
-    const TMiniatureData* cheapest = list[first + f.cheapest - 1];
-    check(costliest->PlayCost == maxCost, costliest, "not the costliest");
-    check(cheapest->PlayCost == minCost, cheapest, "not the cheapest");
-    for (const TMiniatureData* m : recs)
-        if (m != costliest && m != cheapest)
-            check(m->PlayCost != maxCost && m->PlayCost != minCost, m, "shares the set's extreme cost");
+    for (const TMiniatureData* m : recs) {
+        check((m->PlayCost == maxCost) == bool(f.costliest.count(m->Number)), m, "costliest of the set");
+        check((m->PlayCost == minCost) == bool(f.cheapest.count(m->Number)), m, "cheapest of the set");
+    }
     if (f.costTotal)
         QCOMPARE(total, f.costTotal);
 
@@ -410,6 +453,35 @@ void TestSetPellaricTolvaranMyrkessel::commanderReach()
         QVERIFY(has(list[n - 1]->AbilitiesMask2, 0x40000000000ULL));
 }
 
+void TestSetPellaricTolvaranMyrkessel::tolvaranPairs()
+{
+    TextSource source;
+    TMiniatureList list;
+    LoadPellaricSet(&source, kMachine, &list);
+    LoadTolvaranSet(&source, kMachine, &list);
+    auto tl = [&](int i) { return list[60 + i]; };
+    // The two Moskren records are one figure under two names: the tunnel
+    // queen's effect reaches both, and nothing else in the set.
+    const TMiniatureData* a = tl(51);
+    const TMiniatureData* b = tl(52);
+    QVERIFY(a->Name != b->Name);
+    QCOMPARE(a->PlayCost, b->PlayCost);
+    QCOMPARE(a->AbilitiesMask1, b->AbilitiesMask1);
+    QCOMPARE(a->CEEligibility, b->CEEligibility);
+    QCOMPARE(a->SpecialAbilities, b->SpecialAbilities);
+    Numbers moskrens;
+    for (int i = 0; i < 60; ++i)
+        if (has(tl(i)->CEEligibility, tl(50)->CELeadership))
+            moskrens.insert(i + 1);
+    QCOMPARE(moskrens, Numbers({52, 53}));
+    // The mentor's effect reaches every version of her pupil, in either set.
+    QStringList pupils;
+    for (int i = 0; i < list.Count(); ++i)
+        if (has(list[i]->CEEligibility, tl(14)->CELeadership))
+            pupils.append(where(list[i]));
+    QCOMPARE(pupils, QStringList({"Pellaric 3", "Tolvaran 3", "Tolvaran 56"}));
+}
+
 void TestSetPellaricTolvaranMyrkessel::ownedCountsUnderTheSetText_data()
 {
     QTest::addColumn<QString>("set");
@@ -484,6 +556,10 @@ void TestSetPellaricTolvaranMyrkessel::sampleSquadMembersFitTheirBudgets()
         {"Ebony & Ivory", 100, {{"Pellaric", 19, 0x40213}, {"Pellaric", 50, 0x100232}}},
         {"Shock Therapy", 100, {{"Pellaric", 33, 0x80221}, {"Pellaric", 36, 0x80224}, {"Calderune", 45, 0x10012D},
                                 {"Calderune", 45, 0x10012D}, {"Calderune", 45, 0x10012D}, {"Calderune", 45, 0x10012D}}},
+        {"Team Campsite", 100, {{"Calderune", 42, 0x10012A}, {"Pellaric", 50, 0x100232}, {"Pellaric", 52, 0x100234},
+                                {"Tolvaran", 17, 0x40411}}},
+        {"Sly Intentions", 100, {{"Calderune", 42, 0x10012A}, {"Tolvaran", 50, 0x100432}, {"Pellaric", 5, 0x40205},
+                                 {"Pellaric", 52, 0x100234}}},
     };
     for (const Squad& s : squads) {
         int cost = 0;

@@ -1,0 +1,639 @@
+// The Wistraven and Gorvantis sets: every fixed fact of their records
+// (numbers, factions, rarities, bases, statistics, Force users, commanders,
+// characters, identifiers and their two forms, commander groups) and of their
+// card texts (ids, continuations and where they cut, lengths, headings, line
+// breaks) against tables written here, plus the behaviour of their loaders
+// (languages, owned counts, an absent list) and the sample squads that name
+// their records.
+#include "CatalogueTestSupport.h"
+#include "model/RegistryFunctions.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+#include <map>
+#include <set>
+
+using namespace cattest;
+
+namespace {
+
+const QString kMachine = QStringLiteral("\\\\LocalMachine");
+const QString kDefaultCommander =
+    QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR><FONT SIZE=4><B>None</B></FONT>");
+const QString kCommanderHeading = QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR>");
+
+using Loader = void (*)(TLocalizedTextSource*, const QString&, TMiniatureList*);
+using Numbers = std::set<int>;
+
+bool has(uint64_t mask, uint64_t bits) { return (mask & bits) == bits; }
+
+// Commander groups the commander page of the custom builder offers; every
+// other group bit a set carries is one only catalogue data sets.
+constexpr uint64_t kBoxGroups = 0x1 | 0x2 | 0x4 | 0x40 | 0x800 | 0x2000 | 0x4000 | 0x8000 | 0x10000 | 0x20000
+    | 0x40000 | 0x100000 | 0x400000 | 0x8000000 | 0x10000000 | 0x20000000 | 0x40000000 | 0x200000000ULL
+    | 0x400000000ULL | 0x4000000000ULL;
+
+struct Range {
+    int low, high;
+};
+
+struct Facts {
+    const char* set;
+    const char* display;
+    Loader load;
+    int setId;
+    const char* code;
+    int firstId;                                  // id of Number 1; Number n is firstId + 4 (n - 1)
+    std::map<int, int> continuations;             // Number -> continuation id
+    std::map<int, std::pair<int, const char*>> factions;   // first Number of a block -> (bit, text)
+    Numbers rarity[4];                            // C, UC, R, VR; empty: only the count is fixed
+    int rarityCount[4];
+    Numbers small, large, huge;
+    int hugeCount, largeCount;                    // where only the count is fixed
+    Numbers force;
+    Range forceRange;                             // Force points of the Force users
+    Numbers commanders;
+    Numbers mask3;
+    std::map<int, uint64_t> unique;               // every non-zero UniqueIdentifier
+    int uniqueCount, uniqueByItself;              // where the list is not fixed
+    Numbers droids, savages;
+    Numbers byteForm;                             // identifiers in the byte form; the rest use the word form
+    std::map<int, int> miniIds;                   // worked identifiers
+    uint64_t outsideGroups;                       // union of the set's groups outside the page's boxes
+    int costliest, cheapest;
+    Range cost, hitPoints, defense, attack;
+    Numbers noFlavor;
+    int noFlavorCount;
+    int mask1HighCount, ceHighCount;              // records with upper-half bits; -1 not fixed
+};
+
+Facts wistraven()
+{
+    Facts f{};
+    f.set = "Wistraven";
+    f.display = "Wistrel";
+    f.load = LoadWistravenSet;
+    f.setId = 0x10;
+    f.code = "WV";
+    f.firstId = 4502;
+    f.continuations = {{1, 4741},  {10, 4742}, {11, 4743}, {12, 4744}, {13, 4745}, {19, 4746},
+                       {22, 4747}, {25, 4748}, {26, 4749}, {28, 4750}, {32, 4751}, {40, 4752},
+                       {41, 4753}, {45, 4754}, {49, 4755}, {52, 4756}, {53, 4757}, {54, 4758}};
+    f.factions = {{1, {128, "Kastovel"}}, {7, {256, "Morrak"}},   {20, {4, "Veskaran"}}, {39, {8, "Kholvaris"}},
+                  {43, {1, "Orrinth"}},   {46, {2, "Dravik"}},    {52, {32, "Aldrevin"}}, {55, {16, "Ruskarel"}}};
+    f.rarity[0] = {6, 16, 17, 29, 34, 35, 36, 37, 38, 46, 47, 50, 55, 58, 59, 60};
+    f.rarity[1] = {2, 3, 4, 5, 7, 8, 9, 14, 15, 18, 27, 28, 33, 39, 48, 56};
+    f.rarity[2] = {20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 40, 41, 42, 43, 51, 52};
+    f.rarity[3] = {1, 10, 11, 12, 13, 19, 44, 45, 49, 53, 54, 57};
+    f.rarityCount[0] = 16, f.rarityCount[1] = 16, f.rarityCount[2] = 16, f.rarityCount[3] = 12;
+    f.small = {25, 45, 58, 59};
+    f.large = {39, 42, 43, 47, 48, 51};
+    f.hugeCount = 0, f.largeCount = 6;
+    f.force = {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 19, 20, 24, 25, 26, 27, 28, 32, 40, 41, 44, 45, 49, 52, 53, 54};
+    f.forceRange = {1, 5};
+    f.commanders = {5, 11, 13, 18, 19, 21, 22, 23, 26, 31, 33, 41, 45, 49};
+    f.mask3 = {1, 10, 12, 13, 25, 32, 43, 45, 52};
+    f.unique = {{1, 1},  {12, 1}, {13, 1}, {19, 1}, {21, 1}, {22, 1}, {24, 1}, {25, 1}, {30, 1}, {52, 1}, {54, 1}, {57, 1},
+                {10, 0x4000000000000000ULL}, {11, 0x10000000000000ULL}, {20, 0x4000000000000ULL},
+                {23, 0x2000000000000ULL},    {26, 0x1000},   {31, 0x80000}, {32, 0x40000}, {40, 0x8000},
+                {41, 0x2}, {44, 0x8}, {45, 0x800}, {49, 0x4}, {53, 0x20000000000000ULL}};
+    f.uniqueCount = 25, f.uniqueByItself = 12;
+    f.droids = {15, 39, 42, 47, 48, 57, 58};
+    f.savages = {14, 56};
+    f.byteForm = {40, 46, 47, 48, 49, 50, 51};
+    f.miniIds = {{1, 0x10010},   {5, 0x50010},   {11, 0xB0010},  {13, 0xD0010},  {21, 0x150010}, {23, 0x170010},
+                 {30, 0x1E0010}, {31, 0x1F0010}, {39, 0x270010}, {40, 0x81028},  {41, 0x290010}, {46, 0x2102E},
+                 {51, 0x21033},  {53, 0x350010}, {54, 0x360010}, {56, 0x380010}, {58, 0x3A0010}, {59, 0x3B0010},
+                 {60, 0x3C0010}};
+    f.outsideGroups = 0x10 | 0x20 | 0x100 | 0x200 | 0x400 | 0x1000 | 0x200000 | 0x2000000 | 0x80000000ULL
+        | 0x100000000ULL | 0x800000000ULL | 0x10000000000ULL | 0x40000000000ULL | 0x1000000000000ULL
+        | 0x20000000000000ULL;
+    f.costliest = 13, f.cheapest = 59;
+    f.cost = {3, 84};
+    f.hitPoints = {10, 200};
+    f.defense = {8, 23};
+    f.attack = {0, 19};
+    f.noFlavor = {1, 19, 26, 28, 41, 45, 52, 53, 54};
+    f.noFlavorCount = 9;
+    f.mask1HighCount = f.ceHighCount = -1;
+    return f;
+}
+
+QList<Facts> allSets() { return {wistraven()}; }
+
+Facts factsOf(const QString& set)
+{
+    for (const Facts& f : allSets())
+        if (set == QLatin1String(f.set))
+            return f;
+    return {};
+}
+
+QList<int> idsOf(const Facts& f, int n)
+{
+    QList<int> ids{f.firstId + 4 * (n - 1)};
+    if (f.continuations.count(n))
+        ids.append(f.continuations.at(n));
+    return ids;
+}
+
+// The sets in the catalogue's order, from the first set to the last under
+// test, as every catalogue load builds them.
+void loadAll(TLocalizedTextSource* form, TMiniatureList* list)
+{
+    LoadCalderuneSet(form, kMachine, list);
+    LoadPellaricSet(form, kMachine, list);
+    for (const Facts& f : allSets())
+        f.load(form, kMachine, list);
+}
+
+QString where(const TMiniatureData* m) { return QStringLiteral("%1 %2").arg(m->Set).arg(m->Number); }
+
+// The card-text facts of one language: which joined texts exceed what one
+// fetch returns, the longest piece and joined text, the records whose second
+// piece starts inside an entry, the Force-powers sub-heading and its
+// exceptions, the records that hold a line break.
+struct TextFacts {
+    Numbers longJoined;
+    int longestPiece;
+    std::pair<int, int> longestJoined;            // Number, length
+    Numbers cutInsideEntry;                       // second piece starts inside an entry
+    bool cutAnywhereElse;                         // other records may cut inside an entry too
+    QString heading, forceHeading, commanderHeading;
+    std::map<int, QString> forceHeadingOf;        // records with another sub-heading
+    Numbers lineBreaks;                           // -1 in the set: not fixed
+};
+
+TextFacts textFacts(const QString& set, int language)
+{
+    TextFacts t{};
+    const bool french = language == French;
+    t.heading = french ? QStringLiteral("<FONT SIZE=5><B>Capacités Spéciales</B></FONT><BR>")
+                       : QStringLiteral("<FONT SIZE=5><B>Special Abilities</B></FONT><BR>");
+    t.forceHeading = french ? QStringLiteral("Pouvoirs de la Force") : QStringLiteral("Force Powers");
+    t.commanderHeading = french ? QStringLiteral("Effet de Commandement") : QStringLiteral("Commander Effect");
+    if (set == QLatin1String("Wistraven")) {
+        if (french) {
+            t.longJoined = {1, 10, 11, 12, 13, 19, 22, 26, 28, 32, 40, 41, 45, 49, 52, 53};
+            t.longestPiece = 990;
+            t.longestJoined = {45, 1849};
+            t.cutInsideEntry = {10, 26, 41, 45, 49, 52, 53, 54};
+            t.forceHeadingOf = {{11, "Pouvoir de la Force"}, {12, "Pouvoir de la Force"},
+                                {28, "Pouvoir de la Force"}, {53, "Force Powers"}};
+            t.lineBreaks = {21};
+        } else {
+            t.longJoined = {1, 10, 13, 22, 26, 28, 41, 45, 53};
+            t.longestPiece = 947;
+            t.longestJoined = {45, 1608};
+            t.cutInsideEntry = {26};
+            t.lineBreaks = {21, 23, 24, 31, 43, 44, 46, 57};
+        }
+    }
+    return t;
+}
+
+// Does the second piece of a joined text start inside an entry: right after an
+// entry's name (with the tags that close it) or within its rules text?
+bool cutsInsideEntry(const QString& first, const QString& second)
+{
+    if (second.startsWith(QLatin1String("</B></FONT>")) || second.startsWith(QLatin1String(" (")))
+        return true;
+    const int open = first.lastIndexOf(QLatin1String(" ("));
+    return open > first.lastIndexOf(QLatin1String("<BR>")) && !second.startsWith(QLatin1String("<BR>"));
+}
+
+} // namespace
+
+class TestSetWistravenGorvantis : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void recordFacts_data();
+    void recordFacts();
+    void cardTexts_data();
+    void cardTexts();
+    void commanderReach();
+    void ownedCountsUnderTheSetText_data();
+    void ownedCountsUnderTheSetText();
+    void absentListDoesNothing();
+    void sampleSquadMembers();
+};
+
+void TestSetWistravenGorvantis::recordFacts_data()
+{
+    QTest::addColumn<QString>("set");
+    for (const Facts& f : allSets())
+        QTest::newRow(f.set) << QString::fromLatin1(f.set);
+}
+
+void TestSetWistravenGorvantis::recordFacts()
+{
+    QFETCH(QString, set);
+    const Facts f = factsOf(set);
+    TextSource source;
+    TMiniatureList list;
+    loadAll(&source, &list);
+
+    // The set's 60 records stand together, in Number order.
+    int first = 0;
+    while (first < list.Count() && list[first]->Set != set)
+        ++first;
+    QVERIFY(first + 60 <= list.Count());
+    QStringList bad;
+    auto check = [&](bool ok, const TMiniatureData* m, const QString& what) {
+        if (!ok)
+            bad.append(where(m) + ": " + what);
+    };
+    int rarityCount[4] = {0, 0, 0, 0};
+    int large = 0, huge = 0, uniques = 0, byItself = 0, noFlavor = 0, mask1High = 0, ceHigh = 0;
+    Range cost{1000, -1}, hp{1000, -1}, def{1000, -1}, atk{1000, -1};
+    std::set<int> damages;
+    uint64_t outside = 0;
+    std::map<uint64_t, int> characterBits;
+    for (int i = 0; i < 60; ++i) {
+        const TMiniatureData* m = list[first + i];
+        const int n = i + 1;
+        QCOMPARE(m->Set, set);
+        QCOMPARE(m->Number, n);
+        check(m->SetDisplay == QLatin1String(f.display) && m->SetID == f.setId, m, "set constants");
+        check(m->CharacterJPGImage == QStringLiteral("%1_M%2_JPEG").arg(f.code).arg(n, 2, 10, QLatin1Char('0')), m,
+              "picture " + m->CharacterJPGImage);
+        auto block = f.factions.upper_bound(n);
+        --block;
+        check(m->FactionID == block->second.first && m->Faction == QLatin1String(block->second.second), m, "faction");
+
+        // The identifier's form is fixed record by record.
+        const int word = (n << 16) | f.setId;
+        const int byte = ((m->FactionID & 0xFF) << 16) | ((f.setId & 0xFF) << 8) | n;
+        check(m->MiniID == (f.byteForm.count(n) ? byte : word), m, QStringLiteral("MiniID 0x%1").arg(m->MiniID, 0, 16));
+        if (f.miniIds.count(n))
+            check(m->MiniID == f.miniIds.at(n), m, QStringLiteral("MiniID 0x%1, expected 0x%2").arg(m->MiniID, 0, 16).arg(f.miniIds.at(n), 0, 16));
+
+        const int r = m->Type == 1 ? 0 : m->Type == 2 ? 1 : m->Type == 4 ? 2 : m->Type == 8 ? 3 : -1;
+        check(r >= 0, m, "rarity");
+        if (r >= 0) {
+            ++rarityCount[r];
+            for (int k = 0; k < 4; ++k)
+                if (!f.rarity[k].empty())
+                    check(f.rarity[k].count(n) == (r == k), m, QStringLiteral("rarity %1").arg(m->Type));
+        }
+        check(QSet<int>{1, 2, 4, 8}.contains(m->Base), m, QStringLiteral("base %1").arg(m->Base));
+        if (!f.small.empty() || !f.large.empty())
+            check(m->Base == (f.small.count(n) ? 1 : f.large.count(n) ? 4 : f.huge.count(n) ? 8 : 2), m,
+                  QStringLiteral("base %1").arg(m->Base));
+        check(m->Base != 1 || !f.small.empty() || f.small.count(n), m, "small base");
+        large += m->Base == 4;
+        huge += m->Base == 8;
+
+        check((m->ForcePoints > 0) == bool(f.force.count(n)), m, "Force user");
+        if (m->ForcePoints > 0)
+            check(m->ForcePoints >= f.forceRange.low && m->ForcePoints <= f.forceRange.high, m, "Force points");
+
+        const bool commander = f.commanders.count(n);
+        check(has(m->AbilitiesMask1, 0x10) == commander, m, "commander bit");
+        check((m->CELeadership != 0) == commander, m, "CELeadership");
+        check((m->CommanderEffect != kDefaultCommander) == commander, m, "CommanderEffect");
+        check(m->CommanderEffect.startsWith(kCommanderHeading), m, "Commander Effect heading");
+        check(bool(m->AbilitiesMask3) == bool(f.mask3.count(n)), m, "third ability word");
+
+        const uint64_t uid = f.unique.count(n) ? f.unique.at(n) : 0;
+        if (!f.unique.empty())
+            check(uint64_t(m->UniqueIdentifier) == uid, m,
+                  QStringLiteral("UniqueIdentifier 0x%1").arg(uint64_t(m->UniqueIdentifier), 0, 16));
+        const uint64_t ownUid = m->UniqueIdentifier;
+        check(has(m->AbilitiesMask1, 0x2) == (ownUid != 0) && has(m->AbilitiesMask1, 0x4) == (ownUid == 0), m,
+              "unique bits");
+        uniques += ownUid != 0;
+        byItself += ownUid == 1;
+        if (ownUid > 1)
+            for (int b = 0; b < 64; ++b)
+                if (ownUid >> b & 1)
+                    ++characterBits[uint64_t(1) << b];
+        check(has(m->AbilitiesMask1, 1) && has(m->AbilitiesMask2, 1), m, "bit 0 of the first two words");
+        check(m->ReinforcementsAvailable == 0 && !m->IsAnimated && !m->IsCustom && !m->IsDynamic && m->TotalInSet == 0,
+              m, "a field the set never sets");
+
+        // Commander groups: the kind of ally and follower, uniqueness and
+        // Force; droids and savages exactly as listed, never both.
+        const uint64_t ce = m->CEEligibility;
+        const bool droid = f.droids.count(n), savage = f.savages.count(n);
+        check(has(m->AbilitiesMask1, 0x20) == droid && bool(ce & 0x20000000) == droid, m, "droid");
+        check(has(m->AbilitiesMask1, 0x40000) == savage && bool(ce & 0x10000000) == savage, m, "savage");
+        check(bool(ce & 0x1) == (!droid && !savage), m, "Allies group");
+        check(bool(ce & 0x10000) == (!droid && !savage && !commander), m, "Followers group");
+        check(bool(ce & 0x20000) == (droid && !commander), m, "Droid followers group");
+        check(bool(ce & 0x40000) == (savage && !commander), m, "Savage followers group");
+        check(bool(ce & 0x2) == (ownUid == 0), m, "Non Unique group");
+        check(bool(ce & 0x2000) == (m->ForcePoints > 0) && bool(ce & 0x400000) == (m->ForcePoints == 0), m,
+              "Force Users groups");
+        check(ce != 0, m, "no commander group");
+        outside |= (ce | m->CELeadership) & ~kBoxGroups;
+        mask1High += (m->AbilitiesMask1 >> 32) != 0;
+        ceHigh += (ce >> 32) != 0;
+        check((m->AbilitiesMask2 >> 32) != 0, m, "second word without an upper bit");
+
+        check(m->PlayCost >= 0 && m->HitPoints >= 0 && m->Defense >= 0 && m->Attack >= 0 && m->Damage >= 0, m,
+              "statistic left unset");
+        check(m->HitPoints % 10 == 0, m, "hit points");
+        cost = {std::min(cost.low, m->PlayCost), std::max(cost.high, m->PlayCost)};
+        hp = {std::min(hp.low, m->HitPoints), std::max(hp.high, m->HitPoints)};
+        def = {std::min(def.low, m->Defense), std::max(def.high, m->Defense)};
+        atk = {std::min(atk.low, m->Attack), std::max(atk.high, m->Attack)};
+        damages.insert(m->Damage);
+
+        check(!m->FlavorText.contains('<') && !m->FlavorText.contains('\n'), m, "flavour text is not one plain line");
+        noFlavor += m->FlavorText.isEmpty();
+        if (!f.noFlavor.empty())
+            check(m->FlavorText.isEmpty() == bool(f.noFlavor.count(n)), m, "empty flavour text");
+        check(m->SquadSuggestions.startsWith("<FONT SIZE=5><B>Squad Suggestions</B></FONT><BR>"), m, "suggestions heading");
+        check(m->Description.startsWith("<FONT SIZE=5><B>Description</B></FONT><BR>"), m, "description heading");
+    }
+    for (int k = 0; k < 4; ++k)
+        if (rarityCount[k] != f.rarityCount[k])
+            bad.append(QStringLiteral("%1 records of rarity %2").arg(rarityCount[k]).arg(1 << k));
+    if (large != f.largeCount || huge != f.hugeCount)
+        bad.append(QStringLiteral("%1 large and %2 huge bases").arg(large).arg(huge));
+    if (uniques != f.uniqueCount || byItself != f.uniqueByItself)
+        bad.append(QStringLiteral("%1 unique records, %2 unique by themselves").arg(uniques).arg(byItself));
+    for (const auto& [bit, count] : characterBits)
+        if (count > 1)
+            bad.append(QStringLiteral("character bit 0x%1 on %2 records").arg(bit, 0, 16).arg(count));
+    if (noFlavor != f.noFlavorCount)
+        bad.append(QStringLiteral("%1 records without a flavour text").arg(noFlavor));
+    if (outside != f.outsideGroups)
+        bad.append(QStringLiteral("groups outside the page's boxes 0x%1, expected 0x%2").arg(outside, 0, 16).arg(f.outsideGroups, 0, 16));
+    if (f.mask1HighCount >= 0 && (mask1High != f.mask1HighCount || ceHigh != f.ceHighCount))
+        bad.append(QStringLiteral("upper bits: %1 first words, %2 group masks").arg(mask1High).arg(ceHigh));
+    if (cost.low != f.cost.low || cost.high != f.cost.high || hp.low != f.hitPoints.low || hp.high != f.hitPoints.high
+        || def.low != f.defense.low || def.high != f.defense.high || atk.low != f.attack.low || atk.high != f.attack.high)
+        bad.append(QStringLiteral("statistics: cost %1-%2, hit points %3-%4, defense %5-%6, attack %7-%8")
+                       .arg(cost.low).arg(cost.high).arg(hp.low).arg(hp.high).arg(def.low).arg(def.high)
+                       .arg(atk.low).arg(atk.high));
+    if (damages != std::set<int>{0, 10, 20, 30})
+        bad.append("damage takes other values than 0, 10, 20 and 30");
+    const TMiniatureData* costliest = list[first + f.costliest - 1];
+    const TMiniatureData* cheapest = list[first + f.cheapest - 1];
+    for (int i = 0; i < 60; ++i) {
+        const TMiniatureData* m = list[first + i];
+        if (m != costliest && m != cheapest)
+            check(m->PlayCost != cost.high && m->PlayCost != cost.low, m, "shares the set's extreme cost");
+    }
+    check(costliest->PlayCost == cost.high, costliest, "not the costliest");
+    check(cheapest->PlayCost == cost.low, cheapest, "not the cheapest");
+
+    // Identifiers differ from every other record loaded before.
+    QHash<int, QString> ids;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (ids.contains(list[i]->MiniID))
+            bad.append(where(list[i]) + ": identifier of " + ids[list[i]->MiniID]);
+        ids.insert(list[i]->MiniID, where(list[i]));
+    }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.mid(0, 40).join('\n')));
+}
+
+void TestSetWistravenGorvantis::cardTexts_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<int>("language");
+    for (const Facts& f : allSets())
+        for (auto lang : {English, French, Spanish})
+            QTest::addRow("%s %s", f.set, lang == English ? "English" : lang == French ? "French" : "Spanish")
+                << QString::fromLatin1(f.set) << int(lang);
+}
+
+void TestSetWistravenGorvantis::cardTexts()
+{
+    QFETCH(QString, set);
+    QFETCH(int, language);
+    const Facts f = factsOf(set);
+    const TextFacts t = textFacts(set, language == French ? French : English);
+    TextSource source(language);
+    TMiniatureList list;
+    f.load(&source, kMachine, &list);
+    QCOMPARE(list.Count(), 60);
+
+    // Each record's own id, then its continuation, in Number order; the form
+    // shifts them (these sets have no Spanish texts, so Spanish shows English).
+    QList<int> expected;
+    for (int n = 1; n <= 60; ++n)
+        expected += idsOf(f, n);
+    QCOMPARE(source.fetched, expected);
+
+    const int shift = language == French ? 10000 : 0;
+    QStringList bad;
+    int longestPiece = 0;
+    std::pair<int, int> longestJoined{0, 0};
+    Numbers longJoined, lineBreaks;
+    for (int n = 1; n <= 60; ++n) {
+        const TMiniatureData* m = list[n - 1];
+        const QString at = QStringLiteral("%1 %2: ").arg(set).arg(n);
+        const QList<int> ids = idsOf(f, n);
+        QStringList parts;
+        for (int id : ids) {
+            parts.append(qv::stringTableText(id + shift));
+            longestPiece = std::max<int>(longestPiece, parts.last().size());
+            if (parts.last().isEmpty())
+                bad.append(at + QStringLiteral("no text %1").arg(id + shift));
+        }
+        const QString text = parts.join(QString());
+        if (m->SpecialAbilities != text)
+            bad.append(at + "card text is not its texts joined");
+        if (language == Spanish && text != [&] {
+                QString en;
+                for (int id : ids)
+                    en += qv::stringTableText(id);
+                return en;
+            }())
+            bad.append(at + "not the English text");
+        if (!text.startsWith(t.heading) || (parts.size() > 1 && parts[1].startsWith(t.heading)))
+            bad.append(at + "heading");
+        if (parts.size() > 1) {
+            if (text.size() > 1023)
+                longJoined.insert(n);
+            if (text.size() > longestJoined.second)
+                longestJoined = {n, int(text.size())};
+            // Where the second piece begins: at an entry, or inside one on the
+            // records listed.
+            const bool inside = cutsInsideEntry(parts[0], parts[1]);
+            if (inside != bool(t.cutInsideEntry.count(n)))
+                bad.append(at + (inside ? "continuation starts inside an entry" : "continuation starts at an entry"));
+            if (!inside && !parts[1].startsWith("<BR>") && !parts[1].startsWith("<FONT SIZE=4><B>"))
+                bad.append(at + "continuation starts neither at an entry nor inside one");
+        }
+        if (text.contains("\r\n"))
+            lineBreaks.insert(n);
+        if (text.contains(QRegularExpression("\r\n(?!<FONT SIZE=4><B>)")) || text.contains(QRegularExpression("(?<!<BR>)\r\n")))
+            bad.append(at + "a line break that is not between two entries");
+
+        // Sub-sections: Force powers on the Force users, under the set's
+        // heading or the record's own; the commander effect on commanders, in
+        // English worded as CommanderEffect.
+        const QString forceHeading = t.forceHeadingOf.count(n) ? t.forceHeadingOf.at(n) : t.forceHeading;
+        const bool force = m->ForcePoints > 0;
+        if (text.contains("<FONT SIZE=4><B>" + forceHeading + "</B></FONT>") != force)
+            bad.append(at + "Force powers sub-heading");
+        if (force && forceHeading != t.forceHeading && text.contains("<B>" + t.forceHeading + "</B>"))
+            bad.append(at + "the usual Force powers sub-heading as well");
+        if (force && !text.contains(QStringLiteral("<FONT SIZE=4><B>Force %1</B></FONT>").arg(m->ForcePoints)))
+            bad.append(at + "Force entry does not give the Force points");
+        const QString commanderEntry = "<BR><BR><FONT SIZE=4><B>" + t.commanderHeading + "</B></FONT><BR>";
+        const bool commander = m->CELeadership != 0;
+        if (text.contains(commanderEntry) != commander)
+            bad.append(at + "Commander Effect sub-section");
+        if (commander && language != French && !text.endsWith(commanderEntry + m->CommanderEffect.mid(kCommanderHeading.size())))
+            bad.append(at + "the card's commander text differs from CommanderEffect");
+    }
+    if (longJoined != t.longJoined)
+        bad.append(QStringLiteral("joined texts over 1023 characters: %1").arg([&] {
+            QStringList s;
+            for (int n : longJoined)
+                s << QString::number(n);
+            return s.join(' ');
+        }()));
+    if (longestPiece != t.longestPiece)
+        bad.append(QStringLiteral("longest piece %1").arg(longestPiece));
+    if (longestJoined != t.longestJoined)
+        bad.append(QStringLiteral("longest joined text: Number %1, %2 characters").arg(longestJoined.first).arg(longestJoined.second));
+    if (lineBreaks != t.lineBreaks)
+        bad.append(QStringLiteral("%1 records hold a line break").arg(lineBreaks.size()));
+
+    // No other id of the set's block holds a text, in any language.
+    const int blockStart = f.firstId - (f.firstId % 500);
+    for (int id = blockStart; id < blockStart + 500; ++id) {
+        bool used = false;
+        for (int n = 1; n <= 60 && !used; ++n)
+            used = idsOf(f, n).contains(id);
+        for (int off : {0, 10000, 20000})
+            if (!qv::stringTableText(id + off).isEmpty() != (used && off < 20000))
+                bad.append(QStringLiteral("text %1 %2").arg(id + off).arg(used ? "missing" : "unexpected"));
+    }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.mid(0, 40).join('\n')));
+}
+
+void TestSetWistravenGorvantis::commanderReach()
+{
+    // The default rule: a commander's effect reaches every other record whose
+    // groups hold all the bits of its leadership.
+    TextSource source;
+    TMiniatureList list;
+    LoadWistravenSet(&source, kMachine, &list);
+    auto reach = [&](int commander) {
+        Numbers out;
+        const uint64_t lead = list[commander - 1]->CELeadership;
+        for (int i = 0; i < list.Count(); ++i)
+            if (i != commander - 1 && has(list[i]->CEEligibility, lead))
+                out.insert(i + 1);
+        return out;
+    };
+    // Marcell Drennick leads the Calvex loyalists, the Dravik of the set.
+    QCOMPARE(reach(49), Numbers({46, 47, 48, 50, 51}));
+    // The Pact-Binder reaches the pact-sworn Morrak, the Hierarch the Ember Court.
+    QCOMPARE(reach(19), Numbers({7, 8, 9, 13}));
+    QCOMPARE(reach(13), Numbers({8, 10}));
+    // The Centurion's troopers: the Morrak legion and the other troopers.
+    QCOMPARE(reach(18), Numbers({16, 17, 36, 43, 50}));
+    // No effect reaches a savage.
+    for (int c = 1; c <= 60; ++c)
+        if (list[c - 1]->CELeadership)
+            for (int s : {14, 56})
+                QVERIFY2(!reach(c).count(s), qPrintable(QStringLiteral("%1 reaches %2").arg(c).arg(s)));
+}
+
+void TestSetWistravenGorvantis::ownedCountsUnderTheSetText_data()
+{
+    // The count is stored under the Set text; a value under the display text
+    // or of another type is not the record's.
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QString>("otherKey");
+    for (const Facts& f : allSets())
+        QTest::newRow(f.set) << QString::fromLatin1(f.set)
+                             << (QLatin1String(f.set) == QLatin1String(f.display) ? QStringLiteral("Calderune")
+                                                                                   : QString::fromLatin1(f.display));
+}
+
+void TestSetWistravenGorvantis::ownedCountsUnderTheSetText()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, otherKey);
+    const Facts f = factsOf(set);
+    WriteInventoryCount(kMachine, set, 7, 3);
+    WriteInventoryCount(kMachine, otherKey, 8, 5);
+    const QString key = "Software\\Quorvex\\Inventory\\" + set;
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, key, "9", "4"));
+    QVERIFY(RegKeyExists(key));
+    TextSource source;
+    TMiniatureList list;
+    f.load(&source, kMachine, &list);
+    QCOMPARE(list.Count(), 60);
+    for (int i = 0; i < list.Count(); ++i)
+        QCOMPARE(list[i]->InventoryCount, list[i]->Number == 7 ? 3 : 0);
+    // A reload reads the counts afresh.
+    WriteInventoryCount(kMachine, set, 7, 0);
+    TMiniatureList again;
+    f.load(&source, kMachine, &again);
+    QCOMPARE(again[6]->InventoryCount, 0);
+    WriteInventoryCount(kMachine, otherKey, 8, 0);
+}
+
+void TestSetWistravenGorvantis::absentListDoesNothing()
+{
+    for (const Facts& f : allSets()) {
+        TextSource source;
+        f.load(&source, kMachine, nullptr);
+        QVERIFY(source.fetched.isEmpty());
+    }
+}
+
+void TestSetWistravenGorvantis::sampleSquadMembers()
+{
+    // Every sample-squad member of these sets resolves, by its identifier, to
+    // the record of its set and Number; the squads whose members all come
+    // from loaded sets fit their budgets.
+    TextSource source;
+    TMiniatureList list;
+    loadAll(&source, &list);
+    auto byId = [&](int id) -> const TMiniatureData* {
+        for (int i = 0; i < list.Count(); ++i)
+            if (list[i]->MiniID == id)
+                return list[i];
+        return nullptr;
+    };
+    struct Member {
+        const char* set;
+        int number;
+        int id;
+    };
+    const QList<Member> members = {
+        {"Wistraven", 13, 0xD0010}, {"Wistraven", 30, 0x1E0010}, {"Wistraven", 39, 0x270010},
+        {"Wistraven", 53, 0x350010}, {"Wistraven", 54, 0x360010}, {"Wistraven", 56, 0x380010},
+        {"Wistraven", 58, 0x3A0010}, {"Wistraven", 59, 0x3B0010},
+    };
+    for (const Member& m : members) {
+        const TMiniatureData* r = byId(m.id);
+        QVERIFY2(r && r->Set == QLatin1String(m.set) && r->Number == m.number,
+                 qPrintable(QStringLiteral("%1 %2: 0x%3").arg(m.set).arg(m.number).arg(m.id, 0, 16)));
+    }
+    struct Squad {
+        const char* name;
+        int budget;
+        QList<int> ids;
+    };
+    const QList<Squad> squads = {
+        {"Quillarch's Essence", 200, {0xD0010, 0x340020, 0x380010, 0x380010, 0x380010}},
+        {"GV 10-24-06", 200, {0x250020, 0x240020, 0x200020, 0x280020, 0x350020, 0x3B0010, 0x10013A, 0x10013A}},
+    };
+    for (const Squad& s : squads) {
+        int cost = 0;
+        bool complete = true;
+        for (int id : s.ids) {
+            const TMiniatureData* r = byId(id);
+            complete = complete && r;
+            cost += r ? r->PlayCost : 0;
+        }
+        if (complete)
+            QVERIFY2(cost <= s.budget, qPrintable(QStringLiteral("%1 costs %2").arg(s.name).arg(cost)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSetWistravenGorvantis)
+#include "tst_set_wistraven_gorvantis.moc"

@@ -204,8 +204,7 @@ const char* const kStatements[StCount] = {
     "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1",
     "DELETE FROM keys WHERE path = ?1",
     "DELETE FROM vals WHERE key = ?1",
-    // A key's descendants are exactly the paths from "KEY\" up to "KEY]"
-    // ('\' and ']' are neighbours in byte order).
+    // ?2 and ?3 bound the key's descendants (bindDescendants).
     "DELETE FROM keys WHERE path = ?1 OR (path >= ?2 AND path < ?3)",
     "DELETE FROM vals WHERE key = ?1 OR (key >= ?2 AND key < ?3)",
     "SELECT path, name FROM keys WHERE path >= ?1 AND path < ?2 ORDER BY path",
@@ -268,6 +267,30 @@ struct StmtUse {
     StmtUse(const StmtUse&) = delete;
     StmtUse& operator=(const StmtUse&) = delete;
 };
+
+// Binds the bounds of a key's descendants: the paths from "KEY\" up to
+// "KEY]" ('\' and ']' are neighbours in byte order).
+void bindDescendants(sqlite3_stmt* st, int first, const QString& folded)
+{
+    bindText(st, first, folded + QLatin1Char('\\'));
+    bindText(st, first + 1, folded + QLatin1Char(']'));
+}
+
+// A value from the columns name, type, data starting at `first`.
+RegValue valueAt(sqlite3_stmt* st, int first)
+{
+    RegValue v;
+    v.name = columnText(st, first);
+    v.type = uint32_t(sqlite3_column_int64(st, first + 1));
+    v.data = columnBlob(st, first + 2);
+    return v;
+}
+
+const QString& notOpenText()
+{
+    static const QString text = QStringLiteral("The registry store is not open");
+    return text;
+}
 
 } // namespace
 
@@ -366,12 +389,43 @@ struct RegistryStore::Impl {
         return stmts[id];
     }
 
-    // Runs a statement that returns no rows.
-    bool run(sqlite3_stmt* st, const char* what)
+    // Runs a kept statement: bind() sets its parameters, row() takes each
+    // row it returns; `what` names the work in the error text.
+    template <typename Bind, typename Row>
+    bool query(Stmt id, const char* what, Bind bind, Row row)
     {
-        const int rc = sqlite3_step(st);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        sqlite3_stmt* st = stmt(id);
+        if (!st)
+            return false;
+        StmtUse use(st);
+        bind(st);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            row(st);
+        if (rc != SQLITE_DONE)
             return failDb(what);
+        return true;
+    }
+
+    // Runs a kept statement whose rows, if any, do not matter.
+    template <typename Bind>
+    bool execute(Stmt id, const char* what, Bind bind)
+    {
+        return query(id, what, bind, [](sqlite3_stmt*) {});
+    }
+
+    // Folds key into *folded; fails unless the store is open and the key
+    // exists.
+    bool requireKey(const QString& key, QString* folded)
+    {
+        if (!db)
+            return fail(notOpenText());
+        *folded = regFoldPath(key);
+        bool exists = false;
+        if (!keyExists(*folded, &exists))
+            return false;
+        if (!exists)
+            return fail(QStringLiteral("The key %1 does not exist").arg(key));
         return true;
     }
 
@@ -426,41 +480,36 @@ struct RegistryStore::Impl {
 
     bool keyExists(const QString& folded, bool* exists)
     {
-        *exists = true;
-        if (folded.isEmpty())
-            return true;                // the root always exists
-        sqlite3_stmt* st = stmt(StKeyExists);
-        if (!st)
-            return false;
-        StmtUse use(st);
-        bindText(st, 1, folded);
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW)
+        *exists = folded.isEmpty();     // the root always exists
+        if (*exists)
             return true;
-        if (rc == SQLITE_DONE) {
-            *exists = false;
-            return true;
-        }
-        return failDb("Cannot look up a registry key");
+        return query(
+            StKeyExists, "Cannot look up a registry key",
+            [&](sqlite3_stmt* st) { bindText(st, 1, folded); },
+            [&](sqlite3_stmt*) { *exists = true; });
+    }
+
+    // Adds one key row unless the key is there already.
+    bool insertKey(const QString& folded, const QString& parent, const QString& leaf,
+                   const QString& name)
+    {
+        return execute(StInsertKey, "Cannot create a registry key", [&](sqlite3_stmt* st) {
+            bindText(st, 1, folded);
+            bindText(st, 2, parent);
+            bindText(st, 3, leaf);
+            bindText(st, 4, name);
+        });
     }
 
     // Creates the key named by `names` and every missing parent.
     bool ensureKey(const QStringList& names)
     {
-        sqlite3_stmt* st = stmt(StInsertKey);
-        if (!st)
-            return false;
         QString folded;
         for (const QString& name : names) {
             const QString leaf = foldName(name);
             const QString parent = folded;
             folded = folded.isEmpty() ? leaf : folded + QLatin1Char('\\') + leaf;
-            StmtUse use(st);
-            bindText(st, 1, folded);
-            bindText(st, 2, parent);
-            bindText(st, 3, leaf);
-            bindText(st, 4, name);
-            if (!run(st, "Cannot create a registry key"))
+            if (!insertKey(folded, parent, leaf, name))
                 return false;
         }
         return true;
@@ -469,16 +518,13 @@ struct RegistryStore::Impl {
     bool upsertValue(const QString& key, const QString& name, uint32_t type,
                      const QByteArray& data)
     {
-        sqlite3_stmt* st = stmt(StUpsertValue);
-        if (!st)
-            return false;
-        StmtUse use(st);
-        bindText(st, 1, key);
-        bindText(st, 2, foldName(name));
-        bindText(st, 3, name);
-        sqlite3_bind_int64(st, 4, type);
-        sqlite3_bind_blob(st, 5, data.constData(), int(data.size()), SQLITE_TRANSIENT);
-        return run(st, "Cannot write a registry value");
+        return execute(StUpsertValue, "Cannot write a registry value", [&](sqlite3_stmt* st) {
+            bindText(st, 1, key);
+            bindText(st, 2, foldName(name));
+            bindText(st, 3, name);
+            sqlite3_bind_int64(st, 4, type);
+            sqlite3_bind_blob(st, 5, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        });
     }
 
     // The hot path of every catalogue load: one indexed lookup, with the
@@ -567,12 +613,6 @@ std::unique_ptr<RegistryStore>& instanceSlot()
     return store;
 }
 
-const QString& notOpenText()
-{
-    static const QString text = QStringLiteral("The registry store is not open");
-    return text;
-}
-
 } // namespace
 
 RegistryStore& RegistryStore::instance()
@@ -612,14 +652,8 @@ QString RegistryStore::lastError() const { return d->error; }
 
 bool RegistryStore::keyExists(const QString& key)
 {
-    if (!d->db)
-        return d->fail(notOpenText());
-    bool exists = false;
-    if (!d->keyExists(regFoldPath(key), &exists))
-        return false;
-    if (!exists)
-        return d->fail(QStringLiteral("The key %1 does not exist").arg(key));
-    return true;
+    QString folded;
+    return d->requireKey(key, &folded);
 }
 
 bool RegistryStore::createKey(const QString& key)
@@ -665,13 +699,12 @@ bool RegistryStore::deleteValue(const QString& key, const QString& name)
 {
     if (!d->db)
         return d->fail(notOpenText());
-    sqlite3_stmt* st = d->stmt(StDeleteValue);
-    if (!st)
-        return false;
-    StmtUse use(st);
-    bindText(st, 1, regFoldPath(key));
-    bindText(st, 2, foldName(name));
-    if (!d->run(st, "Cannot delete a registry value"))
+    const bool done = d->execute(StDeleteValue, "Cannot delete a registry value",
+                                 [&](sqlite3_stmt* st) {
+                                     bindText(st, 1, regFoldPath(key));
+                                     bindText(st, 2, foldName(name));
+                                 });
+    if (!done)
         return false;
     if (sqlite3_changes(d->db) == 0)
         return d->fail(QStringLiteral("The value \"%1\" of %2 does not exist").arg(name, key));
@@ -682,25 +715,15 @@ bool RegistryStore::subKeys(const QString& key, QStringList* names)
 {
     if (names)
         names->clear();
-    if (!d->db)
-        return d->fail(notOpenText());
-    const QString folded = regFoldPath(key);
-    bool exists = false;
-    if (!d->keyExists(folded, &exists))
+    QString folded;
+    if (!d->requireKey(key, &folded))
         return false;
-    if (!exists)
-        return d->fail(QStringLiteral("The key %1 does not exist").arg(key));
-    sqlite3_stmt* st = d->stmt(StSubKeys);
-    if (!st)
-        return false;
-    StmtUse use(st);
-    bindText(st, 1, folded);
     QStringList found;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        found.append(columnText(st, 0));
-    if (rc != SQLITE_DONE)
-        return d->failDb("Cannot list registry keys");
+    if (!d->query(
+            StSubKeys, "Cannot list registry keys",
+            [&](sqlite3_stmt* st) { bindText(st, 1, folded); },
+            [&](sqlite3_stmt* st) { found.append(columnText(st, 0)); }))
+        return false;
     if (names)
         *names = found;
     return true;
@@ -710,30 +733,15 @@ bool RegistryStore::values(const QString& key, QList<RegValue>* out)
 {
     if (out)
         out->clear();
-    if (!d->db)
-        return d->fail(notOpenText());
-    const QString folded = regFoldPath(key);
-    bool exists = false;
-    if (!d->keyExists(folded, &exists))
+    QString folded;
+    if (!d->requireKey(key, &folded))
         return false;
-    if (!exists)
-        return d->fail(QStringLiteral("The key %1 does not exist").arg(key));
-    sqlite3_stmt* st = d->stmt(StValues);
-    if (!st)
-        return false;
-    StmtUse use(st);
-    bindText(st, 1, folded);
     QList<RegValue> found;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        RegValue v;
-        v.name = columnText(st, 0);
-        v.type = uint32_t(sqlite3_column_int64(st, 1));
-        v.data = columnBlob(st, 2);
-        found.append(v);
-    }
-    if (rc != SQLITE_DONE)
-        return d->failDb("Cannot list registry values");
+    if (!d->query(
+            StValues, "Cannot list registry values",
+            [&](sqlite3_stmt* st) { bindText(st, 1, folded); },
+            [&](sqlite3_stmt* st) { found.append(valueAt(st, 0)); }))
+        return false;
     if (out)
         *out = found;
     return true;
@@ -741,39 +749,21 @@ bool RegistryStore::values(const QString& key, QList<RegValue>* out)
 
 bool RegistryStore::deleteKey(const QString& key)
 {
-    if (!d->db)
-        return d->fail(notOpenText());
-    const QString folded = regFoldPath(key);
+    QString folded;
+    if (!d->requireKey(key, &folded))
+        return false;
     if (folded.isEmpty())
         return d->fail(QStringLiteral("The root key cannot be deleted"));
-    bool exists = false;
-    if (!d->keyExists(folded, &exists))
-        return false;
-    if (!exists)
-        return d->fail(QStringLiteral("The key %1 does not exist").arg(key));
+    const auto bindKey = [&](sqlite3_stmt* st) { bindText(st, 1, folded); };
     return d->atomically([&] {
-        sqlite3_stmt* st = d->stmt(StHasChildren);
-        if (!st)
+        bool hasChildren = false;
+        if (!d->query(StHasChildren, "Cannot list registry keys", bindKey,
+                      [&](sqlite3_stmt*) { hasChildren = true; }))
             return false;
-        {
-            StmtUse use(st);
-            bindText(st, 1, folded);
-            const int rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW)
-                return d->fail(QStringLiteral("The key %1 has sub-keys").arg(key));
-            if (rc != SQLITE_DONE)
-                return d->failDb("Cannot list registry keys");
-        }
-        for (Stmt id : {StDeleteKeyValues, StDeleteKeyRow}) {
-            sqlite3_stmt* del = d->stmt(id);
-            if (!del)
-                return false;
-            StmtUse use(del);
-            bindText(del, 1, folded);
-            if (!d->run(del, "Cannot delete a registry key"))
-                return false;
-        }
-        return true;
+        if (hasChildren)
+            return d->fail(QStringLiteral("The key %1 has sub-keys").arg(key));
+        return d->execute(StDeleteKeyValues, "Cannot delete a registry key", bindKey)
+               && d->execute(StDeleteKeyRow, "Cannot delete a registry key", bindKey);
     });
 }
 
@@ -784,39 +774,25 @@ bool RegistryStore::deleteTree(const QString& key)
     const QString folded = regFoldPath(key);
     if (folded.isEmpty())
         return d->fail(QStringLiteral("The root key cannot be deleted"));
+    const auto bindTree = [&](sqlite3_stmt* st) {
+        bindText(st, 1, folded);
+        bindDescendants(st, 2, folded);
+    };
     return d->atomically([&] {
-        for (Stmt id : {StDeleteTreeValues, StDeleteTreeKeys}) {
-            sqlite3_stmt* st = d->stmt(id);
-            if (!st)
-                return false;
-            StmtUse use(st);
-            bindText(st, 1, folded);
-            bindText(st, 2, folded + QLatin1Char('\\'));
-            bindText(st, 3, folded + QLatin1Char(']'));
-            if (!d->run(st, "Cannot delete a registry key tree"))
-                return false;
-        }
-        return true;
+        return d->execute(StDeleteTreeValues, "Cannot delete a registry key tree", bindTree)
+               && d->execute(StDeleteTreeKeys, "Cannot delete a registry key tree", bindTree);
     });
 }
 
 bool RegistryStore::copyTree(const QString& from, const QString& to)
 {
-    if (!d->db)
-        return d->fail(notOpenText());
-    const QString source = regFoldPath(from);
+    QString source;
+    if (!d->requireKey(from, &source))
+        return false;
     const QStringList targetNames = splitPath(to);
     const QString target = foldName(targetNames.join(QLatin1Char('\\')));
     if (source.isEmpty() || target.isEmpty())
         return d->fail(QStringLiteral("The root key cannot be copied"));
-    bool exists = false;
-    if (!d->keyExists(source, &exists))
-        return false;
-    if (!exists)
-        return d->fail(QStringLiteral("The key %1 does not exist").arg(from));
-
-    const QString low = source + QLatin1Char('\\');
-    const QString high = source + QLatin1Char(']');
     const auto moved = [&](const QString& path) { return target + path.mid(source.size()); };
 
     // Everything is read before anything is written, so a copy into the
@@ -825,60 +801,36 @@ bool RegistryStore::copyTree(const QString& from, const QString& to)
     QList<KeyRow> keys;
     QList<RegValue> vals;
     QStringList valKeys;
-    {
-        sqlite3_stmt* st = d->stmt(StTreeKeys);
-        if (!st)
-            return false;
-        StmtUse use(st);
-        bindText(st, 1, low);
-        bindText(st, 2, high);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            keys.append({columnText(st, 0), columnText(st, 1)});
-        if (rc != SQLITE_DONE)
-            return d->failDb("Cannot read a registry key tree");
-    }
-    {
-        sqlite3_stmt* st = d->stmt(StTreeValues);
-        if (!st)
-            return false;
-        StmtUse use(st);
-        bindText(st, 1, source);
-        bindText(st, 2, low);
-        bindText(st, 3, high);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            valKeys.append(columnText(st, 0));
-            RegValue v;
-            v.name = columnText(st, 2);
-            v.type = uint32_t(sqlite3_column_int64(st, 3));
-            v.data = columnBlob(st, 4);
-            vals.append(v);
-        }
-        if (rc != SQLITE_DONE)
-            return d->failDb("Cannot read a registry key tree");
-    }
+    const char* const reading = "Cannot read a registry key tree";
+    const bool read =
+        d->query(
+            StTreeKeys, reading, [&](sqlite3_stmt* st) { bindDescendants(st, 1, source); },
+            [&](sqlite3_stmt* st) { keys.append({columnText(st, 0), columnText(st, 1)}); })
+        && d->query(
+            StTreeValues, reading,
+            [&](sqlite3_stmt* st) {
+                bindText(st, 1, source);
+                bindDescendants(st, 2, source);
+            },
+            [&](sqlite3_stmt* st) {
+                valKeys.append(columnText(st, 0));
+                vals.append(valueAt(st, 2));
+            });
+    if (!read)
+        return false;
 
     return d->atomically([&] {
         if (!d->ensureKey(targetNames))
             return false;
-        sqlite3_stmt* ins = d->stmt(StInsertKey);
-        if (!ins)
-            return false;
         // Sorted by path, so every parent is inserted before its children.
         for (const KeyRow& k : keys) {
             const QString path = moved(k.path);
-            StmtUse use(ins);
-            bindText(ins, 1, path);
-            bindText(ins, 2, parentOf(path));
-            bindText(ins, 3, leafOf(path));
-            bindText(ins, 4, k.name);
-            if (!d->run(ins, "Cannot copy a registry key"))
+            if (!d->insertKey(path, parentOf(path), leafOf(path), k.name))
                 return false;
         }
         for (qsizetype i = 0; i < vals.size(); ++i) {
-            if (!d->upsertValue(moved(valKeys.at(i)), vals.at(i).name, vals.at(i).type,
-                                vals.at(i).data))
+            const RegValue& v = vals.at(i);
+            if (!d->upsertValue(moved(valKeys.at(i)), v.name, v.type, v.data))
                 return false;
         }
         return true;

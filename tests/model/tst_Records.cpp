@@ -1,4 +1,4 @@
-// The record classes' defaults and the card text pieces.
+// The record classes' defaults and the card text fragments.
 #include "model/CardHtml.h"
 #include "model/CodeTables.h"
 #include "model/MediaData.h"
@@ -15,8 +15,8 @@ private Q_SLOTS:
     void miniatureDefaults();
     void applicationDirectory();
     void starshipAndMediaDefaults();
-    void cardPieces_data();
-    void cardPieces();
+    void cardFragments_data();
+    void cardFragments();
 };
 
 void TestRecords::miniatureDefaults()
@@ -88,7 +88,7 @@ void TestRecords::starshipAndMediaDefaults()
         QVERIFY(text.isEmpty());
 }
 
-void TestRecords::cardPieces_data()
+void TestRecords::cardFragments_data()
 {
     QTest::addColumn<QString>("actual");
     QTest::addColumn<QString>("expected");
@@ -108,7 +108,7 @@ void TestRecords::cardPieces_data()
                                          << QString(DefaultCommanderEffect);
 }
 
-void TestRecords::cardPieces()
+void TestRecords::cardFragments()
 {
     QFETCH(QString, actual);
     QFETCH(QString, expected);

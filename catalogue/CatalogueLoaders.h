@@ -10,5 +10,6 @@
 
 void LoadCalderuneSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadPellaricSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
-void LoadWistravenSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadTolvaranSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+void LoadMyrkesselSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+void LoadWistravenSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);

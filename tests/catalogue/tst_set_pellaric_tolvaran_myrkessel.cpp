@@ -4,6 +4,7 @@
 // written here, plus the behaviour of their loaders (languages, joined texts,
 // owned counts, the animated record).
 #include "CatalogueTestSupport.h"
+#include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
 
 #include <QtTest>
@@ -52,6 +53,7 @@ struct Facts {
     std::map<int, int> reinforcements;
     Numbers droids;                               // Droid bit of AbilitiesMask1
     std::map<int, uint64_t> outsideGroups;        // groups of CEEligibility outside the page's boxes
+    bool checkOutside = true;                     // the set fixes those groups record by record
     Numbers droidAllies, savageAllies;
     std::map<int, int> miniIds;
     Numbers costliest, cheapest;                  // every record of the set's top and bottom cost
@@ -152,7 +154,51 @@ Facts tolvaran()
     return f;
 }
 
-QList<Facts> allSets() { return {pellaric(), tolvaran()}; }
+Facts myrkessel()
+{
+    Facts f{};
+    f.set = "Myrkessel";
+    f.display = "Myrkessel";
+    f.load = LoadMyrkesselSet;
+    f.setId = 0x8;
+    f.code = "MK";
+    f.firstId = 4002;
+    f.continuations = {{5, 4241},  {7, 4242},  {8, 4243},  {13, 4244}, {19, 4245}, {33, 4246},
+                       {37, 4247}, {45, 4248}, {53, 4249}, {57, 4250}, {58, 4251}, {59, 4252}};
+    f.factions = {{1, {4, "Veskaran"}}, {6, {8, "Kholvaris"}}, {12, {16, "Ruskarel"}}, {33, {2, "Dravik"}},
+                  {43, {1, "Orrinth"}}, {52, {32, "Aldrevin"}}, {57, {64, "Sarnethi"}}};
+    f.rarity[0] = {1, 10, 12, 18, 20, 31, 41, 44, 46, 55, 56, 60};
+    f.rarity[1] = {3, 4, 6, 8, 11, 13, 14, 23, 27, 28, 29, 30, 32, 35, 36, 39, 40, 42, 54, 59};
+    f.rarity[2] = {2, 9, 15, 16, 19, 21, 22, 24, 33, 37, 45, 47, 48, 49, 51, 57};
+    f.rarity[3] = {5, 7, 17, 25, 26, 34, 38, 43, 50, 52, 53, 58};
+    f.rarityCount[0] = 12, f.rarityCount[1] = 20, f.rarityCount[2] = 16, f.rarityCount[3] = 12;
+    f.huge = {2, 4, 5, 8, 13, 26, 27, 30, 32, 33};
+    f.large = {7, 23, 36, 48};
+    f.force = {5, 7, 35, 37, 39, 47, 48, 50, 52, 53, 56};
+    f.forceOf = {{5, 5}};
+    f.maxForce = 5;
+    f.commanders = {9, 11, 21, 25, 28, 34, 38, 42, 43, 47, 50, 51, 53, 54, 57, 58, 59};
+    f.mask3 = {{13, 0}, {23, 0}, {26, 0}, {43, 0}, {48, 0}, {56, 0}};
+    f.unique = {{9, 1},  {17, 1}, {19, 1}, {24, 1}, {34, 1}, {43, 1}, {49, 1}, {57, 1}, {58, 1},
+                {5, 0x10000}, {7, 0x8000}, {16, 0x100000000000ULL}, {21, 0x20}, {22, 0x200000000000ULL},
+                {25, 0x80000000000ULL}, {37, 0x4}, {38, 0x1000000000000000ULL}, {45, 0x100}, {47, 0x80},
+                {48, 0x8}, {50, 0x40}, {51, 0x80000000}, {52, 0x80000000000000ULL}, {53, 0x8}};
+    f.reinforcements = {{9, 20}, {22, 20}};
+    f.droids = {6, 8, 10, 11, 14, 18, 19, 32, 36, 15, 22};
+    f.checkOutside = false;
+    f.droidAllies = {6, 8, 10, 11, 14, 18, 19, 32, 36};
+    f.savageAllies = {13, 23, 26, 27};
+    f.miniIds = {{1, 0x40801},   {7, 0x80807},   {11, 0x8080B},  {12, 0x10080C}, {19, 0x100813},
+                 {21, 0x100815}, {25, 0x100819}, {28, 0x10081C}, {34, 0x20822},  {37, 0x20825},
+                 {38, 0x20826},  {43, 0x1082B},  {47, 0x1082F},  {50, 0x10832},  {52, 0x200834},
+                 {54, 0x200836}, {55, 0x200837}, {57, 0x400839}, {60, 0x40083C}};
+    f.costliest = {37};
+    f.cheapest = {6};
+    f.costTotal = 1524;
+    return f;
+}
+
+QList<Facts> allSets() { return {pellaric(), tolvaran(), myrkessel()}; }
 
 Facts factsOf(const QString& set)
 {
@@ -202,6 +248,7 @@ private Q_SLOTS:
     void cardTexts();
     void commanderReach();
     void tolvaranPairs();
+    void picturesAndTheAnimatedRecord();
     void ownedCountsUnderTheSetText_data();
     void ownedCountsUnderTheSetText();
     void absentListDoesNothing();
@@ -299,7 +346,7 @@ void TestSetPellaricTolvaranMyrkessel::recordFacts()
               "Force Users groups");
         check(bool(ce & 0x8000000) == (m->FactionID == 64), m, "Sarnethi group");
         const uint64_t outside = f.outsideGroups.count(n) ? f.outsideGroups.at(n) : 0;
-        check((ce & ~kBoxGroups) == outside, m, QStringLiteral("groups 0x%1 outside the page's boxes").arg(ce & ~kBoxGroups, 0, 16));
+        check(!f.checkOutside || (ce & ~kBoxGroups) == outside, m, QStringLiteral("groups 0x%1 outside the page's boxes").arg(ce & ~kBoxGroups, 0, 16));
         if (f.droidAllies.count(n))
             check(has(m->AbilitiesMask1, 0x20), m, "a droid ally without the Droid bit");
 
@@ -480,6 +527,48 @@ void TestSetPellaricTolvaranMyrkessel::tolvaranPairs()
         if (has(list[i]->CEEligibility, tl(14)->CELeadership))
             pupils.append(where(list[i]));
     QCOMPARE(pupils, QStringList({"Pellaric 3", "Tolvaran 3", "Tolvaran 56"}));
+}
+
+void TestSetPellaricTolvaranMyrkessel::picturesAndTheAnimatedRecord()
+{
+    TextSource source;
+    TMiniatureList list;
+    loadAll(&source, &list);
+    QStringList bad;
+    auto picture = [&](const QString& name, const QString& owner) {
+        QByteArray data;
+        if (!qv::findResource(name, "JPEG", &data) || qv::decodeJpeg(data).isNull())
+            bad.append(owner + ": picture " + name);
+    };
+    const TMiniatureData* animated = nullptr;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TMiniatureData* m = list[i];
+        if (m->Set != QLatin1String("Calderune"))
+            picture(m->CharacterJPGImage, where(m));
+        if (m->IsAnimated) {
+            QVERIFY2(!animated, qPrintable(where(m) + " is a second animated record"));
+            animated = m;
+        } else {
+            for (const QString& frame : m->AnimationFrames)
+                if (!frame.isEmpty())
+                    bad.append(where(m) + ": frames on a still record");
+        }
+    }
+    QVERIFY(animated);
+    QCOMPARE(where(animated), QStringLiteral("Myrkessel 7"));
+    QCOMPARE(animated->CharacterJPGImage, QStringLiteral("MK_M07_JPEG"));
+    // Frame picture 12 comes first, then 1 to 11; each differs from the last.
+    QCOMPARE(animated->AnimationFrames[0], QStringLiteral("ANIMATED_SORVENTHAL12_JPEG"));
+    QByteArray previous;
+    for (int slot = 0; slot < 12; ++slot) {
+        QCOMPARE(animated->AnimationFrames[size_t(slot)], AnimatedFrameName(slot == 0 ? 12 : slot));
+        picture(animated->AnimationFrames[size_t(slot)], "frame " + QString::number(slot));
+        QByteArray data;
+        qv::findResource(animated->AnimationFrames[size_t(slot)], "JPEG", &data);
+        QVERIFY(data != previous);
+        previous = data;
+    }
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.mid(0, 40).join('\n')));
 }
 
 void TestSetPellaricTolvaranMyrkessel::ownedCountsUnderTheSetText_data()

@@ -425,12 +425,14 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
         // The card text in every language.
         QString text[3];
         for (int l = 0; l < 3; ++l) {
-            // A card may word a label its own way; an empty Force-powers label
+            // A set or a card may word a label its own way; an empty Force-powers label
             // leaves that sub-heading out.
             QJsonObject lab = g.labels[l];
-            const QJsonObject ownLabels = r.value("labels").toObject().value(kLanguages[l]).toObject();
-            for (auto it = ownLabels.begin(); it != ownLabels.end(); ++it)
-                lab.insert(it.key(), it.value());
+            for (const QJsonObject& over : {src.value("labels").toObject(), r.value("labels").toObject()}) {
+                const QJsonObject own = over.value(kLanguages[l]).toObject();
+                for (auto it = own.begin(); it != own.end(); ++it)
+                    lab.insert(it.key(), it.value());
+            }
             // Line breaks in the stored text, which the card does not show:
             // after every entry break, after the breaks between the special
             // abilities only, or inside the empty line before a sub-heading.

@@ -126,8 +126,17 @@ bool RegDeleteKeyTree(HKEY root, const QString& keyPath)
 {
     if (keyPath.size() > RegMaxDeletePathLength)
         return false;
+    // The walk deletes key by key; as one transaction a failure half-way (a
+    // squad's members gone but not the squad) leaves the tree as it was.
+    qv::RegistryStore& registry = store();
+    if (!registry.beginTransaction())
+        return false;
     QString path = keyPath;
-    return RegDeleteKeyRecursive(root, &path);
+    if (!RegDeleteKeyRecursive(root, &path)) {
+        registry.rollbackTransaction();
+        return false;
+    }
+    return registry.commitTransaction();
 }
 
 bool RegDeleteKeyRecursive(HKEY root, QString* path)
@@ -172,12 +181,11 @@ bool RegDeleteKeyRecursive(HKEY root, QString* path)
 
 bool RegCopyKey(HKEY /*root*/, const QString& sourceKeyPath, const QString& newKeyPath)
 {
-    qv::RegistryStore& registry = store();
-    if (sourceKeyPath.isEmpty() || newKeyPath.isEmpty() || !registry.keyExists(sourceKeyPath))
+    if (sourceKeyPath.isEmpty() || newKeyPath.isEmpty())
         return false;
-    if (!registry.createKey(newKeyPath))
-        return false;
-    return registry.copyTree(sourceKeyPath, newKeyPath);
+    // One transaction that also creates the new key: a failed copy leaves no
+    // empty key behind (a renamed squad that lost its members).
+    return store().copyTree(sourceKeyPath, newKeyPath);
 }
 
 bool RegDeleteValueAt(const QString& /*machineName*/, const QString& keyPath,

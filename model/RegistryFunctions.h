@@ -55,14 +55,16 @@ bool RegWriteString(HKEY root, const QString& keyPath, const QString& valueName,
 bool RegWriteDword(HKEY root, const QString& keyPath, const QString& valueName, int value);
 // Whether HKEY_LOCAL_MACHINE\keyPath exists; an empty path gives false.
 bool RegKeyExists(const QString& keyPath);
-// Deletes the key with all its sub-keys and values; true when the key does
-// not exist. Paths longer than RegMaxDeletePathLength are refused (false).
+// Deletes the key with all its sub-keys and values, as one transaction: on
+// failure nothing is deleted. True when the key does not exist. Paths longer
+// than RegMaxDeletePathLength are refused (false).
 bool RegDeleteKeyTree(HKEY root, const QString& keyPath);
 // Deletes the key at *path and everything below it, deepest first. *path is
 // used as working space and holds the original path again on return.
 bool RegDeleteKeyRecursive(HKEY root, QString* path);
 // Creates newKeyPath and copies every value and sub-key of sourceKeyPath into
-// it, recursively; the source stays. False when the source does not exist.
+// it, recursively, as one transaction; the source stays. False (and nothing
+// written) when the source does not exist or the copy fails.
 bool RegCopyKey(HKEY root, const QString& sourceKeyPath, const QString& newKeyPath);
 // Deletes one value under HKEY_LOCAL_MACHINE without creating the key. The
 // machine name is accepted for the callers' sake; the value is deleted in the

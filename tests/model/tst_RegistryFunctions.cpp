@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <sqlite3.h>
+
 namespace {
 const QString kBase = QStringLiteral("Software\\Quorvex");
 const QString kTest = QStringLiteral("Software\\Quorvex\\Test");
@@ -243,13 +245,18 @@ void TestRegistryFunctions::deleteKeyTreeMissingAndLimits()
     QVERIFY(!RegDeleteKeyTree(HKEY_LOCAL_MACHINE, tooLong));
     QVERIFY(RegKeyExists(tooLong));
 
-    // A sub-key too deep for the working space stays, and so does its parent.
+    // A sub-key too deep for the working space stays, and so does its parent;
+    // the sibling the walk reached first is not lost either.
     const QString parent = kTest + "\\Parent";
     const QString deep = parent + "\\" + QString(259, QLatin1Char('a')) + "\\"
                          + QString(259, QLatin1Char('b'));
     QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, deep, "x", 1));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, parent + "\\1", "Identifier", 7));
     QVERIFY(!RegDeleteKeyTree(HKEY_LOCAL_MACHINE, parent));
     QVERIFY(RegKeyExists(deep));
+    int value = 0;
+    QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, parent + "\\1", "Identifier", &value));
+    QCOMPARE(value, 7);
 }
 
 void TestRegistryFunctions::copyKey()
@@ -275,6 +282,24 @@ void TestRegistryFunctions::copyKey()
 
     QVERIFY(!RegCopyKey(HKEY_LOCAL_MACHINE, kBase + "\\Squads\\Nothing", kBase + "\\Squads\\X"));
     QVERIFY(!RegKeyExists(kBase + "\\Squads\\X"));
+
+    // A copy that fails half-way (here the store refuses the members' values)
+    // leaves no new key behind, so a rename cannot make an empty squad.
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(store().path()).constData(), &db), SQLITE_OK);
+    const auto closeDb = qScopeGuard([&] {
+        sqlite3_exec(db, "DROP TRIGGER IF EXISTS refuse_members", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    QCOMPARE(sqlite3_exec(db,
+                          "CREATE TRIGGER refuse_members BEFORE INSERT ON vals "
+                          "WHEN instr(NEW.key, 'BROKEN\\') > 0 "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    QVERIFY(!RegCopyKey(HKEY_LOCAL_MACHINE, from, kBase + "\\Squads\\Broken"));
+    QVERIFY(!RegKeyExists(kBase + "\\Squads\\Broken"));
+    QVERIFY(RegKeyExists(from + "\\2"));
 }
 
 void TestRegistryFunctions::deleteValueAt()

@@ -210,10 +210,13 @@ QString systemErrorText(int code)
 {
     switch (code) {
     case 0: return QStringLiteral("The operation completed successfully.");
+    case 1: return QStringLiteral("Incorrect function.");
     case 2: return QStringLiteral("The system cannot find the file specified.");
     case 3: return QStringLiteral("The system cannot find the path specified.");
     case 5: return QStringLiteral("Access is denied.");
     case 8: return QStringLiteral("Not enough memory resources are available to process this command.");
+    case 13: return QStringLiteral("The data is invalid.");
+    case 29: return QStringLiteral("The system cannot write to the specified device.");
     case 32: return QStringLiteral("The process cannot access the file because it is being used by another process.");
     case 80: return QStringLiteral("The file exists.");
     case 87: return QStringLiteral("The parameter is incorrect.");

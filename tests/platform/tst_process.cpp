@@ -143,9 +143,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
+        QTest::newRow("1, the editor's store error") << 1 << "Incorrect function.";
         QTest::newRow("2") << 2 << "The system cannot find the file specified.";
         QTest::newRow("3") << 3 << "The system cannot find the path specified.";
         QTest::newRow("5") << 5 << "Access is denied.";
+        QTest::newRow("13, a malformed .reg file") << 13 << "The data is invalid.";
+        QTest::newRow("29, an unwritable export file") << 29 << "The system cannot write to the specified device.";
         QTest::newRow("87") << 87 << "The parameter is incorrect.";
         QTest::newRow("259") << 259 << "No more data is available.";
         QTest::newRow("267") << 267 << "The directory name is invalid.";

@@ -13,3 +13,4 @@ void LoadPellaricSet(TLocalizedTextSource* form, const QString& machineName, TMi
 void LoadTolvaranSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadMyrkesselSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadWistravenSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+void LoadGorvantisSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+#include <bit>
 #include <map>
 #include <set>
 
@@ -51,20 +52,26 @@ struct Facts {
     Numbers small, large, huge;
     int hugeCount, largeCount;                    // where only the count is fixed
     Numbers force;
-    Range forceRange;                             // Force points of the Force users
+    Range forceRange;                             // Force points of the Force users, both ends taken
     Numbers commanders;
     Numbers mask3;
-    std::map<int, uint64_t> unique;               // every non-zero UniqueIdentifier
-    int uniqueCount, uniqueByItself;              // where the list is not fixed
+    std::map<int, uint64_t> unique;               // every non-zero UniqueIdentifier, where the list is fixed
+    std::map<int, uint64_t> characters;           // character bits fixed by a record's name
+    int uniqueCount, uniqueByItself;
+    int oneCharacter, twoCharacters;              // records with one or two character bits; -1 not fixed
+    bool lowWordsOnly;                            // third word, leadership and characters in the low 32 bits
+    bool kindsFixed;                              // droids and savages are the lists below
     Numbers droids, savages;
     Numbers byteForm;                             // identifiers in the byte form; the rest use the word form
     std::map<int, int> miniIds;                   // worked identifiers
-    uint64_t outsideGroups;                       // union of the set's groups outside the page's boxes
-    int costliest, cheapest;
-    Range cost, hitPoints, defense, attack;
+    uint64_t outsideGroups;                       // union of the set's groups outside the page's boxes; ~0 not fixed
+    int costliest, cheapest;                      // 0: not fixed
+    Range cost, hitPoints, defense, attack;       // {0, 0}: not fixed
+    std::set<int> damages;                        // empty: not fixed
     Numbers noFlavor;
     int noFlavorCount;
     int mask1HighCount, ceHighCount;              // records with upper-half bits; -1 not fixed
+    int placeholderSuggestions;                   // records sharing the one no-suggestion text; -1 not fixed
 };
 
 Facts wistraven()
@@ -98,6 +105,8 @@ Facts wistraven()
                 {23, 0x2000000000000ULL},    {26, 0x1000},   {31, 0x80000}, {32, 0x40000}, {40, 0x8000},
                 {41, 0x2}, {44, 0x8}, {45, 0x800}, {49, 0x4}, {53, 0x20000000000000ULL}};
     f.uniqueCount = 25, f.uniqueByItself = 12;
+    f.oneCharacter = 13, f.twoCharacters = 0;
+    f.kindsFixed = true;
     f.droids = {15, 39, 42, 47, 48, 57, 58};
     f.savages = {14, 56};
     f.byteForm = {40, 46, 47, 48, 49, 50, 51};
@@ -113,13 +122,48 @@ Facts wistraven()
     f.hitPoints = {10, 200};
     f.defense = {8, 23};
     f.attack = {0, 19};
+    f.damages = {0, 10, 20, 30};
     f.noFlavor = {1, 19, 26, 28, 41, 45, 52, 53, 54};
     f.noFlavorCount = 9;
     f.mask1HighCount = f.ceHighCount = -1;
+    f.placeholderSuggestions = -1;
     return f;
 }
 
-QList<Facts> allSets() { return {wistraven()}; }
+Facts gorvantis()
+{
+    Facts f{};
+    f.set = "Gorvantis";
+    f.display = "Gorvantis";
+    f.load = LoadGorvantisSet;
+    f.setId = 0x20;
+    f.code = "GV";
+    f.firstId = 5002;
+    f.continuations = {{4, 5241}, {12, 5242}, {13, 5243}, {18, 5244}, {19, 5245},
+                       {36, 5246}, {40, 5247}, {43, 5248}, {44, 5249}};
+    f.factions = {{1, {4, "Veskaran"}},  {2, {8, "Kholvaris"}}, {6, {1, "Orrinth"}},   {13, {2, "Dravik"}},
+                  {14, {32, "Aldrevin"}}, {15, {16, "Ruskarel"}}, {54, {512, "Vorkellan"}}};
+    f.rarityCount[0] = 12, f.rarityCount[1] = 17, f.rarityCount[2] = 18, f.rarityCount[3] = 13;
+    f.hugeCount = 11, f.largeCount = 1;
+    f.force = {7, 8, 9, 13, 39};
+    f.forceRange = {1, 3};
+    f.commanders = {9, 10, 13, 18, 44, 46, 50, 55, 57};
+    f.mask3 = {39, 40, 53, 56, 60};
+    f.characters = {{7, 0x80}, {9, 0x40}};
+    f.uniqueCount = 25, f.uniqueByItself = 13;
+    f.oneCharacter = 11, f.twoCharacters = 1;
+    f.lowWordsOnly = true;
+    f.miniIds = {{1, 0x10020},   {4, 0x40020},   {5, 0x50020},   {15, 0xF0020},  {18, 0x120020}, {19, 0x130020},
+                 {32, 0x200020}, {35, 0x230020}, {36, 0x240020}, {37, 0x250020}, {40, 0x280020}, {44, 0x2C0020},
+                 {45, 0x2D0020}, {52, 0x340020}, {53, 0x350020}, {60, 0x3C0020}};
+    f.outsideGroups = ~uint64_t(0);
+    f.noFlavorCount = 10;
+    f.mask1HighCount = 26, f.ceHighCount = 15;
+    f.placeholderSuggestions = 18;
+    return f;
+}
+
+QList<Facts> allSets() { return {wistraven(), gorvantis()}; }
 
 Facts factsOf(const QString& set)
 {
@@ -143,6 +187,8 @@ void loadAll(TLocalizedTextSource* form, TMiniatureList* list)
 {
     LoadCalderuneSet(form, kMachine, list);
     LoadPellaricSet(form, kMachine, list);
+    LoadTolvaranSet(form, kMachine, list);
+    LoadMyrkesselSet(form, kMachine, list);
     for (const Facts& f : allSets())
         f.load(form, kMachine, list);
 }
@@ -156,12 +202,15 @@ QString where(const TMiniatureData* m) { return QStringLiteral("%1 %2").arg(m->S
 struct TextFacts {
     Numbers longJoined;
     int longestPiece;
-    std::pair<int, int> longestJoined;            // Number, length
-    Numbers cutInsideEntry;                       // second piece starts inside an entry
-    bool cutAnywhereElse;                         // other records may cut inside an entry too
+    bool longestPieceExact;                       // false: a bound only
+    std::pair<int, int> longestJoined;            // Number (0: any record), length
+    bool cutsFixed;                               // the records listed cut inside an entry, no others
+    Numbers cutInsideEntry;
+    bool sentenceCuts;                            // a cut may also fall between two sentences
     QString heading, forceHeading, commanderHeading;
     std::map<int, QString> forceHeadingOf;        // records with another sub-heading
-    Numbers lineBreaks;                           // -1 in the set: not fixed
+    bool lineBreaksFixed;                         // false: some record holds one
+    Numbers lineBreaks;
 };
 
 TextFacts textFacts(const QString& set, int language)
@@ -172,7 +221,9 @@ TextFacts textFacts(const QString& set, int language)
                        : QStringLiteral("<FONT SIZE=5><B>Special Abilities</B></FONT><BR>");
     t.forceHeading = french ? QStringLiteral("Pouvoirs de la Force") : QStringLiteral("Force Powers");
     t.commanderHeading = french ? QStringLiteral("Effet de Commandement") : QStringLiteral("Commander Effect");
+    t.longestPieceExact = true;
     if (set == QLatin1String("Wistraven")) {
+        t.cutsFixed = t.lineBreaksFixed = true;
         if (french) {
             t.longJoined = {1, 10, 11, 12, 13, 19, 22, 26, 28, 32, 40, 41, 45, 49, 52, 53};
             t.longestPiece = 990;
@@ -188,15 +239,25 @@ TextFacts textFacts(const QString& set, int language)
             t.cutInsideEntry = {26};
             t.lineBreaks = {21, 23, 24, 31, 43, 44, 46, 57};
         }
+    } else if (set == QLatin1String("Gorvantis")) {
+        // Every text needs its continuation; English cuts between two entries
+        // or two sentences, French also inside an entry.
+        t.longJoined = {4, 12, 13, 18, 19, 36, 40, 43, 44};
+        t.longestPiece = french ? 1021 : 1020;
+        t.longestPieceExact = french;
+        t.longestJoined = {0, french ? 1943 : 1736};
+        t.sentenceCuts = !french;
     }
     return t;
 }
 
-// Does the second piece of a joined text start inside an entry: right after an
-// entry's name (with the tags that close it) or within its rules text?
+// Does the second piece of a joined text start inside an entry: between the
+// tags that open its name, right after its name (with the tags that close it)
+// or within its rules text?
 bool cutsInsideEntry(const QString& first, const QString& second)
 {
-    if (second.startsWith(QLatin1String("</B></FONT>")) || second.startsWith(QLatin1String(" (")))
+    if (second.startsWith(QLatin1String("</B></FONT>")) || second.startsWith(QLatin1String(" ("))
+        || (second.startsWith(QLatin1String("<B>")) && first.endsWith(QLatin1String("<FONT SIZE=4>"))))
         return true;
     const int open = first.lastIndexOf(QLatin1String(" ("));
     return open > first.lastIndexOf(QLatin1String("<BR>")) && !second.startsWith(QLatin1String("<BR>"));
@@ -246,7 +307,9 @@ void TestSetWistravenGorvantis::recordFacts()
     };
     int rarityCount[4] = {0, 0, 0, 0};
     int large = 0, huge = 0, uniques = 0, byItself = 0, noFlavor = 0, mask1High = 0, ceHigh = 0;
-    Range cost{1000, -1}, hp{1000, -1}, def{1000, -1}, atk{1000, -1};
+    Range cost{1000, -1}, hp{1000, -1}, def{1000, -1}, atk{1000, -1}, force{1000, -1};
+    int oneCharacter = 0, twoCharacters = 0, placeholders = 0;
+    QString placeholder;
     std::set<int> damages;
     uint64_t outside = 0;
     std::map<uint64_t, int> characterBits;
@@ -281,13 +344,15 @@ void TestSetWistravenGorvantis::recordFacts()
         if (!f.small.empty() || !f.large.empty())
             check(m->Base == (f.small.count(n) ? 1 : f.large.count(n) ? 4 : f.huge.count(n) ? 8 : 2), m,
                   QStringLiteral("base %1").arg(m->Base));
-        check(m->Base != 1 || !f.small.empty() || f.small.count(n), m, "small base");
+        check(m->Base != 1 || f.small.count(n), m, "small base");
         large += m->Base == 4;
         huge += m->Base == 8;
 
         check((m->ForcePoints > 0) == bool(f.force.count(n)), m, "Force user");
-        if (m->ForcePoints > 0)
+        if (m->ForcePoints > 0) {
             check(m->ForcePoints >= f.forceRange.low && m->ForcePoints <= f.forceRange.high, m, "Force points");
+            force = {std::min(force.low, m->ForcePoints), std::max(force.high, m->ForcePoints)};
+        }
 
         const bool commander = f.commanders.count(n);
         check(has(m->AbilitiesMask1, 0x10) == commander, m, "commander bit");
@@ -300,7 +365,16 @@ void TestSetWistravenGorvantis::recordFacts()
         if (!f.unique.empty())
             check(uint64_t(m->UniqueIdentifier) == uid, m,
                   QStringLiteral("UniqueIdentifier 0x%1").arg(uint64_t(m->UniqueIdentifier), 0, 16));
+        if (f.characters.count(n))
+            check(uint64_t(m->UniqueIdentifier) == f.characters.at(n), m, "not the character its name says");
         const uint64_t ownUid = m->UniqueIdentifier;
+        if (ownUid > 1) {
+            const int bits = std::popcount(ownUid);
+            oneCharacter += bits == 1;
+            twoCharacters += bits == 2;
+        }
+        if (f.lowWordsOnly)
+            check((m->AbilitiesMask3 | m->CELeadership | ownUid) >> 32 == 0, m, "upper bits in the third word, leadership or characters");
         check(has(m->AbilitiesMask1, 0x2) == (ownUid != 0) && has(m->AbilitiesMask1, 0x4) == (ownUid == 0), m,
               "unique bits");
         uniques += ownUid != 0;
@@ -316,7 +390,9 @@ void TestSetWistravenGorvantis::recordFacts()
         // Commander groups: the kind of ally and follower, uniqueness and
         // Force; droids and savages exactly as listed, never both.
         const uint64_t ce = m->CEEligibility;
-        const bool droid = f.droids.count(n), savage = f.savages.count(n);
+        const bool droid = f.kindsFixed ? bool(f.droids.count(n)) : has(m->AbilitiesMask1, 0x20);
+        const bool savage = f.kindsFixed ? bool(f.savages.count(n)) : has(m->AbilitiesMask1, 0x40000);
+        check(!(droid && savage), m, "both droid and savage");
         check(has(m->AbilitiesMask1, 0x20) == droid && bool(ce & 0x20000000) == droid, m, "droid");
         check(has(m->AbilitiesMask1, 0x40000) == savage && bool(ce & 0x10000000) == savage, m, "savage");
         check(bool(ce & 0x1) == (!droid && !savage), m, "Allies group");
@@ -347,7 +423,27 @@ void TestSetWistravenGorvantis::recordFacts()
             check(m->FlavorText.isEmpty() == bool(f.noFlavor.count(n)), m, "empty flavour text");
         check(m->SquadSuggestions.startsWith("<FONT SIZE=5><B>Squad Suggestions</B></FONT><BR>"), m, "suggestions heading");
         check(m->Description.startsWith("<FONT SIZE=5><B>Description</B></FONT><BR>"), m, "description heading");
+        // The literal texts are single-byte Windows-1252 text.
+        for (const QString& text : {m->Name, m->FlavorText, m->SquadSuggestions, m->Description, m->CommanderEffect})
+            for (QChar c : text)
+                check(c.unicode() < 0x100 || QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ").contains(c), m,
+                      QStringLiteral("character U+%1 outside the code page").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+        // One placeholder, a single sentence, stands for suggestions nobody submitted.
+        const QString suggestion = m->SquadSuggestions.mid(QStringLiteral("<FONT SIZE=5><B>Squad Suggestions</B></FONT><BR>").size());
+        if (suggestion.contains(QLatin1String("has been submitted"))) {
+            ++placeholders;
+            check(placeholder.isEmpty() || suggestion == placeholder, m, "another placeholder suggestion");
+            check(suggestion.count(QLatin1Char('.')) == 1 && suggestion.endsWith(QLatin1Char('.')) && !suggestion.contains('<'),
+                  m, "the placeholder is not one plain sentence");
+            placeholder = suggestion;
+        }
     }
+    if (f.placeholderSuggestions >= 0 && placeholders != f.placeholderSuggestions)
+        bad.append(QStringLiteral("%1 records with the placeholder suggestion").arg(placeholders));
+    if (f.oneCharacter >= 0 && (oneCharacter != f.oneCharacter || twoCharacters != f.twoCharacters))
+        bad.append(QStringLiteral("%1 records of one character bit, %2 of two").arg(oneCharacter).arg(twoCharacters));
+    if (force.low != f.forceRange.low || force.high != f.forceRange.high)
+        bad.append(QStringLiteral("Force points %1 to %2").arg(force.low).arg(force.high));
     for (int k = 0; k < 4; ++k)
         if (rarityCount[k] != f.rarityCount[k])
             bad.append(QStringLiteral("%1 records of rarity %2").arg(rarityCount[k]).arg(1 << k));
@@ -360,26 +456,28 @@ void TestSetWistravenGorvantis::recordFacts()
             bad.append(QStringLiteral("character bit 0x%1 on %2 records").arg(bit, 0, 16).arg(count));
     if (noFlavor != f.noFlavorCount)
         bad.append(QStringLiteral("%1 records without a flavour text").arg(noFlavor));
-    if (outside != f.outsideGroups)
+    if (f.outsideGroups != ~uint64_t(0) && outside != f.outsideGroups)
         bad.append(QStringLiteral("groups outside the page's boxes 0x%1, expected 0x%2").arg(outside, 0, 16).arg(f.outsideGroups, 0, 16));
     if (f.mask1HighCount >= 0 && (mask1High != f.mask1HighCount || ceHigh != f.ceHighCount))
         bad.append(QStringLiteral("upper bits: %1 first words, %2 group masks").arg(mask1High).arg(ceHigh));
-    if (cost.low != f.cost.low || cost.high != f.cost.high || hp.low != f.hitPoints.low || hp.high != f.hitPoints.high
-        || def.low != f.defense.low || def.high != f.defense.high || atk.low != f.attack.low || atk.high != f.attack.high)
+    if (f.cost.high && (cost.low != f.cost.low || cost.high != f.cost.high || hp.low != f.hitPoints.low || hp.high != f.hitPoints.high
+        || def.low != f.defense.low || def.high != f.defense.high || atk.low != f.attack.low || atk.high != f.attack.high))
         bad.append(QStringLiteral("statistics: cost %1-%2, hit points %3-%4, defense %5-%6, attack %7-%8")
                        .arg(cost.low).arg(cost.high).arg(hp.low).arg(hp.high).arg(def.low).arg(def.high)
                        .arg(atk.low).arg(atk.high));
-    if (damages != std::set<int>{0, 10, 20, 30})
-        bad.append("damage takes other values than 0, 10, 20 and 30");
-    const TMiniatureData* costliest = list[first + f.costliest - 1];
-    const TMiniatureData* cheapest = list[first + f.cheapest - 1];
-    for (int i = 0; i < 60; ++i) {
-        const TMiniatureData* m = list[first + i];
-        if (m != costliest && m != cheapest)
-            check(m->PlayCost != cost.high && m->PlayCost != cost.low, m, "shares the set's extreme cost");
+    if (!f.damages.empty() && damages != f.damages)
+        bad.append("damage takes other values than the set's");
+    if (f.costliest) {
+        const TMiniatureData* costliest = list[first + f.costliest - 1];
+        const TMiniatureData* cheapest = list[first + f.cheapest - 1];
+        for (int i = 0; i < 60; ++i) {
+            const TMiniatureData* m = list[first + i];
+            if (m != costliest && m != cheapest)
+                check(m->PlayCost != cost.high && m->PlayCost != cost.low, m, "shares the set's extreme cost");
+        }
+        check(costliest->PlayCost == cost.high, costliest, "not the costliest");
+        check(cheapest->PlayCost == cost.low, cheapest, "not the cheapest");
     }
-    check(costliest->PlayCost == cost.high, costliest, "not the costliest");
-    check(cheapest->PlayCost == cost.low, cheapest, "not the cheapest");
 
     // Identifiers differ from every other record loaded before.
     QHash<int, QString> ids;
@@ -452,12 +550,17 @@ void TestSetWistravenGorvantis::cardTexts()
                 longJoined.insert(n);
             if (text.size() > longestJoined.second)
                 longestJoined = {n, int(text.size())};
-            // Where the second piece begins: at an entry, or inside one on the
-            // records listed.
-            const bool inside = cutsInsideEntry(parts[0], parts[1]);
-            if (inside != bool(t.cutInsideEntry.count(n)))
+            // Where the second piece begins: at an entry, between two
+            // sentences where the set allows it, or inside an entry where the
+            // set allows it.
+            const bool atEntry = parts[1].startsWith("<BR>") || parts[1].startsWith("<FONT SIZE=4><B>");
+            const bool atSentence = parts[0].endsWith(QLatin1Char('.')) && parts[1].startsWith(QLatin1Char(' '));
+            const bool inside = !atEntry && !(t.sentenceCuts && atSentence) && cutsInsideEntry(parts[0], parts[1]);
+            if (t.cutsFixed && inside != bool(t.cutInsideEntry.count(n)))
                 bad.append(at + (inside ? "continuation starts inside an entry" : "continuation starts at an entry"));
-            if (!inside && !parts[1].startsWith("<BR>") && !parts[1].startsWith("<FONT SIZE=4><B>"))
+            if (!t.cutsFixed && inside && language != French)
+                bad.append(at + "continuation starts inside an entry");
+            if (!atEntry && !inside && !(t.sentenceCuts && atSentence))
                 bad.append(at + "continuation starts neither at an entry nor inside one");
         }
         if (text.contains("\r\n"))
@@ -490,11 +593,11 @@ void TestSetWistravenGorvantis::cardTexts()
                 s << QString::number(n);
             return s.join(' ');
         }()));
-    if (longestPiece != t.longestPiece)
+    if (t.longestPieceExact ? longestPiece != t.longestPiece : longestPiece > t.longestPiece)
         bad.append(QStringLiteral("longest piece %1").arg(longestPiece));
-    if (longestJoined != t.longestJoined)
+    if (longestJoined.second != t.longestJoined.second || (t.longestJoined.first && longestJoined.first != t.longestJoined.first))
         bad.append(QStringLiteral("longest joined text: Number %1, %2 characters").arg(longestJoined.first).arg(longestJoined.second));
-    if (lineBreaks != t.lineBreaks)
+    if (t.lineBreaksFixed ? lineBreaks != t.lineBreaks : lineBreaks.empty())
         bad.append(QStringLiteral("%1 records hold a line break").arg(lineBreaks.size()));
 
     // No other id of the set's block holds a text, in any language.
@@ -607,6 +710,11 @@ void TestSetWistravenGorvantis::sampleSquadMembers()
         {"Wistraven", 13, 0xD0010}, {"Wistraven", 30, 0x1E0010}, {"Wistraven", 39, 0x270010},
         {"Wistraven", 53, 0x350010}, {"Wistraven", 54, 0x360010}, {"Wistraven", 56, 0x380010},
         {"Wistraven", 58, 0x3A0010}, {"Wistraven", 59, 0x3B0010},
+        {"Gorvantis", 4, 0x40020},   {"Gorvantis", 5, 0x50020},   {"Gorvantis", 15, 0xF0020},
+        {"Gorvantis", 18, 0x120020}, {"Gorvantis", 19, 0x130020}, {"Gorvantis", 32, 0x200020},
+        {"Gorvantis", 35, 0x230020}, {"Gorvantis", 36, 0x240020}, {"Gorvantis", 37, 0x250020},
+        {"Gorvantis", 40, 0x280020}, {"Gorvantis", 45, 0x2D0020}, {"Gorvantis", 52, 0x340020},
+        {"Gorvantis", 53, 0x350020},
     };
     for (const Member& m : members) {
         const TMiniatureData* r = byId(m.id);
@@ -619,9 +727,20 @@ void TestSetWistravenGorvantis::sampleSquadMembers()
         QList<int> ids;
     };
     const QList<Squad> squads = {
-        {"Quillarch's Essence", 200, {0xD0010, 0x340020, 0x380010, 0x380010, 0x380010}},
         {"GV 10-24-06", 200, {0x250020, 0x240020, 0x200020, 0x280020, 0x350020, 0x3B0010, 0x10013A, 0x10013A}},
+        {"Kholvari War Machine", 200, {0x40020, 0x80224, 0x8021F, 0x80429, 0x350020, 0x80425, 0x8080B, 0x10042F,
+                                       0x8021E, 0x3B0010, 0x8041B}},
+        {"Crabs", 200, {0x80420, 0x8021F, 0x80429, 0x8041B, 0x270010, 0x270010, 0x50020, 0x350020, 0x3B0010, 0x3B0010}},
+        {"Tergavin", 200, {0x100819, 0x10080C, 0x1E0010, 0xF0020, 0xF0020, 0x230020, 0x230020, 0x3B0010, 0x100813,
+                           0x10081C, 0x120020, 0x2D0020, 0x2D0020, 0x10080C, 0x10080C, 0x10080C}},
+        {"Quillarch's Essence", 200, {0xD0010, 0x340020, 0x380010, 0x380010, 0x380010}},
+        {"Family Brannock", 200, {0x130020, 0x250020, 0x1082F, 0x1082B, 0x100430, 0x1010E, 0x3B0010, 0x3B0010}},
+        {"Family Tessaly", 200, {0x350010, 0x360010, 0x200836, 0x200837, 0x200837, 0x200837, 0x200837, 0x1082F,
+                                 0x10013A, 0x3B0010, 0x3B0010, 0x3B0010, 0x100815, 0x10832}},
+        {"Black & Blue", 150, {0x20825, 0x20826, 0x1E0010, 0x20124, 0x20124, 0x20124, 0x20124, 0x20124, 0x20124}},
+        {"Seek & Destroy", 100, {0x10012A, 0x40403, 0x3A0010, 0x10012D, 0x40410}},
     };
+    int checked = 0;
     for (const Squad& s : squads) {
         int cost = 0;
         bool complete = true;
@@ -632,7 +751,10 @@ void TestSetWistravenGorvantis::sampleSquadMembers()
         }
         if (complete)
             QVERIFY2(cost <= s.budget, qPrintable(QStringLiteral("%1 costs %2").arg(s.name).arg(cost)));
+        checked += complete;
     }
+    // The two squads of these sets and the first one alone are always complete.
+    QVERIFY(checked >= 2);
 }
 
 QTEST_GUILESS_MAIN(TestSetWistravenGorvantis)

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/EightBitText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -146,16 +148,7 @@ QString decodeFile(const QByteArray& bytes)
         return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
     if (bytes.startsWith("\xFE\xFF"))
         return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(body);
-    if (!utf8.hasError())
-        return text;
-    // Files written by hand on Windows are often in the ANSI code page.
-    QStringDecoder ansi("windows-1252");
-    if (ansi.isValid())
-        return ansi.decode(body);
-    return QString::fromLatin1(body);
+    return decodeEightBitText(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "platform/RegFile.h"
 
+#include "platform/EightBitText.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringList>
 #include <QtEndian>
 
@@ -27,16 +28,6 @@ bool isHexDigit(QChar c)
            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
-// 8-bit text: UTF-8 when it is valid UTF-8, else one character per byte.
-QString decode8Bit(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
-}
-
 bool decodeFile(const QByteArray& bytes, QString* text, QString* error)
 {
     if (bytes.startsWith("\xff\xfe")) {
@@ -56,10 +47,10 @@ bool decodeFile(const QByteArray& bytes, QString* text, QString* error)
         return false;
     }
     if (bytes.startsWith("\xef\xbb\xbf")) {
-        *text = decode8Bit(bytes.mid(3));
+        *text = decodeEightBitText(bytes.mid(3));
         return true;
     }
-    *text = decode8Bit(bytes);
+    *text = decodeEightBitText(bytes);
     return true;
 }
 
@@ -128,7 +119,7 @@ bool parseHexBytes(QStringView list, QByteArray* out, QString* what)
 // REGEDIT4 files hold string types as 8-bit bytes; the store holds UTF-16LE.
 QByteArray widen8Bit(const QByteArray& bytes)
 {
-    const QString text = decode8Bit(bytes);
+    const QString text = decodeEightBitText(bytes);
     QByteArray out;
     out.resize(text.size() * 2);
     for (qsizetype i = 0; i < text.size(); ++i)

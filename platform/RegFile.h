@@ -13,6 +13,7 @@
 // Read: that format (UTF-16LE with a byte-order mark, or 8-bit) and the older
 // "REGEDIT4" (8-bit text, whose hex(1), hex(2) and hex(7) bytes are 8-bit
 // text too), with "[-key]" (delete the tree) and "name"=- (delete the value).
+// 8-bit text is UTF-8 when valid, else the Windows ANSI code page.
 // Lines starting with ';' are comments.
 #include "platform/Registry.h"
 

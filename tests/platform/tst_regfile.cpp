@@ -269,7 +269,8 @@ void TestRegFile::importsRegedit4WithDeletions()
     store.writeValue(kInv + QStringLiteral("\\Keep"), QStringLiteral("1"), RegDword, regDwordData(1));
     store.writeValue(kInv + QStringLiteral("\\Keep"), QStringLiteral("2"), RegDword, regDwordData(2));
 
-    // 8-bit text: "Café" in Latin-1, and hex(2)/hex(7) as 8-bit bytes.
+    // 8-bit text in the Windows ANSI code page ("Café", a curly apostrophe),
+    // and hex(2)/hex(7) as 8-bit bytes.
     const QByteArray file8 =
         "REGEDIT4\n"
         "\n"
@@ -280,6 +281,7 @@ void TestRegFile::importsRegedit4WithDeletions()
         "\"1\"=-\n"
         "\"absent\"=-\n"
         "\"Name\"=\"Caf\xe9\"\n"
+        "\"Note\"=\"It\x92s mine\"\n"
         "\"Expand\"=hex(2):25,41,25,00\n"
         "\"Multi\"=hex(7):61,00,62,00,00\n"
         "\n"
@@ -297,6 +299,8 @@ void TestRegFile::importsRegedit4WithDeletions()
     QVERIFY(store.readValue(keep, QStringLiteral("2"), &v));
     QVERIFY(store.readValue(keep, QStringLiteral("Name"), &v));
     QCOMPARE(regStringFromData(v.data), QStringLiteral("Café"));
+    QVERIFY(store.readValue(keep, QStringLiteral("Note"), &v));
+    QCOMPARE(regStringFromData(v.data), QStringLiteral("It\u2019s mine"));
     QVERIFY(store.readValue(keep, QStringLiteral("Expand"), &v));
     QCOMPARE(v.type, uint32_t(RegExpandSz));
     QCOMPARE(v.data, regStringData(QStringLiteral("%A%")));

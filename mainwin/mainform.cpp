@@ -720,10 +720,14 @@ bool TForm1::LoadMiniatureData()
         // The order of the sources is the order of the records: it decides
         // which record a search by identifier finds first.
         LoadCalderuneSet(this, m_MachineName, m_DataList);
-        // The other character sets come here, in this order, as their
-        // loaders are written: Pellaric, Tolvaran, Myrkessel, Wistraven,
-        // Gorvantis, Sethmire, Ixenvale, Urvessin, Drummoral, Nethrisse,
-        // Obrastyn.
+        LoadPellaricSet(this, m_MachineName, m_DataList);
+        LoadTolvaranSet(this, m_MachineName, m_DataList);
+        LoadMyrkesselSet(this, m_MachineName, m_DataList);
+        LoadWistravenSet(this, m_MachineName, m_DataList);
+        LoadGorvantisSet(this, m_MachineName, m_DataList);
+        // The later character sets come here, in this order, as their
+        // loaders are written: Sethmire, Ixenvale, Urvessin, Drummoral,
+        // Nethrisse, Obrastyn.
         LoadDynamicSets(this, m_MachineName, m_ExePath, m_DataList);
         // The promotional miniatures, the fan-made set and the packs (with
         // m_ExcludePromos and m_ExcludeTavrelline): loader not written yet.
@@ -1230,12 +1234,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         TheSetNumberBox->setGeometry(8, 72, 57, 30);
         TheAbilitiesOval->setGeometry(4, 114, w - 8, std::max(0, h - 118));
         TheAbilitiesPanel->setGeometry(14, 124, w - 28, std::max(0, h - 138));
-    } else if (event->type() == QEvent::KeyPress && isActiveWindow()) {
-        // Seen once, at the control that has the focus, before it.
+    } else if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease) {
+        m_keyHandled = nullptr;
+    } else if (event->type() == QEvent::KeyPress && watched->isWidgetType() && event != m_keyHandled) {
+        // Seen once, at the control that has the focus, before it; keys of
+        // the windows this one opens are theirs. A key that goes on to the
+        // parents (also after a reload moved the focus) is not seen again.
         QWidget* focus = QApplication::focusWidget();
-        if (watched == (focus ? static_cast<QObject*>(focus) : static_cast<QObject*>(this))
-            && (!focus || focus->window() == this))
+        QWidget* target = static_cast<QWidget*>(watched);
+        if (target->window() == this && (focus ? target == focus : target == this)) {
+            m_keyHandled = event;
             OnKeyDownHandler(static_cast<QKeyEvent*>(event));
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -250,6 +250,7 @@ private:
     void showCardPicture(const QPixmap& picture);
     void OnKeyDownHandler(QKeyEvent* event);
 
+    const QEvent* m_keyHandled = nullptr;   // the key press the hot keys saw last
     bool m_shown = false;
     bool m_destroyed = false;
     QPixmap m_cardPicture;

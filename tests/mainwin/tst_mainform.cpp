@@ -4,6 +4,7 @@
 #include "MainwinFixture.h"
 
 #include "mainwin/CardStyle.h"
+#include "mainwin/SplashDialog.h"
 #include "mainwin/MiniatureList.h"
 #include "mainwin/mainform.h"
 #include "model/RegistryFunctions.h"
@@ -479,6 +480,98 @@ private Q_SLOTS:
         for (QAction* a : form->TheListViewPopup->actions())
             if (!a->isSeparator())
                 QCOMPARE(a->isEnabled(), enabled.contains(a->objectName()));
+    }
+
+    // Frame 0 at once, a new frame every tick, frame 0 again after frame 11;
+    // another row stops the animation, and so does a reload.
+    void animatedRecordStepsThroughTwelveFrames()
+    {
+        storeBounds();
+        auto form = makeForm();
+        auto* animated = new TMiniatureData;
+        animated->Name = QStringLiteral("Flickering Shade");
+        animated->Faction = QStringLiteral("Morrak");
+        animated->FactionID = 256;
+        animated->SetID = 0x4000;
+        animated->AbilitiesMask1 = 0x10;
+        animated->Type = 8;
+        animated->IsAnimated = true;
+        // Twelve different pictures of the carried catalogue stand in for
+        // the frames; which picture shows tells the frame.
+        QList<QImage> frames;
+        for (int i = 0; i < 12; ++i) {
+            animated->AnimationFrames[size_t(i)] = QStringLiteral("CU_M%1_JPEG").arg(i + 1, 2, 10, QLatin1Char('0'));
+            QPixmap pm;
+            LoadJpegFromResource(animated->AnimationFrames[size_t(i)], &pm);
+            frames.append(pm.toImage());
+        }
+        form->m_DataList->Add(animated);
+        item(form.get(), "SupplementalMMItem")->trigger();
+        QCOMPARE(form->TheListView->RowCount(), 1);
+        const auto shown = [&] {
+            const QImage now = form->TheCharacterImage->pixmap().toImage();
+            for (int i = 0; i < 12; ++i) {
+                QPixmap expected = QPixmap::fromImage(frames[i]);
+                const QSize box = form->TheCharacterImage->size();
+                if (expected.height() > box.height() || expected.width() > box.width())
+                    expected = expected.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                if (expected.toImage() == now)
+                    return i;
+            }
+            return -1;
+        };
+        QCOMPARE(shown(), 0);
+        QVERIFY(form->TheMainTimer->isActive());
+        QCOMPARE(form->TheMainTimer->interval(), 750);
+        for (int tick = 1; tick <= 13; ++tick) {
+            form->OnMainTimer();
+            QCOMPARE(shown(), tick % 12);
+        }
+        item(form.get(), "CalderuneMMItem")->trigger();
+        QVERIFY(!form->TheMainTimer->isActive());
+        item(form.get(), "SupplementalMMItem")->trigger();
+        QVERIFY(form->TheMainTimer->isActive());
+        form->LoadMiniatureData();
+        QVERIFY(!form->TheMainTimer->isActive());
+        QCOMPARE(form->TheListView->currentItem(), form->TheListView->Row(0));
+    }
+
+    void oneBoxForNestedShows()
+    {
+        auto form = makeForm();
+        form->ShowSplash();
+        TSplashDialogBox* box = form->m_Splash;
+        QVERIFY(box && box->isVisible());
+        form->ShowSplash();
+        QCOMPARE(form->m_Splash, box);
+        QCOMPARE(form->findChildren<TSplashDialogBox*>().size(), 1);
+        QCOMPARE(box->SplashLabel->text(), QStringLiteral("A virtue patience is ......"));
+        const QString dir = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            box->grab().save(dir + "/splash.png");
+        form->CloseSplash();
+        QCOMPARE(form->m_Splash, nullptr);
+        QCOMPARE(form->findChildren<TSplashDialogBox*>().size(), 0);
+        form->CloseSplash();
+    }
+
+    void exclusionHotKeysFlipWriteAndReload()
+    {
+        auto form = makeForm();
+        form->TheListView->SelectAndFocus(3);
+        form->TheListView->setFocus();
+        QTRY_VERIFY(form->TheListView->hasFocus());
+        QTest::keyClick(form->TheListView, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(!form->m_ExcludePromos);
+        QCOMPARE(ReadSetting(QStringLiteral("Exclude Promos"), -1), 0);
+        QCOMPARE(form->TheListView->currentItem(), form->TheListView->Row(0));
+        QTest::keyClick(form->TheListView, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(form->m_ExcludePromos);
+        QCOMPARE(ReadSetting(QStringLiteral("Exclude Promos"), -1), 1);
+        // Customs excluded: a reload without the custom file's records.
+        QTest::keyClick(form->TheListView, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(form->m_ExcludeCustoms);
+        QCOMPARE(ReadSetting(QStringLiteral("Exclude Customs"), -1), 1);
     }
 
     void debugDumpListsEveryRecord()

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -66,6 +67,11 @@ TSplashDialogBox::TSplashDialogBox(QWidget* owner)
     QFont font(QStringLiteral("Times New Roman"));
     font.setBold(true);
     font.setPixelSize(24);
+    // Where the serif face that stands in is wider than the original one,
+    // the text is set smaller so that it stays whole inside the box.
+    const int room = width() - 118 - 6;
+    while (font.pixelSize() > 12 && QFontMetrics(font).horizontalAdvance(SplashLabel->text()) > room)
+        font.setPixelSize(font.pixelSize() - 1);
     SplashLabel->setFont(font);
     SplashLabel->move(118, 41);
     SplashLabel->adjustSize();

@@ -574,6 +574,29 @@ private Q_SLOTS:
         QCOMPARE(ReadSetting(QStringLiteral("Exclude Customs"), -1), 1);
     }
 
+    // Ctrl+A and Ctrl+R belong to the pop-up items while the list has the
+    // focus and the item is enabled (not to the list's select-all).
+    void addAndRemoveKeysFollowThePopupItems()
+    {
+        auto form = makeForm();
+        TListView* list = form->TheListView;
+        int added = 0, removed = 0;
+        connect(form->AddtoInventoryPMItem, &QAction::triggered, this, [&] { ++added; });
+        connect(form->RemovefromInventoryPMItem, &QAction::triggered, this, [&] { ++removed; });
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(added, 1);
+        QCOMPARE(list->SelCount(), 1);
+        list->Row(1)->setSelected(true);
+        list->Row(2)->setSelected(true);
+        form->InitializeTheListViewPopup();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(added, 1);
+        QCOMPARE(removed, 0);
+    }
+
     void debugDumpListsEveryRecord()
     {
         static QStringList lines;

@@ -246,6 +246,9 @@ private Q_SLOTS:
     void recordFacts();
     void cardTexts_data();
     void cardTexts();
+    void textLengths_data();
+    void textLengths();
+    void textLayoutAsPrinted();
     void commanderReach();
     void tolvaranPairs();
     void picturesAndTheAnimatedRecord();
@@ -467,6 +470,104 @@ void TestSetPellaricTolvaranMyrkessel::cardTexts()
                 bad.append(QStringLiteral("text %1 %2").arg(id + off).arg(used ? "missing" : "unexpected"));
     }
     QVERIFY2(bad.isEmpty(), qPrintable(bad.mid(0, 40).join('\n')));
+}
+
+void TestSetPellaricTolvaranMyrkessel::textLengths_data()
+{
+    // Joined card texts are longer than one fetch returns; only the loader's
+    // join makes them whole.
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("joined");
+    QTest::addColumn<int>("own");   // -1: not fixed
+    QTest::newRow("Pellaric 26 en") << "Pellaric" << 26 << int(English) << 1124 << -1;
+    QTest::newRow("Pellaric 26 fr") << "Pellaric" << 26 << int(French) << 1263 << -1;
+    QTest::newRow("Pellaric 36 en") << "Pellaric" << 36 << int(English) << 1004 << -1;
+    QTest::newRow("Pellaric 36 fr") << "Pellaric" << 36 << int(French) << 1111 << -1;
+    QTest::newRow("Tolvaran 24 en") << "Tolvaran" << 24 << int(English) << 1041 << -1;
+    QTest::newRow("Tolvaran 24 fr") << "Tolvaran" << 24 << int(French) << 1196 << -1;
+    QTest::newRow("Tolvaran 24 es") << "Tolvaran" << 24 << int(Spanish) << 1041 << -1;
+    QTest::newRow("Tolvaran 29 en") << "Tolvaran" << 29 << int(English) << 958 << -1;
+    QTest::newRow("Tolvaran 29 fr") << "Tolvaran" << 29 << int(French) << 1071 << -1;
+    QTest::newRow("Tolvaran 59 en") << "Tolvaran" << 59 << int(English) << 976 << -1;
+    QTest::newRow("Tolvaran 59 fr") << "Tolvaran" << 59 << int(French) << 1101 << -1;
+    QTest::newRow("Myrkessel 13 en") << "Myrkessel" << 13 << int(English) << 1023 << 559;
+    QTest::newRow("Myrkessel 53 en") << "Myrkessel" << 53 << int(English) << 1451 << -1;
+    QTest::newRow("Myrkessel 53 fr") << "Myrkessel" << 53 << int(French) << 1755 << -1;
+}
+
+void TestSetPellaricTolvaranMyrkessel::textLengths()
+{
+    QFETCH(QString, set);
+    QFETCH(int, number);
+    QFETCH(int, language);
+    QFETCH(int, joined);
+    QFETCH(int, own);
+    const Facts f = factsOf(set);
+    TextSource source(language);
+    TMiniatureList list;
+    f.load(&source, kMachine, &list);
+    QCOMPARE(list[number - 1]->SpecialAbilities.size(), joined);
+    if (own >= 0)
+        QCOMPARE(qv::stringTableText(idsOf(f, number).first()).size(), own);
+}
+
+void TestSetPellaricTolvaranMyrkessel::textLayoutAsPrinted()
+{
+    auto text = [](int id) { return qv::stringTableText(id); };
+    // The longest single texts, and which joined texts run past one fetch.
+    struct Longest {
+        int firstId, lastId, english, french;
+    };
+    for (const Longest& l : {Longest{3002, 3242, 866, 996}, Longest{3502, 3743, 968, 968}, Longest{4002, 4252, 878, 988}}) {
+        int en = 0, fr = 0;
+        for (int id = l.firstId; id <= l.lastId; ++id) {
+            en = std::max(en, int(text(id).size()));
+            fr = std::max(fr, int(text(id + 10000).size()));
+        }
+        QVERIFY2(en <= l.english && fr <= l.french && std::max(en, fr) == std::max(l.english, l.french)
+                     && (l.english == l.french || (en == l.english && fr == l.french)),
+                 qPrintable(QStringLiteral("%1: %2 and %3").arg(l.firstId).arg(en).arg(fr)));
+    }
+    QCOMPARE(text(3130).size(), 866);   // Pellaric 33
+    const Facts mk = myrkessel();
+    for (const auto& [n, cont] : mk.continuations) {
+        const int own = mk.firstId + 4 * (n - 1);
+        const bool longEnglish = Numbers({7, 37, 53, 57, 58, 59}).count(n);
+        QVERIFY2((text(own).size() + text(cont).size() > 1023) == longEnglish, qPrintable(QString::number(n)));
+        QVERIFY2(text(own + 10000).size() + text(cont + 10000).size() > 1023, qPrintable(QString::number(n)));
+        // A continuation starts a new entry, except two French ones that
+        // start inside a rules text.
+        QVERIFY(text(cont).startsWith("<BR>"));
+        QCOMPARE(text(cont + 10000).startsWith("<BR>"), n != 33 && n != 57);
+    }
+
+    // Pellaric: the split falls at the empty line before the Force powers;
+    // the French heading is singular except on Number 1.
+    QVERIFY(text(3142).endsWith("<BR><BR>") && text(3242).startsWith("<FONT SIZE=4><B>Force Powers"));
+    for (int id : {3102, 13102, 13142}) {
+        QVERIFY(text(id).endsWith("<BR>") && !text(id).endsWith("<BR><BR>"));
+        QVERIFY(text(id == 3102 ? 3241 : id == 13102 ? 13241 : 13242).startsWith("<BR><FONT SIZE=4><B>"));
+    }
+    const Facts pl = pellaric();
+    for (int n : pl.force) {
+        const QString fr = text(13002 + 4 * (n - 1)) + (pl.continuations.count(n) ? text(pl.continuations.at(n) + 10000) : QString());
+        QVERIFY(fr.contains(n == 1 ? "<B>Pouvoirs de la Force</B>" : "<B>Pouvoir de la Force</B>"));
+    }
+    QVERIFY(text(13130).contains("<BR>\r\n<BR><FONT SIZE=4><B>Pouvoir de la Force"));
+
+    // Myrkessel: Number 39 gives its Force points without the sub-heading;
+    // nineteen English and three French texts hold line breaks.
+    QVERIFY(text(4154).contains("<BR><BR><FONT SIZE=4><B>Force 2</B></FONT>"));
+    QVERIFY(!text(4154).contains("Force Powers"));
+    int en = 0, fr = 0;
+    for (int id = 4002; id <= 4252; ++id) {
+        en += text(id).contains("\r\n");
+        fr += text(id + 10000).contains("\r\n");
+    }
+    QCOMPARE(en, 19);
+    QCOMPARE(fr, 3);
 }
 
 void TestSetPellaricTolvaranMyrkessel::commanderReach()

@@ -190,7 +190,9 @@ void IniFile::Impl::load()
         const QString trimmed = trimBlanks(raw);
         if (trimmed.startsWith(QLatin1Char('['))) {
             Section section;
-            int close = trimmed.indexOf(QLatin1Char(']'));
+            // The name runs to the last ']', so a name that holds brackets
+            // ("Rex [Elite]") reads back as it was written.
+            int close = trimmed.lastIndexOf(QLatin1Char(']'));
             if (close < 0)
                 close = trimmed.size();
             section.name = trimBlanks(trimmed.mid(1, close - 1));

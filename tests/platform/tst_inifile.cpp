@@ -161,6 +161,28 @@ private Q_SLOTS:
         QVERIFY(!readAll(path).contains("E=5"));
     }
 
+    void sectionNamesWithBrackets()
+    {
+        // A name written as a section comes back whole, so it can be found
+        // and erased again.
+        const QString path = m_dir.filePath("brackets.ini");
+        {
+            IniFile ini(path);
+            ini.writeString("Rex [Elite]", "Name", "Rex [Elite]");
+            ini.writeString("Plain", "Name", "Plain");
+            QVERIFY(ini.updateFile());
+        }
+        IniFile ini(path);
+        QCOMPARE(ini.sections(), QStringList({"Rex [Elite]", "Plain"}));
+        QCOMPARE(ini.readString("rex [elite]", "Name", ""), QString("Rex [Elite]"));
+        ini.writeString("Rex [Elite]", "Attack", "9");
+        ini.eraseSection("Plain");
+        QVERIFY(ini.updateFile());
+        IniFile again(path);
+        QCOMPARE(again.sections(), QStringList({"Rex [Elite]"}));
+        QCOMPARE(again.keys("Rex [Elite]"), QStringList({"Name", "Attack"}));
+    }
+
     void writeCreatesFileAndSection()
     {
         const QString path = m_dir.filePath("created.ini");

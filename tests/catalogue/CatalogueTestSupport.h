@@ -54,6 +54,9 @@ inline void loadCatalogue(TLocalizedTextSource* form, const QString& machineName
 {
     Q_UNUSED(exclusions);
     LoadCalderuneSet(form, machineName, list);
+    LoadPellaricSet(form, machineName, list);
+    LoadTolvaranSet(form, machineName, list);
+    LoadMyrkesselSet(form, machineName, list);
 }
 
 } // namespace cattest

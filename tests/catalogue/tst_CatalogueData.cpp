@@ -52,7 +52,7 @@ struct SetFacts {
     bool spanish = false;                     // its ids have Spanish texts
     std::vector<std::pair<int, std::pair<int, QString>>> factions;   // first number -> (bit, text)
     int rarity[4] = {0, 0, 0, 0};             // C, UC, R, VR
-    std::set<int> small, large;
+    std::set<int> small, large, huge;
     std::set<int> forceUsers, commanders, mask3, noAbilities, droids;
     std::map<int, int> reinforcements;
     std::map<int, uint64_t> unique;           // every unique record's UniqueIdentifier
@@ -91,7 +91,117 @@ QList<SetFacts> expectedSets()
                   {59, 0x10013B}, {60, 0x10013C}};
     cu.costliest = 22;
     cu.cheapest = 45;
-    return {cu};
+
+    SetFacts pl;
+    pl.set = pl.display = "Pellaric";
+    pl.setId = 0x2;
+    pl.pictureCode = "PL";
+    pl.records = 60;
+    pl.textIds = [](int n) {
+        QList<int> ids{2998 + 4 * n};
+        if (n == 26 || n == 36)
+            ids.append(n == 26 ? 3241 : 3242);
+        return ids;
+    };
+    pl.factions = {{1, {4, "Veskaran"}}, {27, {8, "Kholvaris"}}, {49, {16, "Ruskarel"}}};
+    pl.rarity[0] = 16, pl.rarity[1] = 14, pl.rarity[2] = 18, pl.rarity[3] = 12;
+    pl.small = {26};
+    pl.large = {2, 13, 32, 37, 38, 39, 43};
+    pl.forceUsers = {1, 3, 11, 12, 15, 16, 17, 18, 19, 22, 23, 24, 25, 26, 27, 33, 34, 35, 36, 40, 50};
+    pl.commanders = {1, 2, 5, 8, 10, 12, 16, 17, 21, 26, 27, 36, 38, 40};
+    pl.mask3 = {13, 23};
+    pl.noAbilities = {54};
+    pl.droids = {28, 29, 30, 31, 32, 37, 39, 40, 46, 47, 48};
+    pl.unique = {{1, 0x1000000000000ULL}, {3, 0x4},     {5, 1},         {11, 0x400},      {12, 0x10000},
+                 {16, 1},                 {17, 1},       {18, 0x8000000000ULL}, {19, 0x1000}, {21, 0x80000},
+                 {22, 1},                 {23, 0x40000}, {24, 0x10000000}, {25, 1},       {26, 0x800},
+                 {27, 0x10000000000ULL},  {33, 0x10},    {35, 0x8000},   {36, 0x2},        {38, 0x800000000000ULL},
+                 {40, 0x200},             {45, 0x100000}, {50, 0x4000000}, {60, 1}};
+    pl.miniIds = {{1, 0x40201}, {12, 0x4020C}, {27, 0x8021B}, {45, 0x8022D}, {50, 0x100232}, {60, 0x10023C}};
+    pl.costliest = 19;
+    pl.cheapest = 41;
+
+    SetFacts tl;
+    tl.set = "Tolvaran";
+    tl.display = "Tolvane";
+    tl.setId = 0x4;
+    tl.pictureCode = "TL";
+    tl.records = 60;
+    tl.textIds = [](int n) {
+        QList<int> ids{3498 + 4 * n};
+        if (n == 24 || n == 29 || n == 59)
+            ids.append(n == 24 ? 3741 : n == 29 ? 3742 : 3743);
+        return ids;
+    };
+    tl.factions = {{1, {4, "Veskaran"}}, {25, {8, "Kholvaris"}}, {42, {16, "Ruskarel"}}, {56, {2, "Dravik"}}};
+    tl.rarity[0] = 16, tl.rarity[1] = 16, tl.rarity[2] = 16, tl.rarity[3] = 12;
+    tl.small = {16, 24};
+    tl.large = {4, 30, 33, 54};
+    tl.forceUsers = {1, 3, 12, 13, 15, 19, 20, 24, 29, 31, 32, 33, 56, 57, 58, 59};
+    tl.commanders = {5, 6, 10, 14, 15, 21, 24, 32, 37, 43, 51, 59};
+    tl.mask3 = {1, 59};
+    tl.noAbilities = {49};
+    tl.droids = {17, 25, 26, 27, 28, 30, 31, 32, 33, 39, 40, 48};
+    tl.reinforcements = {{41, 20}};
+    tl.unique = {{1, 0x400},   {3, 0x4},      {5, 1},      {6, 1},      {7, 0x100},  {13, 0x1000},
+                 {14, 1},      {15, 0x10000}, {17, 0x4000}, {19, 0x2000000000000000ULL}, {20, 1}, {21, 1},
+                 {24, 0x800},  {29, 0x10},    {31, 0x200}, {32, 0x200}, {33, 0x200}, {37, 1},
+                 {41, 1},      {42, 0x2000},  {50, 1},     {51, 1},     {56, 0x4},   {58, 0x4},   {59, 0x2}};
+    tl.miniIds = {{3, 0x40403}, {15, 0x4040F}, {32, 0x80420}, {37, 0x80425}, {47, 0x10042F}, {56, 0x20438}};
+    tl.costliest = 13;
+    tl.cheapest = 25;
+
+    SetFacts mk;
+    mk.set = mk.display = "Myrkessel";
+    mk.setId = 0x8;
+    mk.pictureCode = "MK";
+    mk.records = 60;
+    mk.textIds = [](int n) {
+        static const std::map<int, int> continuation = {{5, 4241},  {7, 4242},  {8, 4243},  {13, 4244},
+                                                        {19, 4245}, {33, 4246}, {37, 4247}, {45, 4248},
+                                                        {53, 4249}, {57, 4250}, {58, 4251}, {59, 4252}};
+        QList<int> ids{3998 + 4 * n};
+        if (continuation.count(n))
+            ids.append(continuation.at(n));
+        return ids;
+    };
+    mk.factions = {{1, {4, "Veskaran"}}, {6, {8, "Kholvaris"}}, {12, {16, "Ruskarel"}}, {33, {2, "Dravik"}},
+                   {43, {1, "Orrinth"}}, {52, {32, "Aldrevin"}}, {57, {64, "Sarnethi"}}};
+    mk.rarity[0] = 12, mk.rarity[1] = 20, mk.rarity[2] = 16, mk.rarity[3] = 12;
+    mk.large = {7, 23, 36, 48};
+    mk.huge = {2, 4, 5, 8, 13, 26, 27, 30, 32, 33};
+    mk.forceUsers = {5, 7, 35, 37, 39, 47, 48, 50, 52, 53, 56};
+    mk.commanders = {9, 11, 21, 25, 28, 34, 38, 42, 43, 47, 50, 51, 53, 54, 57, 58, 59};
+    mk.mask3 = {13, 23, 26, 43, 48, 56};
+    mk.noAbilities = {12, 41};
+    mk.droids = {6, 8, 10, 11, 14, 15, 18, 19, 22, 32, 36};
+    mk.reinforcements = {{9, 20}, {22, 20}};
+    mk.unique = {{5, 0x10000}, {7, 0x8000}, {9, 1},  {16, 0x100000000000ULL}, {17, 1}, {19, 1}, {21, 0x20},
+                 {22, 0x200000000000ULL}, {24, 1}, {25, 0x80000000000ULL}, {34, 1}, {37, 0x4},
+                 {38, 0x1000000000000000ULL}, {43, 1}, {45, 0x100}, {47, 0x80}, {48, 0x8}, {49, 1},
+                 {50, 0x40}, {51, 0x80000000}, {52, 0x80000000000000ULL}, {53, 0x8}, {57, 1}, {58, 1}};
+    mk.miniIds = {{1, 0x40801}, {7, 0x80807}, {43, 0x1082B}, {52, 0x200834}, {60, 0x40083C}};
+    mk.costliest = 37;
+    mk.cheapest = 6;
+    return {cu, pl, tl, mk};
+}
+
+// Documented departures of single records from the rules every card keeps.
+// Droids that serve as ordinary allies rather than droid allies.
+const QSet<QString> kDroidsServingAsAllies = {"Pellaric 40", "Tolvaran 31", "Tolvaran 32", "Tolvaran 33",
+                                              "Myrkessel 15", "Myrkessel 22"};
+// English cards that give their Force points without the sub-heading.
+const QSet<QString> kForceWithoutHeading = {"Myrkessel 39"};
+// The French Force-powers heading where a set or a card words it its own way.
+QString frenchForceHeading(const QString& set, int number)
+{
+    if (set == "Pellaric" && number != 1)
+        return "Pouvoir de la Force";
+    if (set == "Myrkessel" && number == 35)
+        return "Pouvoirs de Force";
+    if (set == "Myrkessel" && number == 56)
+        return "Pouvoir de la Force";
+    return "Pouvoirs de la Force";
 }
 
 // Named characters of the custom builder's list: row -> (bit, first carrier).
@@ -303,13 +413,15 @@ void TestCatalogueData::facts()
         const int allyKinds = bool(m->CEEligibility & 0x1) + bool(m->CEEligibility & 0x20000000)
             + bool(m->CEEligibility & 0x10000000);
         v.check(allyKinds == 1, m, "must carry exactly one ally group");
-        v.check(bool(m->CEEligibility & 0x20000000) == droid, m, "Droid Allies and the Droid bit disagree");
+        v.check(bool(m->CEEligibility & 0x20000000) == (droid && !kDroidsServingAsAllies.contains(key(m))), m,
+                "Droid Allies and the Droid bit disagree");
         v.check(bool(m->CEEligibility & 0x10000000) == savage, m, "Savage allies and the Savage bit disagree");
         const int followerKinds = bool(m->CEEligibility & 0x10000) + bool(m->CEEligibility & 0x20000)
             + bool(m->CEEligibility & 0x40000);
         v.check(followerKinds == (commander ? 0 : 1), m, "followers: one group, none for a commander");
         const bool force = m->ForcePoints > 0;
-        v.check(t.contains("<FONT SIZE=4><B>Force Powers</B></FONT>") == force, m, "Force Powers block");
+        v.check(t.contains("<FONT SIZE=4><B>Force Powers</B></FONT>") == (force && !kForceWithoutHeading.contains(key(m))), m,
+                "Force Powers block");
         if (force)
             v.check(t.contains(QStringLiteral("<FONT SIZE=4><B>Force %1</B></FONT>").arg(m->ForcePoints)), m,
                     "Force entry does not give the Force points");
@@ -334,7 +446,8 @@ void TestCatalogueData::facts()
         if (language == French && a->SpecialAbilities != b->SpecialAbilities) {
             v.check(a->SpecialAbilities.startsWith("<FONT SIZE=5><B>Capacités Spéciales</B></FONT><BR>"), a,
                     "French heading");
-            v.check(a->SpecialAbilities.contains("<FONT SIZE=4><B>Pouvoirs de la Force</B></FONT>") == (a->ForcePoints > 0),
+            v.check(a->SpecialAbilities.contains("<FONT SIZE=4><B>" + frenchForceHeading(a->Set, a->Number) + "</B></FONT>")
+                        == (a->ForcePoints > 0),
                     a, "French Force Powers block");
             v.check(a->SpecialAbilities.contains("<FONT SIZE=4><B>Effet de Commandement</B></FONT>")
                         == has(a->AbilitiesMask1, 4),
@@ -369,7 +482,7 @@ void TestCatalogueData::facts()
                     faction = f.second;
             v.check(m->FactionID == faction.first && m->Faction == faction.second, m, "faction");
             rarity[m->Type == 1 ? 0 : m->Type == 2 ? 1 : m->Type == 4 ? 2 : 3]++;
-            const int base = s.small.count(n) ? 1 : s.large.count(n) ? 4 : 2;
+            const int base = s.small.count(n) ? 1 : s.large.count(n) ? 4 : s.huge.count(n) ? 8 : 2;
             v.check(m->Base == base, m, QStringLiteral("base %1, expected %2").arg(m->Base).arg(base));
             v.check((m->ForcePoints > 0) == bool(s.forceUsers.count(n)), m, "Force user");
             v.check(has(m->AbilitiesMask1, 4) == bool(s.commanders.count(n)), m, "commander");

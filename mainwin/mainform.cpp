@@ -16,6 +16,11 @@
 #include "platform/TListView.h"
 #include "squads/SampleSquads.h"
 #include "collection/AVAboutBox.h"
+#include "collection/ExportInfoBox.h"
+#include "collection/OpenBoosterBox.h"
+#include "mainwin/BoosterDraw.h"
+#include "mainwin/RegistryTransfer.h"
+#include "platform/IniFile.h"
 #include "collection/FrequentlyAskedQuestionsBox.h"
 #include "collection/GlossaryOfTermsBox.h"
 #include "collection/HotKeysHelpBox.h"
@@ -1290,29 +1295,193 @@ void TForm1::OnKeyDownHandler(QKeyEvent* event)
         if (IsDebugMode())
             DumpDataList();
         break;
+    case Qt::Key_M:
+        ShowHiddenPicture(m_FirstHiddenPictureShown, QStringLiteral("TOBREN_JPEG"));
+        break;
+    case Qt::Key_Y:
+        ShowHiddenPicture(m_SecondHiddenPictureShown, QStringLiteral("LISSEL_JPEG"));
+        break;
     default:
         break;
     }
 }
 
 // ============================================================================
-// Commands of later work: bound to their items, not yet built
+// Inventory edits, data transfer and the booster
 // ============================================================================
 
-void TForm1::AddItemToInventory() {}
-void TForm1::RemoveItemFromInventory() {}
-void TForm1::DeleteCustom() {}
-void TForm1::ExportDataClick() {}
-void TForm1::ImportDataClick() {}
-void TForm1::ClearInventoryMMItemClick() {}
+void TForm1::changeOwnedCount(int delta)
+{
+    QTreeWidgetItem* row = TheListView->Selected();
+    TMiniatureData* record = RowRecord(row);
+    if (!record)
+        return;
+    record->InventoryCount = std::max(0, record->InventoryCount + delta);
+    row->setText(MiniatureColumn::Have, QString::number(record->InventoryCount));
+    WriteInventoryCount(m_MachineName, record->Set, record->Number, record->InventoryCount);
+}
+
+void TForm1::AddItemToInventory() { changeOwnedCount(1); }
+void TForm1::RemoveItemFromInventory() { changeOwnedCount(-1); }
+
+bool TForm1::askQuestion(int messageId)
+{
+    QString text;
+    LoadResourceString(messageId, &text);
+    return qv::messageBox(this, text, qv::applicationTitle(),
+                          qv::MbYesNo | qv::MbIconWarning | qv::MbDefButton2) == qv::IdYes;
+}
+
+void TForm1::ClearInventoryMMItemClick()
+{
+    if (askQuestion(MessageId::ClearInventoryQuestion))
+        ClearInventory();
+}
+
+void TForm1::ClearInventory()
+{
+    RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QString::fromLatin1(InventoryKeyPath));
+    LoadMiniatureData();
+}
+
+void TForm1::DeleteCustom()
+{
+    QTreeWidgetItem* row = TheListView->Selected();
+    TMiniatureData* record = RowRecord(row);
+    if (!record || !askQuestion(MessageId::DeleteCustomQuestion))
+        return;
+    try {
+        qv::IniFile file(CustomMiniatureFilePath(m_ExePath));
+        if (!record->IsCustom)
+            return;
+        file.eraseSection(record->Name);
+        file.updateFile();
+        delete row;
+        m_DataList->Remove(record);
+    } catch (...) {
+        // What was done stays done.
+    }
+}
+
+void TForm1::ExportDataClick()
+{
+    int kind = 0;
+    {
+        TExportInfoBox box(this);
+        if (!box.Execute(kind))
+            return;
+    }
+    if (!RegKeyExists(ExportKeyPath(kind))) {
+        DisplayErrorMessage(MessageId::ExportNotAvailable, this);
+        return;
+    }
+    repaint();
+    qv::FileDialogOptions options;
+    options.title = QStringLiteral("Astravel® Miniature Export Data File");
+    options.filter = QStringLiteral("Astravel® Miniature Data Files |*.reg;*.txt|All Files|*.*");
+    options.defaultSuffix = QStringLiteral("reg");
+    options.confirmOverwrite = true;
+    const QString fileName = qv::saveFileName(this, options);
+    if (fileName.isEmpty())
+        return;
+    const RegistryTransferResult result = ExportRegistryFile(kind, fileName);
+    if (!result.Succeeded())
+        qv::messageBox(this, result.FailureText(QStringLiteral("Error exporting registry file")),
+                       qv::applicationTitle(), qv::MbOk | qv::MbIconError);
+}
+
+void TForm1::ImportDataClick()
+{
+    qv::FileDialogOptions options;
+    options.title = QStringLiteral("Astravel® Miniature Import Data File");
+    options.filter = QStringLiteral("Astravel® Miniature Data Files |*.reg;*.txt|All Files|*.*");
+    options.defaultSuffix = QStringLiteral("reg");
+    options.multiSelect = true;
+    options.fileMustExist = true;
+    const QStringList files = qv::openFileNames(this, options);
+    if (!files.isEmpty()) {
+        // Only the first of several chosen files is imported.
+        const RegistryTransferResult result = ImportRegistryFile(files.first());
+        if (result.Succeeded())
+            LoadMiniatureData();
+        else
+            qv::messageBox(this, result.FailureText(QStringLiteral("Error importing registry file")),
+                           qv::applicationTitle(), qv::MbOk | qv::MbIconError);
+    }
+    repaint();
+}
+
 void TForm1::Exit() { close(); }
+
+void TForm1::OpenBoosterClick()
+{
+    int setMask = 0;
+    bool chosen = false;
+    {
+        TOpenBoosterBox box(this);
+        chosen = box.Execute(setMask);
+    }
+    if (!chosen) {
+        update();
+        return;
+    }
+    FillTheListView(MiniatureQuery::ForSets(setMask));
+    std::vector<TMiniatureData*> records;
+    for (int i = 0; i < TheListView->RowCount(); ++i)
+        records.push_back(RowRecord(TheListView->Row(i)));
+    if (!records.empty()) {
+        TBoosterDraw draw;
+        const BoosterPack pack = draw.Open(setMask, records);
+        std::vector<bool> keep(records.size(), false);
+        for (int index : pack.Rows)
+            if (index >= 0 && index < int(keep.size()))
+                keep[size_t(index)] = true;
+        TheListView->BeginUpdate();
+        for (int i = TheListView->RowCount() - 1; i >= 0; --i)
+            if (!keep[size_t(i)])
+                delete TheListView->Row(i);
+        TheListView->EndUpdate();
+        if (TheListView->RowCount() > 0) {
+            TheListView->setFocus();
+            TheListView->SelectAndFocus(0);
+        } else {
+            ClearCard();
+        }
+    }
+    update();
+}
+
+void TForm1::ShowHiddenPicture(bool& shownFlag, const QString& resourceName)
+{
+    if (!shownFlag) {
+        shownFlag = true;
+        QPixmap picture;
+        try {
+            LoadJpegFromResource(resourceName, &picture);
+        } catch (const std::exception& e) {
+            qv::showExceptionBox(QString::fromUtf8(e.what()));
+            return;
+        }
+        showCardPicture(picture);
+        return;
+    }
+    const TMiniatureData* record = RowRecord(TheListView->Selected());
+    if (!record)
+        return;
+    shownFlag = false;
+    showCardPicture(loadRecordPicture(*record, record->CharacterJPGImage));
+}
+
+// ============================================================================
+// Windows of later work: bound to their items, not yet built
+// ============================================================================
+
 void TForm1::OnVoidclashClick() {}
 void TForm1::LaunchInventoryOverview() {}
 void TForm1::LaunchMercavia() {}
 void TForm1::LaunchMediaViewer() {}
 void TForm1::LaunchQueryBuilder() {}
 void TForm1::SquadViewerClick() {}
-void TForm1::OpenBoosterClick() {}
 void TForm1::OnCompareMiniaturesPMClick() {}
 void TForm1::LaunchSquadBuilder() {}
 void TForm1::LaunchCustomBuilder() {}

@@ -156,6 +156,9 @@ public Q_SLOTS:
     void ImportDataClick();
     void ClearInventoryMMItemClick();
     void Exit();
+public:
+    void ClearInventory();
+public Q_SLOTS:
 
     // Windows opened from here.
     void LaunchInventoryOverview();
@@ -249,6 +252,11 @@ private:
     QPixmap loadRecordPicture(const TMiniatureData& record, const QString& resourceName);
     void showCardPicture(const QPixmap& picture);
     void OnKeyDownHandler(QKeyEvent* event);
+    void changeOwnedCount(int delta);
+    bool askQuestion(int messageId);
+    // Ctrl+Alt+M and Ctrl+Alt+Y: the hidden picture, and back to the
+    // selected record's own picture on the next press.
+    void ShowHiddenPicture(bool& shownFlag, const QString& resourceName);
 
     const QEvent* m_keyHandled = nullptr;   // the key press the hot keys saw last
     bool m_shown = false;

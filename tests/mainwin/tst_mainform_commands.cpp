@@ -1,0 +1,264 @@
+// The main window's commands on the stored data: owned counts, clearing the
+// inventory, deleting a custom miniature, export and import through the
+// registry editor, and the booster draw.
+#include "MainwinFixture.h"
+
+#include "mainwin/MiniatureList.h"
+#include "mainwin/mainform.h"
+#include "model/CodeTables.h"
+#include "model/CustomFiles.h"
+#include "model/RegistryFunctions.h"
+#include "model/Utilities.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/TListView.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kSet = QStringLiteral("Lirrenhold");
+
+QAction* item(QWidget* w, const char* name)
+{
+    return w->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// Runs `act` on the next modal dialog as soon as it is open.
+void whenModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+void pressInDialog(const char* radio, const char* button)
+{
+    whenModal([radio, button](QWidget* dialog) {
+        if (radio)
+            dialog->findChild<QRadioButton*>(QString::fromLatin1(radio))->setChecked(true);
+        dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    });
+}
+
+int storedCount(int number)
+{
+    int count = 0;
+    RegReadDword(HKEY_LOCAL_MACHINE, QString::fromLatin1(InventoryKeyPath) + QStringLiteral("\\") + kSet,
+                 QString::number(number), &count);
+    return count;
+}
+
+// Answers every question with `answer` and every file dialog with `files`.
+void script(int answer, const QStringList& files = {})
+{
+    qv::DialogScript s;
+    s.answerMessage = [answer](const qv::ShownBox&) { return answer; };
+    s.answerFile = [files](const qv::ShownBox&) { return files; };
+    qv::setDialogScript(s);
+    qv::clearShownBoxes();
+}
+
+} // namespace
+
+class TstMainFormCommands : public QObject {
+    Q_OBJECT
+
+    QString m_dir;
+    QList<fixture::Mini> m_minis;
+
+    std::unique_ptr<TForm1> makeForm()
+    {
+        WriteSetting(QStringLiteral("Width"), 1400);
+        WriteSetting(QStringLiteral("Height"), 700);
+        WriteSetting(QStringLiteral("Top"), 0);
+        WriteSetting(QStringLiteral("Left"), 0);
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the main window did not become active");
+        item(form.get(), "LirrenholdMMItem")->trigger();
+        return form;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_dir = fixture::scratchDir(QStringLiteral("app"));
+        qputenv("QUORVEX_APPDIR", m_dir.toUtf8());
+        m_minis = fixture::makeMinis(m_dir, 12);
+        fixture::writeSetFile(m_dir, QStringLiteral("lirrenhold.qvx"), kSet, m_minis);
+        // Our registry editor beside the program, as installed.
+        QFile::link(qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/regedit"),
+                    m_dir + QStringLiteral("/regedit"));
+    }
+
+    void init()
+    {
+        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
+        script(qv::IdNo);
+    }
+
+    void addAndRemoveOwnedCopies()
+    {
+        auto form = makeForm();
+        TListView* list = form->TheListView;
+        list->SelectAndFocus(2);   // number 3
+        form->AddItemToInventory();
+        form->AddItemToInventory();
+        QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QStringLiteral("2"));
+        QCOMPARE(storedCount(3), 2);
+        for (int i = 0; i < 3; ++i)
+            form->RemoveItemFromInventory();
+        QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QStringLiteral("0"));
+        QCOMPARE(TListView::RowRecord<TMiniatureData>(list->Row(2))->InventoryCount, 0);
+        // A count of 0 is not stored: its value goes.
+        int value = -1;
+        QVERIFY(!RegReadDword(HKEY_LOCAL_MACHINE, QString::fromLatin1(InventoryKeyPath) + "\\" + kSet,
+                              QStringLiteral("3"), &value));
+        // Without a selected row nothing happens.
+        list->clearSelection();
+        form->AddItemToInventory();
+        QCOMPARE(storedCount(3), 0);
+    }
+
+    void clearInventoryAsksFirst()
+    {
+        WriteInventoryCount(QString(), kSet, 4, 5);
+        auto form = makeForm();
+        item(form.get(), "ClearInventoryMMItem")->trigger();
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QString question;
+        LoadResourceString(2015, &question);
+        QCOMPARE(qv::shownBoxes().first().text, question);
+        QCOMPARE(qv::shownBoxes().first().flags, 308);
+        QCOMPARE(storedCount(4), 5);
+
+        script(qv::IdYes);
+        item(form.get(), "ClearInventoryMMItem")->trigger();
+        QVERIFY(!RegKeyExists(QString::fromLatin1(InventoryKeyPath)));
+        QVERIFY(form->IsInventoryEmpty());
+    }
+
+    void deleteCustomErasesItsSection()
+    {
+        TMiniatureData custom;
+        custom.Name = QStringLiteral("Backyard Champion");
+        custom.Set = QStringLiteral("Custom");
+        custom.SetDisplay = QStringLiteral("Custom");
+        custom.Faction = QStringLiteral("Free Traders");
+        custom.SetID = 0x8000;
+        custom.FactionID = 32768;
+        custom.Type = 8;
+        custom.Number = 1;
+        custom.PlayCost = 20;
+        custom.HitPoints = 50;
+        custom.AbilitiesMask1 = 0x10;
+        custom.IsCustom = true;
+        QVERIFY(WriteCustomMiniature(&custom));
+
+        auto form = makeForm();
+        const int before = form->m_DataList->Count();
+        item(form.get(), "CustomsMMitem")->trigger();
+        QCOMPARE(form->TheListView->RowCount(), 1);
+        form->InitializeTheListViewPopup();
+        QVERIFY(form->DeleteCustomPMItem->isEnabled());
+
+        form->DeleteCustom();   // answered No
+        QCOMPARE(form->TheListView->RowCount(), 1);
+        script(qv::IdYes);
+        form->DeleteCustom();
+        QCOMPARE(form->TheListView->RowCount(), 0);
+        QCOMPARE(form->m_DataList->Count(), before - 1);
+        QVERIFY(!CustomMiniatureNames(m_dir).contains(QStringLiteral("Backyard Champion")));
+        QFile::remove(CustomMiniatureFilePath(m_dir));
+    }
+
+    void exportOfMissingDataIsRefused()
+    {
+        auto form = makeForm();
+        pressInDialog("MercaviaRadioButton", "ExecuteButton");   // no trade value stored
+        form->ExportDataClick();
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QString text;
+        LoadResourceString(2003, &text);
+        QCOMPARE(qv::shownBoxes().first().text, text);
+        QCOMPARE(qv::shownBoxes().first().kind, QStringLiteral("message"));
+    }
+
+    // Owned counts go out to a file and come back after the inventory was
+    // cleared; the reload shows them at once.
+    void exportAndImportRoundTrip()
+    {
+        if (!QFile::exists(m_dir + QStringLiteral("/regedit")))
+            QSKIP("the registry editor is not built");
+        WriteInventoryCount(QString(), kSet, 6, 4);
+        auto form = makeForm();
+        const QString file = fixture::scratchDir(QStringLiteral("export")) + QStringLiteral("/inventory.reg");
+        script(qv::IdYes, {file});
+        pressInDialog("InventoryRadioButton", "ExecuteButton");
+        form->ExportDataClick();
+        QVERIFY2(QFile::exists(file), qPrintable(qv::shownBoxes().isEmpty() ? QString() : qv::shownBoxes().last().text));
+
+        form->ClearInventory();
+        QCOMPARE(storedCount(6), 0);
+        script(qv::IdYes, {file, m_dir + QStringLiteral("/other.reg")});
+        form->ImportDataClick();
+        QVERIFY(qv::shownBoxes().size() == 1 && qv::shownBoxes().first().kind == QStringLiteral("open"));
+        QCOMPARE(storedCount(6), 4);
+        item(form.get(), "LirrenholdMMItem")->trigger();
+        QCOMPARE(form->TheListView->Row(5)->text(MiniatureColumn::Have), QStringLiteral("4"));
+    }
+
+    void failedImportIsReportedWithoutReload()
+    {
+        auto form = makeForm();
+        form->TheListView->SelectAndFocus(4);
+        script(qv::IdYes, {m_dir + QStringLiteral("/missing.reg")});
+        form->ImportDataClick();
+        QCOMPARE(qv::shownBoxes().last().flags, 16);
+        QVERIFY(qv::shownBoxes().last().text.startsWith(QStringLiteral("Error importing registry file: ")));
+        QCOMPARE(form->TheListView->currentItem(), form->TheListView->Row(4));
+    }
+
+    void boosterKeepsOnePack()
+    {
+        auto form = makeForm();
+        pressInDialog("GorvantisRadioButton", "ExecuteButton");
+        form->OpenBoosterClick();
+        TListView* list = form->TheListView;
+        // The huge layout: 3 common, 2 uncommon, 1 rare slot and 1 huge slot.
+        QVERIFY(list->RowCount() > 0 && list->RowCount() <= 7);
+        QList<int> numbers;
+        for (int i = 0; i < list->RowCount(); ++i) {
+            const auto* r = TListView::RowRecord<TMiniatureData>(list->Row(i));
+            QCOMPARE(r->SetID, SetIDBits::Gorvantis);
+            numbers.append(r->Number);
+        }
+        // Rows stay in list order, each once.
+        QVERIFY(std::is_sorted(numbers.begin(), numbers.end()));
+        QCOMPARE(QSet<int>(numbers.begin(), numbers.end()).size(), numbers.size());
+        QCOMPARE(list->currentItem(), list->Row(0));
+
+        // Closed without a choice: the list stays.
+        pressInDialog(nullptr, "CloseButton");
+        form->OpenBoosterClick();
+        QCOMPARE(list->RowCount(), numbers.size());
+    }
+};
+
+QTEST_MAIN(TstMainFormCommands)
+#include "tst_mainform_commands.moc"

@@ -32,6 +32,9 @@ public:
 void loadCatalogue(TLocalizedTextSource* form, const QString& machine, TMiniatureList* list)
 {
     LoadCalderuneSet(form, machine, list);
+    LoadPellaricSet(form, machine, list);
+    LoadTolvaranSet(form, machine, list);
+    LoadMyrkesselSet(form, machine, list);
 }
 
 } // namespace

@@ -59,6 +59,7 @@ struct Facts {
     Numbers costliest, cheapest;                  // every record of the set's top and bottom cost
     int costTotal;                                // 0: not fixed
     std::vector<Numbers> sameRecords;             // groups that share every value but Number
+    int flavorMin, flavorMax;                     // length of the one-line flavour text; 0: not fixed
 };
 
 Facts pellaric()
@@ -107,6 +108,7 @@ Facts pellaric()
     f.costliest = {19};
     f.cheapest = {41};
     f.sameRecords = {{6, 7}, {28, 29, 30}, {47, 48}};
+    f.flavorMin = 60, f.flavorMax = 127;
     return f;
 }
 
@@ -151,6 +153,7 @@ Facts tolvaran()
     f.costTotal = 1283;
     // 52 and 53 share everything but their names, which the squad rules fix.
     f.sameRecords = {{8, 9}, {25, 26}, {27, 28}, {35, 36}, {39, 40}};
+    f.flavorMin = 46, f.flavorMax = 127;
     return f;
 }
 
@@ -356,6 +359,9 @@ void TestSetPellaricTolvaranMyrkessel::recordFacts()
         for (int v : {m->PlayCost, m->HitPoints, m->Defense, m->Attack, m->Damage})
             check(v >= 0, m, "statistic left unset");
         check(m->HitPoints >= 10 && m->HitPoints % 10 == 0, m, "hit points");
+        if (f.flavorMax)
+            check(m->FlavorText.size() >= f.flavorMin && m->FlavorText.size() <= f.flavorMax && !m->FlavorText.contains('\n'),
+                  m, QStringLiteral("flavour text of %1 characters").arg(m->FlavorText.size()));
         maxCost = std::max(maxCost, m->PlayCost);
         minCost = std::min(minCost, m->PlayCost);
         total += m->PlayCost;

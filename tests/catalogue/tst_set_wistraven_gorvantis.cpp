@@ -277,6 +277,7 @@ private Q_SLOTS:
     void ownedCountsUnderTheSetText_data();
     void ownedCountsUnderTheSetText();
     void absentListDoesNothing();
+    void missingPieceReadsResourceError();
     void sampleSquadMembers();
 };
 
@@ -685,6 +686,24 @@ void TestSetWistravenGorvantis::absentListDoesNothing()
         f.load(&source, kMachine, nullptr);
         QVERIFY(source.fetched.isEmpty());
     }
+}
+
+void TestSetWistravenGorvantis::missingPieceReadsResourceError()
+{
+    // A string table without one continuation: only that piece is replaced,
+    // the record keeps its own text and every record is still appended.
+    class Lacking : public TextSource {
+    public:
+        QString GetLocalizedString(int id) override
+        {
+            return id == 5241 ? (fetched.append(id), QStringLiteral("Resource Error")) : TextSource::GetLocalizedString(id);
+        }
+    } source;
+    TMiniatureList list;
+    LoadGorvantisSet(&source, kMachine, &list);
+    QCOMPARE(list.Count(), 60);
+    QCOMPARE(list[3]->SpecialAbilities, qv::stringTableText(5014) + QStringLiteral("Resource Error"));
+    QCOMPARE(list[11]->SpecialAbilities, qv::stringTableText(5046) + qv::stringTableText(5242));
 }
 
 void TestSetWistravenGorvantis::sampleSquadMembers()

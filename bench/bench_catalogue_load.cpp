@@ -35,6 +35,8 @@ void loadCatalogue(TLocalizedTextSource* form, const QString& machine, TMiniatur
     LoadPellaricSet(form, machine, list);
     LoadTolvaranSet(form, machine, list);
     LoadMyrkesselSet(form, machine, list);
+    LoadWistravenSet(form, machine, list);
+    LoadGorvantisSet(form, machine, list);
 }
 
 } // namespace

@@ -1354,8 +1354,13 @@ void TForm1::DeleteCustom()
         qv::IniFile file(CustomMiniatureFilePath(m_ExePath));
         if (!record->IsCustom)
             return;
-        file.eraseSection(record->Name);
-        file.updateFile();
+        // The section the record came from, which its Name need not match;
+        // a record made in this run and never read back is under its Name.
+        file.eraseSection(record->SectionName.isEmpty() ? record->Name : record->SectionName);
+        // A file that could not be written still holds the miniature, so
+        // its row stays as well.
+        if (!file.updateFile())
+            return;
         delete row;
         m_DataList->Remove(record);
     } catch (...) {
@@ -1430,8 +1435,16 @@ void TForm1::OpenBoosterClick()
     for (int i = 0; i < TheListView->RowCount(); ++i)
         records.push_back(RowRecord(TheListView->Row(i)));
     if (!records.empty()) {
-        TBoosterDraw draw;
-        const BoosterPack pack = draw.Open(setMask, records);
+        BoosterPack pack;
+        try {
+            TBoosterDraw draw;
+            pack = draw.Open(setMask, records);
+        } catch (...) {
+            // No pack: the list shows the whole set again.
+            FillTheListView(MiniatureQuery::ForSets(setMask));
+            update();
+            return;
+        }
         std::vector<bool> keep(records.size(), false);
         for (int index : pack.Rows)
             if (index >= 0 && index < int(keep.size()))
@@ -1479,12 +1492,23 @@ void TForm1::ShowHiddenPicture(bool& shownFlag, const QString& resourceName)
 void TForm1::OnVoidclashClick() {}
 void TForm1::LaunchInventoryOverview() {}
 void TForm1::LaunchMercavia() {}
-void TForm1::LaunchMediaViewer() {}
 void TForm1::LaunchQueryBuilder() {}
 void TForm1::SquadViewerClick() {}
 void TForm1::OnCompareMiniaturesPMClick() {}
 void TForm1::LaunchSquadBuilder() {}
 void TForm1::LaunchCustomBuilder() {}
+
+// The media clips live in the resource library; without it there is nothing
+// to view. With it the viewer window opens once it exists.
+void TForm1::LaunchMediaViewer()
+{
+    if (!ResourceDllExists()) {
+        QString text;
+        LoadResourceString(MessageId::ResourceDllMissing, &text);
+        qv::messageBox(this, text, qv::applicationTitle(), qv::MbOk | qv::MbIconWarning);
+    }
+    update();
+}
 
 // ============================================================================
 // Help and about windows

@@ -113,6 +113,7 @@ bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const QSt
         record->IsAnimated = false;
         record->IsCustom = true;
         record->InventoryCount = 0;
+        record->SectionName = section;
         readCommonTexts(ini, section, record, defaults);
         readCommonIntegers(ini, section, record, true, defaults);
         readCommonWords(ini, section, record);

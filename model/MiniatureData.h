@@ -43,6 +43,9 @@ public:
     bool IsAnimated = false;
     bool IsCustom = false;
     bool IsDynamic = false;
+    // The section of the custom-miniature file a custom record was read
+    // from; its Name key may be missing or differ from it.
+    QString SectionName;
     int ReinforcementsAvailable = 0;
     QString SquadSuggestions;
     QString Description;

@@ -153,37 +153,78 @@ private Q_SLOTS:
         QVERIFY(form->IsInventoryEmpty());
     }
 
+    // The section the record was read from goes, whatever its Name key
+    // says; the other customs of the file stay.
+    void deleteCustomErasesItsSection_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<bool>("keepNameKey");
+        QTest::addColumn<QString>("shownName");
+        QTest::newRow("named by its section") << "Backyard Champion" << true << "Backyard Champion";
+        QTest::newRow("renamed in the file") << "Old Title" << true << "Backyard Champion";
+        QTest::newRow("no Name key") << "Nameless One" << false << "ERROR";
+    }
+
     void deleteCustomErasesItsSection()
     {
+        QFETCH(QString, section);
+        QFETCH(bool, keepNameKey);
+        QFETCH(QString, shownName);
+        QFile::remove(CustomMiniatureFilePath(m_dir));
         TMiniatureData custom;
-        custom.Name = QStringLiteral("Backyard Champion");
         custom.Set = QStringLiteral("Custom");
         custom.SetDisplay = QStringLiteral("Custom");
         custom.Faction = QStringLiteral("Free Traders");
         custom.SetID = 0x8000;
         custom.FactionID = 32768;
         custom.Type = 8;
-        custom.Number = 1;
         custom.PlayCost = 20;
         custom.HitPoints = 50;
         custom.AbilitiesMask1 = 0x10;
         custom.IsCustom = true;
+        custom.Name = QStringLiteral("Keeper");
+        custom.Number = 2;
         QVERIFY(WriteCustomMiniature(&custom));
+        custom.Name = QStringLiteral("Backyard Champion");
+        custom.Number = 1;
+        QVERIFY(WriteCustomMiniature(&custom));
+        {
+            // Give the second section the row's own heading and Name line.
+            QFile f(CustomMiniatureFilePath(m_dir));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QString text = QString::fromLatin1(f.readAll());
+            f.close();
+            text.replace(QStringLiteral("[Backyard Champion]"), QLatin1Char('[') + section + QLatin1Char(']'));
+            if (!keepNameKey)
+                text.replace(QStringLiteral("Name=Backyard Champion\r\n"), QString())
+                    .replace(QStringLiteral("Name=Backyard Champion\n"), QString());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text.toLatin1());
+        }
+        QCOMPARE(CustomMiniatureNames(m_dir), QStringList({QStringLiteral("Keeper"), section}));
 
         auto form = makeForm();
         const int before = form->m_DataList->Count();
         item(form.get(), "CustomsMMitem")->trigger();
-        QCOMPARE(form->TheListView->RowCount(), 1);
+        TListView* list = form->TheListView;
+        QCOMPARE(list->RowCount(), 2);
+        int row = -1;
+        for (int i = 0; i < list->RowCount(); ++i)
+            if (TListView::RowRecord<TMiniatureData>(list->Row(i))->Name == shownName)
+                row = i;
+        QVERIFY(row >= 0);
+        list->SelectAndFocus(row);
         form->InitializeTheListViewPopup();
         QVERIFY(form->DeleteCustomPMItem->isEnabled());
 
         form->DeleteCustom();   // answered No
-        QCOMPARE(form->TheListView->RowCount(), 1);
+        QCOMPARE(list->RowCount(), 2);
         script(qv::IdYes);
         form->DeleteCustom();
-        QCOMPARE(form->TheListView->RowCount(), 0);
+        QCOMPARE(list->RowCount(), 1);
+        QCOMPARE(TListView::RowRecord<TMiniatureData>(list->Row(0))->Name, QStringLiteral("Keeper"));
         QCOMPARE(form->m_DataList->Count(), before - 1);
-        QVERIFY(!CustomMiniatureNames(m_dir).contains(QStringLiteral("Backyard Champion")));
+        QCOMPARE(CustomMiniatureNames(m_dir), QStringList{QStringLiteral("Keeper")});
         QFile::remove(CustomMiniatureFilePath(m_dir));
     }
 
@@ -232,6 +273,40 @@ private Q_SLOTS:
         QCOMPARE(qv::shownBoxes().last().flags, 16);
         QVERIFY(qv::shownBoxes().last().text.startsWith(QStringLiteral("Error importing registry file: ")));
         QCOMPARE(form->TheListView->currentItem(), form->TheListView->Row(4));
+    }
+
+    // The viewer's clips come from the resource library: without it the
+    // player is told so.
+    void mediaViewerNeedsTheResourceLibrary_data()
+    {
+        QTest::addColumn<bool>("library");
+        QTest::newRow("missing") << false;
+        QTest::newRow("present") << true;
+    }
+
+    void mediaViewerNeedsTheResourceLibrary()
+    {
+        QFETCH(bool, library);
+        const QString path = m_dir + QStringLiteral("/QuorvexResources.dll");
+        QFile::remove(path);
+        if (library) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        auto form = makeForm();
+        qv::clearShownBoxes();
+        item(form.get(), "MediaViewerMMItem")->trigger();
+        QFile::remove(path);
+        if (library) {
+            QVERIFY(qv::shownBoxes().isEmpty());
+            return;
+        }
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QString text;
+        LoadResourceString(2016, &text);
+        QCOMPARE(qv::shownBoxes().first().text, text);
+        QCOMPARE(qv::shownBoxes().first().flags, 48);
+        QCOMPARE(qv::shownBoxes().first().caption, qv::applicationTitle());
     }
 
     void boosterKeepsOnePack()

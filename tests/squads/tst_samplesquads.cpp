@@ -1,5 +1,6 @@
 // The sample squads: the table's facts, the first start, and what the
 // installer does with keys that already carry a sample squad's name.
+#include "catalogue/CatalogueLoaders.h"
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
 #include "platform/Registry.h"
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void init();
     void tableHoldsTheSquadsAsStored();
     void identifiersFollowTheirCatalogueKeys();
+    void membersResolveInTheLoadedCatalogue();
     void firstStartWritesEverySampleSquad();
     void existingKeys_data();
     void existingKeys();
@@ -136,6 +138,44 @@ void TestSampleSquads::identifiersFollowTheirCatalogueKeys()
             }
         }
     }
+}
+
+// A squad names its members by identifier; the squad windows take the first
+// record of the catalogue with it. That record must be the one the table
+// means, for every set the catalogue holds.
+void TestSampleSquads::membersResolveInTheLoadedCatalogue()
+{
+    TMiniatureList catalogue;
+    using Loader = void (*)(TLocalizedTextSource*, const QString&, TMiniatureList*);
+    const Loader loaders[] = {LoadCalderuneSet, LoadPellaricSet, LoadTolvaranSet,
+                              LoadMyrkesselSet, LoadWistravenSet, LoadGorvantisSet};
+    for (Loader load : loaders)
+        load(nullptr, QString(), &catalogue);
+    std::set<QString> loadedSets;
+    for (const auto& r : catalogue)
+        loadedSets.insert(r->Set);
+    QCOMPARE(int(loadedSets.size()), 6);
+
+    int checked = 0;
+    for (const SampleSquad& s : SampleSquads()) {
+        for (const SampleSquadMember& m : s.Members) {
+            if (!loadedSets.count(QString::fromUtf8(m.Set)))
+                continue;
+            const QString where = QStringLiteral("%1 #%2 %3 %4").arg(s.Name).arg(m.Position).arg(m.Set).arg(m.NumberInSet);
+            const TMiniatureData* found = nullptr;
+            for (const auto& r : catalogue)
+                if (r->MiniID == m.MiniID) {
+                    found = r.get();
+                    break;
+                }
+            QVERIFY2(found, qPrintable(where + QStringLiteral(": no record")));
+            QVERIFY2(found->Set == QString::fromUtf8(m.Set) && found->Number == m.NumberInSet,
+                     qPrintable(where + QStringLiteral(": resolves to %1 %2").arg(found->Set).arg(found->Number)));
+            ++checked;
+        }
+    }
+    // Every member but those of sets still to come.
+    QVERIFY(checked >= 100);
 }
 
 void TestSampleSquads::firstStartWritesEverySampleSquad()

@@ -9,8 +9,52 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
+#include <map>
+#include <set>
 
 namespace cattest {
+
+inline const QString kMachine = QStringLiteral("\\\\LocalMachine");
+inline const QString kCommanderHeading = QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR>");
+// The constructor's commander text, kept by every record that is no commander.
+inline const QString kDefaultCommander = kCommanderHeading + QStringLiteral("<FONT SIZE=4><B>None</B></FONT>");
+
+// Commander groups the commander page of the custom builder offers; every
+// other group bit a record carries is one that only catalogue data sets.
+constexpr uint64_t kBoxGroups = 0x1 | 0x2 | 0x4 | 0x40 | 0x800 | 0x2000 | 0x4000 | 0x8000 | 0x10000 | 0x20000
+    | 0x40000 | 0x100000 | 0x400000 | 0x8000000 | 0x10000000 | 0x20000000 | 0x40000000 | 0x200000000ULL
+    | 0x400000000ULL | 0x4000000000ULL;
+
+using Loader = void (*)(TLocalizedTextSource*, const QString&, TMiniatureList*);
+using Numbers = std::set<int>;
+
+// Does the mask hold every one of these bits?
+inline bool has(uint64_t mask, uint64_t bits) { return (mask & bits) == bits; }
+
+// The entry of a table of set facts that describes this set (a default one
+// when none does).
+template <class Facts>
+Facts factsOf(const QList<Facts>& sets, const QString& set)
+{
+    for (const Facts& f : sets)
+        if (set == QLatin1String(f.set))
+            return f;
+    return {};
+}
+
+// A record named as the catalogue names it: set and number, "Tolvaran 52".
+inline QString where(const TMiniatureData* m) { return QStringLiteral("%1 %2").arg(m->Set).arg(m->Number); }
+
+// The English text ids of record n of a set whose Number 1 has firstId and
+// whose ids step by 4, followed by its continuation where it has one.
+inline QList<int> textIdsOf(int firstId, const std::map<int, int>& continuations, int n)
+{
+    QList<int> ids{firstId + 4 * (n - 1)};
+    if (const auto c = continuations.find(n); c != continuations.end())
+        ids.append(c->second);
+    return ids;
+}
 
 enum Language { English = 1, French = 2, Spanish = 4 };
 
@@ -57,6 +101,8 @@ inline void loadCatalogue(TLocalizedTextSource* form, const QString& machineName
     LoadPellaricSet(form, machineName, list);
     LoadTolvaranSet(form, machineName, list);
     LoadMyrkesselSet(form, machineName, list);
+    LoadWistravenSet(form, machineName, list);
+    LoadGorvantisSet(form, machineName, list);
 }
 
 } // namespace cattest

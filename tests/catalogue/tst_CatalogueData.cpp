@@ -23,9 +23,6 @@ using namespace cattest;
 
 namespace {
 
-const QString kMachine = QStringLiteral("\\\\LocalMachine");
-const QString kDefaultCommander =
-    QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR><FONT SIZE=4><B>None</B></FONT>");
 
 // Ability bits by caption (word, bit).
 struct Caption {
@@ -58,6 +55,12 @@ struct SetFacts {
     std::map<int, uint64_t> unique;           // every unique record's UniqueIdentifier
     std::map<int, int> miniIds;               // worked identifiers
     int costliest = 0, cheapest = 0;
+    // Where a set fixes only how many records there are of a kind, not which.
+    bool basesByNumber = true;
+    int largeCount = 0, hugeCount = 0;
+    bool uniqueByNumber = true;
+    int uniqueCount = 0, uniqueByItself = 0;
+    bool droidsByNumber = true, noneByNumber = true;
 };
 
 QList<SetFacts> expectedSets()
@@ -183,7 +186,66 @@ QList<SetFacts> expectedSets()
     mk.miniIds = {{1, 0x40801}, {7, 0x80807}, {43, 0x1082B}, {52, 0x200834}, {60, 0x40083C}};
     mk.costliest = 37;
     mk.cheapest = 6;
-    return {cu, pl, tl, mk};
+
+    SetFacts wv;
+    wv.set = "Wistraven";
+    wv.display = "Wistrel";
+    wv.setId = 0x10;
+    wv.pictureCode = "WV";
+    wv.records = 60;
+    wv.textIds = [](int n) {
+        static const std::map<int, int> continuation = {
+            {1, 4741},  {10, 4742}, {11, 4743}, {12, 4744}, {13, 4745}, {19, 4746}, {22, 4747}, {25, 4748}, {26, 4749},
+            {28, 4750}, {32, 4751}, {40, 4752}, {41, 4753}, {45, 4754}, {49, 4755}, {52, 4756}, {53, 4757}, {54, 4758}};
+        return textIdsOf(4502, continuation, n);
+    };
+    wv.factions = {{1, {128, "Kastovel"}}, {7, {256, "Morrak"}}, {20, {4, "Veskaran"}}, {39, {8, "Kholvaris"}},
+                   {43, {1, "Orrinth"}},   {46, {2, "Dravik"}},  {52, {32, "Aldrevin"}}, {55, {16, "Ruskarel"}}};
+    wv.rarity[0] = 16, wv.rarity[1] = 16, wv.rarity[2] = 16, wv.rarity[3] = 12;
+    wv.small = {25, 45, 58, 59};
+    wv.large = {39, 42, 43, 47, 48, 51};
+    wv.forceUsers = {1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 19, 20, 24, 25, 26, 27, 28, 32, 40, 41, 44, 45, 49, 52, 53, 54};
+    wv.commanders = {5, 11, 13, 18, 19, 21, 22, 23, 26, 31, 33, 41, 45, 49};
+    wv.mask3 = {1, 10, 12, 13, 25, 32, 43, 45, 52};
+    wv.droids = {15, 39, 42, 47, 48, 57, 58};
+    wv.noneByNumber = false;
+    wv.unique = {{1, 1},  {12, 1}, {13, 1}, {19, 1}, {21, 1}, {22, 1}, {24, 1}, {25, 1}, {30, 1}, {52, 1}, {54, 1},
+                 {57, 1}, {10, 0x4000000000000000ULL}, {11, 0x10000000000000ULL}, {20, 0x4000000000000ULL},
+                 {23, 0x2000000000000ULL}, {26, 0x1000}, {31, 0x80000}, {32, 0x40000}, {40, 0x8000}, {41, 0x2},
+                 {44, 0x8}, {45, 0x800}, {49, 0x4}, {53, 0x20000000000000ULL}};
+    // Worked values, the commanders tested by identifier and the sample-squad members.
+    wv.miniIds = {{1, 0x10010},   {5, 0x50010},   {11, 0xB0010},  {13, 0xD0010},  {21, 0x150010}, {23, 0x170010},
+                  {30, 0x1E0010}, {31, 0x1F0010}, {39, 0x270010}, {40, 0x81028},  {41, 0x290010}, {46, 0x2102E},
+                  {51, 0x21033},  {53, 0x350010}, {54, 0x360010}, {56, 0x380010}, {58, 0x3A0010}, {59, 0x3B0010},
+                  {60, 0x3C0010}};
+    wv.costliest = 13;
+    wv.cheapest = 59;
+
+    SetFacts gv;
+    gv.set = gv.display = "Gorvantis";
+    gv.setId = 0x20;
+    gv.pictureCode = "GV";
+    gv.records = 60;
+    gv.textIds = [](int n) {
+        static const std::map<int, int> continuation = {{4, 5241},  {12, 5242}, {13, 5243}, {18, 5244}, {19, 5245},
+                                                        {36, 5246}, {40, 5247}, {43, 5248}, {44, 5249}};
+        return textIdsOf(5002, continuation, n);
+    };
+    gv.factions = {{1, {4, "Veskaran"}},   {2, {8, "Kholvaris"}},  {6, {1, "Orrinth"}},    {13, {2, "Dravik"}},
+                   {14, {32, "Aldrevin"}}, {15, {16, "Ruskarel"}}, {54, {512, "Vorkellan"}}};
+    gv.rarity[0] = 12, gv.rarity[1] = 17, gv.rarity[2] = 18, gv.rarity[3] = 13;
+    gv.basesByNumber = false;
+    gv.largeCount = 1, gv.hugeCount = 11;
+    gv.forceUsers = {7, 8, 9, 13, 39};
+    gv.commanders = {9, 10, 13, 18, 44, 46, 50, 55, 57};
+    gv.mask3 = {39, 40, 53, 56, 60};
+    gv.uniqueByNumber = false;
+    gv.uniqueCount = 25, gv.uniqueByItself = 13;
+    gv.droidsByNumber = gv.noneByNumber = false;
+    gv.miniIds = {{1, 0x10020},   {4, 0x40020},   {5, 0x50020},   {15, 0xF0020},  {18, 0x120020}, {19, 0x130020},
+                  {32, 0x200020}, {35, 0x230020}, {36, 0x240020}, {37, 0x250020}, {40, 0x280020}, {44, 0x2C0020},
+                  {45, 0x2D0020}, {52, 0x340020}, {53, 0x350020}, {60, 0x3C0020}};
+    return {cu, pl, tl, mk, wv, gv};
 }
 
 // Documented departures of single records from the rules every card keeps.
@@ -201,6 +263,10 @@ QString frenchForceHeading(const QString& set, int number)
         return "Pouvoirs de Force";
     if (set == "Myrkessel" && number == 56)
         return "Pouvoir de la Force";
+    if (set == "Wistraven" && (number == 11 || number == 12 || number == 28))
+        return "Pouvoir de la Force";
+    if (set == "Wistraven" && number == 53)
+        return "Force Powers";
     return "Pouvoirs de la Force";
 }
 
@@ -234,9 +300,7 @@ std::vector<const TMiniatureData*> records(const TMiniatureList& list)
     return out;
 }
 
-QString key(const TMiniatureData* m) { return QStringLiteral("%1 %2").arg(m->Set).arg(m->Number); }
-
-bool has(uint64_t mask, int bit) { return (mask >> bit) & 1; }
+bool hasBit(uint64_t mask, int bit) { return (mask >> bit) & 1; }
 
 uint64_t abilityWord(const TMiniatureData* m, int word)
 {
@@ -266,7 +330,7 @@ public:
     void check(bool ok, const TMiniatureData* m, const QString& what)
     {
         if (!ok)
-            add(key(m), what);
+            add(where(m), what);
     }
     bool empty() const { return m_list.isEmpty(); }
     QString report() const { return m_list.mid(0, 60).join('\n'); }
@@ -324,8 +388,8 @@ void TestCatalogueData::facts()
         ++nameCount[m->Name];
     for (const TMiniatureData* m : records(list)) {
         if (byId.contains(m->MiniID))
-            v.add(key(m), QStringLiteral("MiniID 0x%1 already belongs to %2").arg(m->MiniID, 0, 16).arg(byId[m->MiniID]));
-        byId.insert(m->MiniID, key(m));
+            v.add(where(m), QStringLiteral("MiniID 0x%1 already belongs to %2").arg(m->MiniID, 0, 16).arg(byId[m->MiniID]));
+        byId.insert(m->MiniID, where(m));
         if (m->UniqueIdentifier == 1)
             v.check(nameCount[m->Name] == 1, m, "unique by itself, yet its name occurs more than once");
         if (const TMiniatureData* first = byName.value(m->Name)) {
@@ -335,7 +399,7 @@ void TestCatalogueData::facts()
                 && first->ForcePoints == m->ForcePoints && first->AbilitiesMask1 == m->AbilitiesMask1
                 && first->AbilitiesMask2 == m->AbilitiesMask2 && first->AbilitiesMask3 == m->AbilitiesMask3
                 && first->CEEligibility == m->CEEligibility && first->CELeadership == m->CELeadership;
-            v.check(same, m, "shares its name with " + key(first) + " but not its values");
+            v.check(same, m, "shares its name with " + where(first) + " but not its values");
         } else {
             byName.insert(m->Name, m);
         }
@@ -354,16 +418,16 @@ void TestCatalogueData::facts()
     // The record-wide rules.
     for (const TMiniatureData* m : records(list)) {
         const uint64_t a1 = m->AbilitiesMask1, a2 = m->AbilitiesMask2, a3 = m->AbilitiesMask3;
-        const bool commander = has(a1, 4), force = has(a1, 8);
-        v.check(has(a1, 0) && has(a2, 0), m, "bit 0 of the first two ability words missing");
-        v.check(has(a1, 1) != has(a1, 2), m, "must be exactly one of Unique and Non-Unique");
-        v.check((m->UniqueIdentifier != 0) == has(a1, 1), m, "Unique bit and UniqueIdentifier disagree");
+        const bool commander = hasBit(a1, 4), force = hasBit(a1, 8);
+        v.check(hasBit(a1, 0) && hasBit(a2, 0), m, "bit 0 of the first two ability words missing");
+        v.check(hasBit(a1, 1) != hasBit(a1, 2), m, "must be exactly one of Unique and Non-Unique");
+        v.check((m->UniqueIdentifier != 0) == hasBit(a1, 1), m, "Unique bit and UniqueIdentifier disagree");
         v.check(commander == (m->CommanderEffect != kDefaultCommander), m, "commander bit and CommanderEffect disagree");
         v.check(commander == (m->CELeadership != 0), m, "commander bit and CELeadership disagree");
         v.check(force == (m->ForcePoints > 0), m, "Force bit and ForcePoints disagree");
         v.check(force == bool(m->CEEligibility & 0x2000), m, "Force bit and the Force Users group disagree");
-        v.check((a3 != 0) == has(a3, 0), m, "bit 0 of the third word must stand exactly on a non-zero word");
-        v.check(has(a2, 41) != has(a2, 42), m, "must be exactly one of Living and Non-Living");
+        v.check((a3 != 0) == hasBit(a3, 0), m, "bit 0 of the third word must stand exactly on a non-zero word");
+        v.check(hasBit(a2, 41) != hasBit(a2, 42), m, "must be exactly one of Living and Non-Living");
         v.check(m->Type == 1 || m->Type == 2 || m->Type == 4 || m->Type == 8, m, "rarity out of range");
         v.check(QSet<int>{1, 2, 4, 8}.contains(m->Base), m, "base out of range");
         v.check(m->PlayCost >= 0 && m->HitPoints >= 0 && m->Defense >= 0 && m->Attack >= 0 && m->Damage >= 0, m,
@@ -394,33 +458,33 @@ void TestCatalogueData::facts()
         const QString& t = m->SpecialAbilities;
         v.check(t.startsWith("<FONT SIZE=5><B>Special Abilities</B></FONT><BR>"), m, "Special Abilities heading");
         for (const Caption& c : kListedAbilities)
-            v.check(has(abilityWord(m, c.word), c.bit) == listsEntry(t, c.caption), m,
+            v.check(hasBit(abilityWord(m, c.word), c.bit) == listsEntry(t, c.caption), m,
                     QStringLiteral("the %1 bit and its card entry disagree").arg(c.caption));
         const uint64_t a1 = m->AbilitiesMask1, a2 = m->AbilitiesMask2;
-        const bool commander = has(a1, 4);
+        const bool commander = hasBit(a1, 4);
         // Commander-effect groups that follow from a trait.
         const struct { uint64_t group; bool carried; const char* what; } groups[] = {
-            {0x10, has(a1, 29), "Stealth users"}, {0x200, has(a1, 14), "Snipers"},
-            {0x8000, has(a1, 9), "Bounty hunters"}, {0x4000, has(a2, 50), "Troopers"},
-            {0x40, has(a2, 57), "Pilots"}, {0x100000, has(a1, 15), "Kessarion"},
-            {0x40000000, has(a2, 22), "Mercenaries"}, {0x2000000, has(a1, 21), "Mobile attackers"},
+            {0x10, hasBit(a1, 29), "Stealth users"}, {0x200, hasBit(a1, 14), "Snipers"},
+            {0x8000, hasBit(a1, 9), "Bounty hunters"}, {0x4000, hasBit(a2, 50), "Troopers"},
+            {0x40, hasBit(a2, 57), "Pilots"}, {0x100000, hasBit(a1, 15), "Kessarion"},
+            {0x40000000, hasBit(a2, 22), "Mercenaries"}, {0x2000000, hasBit(a1, 21), "Mobile attackers"},
             {0x20, m->SpecialAbilities.contains("Grenades 10"), "Grenadiers"},
-            {0x10000000000ULL, has(a1, 3) && m->Damage == 10, "Melee attackers of damage 10"},
+            {0x10000000000ULL, hasBit(a1, 3) && m->Damage == 10, "Melee attackers of damage 10"},
         };
         for (const auto& g : groups)
             v.check(bool(m->CEEligibility & g.group) == g.carried, m, QStringLiteral("group %1").arg(g.what));
-        const bool droid = has(a1, 5), savage = !droid && has(a1, 18);
+        const bool droid = hasBit(a1, 5), savage = !droid && hasBit(a1, 18);
         const int allyKinds = bool(m->CEEligibility & 0x1) + bool(m->CEEligibility & 0x20000000)
             + bool(m->CEEligibility & 0x10000000);
         v.check(allyKinds == 1, m, "must carry exactly one ally group");
-        v.check(bool(m->CEEligibility & 0x20000000) == (droid && !kDroidsServingAsAllies.contains(key(m))), m,
+        v.check(bool(m->CEEligibility & 0x20000000) == (droid && !kDroidsServingAsAllies.contains(where(m))), m,
                 "Droid Allies and the Droid bit disagree");
         v.check(bool(m->CEEligibility & 0x10000000) == savage, m, "Savage allies and the Savage bit disagree");
         const int followerKinds = bool(m->CEEligibility & 0x10000) + bool(m->CEEligibility & 0x20000)
             + bool(m->CEEligibility & 0x40000);
         v.check(followerKinds == (commander ? 0 : 1), m, "followers: one group, none for a commander");
         const bool force = m->ForcePoints > 0;
-        v.check(t.contains("<FONT SIZE=4><B>Force Powers</B></FONT>") == (force && !kForceWithoutHeading.contains(key(m))), m,
+        v.check(t.contains("<FONT SIZE=4><B>Force Powers</B></FONT>") == (force && !kForceWithoutHeading.contains(where(m))), m,
                 "Force Powers block");
         if (force)
             v.check(t.contains(QStringLiteral("<FONT SIZE=4><B>Force %1</B></FONT>").arg(m->ForcePoints)), m,
@@ -450,7 +514,7 @@ void TestCatalogueData::facts()
                         == (a->ForcePoints > 0),
                     a, "French Force Powers block");
             v.check(a->SpecialAbilities.contains("<FONT SIZE=4><B>Effet de Commandement</B></FONT>")
-                        == has(a->AbilitiesMask1, 4),
+                        == hasBit(a->AbilitiesMask1, 4),
                     a, "French Commander Effect entry");
         }
     }
@@ -471,6 +535,7 @@ void TestCatalogueData::facts()
             continue;
         int rarity[4] = {0, 0, 0, 0};
         int maxCost = -1, minCost = 1 << 30;
+        int large = 0, huge = 0, uniques = 0, byItself = 0;
         for (const TMiniatureData* m : rec) {
             const int n = m->Number;
             v.check(m->SetDisplay == s.display && m->SetID == s.setId, m, "set constants");
@@ -483,22 +548,32 @@ void TestCatalogueData::facts()
             v.check(m->FactionID == faction.first && m->Faction == faction.second, m, "faction");
             rarity[m->Type == 1 ? 0 : m->Type == 2 ? 1 : m->Type == 4 ? 2 : 3]++;
             const int base = s.small.count(n) ? 1 : s.large.count(n) ? 4 : s.huge.count(n) ? 8 : 2;
-            v.check(m->Base == base, m, QStringLiteral("base %1, expected %2").arg(m->Base).arg(base));
+            if (s.basesByNumber)
+                v.check(m->Base == base, m, QStringLiteral("base %1, expected %2").arg(m->Base).arg(base));
+            else
+                v.check(m->Base == 2 || m->Base == 4 || m->Base == 8, m, QStringLiteral("base %1").arg(m->Base));
+            large += m->Base == 4;
+            huge += m->Base == 8;
             v.check((m->ForcePoints > 0) == bool(s.forceUsers.count(n)), m, "Force user");
-            v.check(has(m->AbilitiesMask1, 4) == bool(s.commanders.count(n)), m, "commander");
+            v.check(hasBit(m->AbilitiesMask1, 4) == bool(s.commanders.count(n)), m, "commander");
             v.check((m->AbilitiesMask3 != 0) == bool(s.mask3.count(n)), m, "third ability word");
-            v.check(has(m->AbilitiesMask1, 5) == bool(s.droids.count(n)), m, "droid");
+            if (s.droidsByNumber)
+                v.check(hasBit(m->AbilitiesMask1, 5) == bool(s.droids.count(n)), m, "droid");
             const auto r = s.reinforcements.find(n);
             v.check(m->ReinforcementsAvailable == (r == s.reinforcements.end() ? 0 : r->second), m, "reinforcements");
             const auto u = s.unique.find(n);
-            v.check(uint64_t(m->UniqueIdentifier) == (u == s.unique.end() ? 0 : u->second), m,
+            uniques += m->UniqueIdentifier != 0;
+            byItself += m->UniqueIdentifier == 1;
+            if (s.uniqueByNumber)
+                v.check(uint64_t(m->UniqueIdentifier) == (u == s.unique.end() ? 0 : u->second), m,
                     QStringLiteral("UniqueIdentifier 0x%1").arg(uint64_t(m->UniqueIdentifier), 0, 16));
             const auto id = s.miniIds.find(n);
             if (id != s.miniIds.end())
                 v.check(m->MiniID == id->second, m, QStringLiteral("MiniID 0x%1, expected 0x%2").arg(m->MiniID, 0, 16).arg(id->second, 0, 16));
             const bool none = m->SpecialAbilities.contains(
                 QRegularExpression("<BR><FONT SIZE=4><B>(None|Aucune|Ninguna)</B></FONT>$"));
-            v.check(none == bool(s.noAbilities.count(n)), m, "the single entry None");
+            if (s.noneByNumber)
+                v.check(none == bool(s.noAbilities.count(n)), m, "the single entry None");
             QString expectedText;
             for (int textId : s.textIds(n))
                 expectedText += qv::stringTableText(shiftedId(textId, language));
@@ -509,6 +584,10 @@ void TestCatalogueData::facts()
         for (int i = 0; i < 4; ++i)
             if (rarity[i] != s.rarity[i])
                 v.add(s.set, QStringLiteral("rarity %1: %2 records, expected %3").arg(1 << i).arg(rarity[i]).arg(s.rarity[i]));
+        if (!s.basesByNumber && (large != s.largeCount || huge != s.hugeCount))
+            v.add(s.set, QStringLiteral("%1 large and %2 huge bases").arg(large).arg(huge));
+        if (!s.uniqueByNumber && (uniques != s.uniqueCount || byItself != s.uniqueByItself))
+            v.add(s.set, QStringLiteral("%1 unique records, %2 unique by themselves").arg(uniques).arg(byItself));
         if (s.costliest) {
             v.check(rec[s.costliest]->PlayCost == maxCost, rec[s.costliest], "should be the costliest of its set");
             v.check(rec[s.cheapest]->PlayCost == minCost, rec[s.cheapest], "should be the cheapest of its set");
@@ -584,7 +663,7 @@ void TestCatalogueData::cast()
     loadCatalogue(&source, kMachine, &list);
     QHash<QString, const TMiniatureData*> byKey;
     for (const TMiniatureData* m : records(list))
-        byKey.insert(key(m), m);
+        byKey.insert(where(m), m);
 
     Violations v;
     QStringList entries;

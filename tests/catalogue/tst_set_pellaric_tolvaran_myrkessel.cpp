@@ -16,21 +16,6 @@ using namespace cattest;
 
 namespace {
 
-const QString kMachine = QStringLiteral("\\\\LocalMachine");
-const QString kDefaultCommander =
-    QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR><FONT SIZE=4><B>None</B></FONT>");
-
-using Loader = void (*)(TLocalizedTextSource*, const QString&, TMiniatureList*);
-using Numbers = std::set<int>;
-
-bool has(uint64_t mask, uint64_t bits) { return (mask & bits) == bits; }
-
-// Commander groups the commander page of the custom builder offers; any other
-// bit of a record's groups is one the set names record by record.
-constexpr uint64_t kBoxGroups = 0x1 | 0x2 | 0x4 | 0x40 | 0x800 | 0x2000 | 0x4000 | 0x8000 | 0x10000 | 0x20000
-    | 0x40000 | 0x100000 | 0x400000 | 0x8000000 | 0x10000000 | 0x20000000 | 0x40000000 | 0x200000000ULL
-    | 0x400000000ULL | 0x4000000000ULL;
-
 struct Facts {
     const char* set;
     const char* display;
@@ -203,30 +188,9 @@ Facts myrkessel()
 
 QList<Facts> allSets() { return {pellaric(), tolvaran(), myrkessel()}; }
 
-Facts factsOf(const QString& set)
-{
-    for (const Facts& f : allSets())
-        if (set == QLatin1String(f.set))
-            return f;
-    return {};
-}
+Facts factsOf(const QString& set) { return cattest::factsOf(allSets(), set); }
 
-QList<int> idsOf(const Facts& f, int n)
-{
-    QList<int> ids{f.firstId + 4 * (n - 1)};
-    if (f.continuations.count(n))
-        ids.append(f.continuations.at(n));
-    return ids;
-}
-
-// Loads the sets in the catalogue's order; the sets under test follow the
-// first set, as in every catalogue load.
-void loadAll(TLocalizedTextSource* form, TMiniatureList* list)
-{
-    LoadCalderuneSet(form, kMachine, list);
-    for (const Facts& f : allSets())
-        f.load(form, kMachine, list);
-}
+QList<int> idsOf(const Facts& f, int n) { return textIdsOf(f.firstId, f.continuations, n); }
 
 QList<const TMiniatureData*> setRecords(const TMiniatureList& list, const QString& set)
 {
@@ -236,8 +200,6 @@ QList<const TMiniatureData*> setRecords(const TMiniatureList& list, const QStrin
             out.append(list[i]);
     return out;
 }
-
-QString where(const TMiniatureData* m) { return QStringLiteral("%1 %2").arg(m->Set).arg(m->Number); }
 
 } // namespace
 
@@ -274,7 +236,7 @@ void TestSetPellaricTolvaranMyrkessel::recordFacts()
     const Facts f = factsOf(set);
     TextSource source;
     TMiniatureList list;
-    loadAll(&source, &list);
+    loadCatalogue(&source, kMachine, &list);
     const QList<const TMiniatureData*> recs = setRecords(list, set);
     QCOMPARE(recs.size(), 60);
 
@@ -640,7 +602,7 @@ void TestSetPellaricTolvaranMyrkessel::picturesAndTheAnimatedRecord()
 {
     TextSource source;
     TMiniatureList list;
-    loadAll(&source, &list);
+    loadCatalogue(&source, kMachine, &list);
     QStringList bad;
     auto picture = [&](const QString& name, const QString& owner) {
         QByteArray data;
@@ -727,7 +689,7 @@ void TestSetPellaricTolvaranMyrkessel::sampleSquadMembersFitTheirBudgets()
     // the record of its set and number, and the squad fits its budget.
     TextSource source;
     TMiniatureList list;
-    loadAll(&source, &list);
+    loadCatalogue(&source, kMachine, &list);
     auto byId = [&](int id) -> const TMiniatureData* {
         for (int i = 0; i < list.Count(); ++i)
             if (list[i]->MiniID == id)

@@ -18,22 +18,6 @@ using namespace cattest;
 
 namespace {
 
-const QString kMachine = QStringLiteral("\\\\LocalMachine");
-const QString kDefaultCommander =
-    QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR><FONT SIZE=4><B>None</B></FONT>");
-const QString kCommanderHeading = QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR>");
-
-using Loader = void (*)(TLocalizedTextSource*, const QString&, TMiniatureList*);
-using Numbers = std::set<int>;
-
-bool has(uint64_t mask, uint64_t bits) { return (mask & bits) == bits; }
-
-// Commander groups the commander page of the custom builder offers; every
-// other group bit a set carries is one only catalogue data sets.
-constexpr uint64_t kBoxGroups = 0x1 | 0x2 | 0x4 | 0x40 | 0x800 | 0x2000 | 0x4000 | 0x8000 | 0x10000 | 0x20000
-    | 0x40000 | 0x100000 | 0x400000 | 0x8000000 | 0x10000000 | 0x20000000 | 0x40000000 | 0x200000000ULL
-    | 0x400000000ULL | 0x4000000000ULL;
-
 struct Range {
     int low, high;
 };
@@ -165,35 +149,9 @@ Facts gorvantis()
 
 QList<Facts> allSets() { return {wistraven(), gorvantis()}; }
 
-Facts factsOf(const QString& set)
-{
-    for (const Facts& f : allSets())
-        if (set == QLatin1String(f.set))
-            return f;
-    return {};
-}
+Facts factsOf(const QString& set) { return cattest::factsOf(allSets(), set); }
 
-QList<int> idsOf(const Facts& f, int n)
-{
-    QList<int> ids{f.firstId + 4 * (n - 1)};
-    if (f.continuations.count(n))
-        ids.append(f.continuations.at(n));
-    return ids;
-}
-
-// The sets in the catalogue's order, from the first set to the last under
-// test, as every catalogue load builds them.
-void loadAll(TLocalizedTextSource* form, TMiniatureList* list)
-{
-    LoadCalderuneSet(form, kMachine, list);
-    LoadPellaricSet(form, kMachine, list);
-    LoadTolvaranSet(form, kMachine, list);
-    LoadMyrkesselSet(form, kMachine, list);
-    for (const Facts& f : allSets())
-        f.load(form, kMachine, list);
-}
-
-QString where(const TMiniatureData* m) { return QStringLiteral("%1 %2").arg(m->Set).arg(m->Number); }
+QList<int> idsOf(const Facts& f, int n) { return textIdsOf(f.firstId, f.continuations, n); }
 
 // The card-text facts of one language: which joined texts exceed what one
 // fetch returns, the longest piece and joined text, the records whose second
@@ -294,7 +252,7 @@ void TestSetWistravenGorvantis::recordFacts()
     const Facts f = factsOf(set);
     TextSource source;
     TMiniatureList list;
-    loadAll(&source, &list);
+    loadCatalogue(&source, kMachine, &list);
 
     // The set's 60 records stand together, in Number order.
     int first = 0;
@@ -713,7 +671,7 @@ void TestSetWistravenGorvantis::sampleSquadMembers()
     // from loaded sets fit their budgets.
     TextSource source;
     TMiniatureList list;
-    loadAll(&source, &list);
+    loadCatalogue(&source, kMachine, &list);
     auto byId = [&](int id) -> const TMiniatureData* {
         for (int i = 0; i < list.Count(); ++i)
             if (list[i]->MiniID == id)

@@ -136,8 +136,7 @@ Facts tolvaran()
     f.costliest = {13};
     f.cheapest = {25, 26};
     f.costTotal = 1283;
-    // 52 and 53 share everything but their names, which the squad rules fix.
-    f.sameRecords = {{8, 9}, {25, 26}, {27, 28}, {35, 36}, {39, 40}};
+    f.sameRecords = {{8, 9}, {25, 26}, {27, 28}, {35, 36}, {39, 40}, {52, 53}};
     f.flavorMin = 46, f.flavorMax = 127;
     return f;
 }
@@ -576,11 +575,11 @@ void TestSetPellaricTolvaranMyrkessel::tolvaranPairs()
     LoadPellaricSet(&source, kMachine, &list);
     LoadTolvaranSet(&source, kMachine, &list);
     auto tl = [&](int i) { return list[60 + i]; };
-    // The two Moskren records are one figure under two names: the tunnel
-    // queen's effect reaches both, and nothing else in the set.
+    // The two Moskren records are twins, one figure printed twice: the
+    // tunnel queen's effect reaches both, and nothing else in the set.
     const TMiniatureData* a = tl(51);
     const TMiniatureData* b = tl(52);
-    QVERIFY(a->Name != b->Name);
+    QCOMPARE(a->Name, b->Name);
     QCOMPARE(a->PlayCost, b->PlayCost);
     QCOMPARE(a->AbilitiesMask1, b->AbilitiesMask1);
     QCOMPARE(a->CEEligibility, b->CEEligibility);

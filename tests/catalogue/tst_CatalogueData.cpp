@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
+#include <algorithm>
+#include <bit>
 #include <functional>
 #include <map>
 #include <set>
@@ -292,6 +294,28 @@ const CastRow kCastRows[] = {
     {35, 0x0800000000000000ULL, "Drummoral 27"},
 };
 
+// Versions of a named character whose names do not hold the key by which the
+// custom builder's list picks that character.
+const QSet<QString> kVersionsUnderOtherNames = {"Pellaric 3", "Pellaric 36", "Tolvaran 3", "Tolvaran 29", "Tolvaran 56"};
+
+// Character bits whose carriers across the sets are fixed: every carrier, or
+// (not exact) carriers that must be among them.
+struct SharedBit {
+    uint64_t bit;
+    QStringList carriers;
+    bool exact;
+};
+const SharedBit kSharedBits[] = {
+    {0x2, {"Calderune 25", "Pellaric 36", "Tolvaran 59", "Wistraven 41"}, true},
+    {0x4, {"Calderune 21", "Calderune 22", "Pellaric 3", "Tolvaran 3", "Tolvaran 56", "Tolvaran 58", "Myrkessel 37", "Wistraven 49"}, true},
+    {0x8, {"Calderune 9", "Calderune 10", "Myrkessel 48", "Myrkessel 53", "Wistraven 44"}, false},
+    {0x400, {"Pellaric 11", "Tolvaran 1"}, false},
+    {0x8000, {"Pellaric 35", "Myrkessel 7", "Wistraven 40"}, false},
+};
+
+// The records that show two named characters, with both their bits.
+const std::map<QString, uint64_t> kTwoCharacters = {{"Gorvantis 6", 0x100 | 0x2000000}};
+
 std::vector<const TMiniatureData*> records(const TMiniatureList& list)
 {
     std::vector<const TMiniatureData*> out;
@@ -349,6 +373,7 @@ private Q_SLOTS:
     void facts();
     void stringTables();
     void cast();
+    void characters();
     void pictures();
 };
 
@@ -703,6 +728,95 @@ void TestCatalogueData::cast()
     QCOMPARE(cast.value("setDataNames").toObject().size(), 18);
     for (const char* part : {"NP1", "NP2", "NP3", "NP4"})
         QVERIFY(!cast.value("nameParts").toObject().value(part).toString().isEmpty());
+    QVERIFY2(v.empty(), qPrintable(v.report()));
+}
+
+void TestCatalogueData::characters()
+{
+    // A character bit stands for one named character across all sets: every
+    // record that carries it is a version of that character and is named so
+    // (the cast gives the name, or the key of the custom builder's row, or a
+    // documented alias), and every record named after a character carries
+    // its bit.
+    struct Character {
+        QString key;            // lower-case key a version's name holds (rows)
+        QStringList names;      // full names a version's name may hold
+        QStringList aliases;    // titles a version may go by instead
+    };
+    const QJsonObject cast = readCast();
+    std::map<uint64_t, Character> byBit;
+    for (const QJsonValue& v : cast.value("characters").toArray()) {
+        const QJsonObject row = v.toObject();
+        byBit[row.value("bit").toString().toULongLong(nullptr, 0)] =
+            Character{row.value("key").toString(), row.value("entry").toString().split(" / "), {}};
+    }
+    for (const QJsonValue& v : cast.value("unlistedCharacters").toArray()) {
+        const QJsonObject c = v.toObject();
+        QStringList aliases;
+        for (const QJsonValue& a : c.value("aliases").toArray())
+            aliases.append(a.toString());
+        byBit[c.value("bit").toString().toULongLong(nullptr, 0)] = Character{{}, {c.value("name").toString()}, aliases};
+    }
+    QCOMPARE(byBit.size(), size_t(35 + 21));
+
+    TextSource source;
+    TMiniatureList list;
+    loadCatalogue(&source, kMachine, &list);
+    Violations v;
+    QHash<QString, uint64_t> uidOf;
+    for (const TMiniatureData* m : records(list)) {
+        const uint64_t uid = m->UniqueIdentifier;
+        uidOf.insert(where(m), uid);
+        if (uid > 1) {
+            v.check(!(uid & 1), m, "unique by itself and a named character at once");
+            v.check(!(uid & 0x7F00000000ULL), m, "a character bit from 32 to 38, which no character has");
+            const auto two = kTwoCharacters.find(where(m));
+            v.check(two == kTwoCharacters.end() ? std::popcount(uid) == 1 : uid == two->second, m,
+                    QStringLiteral("characters 0x%1").arg(uid, 0, 16));
+        }
+        for (const auto& [bit, c] : byBit) {
+            const bool named = std::any_of(c.names.begin(), c.names.end(), [&](const QString& n) { return m->Name.contains(n); });
+            if (named)
+                v.check(uid & bit, m, QStringLiteral("named after %1 without its bit 0x%2").arg(c.names.join(" / ")).arg(bit, 0, 16));
+            if (!(uid & bit))
+                continue;
+            const bool aliased = std::any_of(c.aliases.begin(), c.aliases.end(), [&](const QString& a) { return m->Name.contains(a); });
+            const bool keyed = !c.key.isEmpty() && m->Name.toLower().contains(c.key);
+            v.check(named || aliased || keyed || kVersionsUnderOtherNames.contains(where(m)), m,
+                    QStringLiteral("carries the bit 0x%1 of %2 under another name").arg(bit, 0, 16).arg(c.names.join(" / ")));
+        }
+        uint64_t known = 1;
+        for (const auto& entry : byBit)
+            known |= entry.first;
+        v.check(!(uid & ~known), m, QStringLiteral("a character bit the cast does not know: 0x%1").arg(uid & ~known, 0, 16));
+    }
+    for (const SharedBit& shared : kSharedBits) {
+        QStringList carriers;
+        for (const TMiniatureData* m : records(list))
+            if (uint64_t(m->UniqueIdentifier) & shared.bit)
+                carriers.append(where(m));
+        for (const QString& c : shared.carriers)
+            if (!carriers.contains(c))
+                v.add(c, QStringLiteral("does not carry the shared bit 0x%1").arg(shared.bit, 0, 16));
+        if (shared.exact)
+            for (const QString& c : carriers)
+                if (!shared.carriers.contains(c))
+                    v.add(c, QStringLiteral("carries 0x%1, which only %2 share").arg(shared.bit, 0, 16).arg(shared.carriers.join(", ")));
+    }
+    for (const auto& [record, uid] : kTwoCharacters)
+        if (uidOf.contains(record) && uidOf.value(record) != uid)
+            v.add(record, "does not show its two characters");
+    // Every Tolvane character but the one whose other version comes in a
+    // later set appears in another set as well.
+    for (const TMiniatureData* m : records(list)) {
+        const uint64_t uid = m->UniqueIdentifier;
+        if (m->Set != "Tolvaran" || uid <= 1 || uid == 0x2000000000000000ULL)
+            continue;
+        bool elsewhere = false;
+        for (auto it = uidOf.begin(); it != uidOf.end(); ++it)
+            elsewhere = elsewhere || ((it.value() & uid) && !it.key().startsWith("Tolvaran "));
+        v.check(elsewhere, m, "its character appears in no other set");
+    }
     QVERIFY2(v.empty(), qPrintable(v.report()));
 }
 

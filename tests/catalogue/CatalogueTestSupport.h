@@ -5,11 +5,15 @@
 #include "catalogue/CatalogueLoaders.h"
 #include "model/LocalizedText.h"
 #include "model/MiniatureData.h"
+#include "model/RegistryFunctions.h"
 #include "platform/Resources.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QtTest>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -103,6 +107,69 @@ inline void loadCatalogue(TLocalizedTextSource* form, const QString& machineName
     LoadMyrkesselSet(form, machineName, list);
     LoadWistravenSet(form, machineName, list);
     LoadGorvantisSet(form, machineName, list);
+}
+
+// The record a lookup by identifier finds: the first match in list order.
+inline const TMiniatureData* findById(const TMiniatureList& list, int miniId)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i]->MiniID == miniId)
+            return list[i];
+    return nullptr;
+}
+
+// The Numbers of a set's records (the list holds that set alone) that the
+// default commander rule lets the effect of Number commander reach: every
+// bit of its leadership stands in their groups.
+inline Numbers reachOf(const TMiniatureList& list, int commander)
+{
+    Numbers out;
+    const uint64_t lead = list[commander - 1]->CELeadership;
+    for (int i = 0; i < list.Count(); ++i)
+        if (i != commander - 1 && has(list[i]->CEEligibility, lead))
+            out.insert(i + 1);
+    return out;
+}
+
+// Ids of a set's block of 500 (and of its French block) that hold a text
+// without being one of its records' ids, or that lack one; the set has no
+// Spanish texts there. ids(n) are the English ids of record n.
+inline QStringList idBlockFaults(int firstId, const std::function<QList<int>(int)>& ids)
+{
+    QStringList faults;
+    const int blockStart = firstId - (firstId % 500);
+    for (int id = blockStart; id < blockStart + 500; ++id) {
+        bool used = false;
+        for (int n = 1; n <= 60 && !used; ++n)
+            used = ids(n).contains(id);
+        for (int off : {0, 10000, 20000})
+            if (!qv::stringTableText(id + off).isEmpty() != (used && off < 20000))
+                faults.append(QStringLiteral("text %1 %2").arg(id + off).arg(used ? "missing" : "unexpected"));
+    }
+    return faults;
+}
+
+// A set's loader reads each owned count under the Set text and the record's
+// Number, afresh on every load: a count stored for Number, none for the
+// others; a count under another key or a value that is no count is not the
+// record's. Stores its values in the test's registry.
+inline void verifyOwnedCounts(Loader load, const QString& set, const QString& otherKey, int number, int count)
+{
+    WriteInventoryCount(kMachine, set, number, count);
+    WriteInventoryCount(kMachine, otherKey, number + 1, 5);
+    const QString key = "Software\\Quorvex\\Inventory\\" + set;
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, key, QString::number(number + 2), "4"));
+    TextSource source;
+    TMiniatureList list;
+    load(&source, kMachine, &list);
+    QCOMPARE(list.Count(), 60);
+    for (int i = 0; i < list.Count(); ++i)
+        QCOMPARE(list[i]->InventoryCount, list[i]->Number == number ? count : 0);
+    WriteInventoryCount(kMachine, set, number, 0);
+    TMiniatureList again;
+    load(&source, kMachine, &again);
+    QCOMPARE(again[number - 1]->InventoryCount, 0);
+    WriteInventoryCount(kMachine, otherKey, number + 1, 0);
 }
 
 } // namespace cattest

@@ -10,8 +10,6 @@ using namespace cattest;
 
 namespace {
 
-const QString kMachine = QStringLiteral("\\\\LocalMachine");
-
 // Answers like the main window, except for the ids it is told to lack.
 class GappyTextSource : public TextSource {
 public:

@@ -427,15 +427,7 @@ void TestSetPellaricTolvaranMyrkessel::cardTexts()
         }
     }
     // No other id of the set's block holds a text, in any language.
-    const int blockStart = f.firstId - (f.firstId % 500);
-    for (int id = blockStart; id < blockStart + 500; ++id) {
-        bool used = false;
-        for (int n = 1; n <= 60 && !used; ++n)
-            used = idsOf(f, n).contains(id);
-        for (int off : {0, 10000, 20000})
-            if (!qv::stringTableText(id + off).isEmpty() != (used && off < 20000))
-                bad.append(QStringLiteral("text %1 %2").arg(id + off).arg(used ? "missing" : "unexpected"));
-    }
+    bad += idBlockFaults(f.firstId, [&](int n) { return idsOf(f, n); });
     QVERIFY2(bad.isEmpty(), qPrintable(bad.mid(0, 40).join('\n')));
 }
 
@@ -544,14 +536,7 @@ void TestSetPellaricTolvaranMyrkessel::commanderReach()
     TextSource source;
     TMiniatureList list;
     LoadPellaricSet(&source, kMachine, &list);
-    auto reach = [&](int commander) {
-        Numbers out;
-        const uint64_t lead = list[commander - 1]->CELeadership;
-        for (int i = 0; i < list.Count(); ++i)
-            if (i != commander - 1 && has(list[i]->CEEligibility, lead))
-                out.insert(i + 1);
-        return out;
-    };
+    auto reach = [&](int commander) { return reachOf(list, commander); };
     QCOMPARE(reach(5), Numbers({20}));
     for (int c : {1, 8, 10})
         QCOMPARE(reach(c), Numbers({4, 6, 7, 9}));
@@ -656,21 +641,7 @@ void TestSetPellaricTolvaranMyrkessel::ownedCountsUnderTheSetText()
     QFETCH(QString, set);
     QFETCH(QString, otherKey);
     QFETCH(int, number);
-    const Facts f = factsOf(set);
-    WriteInventoryCount(kMachine, set, number, 2);
-    WriteInventoryCount(kMachine, otherKey, number + 1, 5);
-    TextSource source;
-    TMiniatureList list;
-    f.load(&source, kMachine, &list);
-    for (int i = 0; i < list.Count(); ++i)
-        QCOMPARE(list[i]->InventoryCount, list[i]->Number == number ? 2 : 0);
-    // A reload reads the counts afresh.
-    WriteInventoryCount(kMachine, set, number, 0);
-    TMiniatureList again;
-    f.load(&source, kMachine, &again);
-    QCOMPARE(again.Count(), 60);
-    QCOMPARE(again[number - 1]->InventoryCount, 0);
-    WriteInventoryCount(kMachine, otherKey, number + 1, 0);
+    verifyOwnedCounts(factsOf(set).load, set, otherKey, number, 2);
 }
 
 void TestSetPellaricTolvaranMyrkessel::absentListDoesNothing()
@@ -689,12 +660,7 @@ void TestSetPellaricTolvaranMyrkessel::sampleSquadMembersFitTheirBudgets()
     TextSource source;
     TMiniatureList list;
     loadCatalogue(&source, kMachine, &list);
-    auto byId = [&](int id) -> const TMiniatureData* {
-        for (int i = 0; i < list.Count(); ++i)
-            if (list[i]->MiniID == id)
-                return list[i];
-        return nullptr;
-    };
+    auto byId = [&](int id) { return findById(list, id); };
     struct Member {
         const char* set;
         int number;

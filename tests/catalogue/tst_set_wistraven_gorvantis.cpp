@@ -560,15 +560,7 @@ void TestSetWistravenGorvantis::cardTexts()
         bad.append(QStringLiteral("%1 records hold a line break").arg(lineBreaks.size()));
 
     // No other id of the set's block holds a text, in any language.
-    const int blockStart = f.firstId - (f.firstId % 500);
-    for (int id = blockStart; id < blockStart + 500; ++id) {
-        bool used = false;
-        for (int n = 1; n <= 60 && !used; ++n)
-            used = idsOf(f, n).contains(id);
-        for (int off : {0, 10000, 20000})
-            if (!qv::stringTableText(id + off).isEmpty() != (used && off < 20000))
-                bad.append(QStringLiteral("text %1 %2").arg(id + off).arg(used ? "missing" : "unexpected"));
-    }
+    bad += idBlockFaults(f.firstId, [&](int n) { return idsOf(f, n); });
     QVERIFY2(bad.isEmpty(), qPrintable(bad.mid(0, 40).join('\n')));
 }
 
@@ -579,14 +571,7 @@ void TestSetWistravenGorvantis::commanderReach()
     TextSource source;
     TMiniatureList list;
     LoadWistravenSet(&source, kMachine, &list);
-    auto reach = [&](int commander) {
-        Numbers out;
-        const uint64_t lead = list[commander - 1]->CELeadership;
-        for (int i = 0; i < list.Count(); ++i)
-            if (i != commander - 1 && has(list[i]->CEEligibility, lead))
-                out.insert(i + 1);
-        return out;
-    };
+    auto reach = [&](int commander) { return reachOf(list, commander); };
     // Marcell Drennick leads the Calvex loyalists, the Dravik of the set.
     QCOMPARE(reach(49), Numbers({46, 47, 48, 50, 51}));
     // The Pact-Binder reaches the pact-sworn Morrak, the Hierarch the Ember Court.
@@ -617,24 +602,7 @@ void TestSetWistravenGorvantis::ownedCountsUnderTheSetText()
 {
     QFETCH(QString, set);
     QFETCH(QString, otherKey);
-    const Facts f = factsOf(set);
-    WriteInventoryCount(kMachine, set, 7, 3);
-    WriteInventoryCount(kMachine, otherKey, 8, 5);
-    const QString key = "Software\\Quorvex\\Inventory\\" + set;
-    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, key, "9", "4"));
-    QVERIFY(RegKeyExists(key));
-    TextSource source;
-    TMiniatureList list;
-    f.load(&source, kMachine, &list);
-    QCOMPARE(list.Count(), 60);
-    for (int i = 0; i < list.Count(); ++i)
-        QCOMPARE(list[i]->InventoryCount, list[i]->Number == 7 ? 3 : 0);
-    // A reload reads the counts afresh.
-    WriteInventoryCount(kMachine, set, 7, 0);
-    TMiniatureList again;
-    f.load(&source, kMachine, &again);
-    QCOMPARE(again[6]->InventoryCount, 0);
-    WriteInventoryCount(kMachine, otherKey, 8, 0);
+    verifyOwnedCounts(factsOf(set).load, set, otherKey, 7, 3);
 }
 
 void TestSetWistravenGorvantis::absentListDoesNothing()
@@ -672,12 +640,7 @@ void TestSetWistravenGorvantis::sampleSquadMembers()
     TextSource source;
     TMiniatureList list;
     loadCatalogue(&source, kMachine, &list);
-    auto byId = [&](int id) -> const TMiniatureData* {
-        for (int i = 0; i < list.Count(); ++i)
-            if (list[i]->MiniID == id)
-                return list[i];
-        return nullptr;
-    };
+    auto byId = [&](int id) { return findById(list, id); };
     struct Member {
         const char* set;
         int number;

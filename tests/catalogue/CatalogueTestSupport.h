@@ -19,6 +19,8 @@
 
 namespace cattest {
 
+enum Language { English = 1, French = 2, Spanish = 4 };
+
 inline const QString kMachine = QStringLiteral("\\\\LocalMachine");
 inline const QString kCommanderHeading = QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR>");
 // The constructor's commander text, kept by every record that is no commander.
@@ -47,6 +49,37 @@ Facts factsOf(const QList<Facts>& sets, const QString& set)
     return {};
 }
 
+// Data rows of a test that runs once per set ("set"), or once per set and
+// language ("set", "language").
+template <class Facts>
+void addSetRows(const QList<Facts>& sets)
+{
+    QTest::addColumn<QString>("set");
+    for (const Facts& f : sets)
+        QTest::newRow(f.set) << QString::fromLatin1(f.set);
+}
+
+template <class Facts>
+void addSetLanguageRows(const QList<Facts>& sets)
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<int>("language");
+    for (const Facts& f : sets)
+        for (int language : {English, French, Spanish})
+            QTest::addRow("%s %s", f.set, language == English ? "English" : language == French ? "French" : "Spanish")
+                << QString::fromLatin1(f.set) << language;
+}
+
+// Where the records of a set begin in a catalogue load; the list's size when
+// the set is not loaded.
+inline int firstOfSet(const TMiniatureList& list, const QString& set)
+{
+    int first = 0;
+    while (first < list.Count() && list[first]->Set != set)
+        ++first;
+    return first;
+}
+
 // A record named as the catalogue names it: set and number, "Tolvaran 52".
 inline QString where(const TMiniatureData* m) { return QStringLiteral("%1 %2").arg(m->Set).arg(m->Number); }
 
@@ -59,8 +92,6 @@ inline QList<int> textIdsOf(int firstId, const std::map<int, int>& continuations
         ids.append(c->second);
     return ids;
 }
-
-enum Language { English = 1, French = 2, Spanish = 4 };
 
 inline int shiftedId(int id, int language)
 {

@@ -224,9 +224,7 @@ private Q_SLOTS:
 
 void TestSetPellaricTolvaranMyrkessel::recordFacts_data()
 {
-    QTest::addColumn<QString>("set");
-    for (const Facts& f : allSets())
-        QTest::newRow(f.set) << QString::fromLatin1(f.set);
+    addSetRows(allSets());
 }
 
 void TestSetPellaricTolvaranMyrkessel::recordFacts()
@@ -240,9 +238,7 @@ void TestSetPellaricTolvaranMyrkessel::recordFacts()
     QCOMPARE(recs.size(), 60);
 
     // The set's records follow those of the sets before it without a gap.
-    int first = 0;
-    while (list[first]->Set != set)
-        ++first;
+    const int first = firstOfSet(list, set);
     QStringList bad;
     auto check = [&](bool ok, const TMiniatureData* m, const QString& what) {
         if (!ok)
@@ -368,12 +364,7 @@ void TestSetPellaricTolvaranMyrkessel::recordFacts()
 
 void TestSetPellaricTolvaranMyrkessel::cardTexts_data()
 {
-    QTest::addColumn<QString>("set");
-    QTest::addColumn<int>("language");
-    for (const Facts& f : allSets())
-        for (auto lang : {English, French, Spanish})
-            QTest::addRow("%s %s", f.set, lang == English ? "English" : lang == French ? "French" : "Spanish")
-                << QString::fromLatin1(f.set) << int(lang);
+    addSetLanguageRows(allSets());
 }
 
 void TestSetPellaricTolvaranMyrkessel::cardTexts()

@@ -241,9 +241,7 @@ private Q_SLOTS:
 
 void TestSetWistravenGorvantis::recordFacts_data()
 {
-    QTest::addColumn<QString>("set");
-    for (const Facts& f : allSets())
-        QTest::newRow(f.set) << QString::fromLatin1(f.set);
+    addSetRows(allSets());
 }
 
 void TestSetWistravenGorvantis::recordFacts()
@@ -255,9 +253,7 @@ void TestSetWistravenGorvantis::recordFacts()
     loadCatalogue(&source, kMachine, &list);
 
     // The set's 60 records stand together, in Number order.
-    int first = 0;
-    while (first < list.Count() && list[first]->Set != set)
-        ++first;
+    const int first = firstOfSet(list, set);
     QVERIFY(first + 60 <= list.Count());
     QStringList bad;
     auto check = [&](bool ok, const TMiniatureData* m, const QString& what) {
@@ -450,12 +446,7 @@ void TestSetWistravenGorvantis::recordFacts()
 
 void TestSetWistravenGorvantis::cardTexts_data()
 {
-    QTest::addColumn<QString>("set");
-    QTest::addColumn<int>("language");
-    for (const Facts& f : allSets())
-        for (auto lang : {English, French, Spanish})
-            QTest::addRow("%s %s", f.set, lang == English ? "English" : lang == French ? "French" : "Spanish")
-                << QString::fromLatin1(f.set) << int(lang);
+    addSetLanguageRows(allSets());
 }
 
 void TestSetWistravenGorvantis::cardTexts()

@@ -430,6 +430,12 @@ void TestCatalogueData::facts()
         }
     }
 
+    // Within the first five sets Calderune 41 alone is a Jorvane, the group
+    // that Calderune 52 leads.
+    for (const TMiniatureData* m : records(list))
+        if (m->SetID <= 0x10)
+            v.check(bool(m->CEEligibility & 0x80000) == (where(m) == "Calderune 41"), m, "only Calderune 41 is a Jorvane");
+
     // Every group a commander requires is carried by some record, and only a
     // record that cannot fight belongs to no group at all.
     uint64_t carried = 0;
@@ -628,7 +634,6 @@ void TestCatalogueData::facts()
                 v.check(bool(m->CEEligibility & 0x20000) == droid, m, "Droid followers group");
                 if (m->CELeadership)
                     v.check(m->CELeadership & 0x1, m, "a commander of this set leads Allies");
-                v.check(bool(m->CEEligibility & 0x80000) == (n == 41), m, "only Number 41 is a Jorvane");
             }
             v.check(rec[52]->CELeadership & 0x80000, rec[52], "leads the Jorvanes");
             v.check(rec[36]->Name == rec[38]->Name, rec[38], "shares its name with Number 36");

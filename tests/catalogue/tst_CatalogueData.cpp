@@ -723,6 +723,12 @@ void TestCatalogueData::cast()
                     break;
                 v.check(!(uint64_t(other->UniqueIdentifier) & want.bit), other, "carries " + where + " before its first record");
             }
+        } else {
+            // The first record comes with a source loaded after every set
+            // carried so far.
+            for (const TMiniatureData* other : records(list))
+                v.check(!(uint64_t(other->UniqueIdentifier) & want.bit), other,
+                        "carries " + where + " before its first record, " + QString::fromLatin1(want.first));
         }
     }
     // The names other parts of the program compare.

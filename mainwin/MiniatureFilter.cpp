@@ -34,6 +34,25 @@ bool MatchesQueryText(const TMiniatureData& record, const QString& phrase)
 
 bool MatchesQuery(const TMiniatureData& record, const MiniatureQuery& query)
 {
+    return MiniatureMatcher(query)(record);
+}
+
+MiniatureMatcher::MiniatureMatcher(const MiniatureQuery& query)
+    : m_query(query)
+    , m_phrase(query.Phrase, Qt::CaseInsensitive)
+{
+}
+
+bool MiniatureMatcher::matchesText(const TMiniatureData& record) const
+{
+    if (m_query.Phrase.isEmpty())
+        return true;
+    return m_phrase.indexIn(record.Name) >= 0 || m_phrase.indexIn(record.SpecialAbilities) >= 0;
+}
+
+bool MiniatureMatcher::operator()(const TMiniatureData& record) const
+{
+    const MiniatureQuery& query = m_query;
     if ((query.SetMask & record.SetID) == 0)
         return false;
     if ((query.FactionMask & record.FactionID) == 0)
@@ -44,7 +63,7 @@ bool MatchesQuery(const TMiniatureData& record, const MiniatureQuery& query)
                           query.AbilityFilter1, query.AbilityFilter2, query.AbilityFilter3,
                           query.MatchAll))
         return false;
-    if (!MatchesQueryText(record, query.Phrase))
+    if (!matchesText(record))
         return false;
     if ((query.RarityMask & record.Type) == 0)
         return false;

@@ -3,6 +3,7 @@
 // builder's result, the squad builder's available list, the trade list and
 // the inventory overview all decide with it which records they show.
 #include <QString>
+#include <QStringMatcher>
 #include <cstdint>
 
 class TMiniatureData;
@@ -50,3 +51,16 @@ bool MatchesQueryText(const TMiniatureData& record, const QString& phrase);
 // The whole rule, tested in the order set, faction, base, abilities, phrase,
 // rarity, ownership.
 bool MatchesQuery(const TMiniatureData& record, const MiniatureQuery& query);
+
+// The same rule for many records: the phrase search is prepared once.
+class MiniatureMatcher {
+public:
+    explicit MiniatureMatcher(const MiniatureQuery& query);
+    bool operator()(const TMiniatureData& record) const;
+
+private:
+    bool matchesText(const TMiniatureData& record) const;
+
+    MiniatureQuery m_query;
+    QStringMatcher m_phrase;
+};

@@ -831,15 +831,6 @@ TMiniatureData* TForm1::RowRecord(QTreeWidgetItem* item)
     return TListView::RowRecord<TMiniatureData>(item);
 }
 
-void TForm1::addRowFor(TMiniatureData* record, QList<QTreeWidgetItem*>& rows, int& longestFaction,
-                       int& longestSet)
-{
-    rows.append(TListView::MakeRow(MiniatureRowTexts(*record), record, FactionToId(record->Faction),
-                                   &ListViewImageList));
-    longestFaction = std::max(longestFaction, int(record->Faction.size()));
-    longestSet = std::max(longestSet, int(record->SetDisplay.size()));
-}
-
 void TForm1::setListWidth(int width)
 {
     const int w = std::min(width, kMaxListWidth);
@@ -847,19 +838,38 @@ void TForm1::setListWidth(int width)
     TheSplitter->setSizes({w, std::max(1, total - w - TheSplitter->handleWidth())});
 }
 
-void TForm1::finishFill(int rowCount, int longestFaction, int longestSet, bool squadRule)
+void TForm1::fillList(const std::function<void(QList<TMiniatureData*>&)>& collect)
 {
-    if (rowCount > 0) {
+    ShowSplash();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TheListView->BeginUpdate();
+    TheListView->ClearRows();
+    QList<TMiniatureData*> records;
+    collect(records);
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(records.size());
+    int longestFaction = 0, longestSet = 0;
+    for (TMiniatureData* record : records) {
+        rows.append(TListView::MakeRow(MiniatureRowTexts(*record), record, FactionToId(record->Faction),
+                                       &ListViewImageList));
+        longestFaction = std::max(longestFaction, int(record->Faction.size()));
+        longestSet = std::max(longestSet, int(record->SetDisplay.size()));
+    }
+    TheListView->AddRows(rows);
+    if (!rows.isEmpty()) {
         TheListView->setFocus();
         TheListView->SelectAndFocus(0);
         if (ColumnItems.value(0) && ColumnItems[0]->isChecked())
             TheListView->SetColumnWidth(MiniatureColumn::Faction, GetFactionColumnWidth(longestFaction));
         TheListView->SetColumnWidth(MiniatureColumn::Set, GetSetColumnWidth(longestSet));
-        const bool scrolls = squadRule ? rowCount > 29 : rowCount >= 30;
-        setListWidth(GetVisibleColumnsWidth(TheListView) + (scrolls ? 22 : 5));
+        // Room for the scroll bar from 30 rows on.
+        setListWidth(GetVisibleColumnsWidth(TheListView) + (rows.size() >= 30 ? 22 : 5));
     } else {
         ClearCard();
     }
+    TheListView->EndUpdate();
+    QApplication::restoreOverrideCursor();
+    CloseSplash();
 }
 
 void TForm1::FillTheListView(int setMask, int factionMask, const QString& phrase, bool matchAll,
@@ -884,51 +894,36 @@ void TForm1::FillTheListView(const MiniatureQuery& query)
 {
     if (!m_DataList)
         return;
-    ShowSplash();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TheListView->BeginUpdate();
-    TheListView->ClearRows();
-    QList<QTreeWidgetItem*> rows;
-    int longestFaction = 0, longestSet = 0;
-    for (const auto& record : *m_DataList)
-        if (record && MatchesQuery(*record, query))
-            addRowFor(record.get(), rows, longestFaction, longestSet);
-    TheListView->AddRows(rows);
-    finishFill(int(rows.size()), longestFaction, longestSet, false);
-    TheListView->EndUpdate();
-    QApplication::restoreOverrideCursor();
-    CloseSplash();
+    fillList(
+        [&](QList<TMiniatureData*>& records) {
+            const MiniatureMatcher matches(query);
+            for (const auto& record : *m_DataList)
+                if (record && matches(*record))
+                    records.append(record.get());
+        });
 }
 
 void TForm1::DisplaySquad(const QString& squadName)
 {
     if (!m_DataList)
         return;
-    ShowSplash();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TheListView->BeginUpdate();
-    TheListView->ClearRows();
-    const QString squadKey = QString::fromLatin1(SquadsKeyPath) + QLatin1Char('\\') + squadName;
-    const int count = RegCountSubKeys(HKEY_LOCAL_MACHINE, squadKey);
-    QList<QTreeWidgetItem*> rows;
-    int longestFaction = 0, longestSet = 0;
-    for (int i = 0; i < count; ++i) {
-        QString member;
-        if (!RegSubKeyName(HKEY_LOCAL_MACHINE, squadKey, i, &member, 256))
-            continue;
-        int identifier = 0;
-        if (!RegReadDword(HKEY_LOCAL_MACHINE, squadKey + QLatin1Char('\\') + member,
-                          QStringLiteral("Identifier"), &identifier))
-            continue;
-        const int index = FindByIdentifier(identifier);
-        if (index >= 0)
-            addRowFor(m_DataList->Items(index), rows, longestFaction, longestSet);
-    }
-    TheListView->AddRows(rows);
-    finishFill(int(rows.size()), longestFaction, longestSet, true);
-    TheListView->EndUpdate();
-    QApplication::restoreOverrideCursor();
-    CloseSplash();
+    fillList(
+        [&](QList<TMiniatureData*>& records) {
+            const QString squadKey = QString::fromLatin1(SquadsKeyPath) + QLatin1Char('\\') + squadName;
+            const int count = RegCountSubKeys(HKEY_LOCAL_MACHINE, squadKey);
+            for (int i = 0; i < count; ++i) {
+                QString member;
+                if (!RegSubKeyName(HKEY_LOCAL_MACHINE, squadKey, i, &member, 256))
+                    continue;
+                int identifier = 0;
+                if (!RegReadDword(HKEY_LOCAL_MACHINE, squadKey + QLatin1Char('\\') + member,
+                                  QStringLiteral("Identifier"), &identifier))
+                    continue;
+                const int index = FindByIdentifier(identifier);
+                if (index >= 0)
+                    records.append(m_DataList->Items(index));
+            }
+        });
 }
 
 void TForm1::SortByCost(TListView* list)

@@ -9,6 +9,7 @@
 #include "model/StarshipData.h"
 
 #include <QList>
+#include <functional>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QRect>
@@ -241,9 +242,9 @@ private:
                          void (TForm1::*handler)(), const QKeySequence& shortcut = {});
     QToolButton* addToolButton(QToolBar* bar, const char* name, const QPixmap& picture,
                                const QString& hint, void (TForm1::*handler)());
-    void addRowFor(TMiniatureData* record, QList<QTreeWidgetItem*>& rows, int& longestFaction,
-                   int& longestSet);
-    void finishFill(int rowCount, int longestFaction, int longestSet, bool squadRule);
+    // Fills the list with the records `collect` gives, behind the please-wait
+    // box; focuses the first row and sizes the list to its columns.
+    void fillList(const std::function<void(QList<TMiniatureData*>&)>& collect);
     void setListWidth(int width);
     void setViewMode(int mode);
     void setCardColour(int bgr);

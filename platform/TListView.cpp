@@ -1,13 +1,88 @@
 #include "platform/TListView.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace {
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
+
+// Paints a cell as the style does, but its one line of text from a cache of
+// laid-out texts: a list of a thousand rows is refilled and repainted often
+// with the same texts, and laying text out is most of a paint's cost.
+class CellPainter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const QString text = opt.text;
+        // Background, selection, focus and image as the style has them; the
+        // text's place does not depend on the text, so none is laid out.
+        opt.text.clear();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        opt.features &= ~QStyleOptionViewItem::HasDisplay;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (text.isEmpty())
+            return;
+
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect room = textRect.adjusted(margin, 0, -margin, 0);
+        if (room.width() <= 0)
+            return;
+        const QStaticText& laidOut = cached(text, room.width(), opt.font, opt.textElideMode);
+        const QSize size = laidOut.size().toSize();
+        const QRect at = QStyle::alignedRect(opt.direction, QStyle::visualAlignment(opt.direction, opt.displayAlignment),
+                                             size, room);
+
+        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(room);
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                        : QPalette::Text));
+        painter->drawStaticText(at.topLeft(), laidOut);
+        painter->restore();
+    }
+
+private:
+    const QStaticText& cached(const QString& text, int width, const QFont& font, Qt::TextElideMode mode) const
+    {
+        if (font != m_font) {
+            m_cache.clear();
+            m_font = font;
+        }
+        const Key key{text, width};
+        auto found = m_cache.constFind(key);
+        if (found != m_cache.constEnd())
+            return *found;
+        if (m_cache.size() >= kMaxCached)
+            m_cache.clear();
+        QStaticText laidOut(QFontMetrics(font).elidedText(text, mode, width));
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), font);
+        return *m_cache.insert(key, laidOut);
+    }
+
+    using Key = std::pair<QString, int>;
+    static constexpr qsizetype kMaxCached = 20000;
+    mutable QHash<Key, QStaticText> m_cache;
+    mutable QFont m_font;
+};
 } // namespace
 
 TListView::TListView(QWidget* parent)
@@ -23,6 +98,7 @@ TListView::TListView(QWidget* parent)
     setSortingEnabled(false);
     setColumnCount(0);
     setIconSize(QSize(16, 16));
+    setItemDelegate(new CellPainter(this));
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);

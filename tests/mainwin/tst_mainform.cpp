@@ -18,6 +18,8 @@
 #include "platform/SystemInfo.h"
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -633,6 +635,27 @@ private Q_SLOTS:
         if (!dir.isEmpty()) {
             form->grab().save(dir + "/mainform.png");
             form->TheDisplayPanel->grab().save(dir + "/card.png");
+            // A catalogue set, its card in each view, and a booster pack.
+            item(form.get(), "GorvantisMMItem")->trigger();
+            form->TheListView->SelectAndFocus(11);
+            form->TheListView->setFocus();
+            form->grab().save(dir + "/mainform-catalogue.png");
+            for (const char* mode : {"AbilityViewMMItem", "DescriptionViewMMItem", "SuggestionViewMMItem"}) {
+                item(form.get(), mode)->trigger();
+                // The card follows a view change while the list has the
+                // focus, which an inactive test window cannot give it.
+                form->TheListViewChange(form->TheListView->currentItem());
+                form->TheDisplayPanel->grab().save(dir + "/card-" + QString::fromLatin1(mode) + ".png");
+            }
+            item(form.get(), "AbilityViewMMItem")->trigger();
+            QTimer::singleShot(100, [] {
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    box->findChild<QRadioButton*>(QStringLiteral("CalderuneRadioButton"))->setChecked(true);
+                    box->findChild<QPushButton*>(QStringLiteral("ExecuteButton"))->click();
+                }
+            });
+            item(form.get(), "OpenBoosterMMItem")->trigger();
+            form->grab().save(dir + "/booster.png");
         }
         QVERIFY(!form->grab().isNull());
     }

@@ -38,6 +38,35 @@ using Numbers = std::set<int>;
 // Does the mask hold every one of these bits?
 inline bool has(uint64_t mask, uint64_t bits) { return (mask & bits) == bits; }
 
+// A set's factions in blocks of Numbers: first Number of a block -> (faction
+// bit, faction text).
+using FactionBlocks = std::map<int, std::pair<int, const char*>>;
+
+// What record n of a set holds by its Number alone: the set's constants, its
+// picture name and the faction of its block. Returns what it lacks.
+inline QStringList numberFaults(const TMiniatureData* m, int n, const char* display, int setId, const char* code,
+                                const FactionBlocks& factions)
+{
+    QStringList faults;
+    if (m->SetDisplay != QLatin1String(display) || m->SetID != setId)
+        faults.append(QStringLiteral("set constants"));
+    if (m->CharacterJPGImage != QStringLiteral("%1_M%2_JPEG").arg(code).arg(n, 2, 10, QLatin1Char('0')))
+        faults.append("picture " + m->CharacterJPGImage);
+    auto block = factions.upper_bound(n);
+    const bool inBlock = block != factions.begin();
+    if (inBlock)
+        --block;
+    if (!inBlock || m->FactionID != block->second.first || m->Faction != QLatin1String(block->second.second))
+        faults.append(QStringLiteral("faction"));
+    return faults;
+}
+
+// The rarity's place in the order C, UC, R, VR; -1 for a value no rarity has.
+inline int rarityIndex(int type)
+{
+    return type == 1 ? 0 : type == 2 ? 1 : type == 4 ? 2 : type == 8 ? 3 : -1;
+}
+
 // The entry of a table of set facts that describes this set (a default one
 // when none does).
 template <class Facts>

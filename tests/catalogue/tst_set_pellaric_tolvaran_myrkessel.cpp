@@ -24,7 +24,7 @@ struct Facts {
     const char* code;
     int firstId;                                  // id of Number 1; Number n is firstId + 4 (n - 1)
     std::map<int, int> continuations;             // Number -> continuation id
-    std::map<int, std::pair<int, const char*>> factions;   // first Number of a block -> (bit, text)
+    FactionBlocks factions;
     Numbers rarity[4];                            // C, UC, R, VR; an empty list gives only a count
     int rarityCount[4];
     Numbers small, large, huge;
@@ -251,17 +251,13 @@ void TestSetPellaricTolvaranMyrkessel::recordFacts()
         const int n = i + 1;
         QCOMPARE(m->Set, set);
         QCOMPARE(m->Number, n);
-        check(m->SetDisplay == QLatin1String(f.display) && m->SetID == f.setId, m, "set constants");
-        check(m->CharacterJPGImage == QStringLiteral("%1_M%2_JPEG").arg(f.code).arg(n, 2, 10, QLatin1Char('0')), m,
-              "picture " + m->CharacterJPGImage);
-        auto block = f.factions.upper_bound(n);
-        --block;
-        check(m->FactionID == block->second.first && m->Faction == QLatin1String(block->second.second), m, "faction");
+        for (const QString& fault : numberFaults(m, n, f.display, f.setId, f.code, f.factions))
+            check(false, m, fault);
         check(m->MiniID == (((m->FactionID & 0xFF) << 16) | ((f.setId & 0xFF) << 8) | n), m, "byte-form MiniID");
         if (f.miniIds.count(n))
             check(m->MiniID == f.miniIds.at(n), m, QStringLiteral("MiniID 0x%1").arg(m->MiniID, 0, 16));
 
-        const int r = m->Type == 1 ? 0 : m->Type == 2 ? 1 : m->Type == 4 ? 2 : m->Type == 8 ? 3 : -1;
+        const int r = rarityIndex(m->Type);
         check(r >= 0, m, "rarity");
         if (r >= 0) {
             ++rarityCount[r];

@@ -363,13 +363,18 @@ void TForm1::buildMenus()
 
 void TForm1::buildToolBars()
 {
-    TheMainToolBar = new QToolBar(QStringLiteral("Sets and factions"), this);
-    TheMainToolBar->setObjectName(QStringLiteral("TheMainToolBar"));
-    TheMainToolBar->setMovable(false);
-    TheMainToolBar->setFloatable(false);
-    TheMainToolBar->setIconSize(QSize(32, 32));
-    TheMainToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    addToolBar(Qt::TopToolBarArea, TheMainToolBar);
+    // Fixed bars along the top, without the menu that would hide them.
+    auto makeBar = [this](const QString& title, const char* name, int iconSize) {
+        auto* bar = new QToolBar(title, this);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->setIconSize(QSize(iconSize, iconSize));
+        bar->setContextMenuPolicy(Qt::PreventContextMenu);
+        addToolBar(Qt::TopToolBarArea, bar);
+        return bar;
+    };
+    TheMainToolBar = makeBar(QStringLiteral("Sets and factions"), "TheMainToolBar", 32);
 
     for (const SetChoice& s : kSets) {
         const QString name = QString::fromLatin1(s.caption);
@@ -396,13 +401,7 @@ void TForm1::buildToolBars()
                                &TForm1::DisplayGlossaryOfTerms);
 
     addToolBarBreak(Qt::TopToolBarArea);
-    TheSecondaryToolBar = new QToolBar(QStringLiteral("Commands"), this);
-    TheSecondaryToolBar->setObjectName(QStringLiteral("TheSecondaryToolBar"));
-    TheSecondaryToolBar->setMovable(false);
-    TheSecondaryToolBar->setFloatable(false);
-    TheSecondaryToolBar->setIconSize(QSize(16, 16));
-    TheSecondaryToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    addToolBar(Qt::TopToolBarArea, TheSecondaryToolBar);
+    TheSecondaryToolBar = makeBar(QStringLiteral("Commands"), "TheSecondaryToolBar", 16);
 
     struct Command {
         const char* name;
@@ -970,14 +969,20 @@ void TForm1::LoadColumnSettings()
         const ColumnMaskEntry& e = ColumnMaskTable(i);
         const bool shown = (mask & unsigned(e.Bit)) != 0;
         ColumnItems[i]->setChecked(shown);
-        if (!shown)
-            TheListView->SetColumnWidths(e.Column, 0, 0, 0);
-        else if (e.Column == MiniatureColumn::Faction)
-            TheListView->SetColumnWidths(e.Column, GetFactionColumnWidth(GetColumnTextLength(TheListView, e.Column)), 40, 150);
-        else
-            TheListView->SetColumnWidths(e.Column, e.Width, e.Width, e.Width);
+        showColumn(e, shown);
     }
     setListWidth(GetVisibleColumnsWidth(TheListView) + (TheListView->RowCount() >= 30 ? 22 : 5));
+}
+
+void TForm1::showColumn(const ColumnMaskEntry& entry, bool shown)
+{
+    if (!shown)
+        TheListView->SetColumnWidths(entry.Column, 0, 0, 0);
+    else if (entry.Column == MiniatureColumn::Faction)
+        TheListView->SetColumnWidths(entry.Column, GetFactionColumnWidth(GetColumnTextLength(TheListView, entry.Column)),
+                                     40, 150);
+    else
+        TheListView->SetColumnWidths(entry.Column, entry.Width, entry.Width, entry.Width);
 }
 
 void TForm1::SaveColumnSettings()
@@ -995,13 +1000,7 @@ void TForm1::RefreshColumnList(QAction* sender)
     const int i = ColumnItems.indexOf(sender);
     if (i < 0)
         return;
-    const ColumnMaskEntry& e = ColumnMaskTable(i);
-    if (!sender->isChecked())
-        TheListView->SetColumnWidths(e.Column, 0, 0, 0);
-    else if (e.Column == MiniatureColumn::Faction)
-        TheListView->SetColumnWidths(e.Column, GetFactionColumnWidth(GetColumnTextLength(TheListView, e.Column)), 40, 150);
-    else
-        TheListView->SetColumnWidths(e.Column, e.Width, e.Width, e.Width);
+    showColumn(ColumnMaskTable(i), sender->isChecked());
     setListWidth(GetVisibleColumnsWidth(TheListView) + (TheListView->RowCount() >= 30 ? 22 : 5));
 }
 

@@ -30,6 +30,7 @@ class THtmlLite;
 class TListView;
 class TSplashDialogBox;
 class TRoundedShape;
+struct ColumnMaskEntry;
 
 // Language codes of the "Language" setting.
 namespace LanguageCodes {
@@ -246,6 +247,8 @@ private:
     // box; focuses the first row and sizes the list to its columns.
     void fillList(const std::function<void(QList<TMiniatureData*>&)>& collect);
     void setListWidth(int width);
+    // A column of the mask table at its own widths, or hidden.
+    void showColumn(const ColumnMaskEntry& entry, bool shown);
     void setViewMode(int mode);
     void setCardColour(int bgr);
     // Loads a record's picture; an error is reported and leaves an empty

@@ -135,9 +135,14 @@ private Q_SLOTS:
         QCOMPARE(storedCount(3), 0);
     }
 
+    // Only the owned counts go: trade values, squads and settings stay.
     void clearInventoryAsksFirst()
     {
         WriteInventoryCount(QString(), kSet, 4, 5);
+        const QString trade = QStringLiteral("Software\\Quorvex\\Mercavia\\") + kSet;
+        const QString squad = QStringLiteral("Software\\Quorvex\\Squads\\Night Watch\\1");
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, trade, QStringLiteral("4"), 3));
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, squad, QStringLiteral("Identifier"), 0x7004));
         auto form = makeForm();
         item(form.get(), "ClearInventoryMMItem")->trigger();
         QCOMPARE(qv::shownBoxes().size(), 1);
@@ -151,6 +156,12 @@ private Q_SLOTS:
         item(form.get(), "ClearInventoryMMItem")->trigger();
         QVERIFY(!RegKeyExists(QString::fromLatin1(InventoryKeyPath)));
         QVERIFY(form->IsInventoryEmpty());
+        QVERIFY(RegKeyExists(trade));
+        QVERIFY(RegKeyExists(squad));
+        QVERIFY(RegKeyExists(QStringLiteral("Software\\Quorvex")));
+        // The reload shows the cleared count at once.
+        item(form.get(), "LirrenholdMMItem")->trigger();
+        QCOMPARE(form->TheListView->Row(3)->text(MiniatureColumn::Have), QStringLiteral("0"));
     }
 
     // The section the record was read from goes, whatever its Name key
@@ -253,12 +264,23 @@ private Q_SLOTS:
         pressInDialog("InventoryRadioButton", "ExecuteButton");
         form->ExportDataClick();
         QVERIFY2(QFile::exists(file), qPrintable(qv::shownBoxes().isEmpty() ? QString() : qv::shownBoxes().last().text));
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        const qv::FileDialogOptions saved = qv::shownBoxes().first().fileOptions;
+        QCOMPARE(qv::shownBoxes().first().kind, QStringLiteral("save"));
+        QCOMPARE(saved.title, QStringLiteral("Astravel® Miniature Export Data File"));
+        QCOMPARE(saved.filter, QStringLiteral("Astravel® Miniature Data Files |*.reg;*.txt|All Files|*.*"));
+        QCOMPARE(saved.defaultSuffix, QStringLiteral("reg"));
+        QVERIFY(saved.confirmOverwrite);
 
         form->ClearInventory();
         QCOMPARE(storedCount(6), 0);
         script(qv::IdYes, {file, m_dir + QStringLiteral("/other.reg")});
         form->ImportDataClick();
         QVERIFY(qv::shownBoxes().size() == 1 && qv::shownBoxes().first().kind == QStringLiteral("open"));
+        const qv::FileDialogOptions opened = qv::shownBoxes().first().fileOptions;
+        QCOMPARE(opened.title, QStringLiteral("Astravel® Miniature Import Data File"));
+        QCOMPARE(opened.filter, saved.filter);
+        QVERIFY(opened.multiSelect && opened.fileMustExist);
         QCOMPARE(storedCount(6), 4);
         item(form.get(), "LirrenholdMMItem")->trigger();
         QCOMPARE(form->TheListView->Row(5)->text(MiniatureColumn::Have), QStringLiteral("4"));

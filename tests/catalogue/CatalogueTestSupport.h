@@ -44,11 +44,11 @@ using FactionBlocks = std::map<int, std::pair<int, const char*>>;
 
 // What record n of a set holds by its Number alone: the set's constants, its
 // picture name and the faction of its block. Returns what it lacks.
-inline QStringList numberFaults(const TMiniatureData* m, int n, const char* display, int setId, const char* code,
+inline QStringList numberFaults(const TMiniatureData* m, int n, const QString& display, int setId, const QString& code,
                                 const FactionBlocks& factions)
 {
     QStringList faults;
-    if (m->SetDisplay != QLatin1String(display) || m->SetID != setId)
+    if (m->SetDisplay != display || m->SetID != setId)
         faults.append(QStringLiteral("set constants"));
     if (m->CharacterJPGImage != QStringLiteral("%1_M%2_JPEG").arg(code).arg(n, 2, 10, QLatin1Char('0')))
         faults.append("picture " + m->CharacterJPGImage);

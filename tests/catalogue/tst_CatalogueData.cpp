@@ -49,7 +49,7 @@ struct SetFacts {
     int records = 0;
     std::function<QList<int>(int)> textIds;   // the English ids of record n, in join order
     bool spanish = false;                     // its ids have Spanish texts
-    std::vector<std::pair<int, std::pair<int, QString>>> factions;   // first number -> (bit, text)
+    FactionBlocks factions;
     int rarity[4] = {0, 0, 0, 0};             // C, UC, R, VR
     std::set<int> small, large, huge;
     std::set<int> forceUsers, commanders, mask3, noAbilities, droids;
@@ -569,15 +569,12 @@ void TestCatalogueData::facts()
         int large = 0, huge = 0, uniques = 0, byItself = 0;
         for (const TMiniatureData* m : rec) {
             const int n = m->Number;
-            v.check(m->SetDisplay == s.display && m->SetID == s.setId, m, "set constants");
-            v.check(m->CharacterJPGImage == QStringLiteral("%1_M%2_JPEG").arg(s.pictureCode).arg(n, 2, 10, QLatin1Char('0')),
-                    m, "picture name");
-            auto faction = s.factions.front().second;
-            for (const auto& f : s.factions)
-                if (n >= f.first)
-                    faction = f.second;
-            v.check(m->FactionID == faction.first && m->Faction == faction.second, m, "faction");
-            rarity[m->Type == 1 ? 0 : m->Type == 2 ? 1 : m->Type == 4 ? 2 : 3]++;
+            for (const QString& fault : numberFaults(m, n, s.display, s.setId, s.pictureCode, s.factions))
+                v.add(where(m), fault);
+            const int rarityAt = rarityIndex(m->Type);
+            v.check(rarityAt >= 0, m, QStringLiteral("rarity %1").arg(m->Type));
+            if (rarityAt >= 0)
+                ++rarity[rarityAt];
             const int base = s.small.count(n) ? 1 : s.large.count(n) ? 4 : s.huge.count(n) ? 8 : 2;
             if (s.basesByNumber)
                 v.check(m->Base == base, m, QStringLiteral("base %1, expected %2").arg(m->Base).arg(base));

@@ -599,6 +599,63 @@ private Q_SLOTS:
         QCOMPARE(removed, 0);
     }
 
+    // Ctrl+Alt+M and Ctrl+Alt+Y: a hidden picture on the first press, the
+    // selected row's own picture on the next; with no row the flag stays.
+    void hiddenPictures_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("resource");
+        QTest::newRow("first") << int(Qt::Key_M) << "TOBREN_JPEG";
+        QTest::newRow("second") << int(Qt::Key_Y) << "LISSEL_JPEG";
+    }
+
+    void hiddenPictures()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, resource);
+        auto form = makeForm();
+        const bool TForm1::*flag = key == Qt::Key_M ? &TForm1::m_FirstHiddenPictureShown
+                                                    : &TForm1::m_SecondHiddenPictureShown;
+        const auto shown = [&] { return form->TheCharacterImage->pixmap().toImage(); };
+        const auto press = [&] {
+            QTest::keyClick(form->TheListView, Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
+        };
+        TListView* list = form->TheListView;
+        list->SelectAndFocus(1);
+        const QImage own1 = shown();
+        list->SelectAndFocus(2);
+        const QImage own2 = shown();
+        QVERIFY(own1 != own2);
+
+        list->SelectAndFocus(1);
+        press();
+        QVERIFY((*form).*flag);
+        QVERIFY2(qv::shownBoxes().isEmpty(), qPrintable(qv::shownBoxes().value(0).text));
+        QPixmap hidden;
+        LoadJpegFromResource(resource, &hidden);
+        QVERIFY(!hidden.isNull());
+        QCOMPARE(shown().size(), hidden.scaled(form->TheCharacterImage->size(), Qt::KeepAspectRatio).size());
+        QVERIFY(shown() != own1);
+
+        press();
+        QVERIFY(!((*form).*flag));
+        QCOMPARE(shown(), own1);
+
+        // Another row meanwhile: the second press shows that row's picture.
+        press();
+        list->SelectAndFocus(2);
+        QVERIFY((*form).*flag);
+        press();
+        QVERIFY(!((*form).*flag));
+        QCOMPARE(shown(), own2);
+
+        press();
+        QVERIFY((*form).*flag);
+        list->clearSelection();
+        press();
+        QVERIFY((*form).*flag);
+    }
+
     void debugDumpListsEveryRecord()
     {
         static QStringList lines;
@@ -656,6 +713,8 @@ private Q_SLOTS:
             });
             item(form.get(), "OpenBoosterMMItem")->trigger();
             form->grab().save(dir + "/booster.png");
+            QTest::keyClick(form->TheListView, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+            form->TheDisplayPanel->grab().save(dir + "/card-hidden.png");
         }
         QVERIFY(!form->grab().isNull());
     }

@@ -599,6 +599,43 @@ private Q_SLOTS:
         QCOMPARE(removed, 0);
     }
 
+    // F1 to F3 open their help window whatever modifiers are held and
+    // whichever control has the focus; F5 does nothing.
+    void helpKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "TGlossaryOfTermsBox";
+        QTest::newRow("Shift+F1") << int(Qt::Key_F1) << int(Qt::ShiftModifier) << "TGlossaryOfTermsBox";
+        QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << "TSelvarCounselingBox";
+        QTest::newRow("Ctrl+Alt+F3") << int(Qt::Key_F3) << int(Qt::ControlModifier | Qt::AltModifier)
+                                     << "TFrequentlyAskedQuestionsBox";
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << "";
+    }
+
+    void helpKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, window);
+        auto form = makeForm();
+        QStringList opened;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                opened.append(QString::fromLatin1(box->metaObject()->className()));
+                box->close();
+            }
+        });
+        poll.start();
+        QTest::keyClick(form->TheListView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::qWait(60);
+        poll.stop();
+        QCOMPARE(opened, window.isEmpty() ? QStringList() : QStringList{window});
+    }
+
     // Ctrl+Alt+M and Ctrl+Alt+Y: a hidden picture on the first press, the
     // selected row's own picture on the next; with no row the flag stays.
     void hiddenPictures_data()

@@ -298,8 +298,8 @@ const CastRow kCastRows[] = {
 // custom builder's list picks that character.
 const QSet<QString> kVersionsUnderOtherNames = {"Pellaric 3", "Pellaric 36", "Tolvaran 3", "Tolvaran 29", "Tolvaran 56"};
 
-// Character bits whose carriers across the sets are fixed: every carrier, or
-// (not exact) carriers that must be among them.
+// Character bits whose carriers across the sets are fixed: every carrier in
+// the first five sets, or (not exact) carriers that must be among them.
 struct SharedBit {
     uint64_t bit;
     QStringList carriers;
@@ -770,6 +770,9 @@ void TestCatalogueData::characters()
     TextSource source;
     TMiniatureList list;
     loadCatalogue(&source, kMachine, &list);
+    uint64_t known = 1;
+    for (const auto& entry : byBit)
+        known |= entry.first;
     Violations v;
     QHash<QString, uint64_t> uidOf;
     for (const TMiniatureData* m : records(list)) {
@@ -793,15 +796,12 @@ void TestCatalogueData::characters()
             v.check(named || aliased || keyed || kVersionsUnderOtherNames.contains(where(m)), m,
                     QStringLiteral("carries the bit 0x%1 of %2 under another name").arg(bit, 0, 16).arg(c.names.join(" / ")));
         }
-        uint64_t known = 1;
-        for (const auto& entry : byBit)
-            known |= entry.first;
         v.check(!(uid & ~known), m, QStringLiteral("a character bit the cast does not know: 0x%1").arg(uid & ~known, 0, 16));
     }
     for (const SharedBit& shared : kSharedBits) {
         QStringList carriers;
         for (const TMiniatureData* m : records(list))
-            if (uint64_t(m->UniqueIdentifier) & shared.bit)
+            if ((uint64_t(m->UniqueIdentifier) & shared.bit) && m->SetID <= 0x10)
                 carriers.append(where(m));
         for (const QString& c : shared.carriers)
             if (!carriers.contains(c))

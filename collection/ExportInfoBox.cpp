@@ -1,6 +1,6 @@
 #include "collection/ExportInfoBox.h"
 
-#include "collection/DialogPictures.h"
+#include "collection/ChoiceDialogLayout.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -56,54 +56,16 @@ TExportInfoBox::TExportInfoBox(QWidget* owner)
     groupLayout->addStretch(1);
     group->setMinimumWidth(260);
 
-    auto* art = new QLabel(this);
-    art->setObjectName(QStringLiteral("ExportImage"));
-    art->setPixmap(dialogpictures::ScenePicture(dialogpictures::Scene::Export, QSize(180, 150)));
-    art->setFixedSize(180, 150);
-    auto* credit1 = new QLabel(QStringLiteral("The data is written as a .reg file\nthat Import Data reads back."), this);
-    credit1->setObjectName(QStringLiteral("CreditLabel1"));
-    credit1->setAlignment(Qt::AlignHCenter);
-    auto* credit2 = new QLabel(QStringLiteral("Art by the Quorvex studio"), this);
-    credit2->setObjectName(QStringLiteral("CreditLabel2"));
-    credit2->setAlignment(Qt::AlignHCenter);
-    QFont small = credit2->font();
-    small.setItalic(true);
-    credit2->setFont(small);
-
-    auto* artColumn = new QVBoxLayout;
-    artColumn->addWidget(art, 0, Qt::AlignHCenter);
-    artColumn->addSpacing(6);
-    artColumn->addWidget(credit1);
-    artColumn->addWidget(credit2);
-    artColumn->addStretch(1);
-
-    ExecuteButton = new QPushButton(QStringLiteral("Continue"), this);
-    ExecuteButton->setObjectName(QStringLiteral("ExecuteButton"));
-    ExecuteButton->setDefault(true);
-    CloseButton = new QPushButton(QStringLiteral("Nevermind"), this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    CloseButton->setAutoDefault(false);
+    const choicedialog::Buttons buttons = choicedialog::LayOut(
+        this, heading, group, 1,
+        {QStringLiteral("ExportImage"), dialogpictures::Scene::Export, QSize(180, 150),
+         QStringLiteral("The data is written as a .reg file\nthat Import Data reads back."),
+         QStringLiteral("Art by the Quorvex studio")},
+        QStringLiteral("Continue"));
+    ExecuteButton = buttons.execute;
+    CloseButton = buttons.close;
     connect(ExecuteButton, &QPushButton::clicked, this, &TExportInfoBox::ExecuteButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &TExportInfoBox::CloseButtonClick);
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(group, 1);
-    body->addSpacing(12);
-    body->addLayout(artColumn);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ExecuteButton);
-    buttons->addWidget(CloseButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 12, 14, 12);
-    layout->addWidget(heading);
-    layout->addSpacing(4);
-    layout->addLayout(body);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 bool TExportInfoBox::Execute(int& kind)

@@ -1,6 +1,6 @@
 #include "collection/OpenBoosterBox.h"
 
-#include "collection/DialogPictures.h"
+#include "collection/ChoiceDialogLayout.h"
 #include "model/CodeTables.h"
 
 #include <QFont>
@@ -72,54 +72,16 @@ TOpenBoosterBox::TOpenBoosterBox(QWidget* owner)
     }
     m_Radios.first()->setChecked(true);
 
-    auto* art = new QLabel(this);
-    art->setObjectName(QStringLiteral("BoosterImage"));
-    art->setPixmap(dialogpictures::ScenePicture(dialogpictures::Scene::Booster, QSize(200, 260)));
-    art->setFixedSize(200, 260);
-    auto* credit1 = new QLabel(QStringLiteral("Seven figures in every pack:\nfour commons, two uncommons\nand one rare or very rare."), this);
-    credit1->setObjectName(QStringLiteral("CreditLabel1"));
-    credit1->setAlignment(Qt::AlignHCenter);
-    auto* credit2 = new QLabel(QStringLiteral("Pack art by the Quorvex studio"), this);
-    credit2->setObjectName(QStringLiteral("CreditLabel2"));
-    credit2->setAlignment(Qt::AlignHCenter);
-    QFont small = credit2->font();
-    small.setItalic(true);
-    credit2->setFont(small);
-
-    auto* artColumn = new QVBoxLayout;
-    artColumn->addWidget(art, 0, Qt::AlignHCenter);
-    artColumn->addSpacing(6);
-    artColumn->addWidget(credit1);
-    artColumn->addWidget(credit2);
-    artColumn->addStretch(1);
-
-    ExecuteButton = new QPushButton(QStringLiteral("Execute"), this);
-    ExecuteButton->setObjectName(QStringLiteral("ExecuteButton"));
-    ExecuteButton->setDefault(true);
-    CloseButton = new QPushButton(QStringLiteral("Nevermind"), this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    CloseButton->setAutoDefault(false);
+    const choicedialog::Buttons buttons = choicedialog::LayOut(
+        this, heading, group, 0,
+        {QStringLiteral("BoosterImage"), dialogpictures::Scene::Booster, QSize(200, 260),
+         QStringLiteral("Seven figures in every pack:\nfour commons, two uncommons\nand one rare or very rare."),
+         QStringLiteral("Pack art by the Quorvex studio")},
+        QStringLiteral("Execute"));
+    ExecuteButton = buttons.execute;
+    CloseButton = buttons.close;
     connect(ExecuteButton, &QPushButton::clicked, this, &TOpenBoosterBox::ExecuteButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &TOpenBoosterBox::CloseButtonClick);
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(group);
-    body->addSpacing(12);
-    body->addLayout(artColumn);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ExecuteButton);
-    buttons->addWidget(CloseButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 12, 14, 12);
-    layout->addWidget(heading);
-    layout->addSpacing(4);
-    layout->addLayout(body);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 bool TOpenBoosterBox::Execute(int& setMask)

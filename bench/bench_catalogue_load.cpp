@@ -29,16 +29,6 @@ public:
     }
 };
 
-void loadCatalogue(TLocalizedTextSource* form, const QString& machine, TMiniatureList* list)
-{
-    LoadCalderuneSet(form, machine, list);
-    LoadPellaricSet(form, machine, list);
-    LoadTolvaranSet(form, machine, list);
-    LoadMyrkesselSet(form, machine, list);
-    LoadWistravenSet(form, machine, list);
-    LoadGorvantisSet(form, machine, list);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -59,7 +49,7 @@ int main(int argc, char* argv[])
     FrenchTexts texts;
     {   // Warm-up: the string tables and the store open once per run.
         TMiniatureList list;
-        loadCatalogue(&texts, machine, &list);
+        LoadFirstCharacterSets(&texts, machine, &list);
     }
 
     double best = 1e9;
@@ -69,7 +59,7 @@ int main(int argc, char* argv[])
         QElapsedTimer timer;
         timer.start();
         while (list.Count() < 1000)
-            loadCatalogue(&texts, machine, &list);
+            LoadFirstCharacterSets(&texts, machine, &list);
         const double ms = timer.nsecsElapsed() / 1e6;
         records = list.Count();
         best = std::min(best, ms * 1000.0 / records);

@@ -723,12 +723,7 @@ bool TForm1::LoadMiniatureData()
 
         // The order of the sources is the order of the records: it decides
         // which record a search by identifier finds first.
-        LoadCalderuneSet(this, m_MachineName, m_DataList);
-        LoadPellaricSet(this, m_MachineName, m_DataList);
-        LoadTolvaranSet(this, m_MachineName, m_DataList);
-        LoadMyrkesselSet(this, m_MachineName, m_DataList);
-        LoadWistravenSet(this, m_MachineName, m_DataList);
-        LoadGorvantisSet(this, m_MachineName, m_DataList);
+        LoadFirstCharacterSets(this, m_MachineName, m_DataList);
         // The later character sets come here, in this order, as their
         // loaders are written: Sethmire, Ixenvale, Urvessin, Drummoral,
         // Nethrisse, Obrastyn.

@@ -161,12 +161,7 @@ inline void loadCatalogue(TLocalizedTextSource* form, const QString& machineName
                           const Exclusions& exclusions = {})
 {
     Q_UNUSED(exclusions);
-    LoadCalderuneSet(form, machineName, list);
-    LoadPellaricSet(form, machineName, list);
-    LoadTolvaranSet(form, machineName, list);
-    LoadMyrkesselSet(form, machineName, list);
-    LoadWistravenSet(form, machineName, list);
-    LoadGorvantisSet(form, machineName, list);
+    LoadFirstCharacterSets(form, machineName, list);
 }
 
 // The record a lookup by identifier finds: the first match in list order.

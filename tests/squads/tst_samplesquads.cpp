@@ -146,11 +146,7 @@ void TestSampleSquads::identifiersFollowTheirCatalogueKeys()
 void TestSampleSquads::membersResolveInTheLoadedCatalogue()
 {
     TMiniatureList catalogue;
-    using Loader = void (*)(TLocalizedTextSource*, const QString&, TMiniatureList*);
-    const Loader loaders[] = {LoadCalderuneSet, LoadPellaricSet, LoadTolvaranSet,
-                              LoadMyrkesselSet, LoadWistravenSet, LoadGorvantisSet};
-    for (Loader load : loaders)
-        load(nullptr, QString(), &catalogue);
+    LoadFirstCharacterSets(nullptr, QString(), &catalogue);
     std::set<QString> loadedSets;
     for (const auto& r : catalogue)
         loadedSets.insert(r->Set);

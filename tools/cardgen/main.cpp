@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -94,6 +95,40 @@ struct GlossaryEntry {
     QString rule[3];
 };
 
+// One ability name means one rule: every name, in every language, keeps the
+// one rules text it was first given, wherever it is defined (the glossary or
+// a card). A second, different text under a known name stops the build.
+class Wordings {
+public:
+    void add(const GlossaryEntry& g, const QString& where)
+    {
+        for (int l = 0; l < 3; ++l) {
+            if (g.name[l].isEmpty())
+                continue;
+            const auto it = m_seen[l].constFind(g.name[l]);
+            if (it == m_seen[l].constEnd()) {
+                m_seen[l].insert(g.name[l], {g.rule[l], where});
+            } else if (it->rule != g.rule[l]) {
+                fail(QStringLiteral("ability name '%1' (%2) has two texts: '%3' in %4 and '%5' in %6")
+                         .arg(g.name[l], kLanguages[l], it->rule, it->where, g.rule[l], where));
+            }
+        }
+    }
+
+private:
+    struct Seen {
+        QString rule;
+        QString where;
+    };
+    QHash<QString, Seen> m_seen[3];
+};
+
+Wordings& wordings()
+{
+    static Wordings w;
+    return w;
+}
+
 struct Glossary {
     QJsonObject labels[3];
     QMap<QString, GlossaryEntry> abilities;
@@ -120,6 +155,7 @@ QMap<QString, GlossaryEntry> readEntries(const QJsonObject& obj, const QString& 
             g.name[l] = pair[0].toString();
             g.rule[l] = pair[1].toString();
         }
+        wordings().add(g, QStringLiteral("glossary %1 %2").arg(kind, it.key()));
         out.insert(it.key(), g);
     }
     return out;
@@ -197,6 +233,7 @@ QString ownEntryHtml(const Listed& l, int lang, const QString& what)
         g.name[i] = pair[0].toString();
         g.rule[i] = pair[1].toString();
     }
+    wordings().add(g, what);
     return entryHtml(g, l, lang, what);
 }
 

@@ -1,10 +1,10 @@
-// Catalogue load figures: the carried loaders building their records through
-// the shared routine, with the card texts fetched by language and every owned
-// count read from the registry, as one catalogue load does.
+// Catalogue load figures: the program's catalogue load building its records
+// through the shared routine, with the card texts fetched by language and
+// every owned count read from the registry.
 //
 // Goal: the full catalogue load under 50 ms for 1,000 records. While fewer
-// sets are carried, the carried loaders run again until 1,000 records are built.
-#include "catalogue/CatalogueLoaders.h"
+// sets are carried, the load runs again until 1,000 records are built.
+#include "catalogue/CatalogueStore.h"
 #include "model/LocalizedText.h"
 #include "model/MiniatureData.h"
 #include "model/RegistryFunctions.h"
@@ -47,9 +47,15 @@ int main(int argc, char* argv[])
         WriteInventoryCount(machine, QStringLiteral("Calderune"), n, n % 4 + 1);
 
     FrenchTexts texts;
+    CatalogueOptions options;
+    options.Language = 2;
+    options.MachineName = machine;
+    options.Texts = &texts;
+    TStarshipList ships;
+    TMediaList media;
     {   // Warm-up: the string tables and the store open once per run.
         TMiniatureList list;
-        LoadFirstCharacterSets(&texts, machine, &list);
+        LoadCatalogue(options, list, ships, media);
     }
 
     double best = 1e9;
@@ -59,7 +65,7 @@ int main(int argc, char* argv[])
         QElapsedTimer timer;
         timer.start();
         while (list.Count() < 1000)
-            LoadFirstCharacterSets(&texts, machine, &list);
+            LoadCatalogue(options, list, ships, media);
         const double ms = timer.nsecsElapsed() / 1e6;
         records = list.Count();
         best = std::min(best, ms * 1000.0 / records);

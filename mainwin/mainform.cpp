@@ -1,12 +1,14 @@
 #include "mainwin/mainform.h"
 
-#include "catalogue/CatalogueLoaders.h"
+#include "catalogue/CatalogueStore.h"
 #include "mainwin/CardStyle.h"
-#include "mainwin/MiniatureList.h"
+#include "mainwin/MiniatureRows.h"
+#include "model/MiniatureList.h"
 #include "mainwin/SplashDialog.h"
 #include "model/CodeTables.h"
 #include "model/CustomFiles.h"
 #include "model/RegistryFunctions.h"
+#include "model/Settings.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
 #include "platform/QvApplication.h"
@@ -18,7 +20,7 @@
 #include "collection/AVAboutBox.h"
 #include "collection/ExportInfoBox.h"
 #include "collection/OpenBoosterBox.h"
-#include "mainwin/BoosterDraw.h"
+#include "model/BoosterDraw.h"
 #include "mainwin/RegistryTransfer.h"
 #include "platform/IniFile.h"
 #include "collection/FrequentlyAskedQuestionsBox.h"
@@ -46,15 +48,8 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <memory>
-#include <new>
 
 namespace {
-
-const QString kSettingLanguage = QStringLiteral("Language");
-const QString kSettingExcludeCustoms = QStringLiteral("Exclude Customs");
-const QString kSettingExcludePromos = QStringLiteral("Exclude Promos");
-const QString kSettingExcludeTavrelline = QStringLiteral("Exclude Tavrelline");
-const QString kSettingColumns = QStringLiteral("Columns");
 
 constexpr int kMaxListWidth = 834;
 constexpr int kDesignWidth = 1123;
@@ -144,15 +139,6 @@ QFont pixelFont(const QString& family, int pixels, bool bold, bool italic = fals
 
 } // namespace
 
-int ShiftedStringId(int id, int language)
-{
-    if (language == LanguageCodes::French)
-        return id + 10000;
-    if (language == LanguageCodes::Spanish && id >= 2500 && id < 3000)
-        return id + 20000;
-    return id;
-}
-
 // ============================================================================
 // Construction
 // ============================================================================
@@ -171,6 +157,10 @@ TForm1::TForm1(QWidget* owner)
     if (!m_ExePath.endsWith(QLatin1Char('/')))
         m_ExePath += QLatin1Char('/');
     m_MachineName = GetMachineName();
+    m_Store = new CatalogueStore(this);
+    m_DataList = &m_Store->Miniatures();
+    m_StarshipList = &m_Store->Starships();
+    m_MediaList = &m_Store->Media();
 
     ListViewImageList = MakeFactionIcons(14);
     FactionImageList = MakeFactionImages(32);
@@ -602,11 +592,9 @@ void TForm1::FormDestroy()
     m_destroyed = true;
     TheMainTimer->stop();
     TheListView->ClearRows();
-    delete m_DataList;
+    m_Store->Clear();
     m_DataList = nullptr;
-    delete m_StarshipList;
     m_StarshipList = nullptr;
-    delete m_MediaList;
     m_MediaList = nullptr;
     // A window never shown has no bounds or columns of the player's to keep.
     if (m_shown) {
@@ -617,13 +605,13 @@ void TForm1::FormDestroy()
 
 void TForm1::LoadSettings()
 {
-    m_Language = ReadSetting(kSettingLanguage, LanguageCodes::English);
+    m_Language = Settings::Language();
     EnglishMMItem->setChecked(m_Language == LanguageCodes::English);
     FrenchMMItem->setChecked(m_Language == LanguageCodes::French);
     SpanishMMItem->setChecked(m_Language == LanguageCodes::Spanish);
-    m_ExcludeCustoms = ReadSetting(kSettingExcludeCustoms, 0) != 0;
-    m_ExcludePromos = ReadSetting(kSettingExcludePromos, 1) != 0;
-    m_ExcludeTavrelline = ReadSetting(kSettingExcludeTavrelline, 1) != 0;
+    m_ExcludeCustoms = Settings::ExcludeCustoms();
+    m_ExcludePromos = Settings::ExcludePromos();
+    m_ExcludeTavrelline = Settings::ExcludeTavrelline();
 }
 
 void TForm1::LocalizeColumnCaptions()
@@ -659,7 +647,7 @@ void TForm1::EnglishMMItemClick()
 {
     EnglishMMItem->setChecked(true);
     m_Language = LanguageCodes::English;
-    WriteSetting(kSettingLanguage, m_Language);
+    Settings::SetLanguage(m_Language);
     LoadMiniatureData();
 }
 
@@ -667,7 +655,7 @@ void TForm1::FrenchMMItemClick()
 {
     FrenchMMItem->setChecked(true);
     m_Language = LanguageCodes::French;
-    WriteSetting(kSettingLanguage, m_Language);
+    Settings::SetLanguage(m_Language);
     LoadMiniatureData();
 }
 
@@ -675,7 +663,7 @@ void TForm1::SpanishMMItemClick()
 {
     SpanishMMItem->setChecked(true);
     m_Language = LanguageCodes::Spanish;
-    WriteSetting(kSettingLanguage, m_Language);
+    Settings::SetLanguage(m_Language);
     LoadMiniatureData();
 }
 
@@ -699,48 +687,34 @@ void TForm1::CloseSplash()
         activateWindow();
 }
 
+CatalogueOptions TForm1::LoadOptions()
+{
+    CatalogueOptions options;
+    options.Language = m_Language;
+    options.ExcludeCustoms = m_ExcludeCustoms;
+    options.ExcludePromos = m_ExcludePromos;
+    options.ExcludeTavrelline = m_ExcludeTavrelline;
+    options.MachineName = m_MachineName;
+    options.DataDir = m_ExePath;
+    options.Texts = this;
+    return options;
+}
+
 bool TForm1::LoadMiniatureData()
 {
+    if (!m_DataList)
+        return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ShowSplash();
-    bool result = false;
-    try {
-        if (!m_DataList)
-            m_DataList = new TMiniatureList;
-        if (!m_StarshipList)
-            m_StarshipList = new TStarshipList;
-        if (!m_MediaList)
-            m_MediaList = new TMediaList;
-    } catch (const std::bad_alloc&) {
-    }
-    if (m_DataList && m_StarshipList && m_MediaList) {
-        // No row and no timer may refer to a record about to be freed.
-        TheListView->ClearRows();
-        TheMainTimer->stop();
-        m_DataList->Clear();
-        m_StarshipList->Clear();
-        m_MediaList->Clear();
-
-        // The order of the sources is the order of the records: it decides
-        // which record a search by identifier finds first.
-        LoadFirstCharacterSets(this, m_MachineName, m_DataList);
-        // The later character sets come here, in this order, as their
-        // loaders are written: Sethmire, Ixenvale, Urvessin, Drummoral,
-        // Nethrisse, Obrastyn.
-        LoadDynamicSets(this, m_MachineName, m_ExePath, m_DataList);
-        // The promotional miniatures, the fan-made set and the packs (with
-        // m_ExcludePromos and m_ExcludeTavrelline): loader not written yet.
-        LoadCustomMiniatures(this, m_MachineName, m_ExePath, m_ExcludeCustoms, m_DataList);
-        // The starships (m_StarshipList, m_ExcludePromos) and the maps and
-        // tiles (m_MediaList): loaders not written yet.
-
-        FillTheListView(DefaultSetMask, FactionIDBits::All, QString(), false, BaseSizeBits::All,
-                        RarityBits::All, OwnershipFilter::All, AllAbilities, AllAbilities, AllAbilities);
-        result = true;
-    }
+    // No row and no timer may refer to a record about to be freed.
+    TheListView->ClearRows();
+    TheMainTimer->stop();
+    m_Store->Reload(LoadOptions());
+    FillTheListView(DefaultSetMask, FactionIDBits::All, QString(), false, BaseSizeBits::All,
+                    RarityBits::All, OwnershipFilter::All, AllAbilities, AllAbilities, AllAbilities);
     CloseSplash();
     QApplication::restoreOverrideCursor();
-    return result;
+    return true;
 }
 
 void TForm1::UpdateCaption()
@@ -759,16 +733,11 @@ void TForm1::UpdateCaption()
 
 void TForm1::RestoreWindowPosition()
 {
-    int width = 0, height = 0, top = 0, left = 0;
-    const QString key = QString::fromLatin1(QuorvexKeyPath);
-    const bool all = RegReadDword(HKEY_LOCAL_MACHINE, key, QStringLiteral("Width"), &width)
-                     && RegReadDword(HKEY_LOCAL_MACHINE, key, QStringLiteral("Height"), &height)
-                     && RegReadDword(HKEY_LOCAL_MACHINE, key, QStringLiteral("Top"), &top)
-                     && RegReadDword(HKEY_LOCAL_MACHINE, key, QStringLiteral("Left"), &left);
-    if (all) {
+    Settings::WindowBounds bounds;
+    if (Settings::ReadWindowBounds(&bounds)) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
-        move(left, top);
-        resize(width, height);
+        move(bounds.Left, bounds.Top);
+        resize(bounds.Width, bounds.Height);
     } else {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
@@ -776,10 +745,7 @@ void TForm1::RestoreWindowPosition()
 
 void TForm1::SaveWindowPosition()
 {
-    WriteSetting(QStringLiteral("Width"), width());
-    WriteSetting(QStringLiteral("Height"), height());
-    WriteSetting(QStringLiteral("Top"), y());
-    WriteSetting(QStringLiteral("Left"), x());
+    Settings::SetWindowBounds({x(), y(), width(), height()});
 }
 
 void TForm1::DumpDataList()
@@ -957,7 +923,7 @@ int TForm1::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int da
 void TForm1::LoadColumnSettings()
 {
     int stored = 0;
-    if (!RegReadDword(HKEY_LOCAL_MACHINE, QString::fromLatin1(QuorvexKeyPath), kSettingColumns, &stored))
+    if (!Settings::ReadColumns(&stored))
         return;
     const unsigned mask = EffectiveColumnMask(unsigned(stored));
     for (int i = 0; i < ColumnMaskEntryCount; ++i) {
@@ -986,7 +952,7 @@ void TForm1::SaveColumnSettings()
     for (int i = 0; i < ColumnMaskEntryCount; ++i)
         if (ColumnItems[i]->isChecked())
             mask |= ColumnMaskTable(i).Bit;
-    WriteSetting(kSettingColumns, mask);
+    Settings::SetColumns(mask);
 }
 
 void TForm1::RefreshColumnList(QAction* sender)
@@ -1266,17 +1232,17 @@ void TForm1::OnKeyDownHandler(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_P:
         m_ExcludePromos = !m_ExcludePromos;
-        WriteSetting(kSettingExcludePromos, m_ExcludePromos ? 1 : 0);
+        Settings::SetExcludePromos(m_ExcludePromos);
         LoadMiniatureData();
         break;
     case Qt::Key_C:
         m_ExcludeCustoms = !m_ExcludeCustoms;
-        WriteSetting(kSettingExcludeCustoms, m_ExcludeCustoms ? 1 : 0);
+        Settings::SetExcludeCustoms(m_ExcludeCustoms);
         LoadMiniatureData();
         break;
     case Qt::Key_T:
         m_ExcludeTavrelline = !m_ExcludeTavrelline;
-        WriteSetting(kSettingExcludeTavrelline, m_ExcludeTavrelline ? 1 : 0);
+        Settings::SetExcludeTavrelline(m_ExcludeTavrelline);
         LoadMiniatureData();
         break;
     case Qt::Key_D:
@@ -1308,6 +1274,7 @@ void TForm1::changeOwnedCount(int delta)
     record->InventoryCount = std::max(0, record->InventoryCount + delta);
     row->setText(MiniatureColumn::Have, QString::number(record->InventoryCount));
     WriteInventoryCount(m_MachineName, record->Set, record->Number, record->InventoryCount);
+    m_Store->NotifyMiniatureChanged(record);
 }
 
 void TForm1::AddItemToInventory() { changeOwnedCount(1); }
@@ -1351,7 +1318,7 @@ void TForm1::DeleteCustom()
         if (!file.updateFile())
             return;
         delete row;
-        m_DataList->Remove(record);
+        m_Store->RemoveMiniature(record);
     } catch (...) {
         // What was done stays done.
     }

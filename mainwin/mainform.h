@@ -1,8 +1,10 @@
 #pragma once
 // The main window: the catalogue list with its filters on the left, the card
 // of the focused miniature on the right, the tool bars and menus of every
-// command. It owns the three catalogue lists for the whole run.
-#include "mainwin/MiniatureFilter.h"
+// command. It owns the catalogue store for the whole run; its list rows
+// point at the store's records.
+#include "catalogue/CatalogueStore.h"
+#include "model/MiniatureFilter.h"
 #include "model/LocalizedText.h"
 #include "model/MediaData.h"
 #include "model/MiniatureData.h"
@@ -26,23 +28,12 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeWidgetItem;
+class CatalogueStore;
 class THtmlLite;
 class TListView;
 class TSplashDialogBox;
 class TRoundedShape;
 struct ColumnMaskEntry;
-
-// Language codes of the "Language" setting.
-namespace LanguageCodes {
-inline constexpr int English = 1, French = 2, Spanish = 4;
-}
-// The string-table id of a text in the chosen language.
-int ShiftedStringId(int id, int language);
-
-// Card text modes.
-namespace ViewMode {
-inline constexpr int Ability = 1, Description = 2, Suggestion = 3, Commander = 4;
-}
 
 class TForm1 : public QMainWindow, public TLocalizedTextSource {
     Q_OBJECT
@@ -54,6 +45,7 @@ public:
     TSplashDialogBox* m_Splash = nullptr;
     QString m_MachineName;
     QString m_ExePath;                       // ends with a separator
+    // The store's three lists, while the window lives.
     TMiniatureList* m_DataList = nullptr;
     TStarshipList* m_StarshipList = nullptr;
     TMediaList* m_MediaList = nullptr;
@@ -106,6 +98,11 @@ public:
     void OnMainTimer();
     void InitializeTheListViewPopup();
 
+    // The catalogue the windows opened from here are handed.
+    CatalogueStore& Store() const { return *m_Store; }
+    // The options of the next catalogue load: language, exclusions, machine
+    // and the application directory's own files.
+    CatalogueOptions LoadOptions();
     // The record of a row, or none.
     static TMiniatureData* RowRecord(QTreeWidgetItem* item);
     // The main window's bounds (left, top, right, bottom) for the windows it
@@ -262,6 +259,7 @@ private:
     // selected record's own picture on the next press.
     void ShowHiddenPicture(bool& shownFlag, const QString& resourceName);
 
+    CatalogueStore* m_Store = nullptr;
     const QEvent* m_keyHandled = nullptr;   // the key press the hot keys saw last
     bool m_shown = false;
     bool m_destroyed = false;

@@ -3,6 +3,7 @@
 // the main window does, and a load of the whole carried catalogue through the
 // real loaders in the main window's order.
 #include "catalogue/CatalogueLoaders.h"
+#include "catalogue/CatalogueStore.h"
 #include "model/LocalizedText.h"
 #include "model/MiniatureData.h"
 #include "model/RegistryFunctions.h"
@@ -155,13 +156,20 @@ struct Exclusions {
     bool tavrelline = true;
 };
 
-// Runs every carried loader in the main window's order. Loaders that an
-// exclusion setting leaves out join here with their setting as they arrive.
+// The program's catalogue load, with the exclusion settings and no folder
+// of the player's own files.
 inline void loadCatalogue(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list,
                           const Exclusions& exclusions = {})
 {
-    Q_UNUSED(exclusions);
-    LoadFirstCharacterSets(form, machineName, list);
+    CatalogueOptions options;
+    options.ExcludeCustoms = exclusions.customs;
+    options.ExcludePromos = exclusions.promos;
+    options.ExcludeTavrelline = exclusions.tavrelline;
+    options.MachineName = machineName;
+    options.Texts = form;
+    TStarshipList ships;
+    TMediaList media;
+    LoadCatalogue(options, *list, ships, media);
 }
 
 // The record a lookup by identifier finds: the first match in list order.

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Resources.h"
 #include "platform/THtmlLite.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,21 +42,7 @@ std::unique_ptr<THelpBox> makeHelpBox(const QString& kind)
     return std::make_unique<TQuickStartBox>(nullptr);
 }
 
-// Runs check on the modal window once it is up, then closes it; a window
-// that never opens fails the test instead of hanging it.
-void whileModal(const std::function<void(QWidget*)>& check, int attempts = 100)
-{
-    QTimer::singleShot(attempts == 100 ? 0 : 10, [check, attempts] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (attempts > 0)
-                whileModal(check, attempts - 1);
-            return;
-        }
-        check(modal);
-        modal->close();
-    });
-}
+using qvtest::whileModal;
 
 int beeps()
 {

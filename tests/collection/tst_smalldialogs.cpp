@@ -5,6 +5,7 @@
 #include "collection/ExportInfoBox.h"
 #include "collection/OpenBoosterBox.h"
 #include "platform/SystemInfo.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,10 +25,7 @@ enum class Leave { Confirm, Nevermind, Escape, CloseBox };
 // then leaves it the given way.
 void whileModal(const QString& radioName, Leave leave)
 {
-    QTimer::singleShot(0, [radioName, leave] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
+    qvtest::whileModal([radioName, leave](QWidget* modal) {
         if (!radioName.isEmpty()) {
             auto* radio = modal->findChild<QRadioButton*>(radioName);
             if (!radio) {
@@ -52,10 +50,8 @@ void whileModal(const QString& radioName, Leave leave)
             modal->close();
             break;
         }
-        // A dialog that is still open here failed to end; close it so the
-        // test goes on and reports.
-        if (modal->isVisible())
-            modal->close();
+        // A dialog that is still open here failed to end; it is closed so
+        // the test goes on and reports.
     });
 }
 

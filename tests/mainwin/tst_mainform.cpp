@@ -5,13 +5,15 @@
 
 #include "mainwin/CardStyle.h"
 #include "mainwin/SplashDialog.h"
-#include "mainwin/MiniatureList.h"
+#include "mainwin/MiniatureRows.h"
+#include "model/MiniatureList.h"
 #include "mainwin/mainform.h"
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -44,10 +46,7 @@ void storeBounds()
     WriteSetting(QStringLiteral("Left"), 0);
 }
 
-QAction* item(QWidget* w, const char* name)
-{
-    return w->findChild<QAction*>(QString::fromLatin1(name));
-}
+using qvtest::item;
 
 // The rows of the fixture's set.
 int setRows(TListView* list)

@@ -3,7 +3,7 @@
 // registry editor, and the booster draw.
 #include "MainwinFixture.h"
 
-#include "mainwin/MiniatureList.h"
+#include "model/MiniatureList.h"
 #include "mainwin/mainform.h"
 #include "model/CodeTables.h"
 #include "model/CustomFiles.h"
@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/TListView.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -24,25 +25,8 @@ namespace {
 
 const QString kSet = QStringLiteral("Lirrenhold");
 
-QAction* item(QWidget* w, const char* name)
-{
-    return w->findChild<QAction*>(QString::fromLatin1(name));
-}
-
-// Runs `act` on the next modal dialog as soon as it is open.
-void whenModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
+using qvtest::item;
+using qvtest::whenModal;
 
 void pressInDialog(const char* radio, const char* button)
 {

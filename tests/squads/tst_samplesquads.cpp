@@ -1,6 +1,6 @@
 // The sample squads: the table's facts, the first start, and what the
 // installer does with keys that already carry a sample squad's name.
-#include "catalogue/CatalogueLoaders.h"
+#include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
 #include "platform/Registry.h"
@@ -146,7 +146,9 @@ void TestSampleSquads::identifiersFollowTheirCatalogueKeys()
 void TestSampleSquads::membersResolveInTheLoadedCatalogue()
 {
     TMiniatureList catalogue;
-    LoadFirstCharacterSets(nullptr, QString(), &catalogue);
+    TStarshipList ships;
+    TMediaList media;
+    LoadCatalogue(CatalogueOptions{}, catalogue, ships, media);
     std::set<QString> loadedSets;
     for (const auto& r : catalogue)
         loadedSets.insert(r->Set);

@@ -1,5 +1,5 @@
 // The matching rule of every miniature query, over a handful of records.
-#include "mainwin/MiniatureFilter.h"
+#include "model/MiniatureFilter.h"
 #include "model/MiniatureData.h"
 
 #include <QtTest>

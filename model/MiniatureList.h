@@ -1,11 +1,12 @@
 #pragma once
-// The rows of the catalogue list: the fourteen columns, the texts of a
-// record's row, the optional-column table with its "Columns" bits, and the
-// comparison of two rows by a column.
+// The rows of the catalogue list, without a widget: the fourteen columns,
+// the texts of a record's row, the optional-column table with its "Columns"
+// bits, and the comparison of two rows' cells by a column. Every list of
+// miniatures (the main list, query results, the squad builder's lists)
+// shows and sorts its rows by these rules.
 #include <QStringList>
 
 class TMiniatureData;
-class QTreeWidgetItem;
 
 namespace MiniatureColumn {
 inline constexpr int Number = 0, Set = 1, Name = 2, Faction = 3, Have = 4, Type = 5, Cost = 6,
@@ -39,7 +40,8 @@ inline unsigned EffectiveColumnMask(unsigned stored) { return stored == 0 ? Defa
 // The texts of a record's row, column 0 first.
 QStringList MiniatureRowTexts(const TMiniatureData& record);
 
-// The comparison of two rows by a column: integer of the text, text without
-// leading blanks and case (locale aware), or the record's Type or Base. 0 when
-// a row or its record is missing; negated when data is not 0.
-int CompareMiniatureRows(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int column, int data);
+// The comparison of two rows by a column, given each row's record and the
+// text its cell shows: integer of the text, text without leading blanks and
+// case (locale aware), or the record's Type or Base. -1, 0 or 1.
+int CompareMiniatureCells(const TMiniatureData& record1, const QString& text1,
+                          const TMiniatureData& record2, const QString& text2, int column);

@@ -1,9 +1,8 @@
-#include "mainwin/MiniatureList.h"
+#include "model/MiniatureList.h"
 
 #include "model/CodeTables.h"
 #include "model/MiniatureData.h"
 #include "model/Utilities.h"
-#include "platform/TListView.h"
 
 namespace {
 const MiniatureListColumn kColumns[MiniatureColumn::Count] = {
@@ -77,32 +76,21 @@ QStringList MiniatureRowTexts(const TMiniatureData& r)
     };
 }
 
-int CompareMiniatureRows(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int column, int data)
+int CompareMiniatureCells(const TMiniatureData& r1, const QString& text1,
+                          const TMiniatureData& r2, const QString& text2, int column)
 {
-    if (!item1 || !item2)
-        return 0;
-    const auto* r1 = TListView::RowRecord<TMiniatureData>(item1);
-    const auto* r2 = TListView::RowRecord<TMiniatureData>(item2);
-    if (!r1 || !r2)
-        return 0;
-    int result = 0;
     switch (column) {
     case MiniatureColumn::Set:
     case MiniatureColumn::Name:
     case MiniatureColumn::Faction:
     case MiniatureColumn::HPC:
-        result = sign(QString::localeAwareCompare(withoutLeadingBlanks(item1->text(column)).toLower(),
-                                                  withoutLeadingBlanks(item2->text(column)).toLower()));
-        break;
+        return sign(QString::localeAwareCompare(withoutLeadingBlanks(text1).toLower(),
+                                                withoutLeadingBlanks(text2).toLower()));
     case MiniatureColumn::Type:
-        result = order(r1->Type, r2->Type);
-        break;
+        return order(r1.Type, r2.Type);
     case MiniatureColumn::Base:
-        result = order(r1->Base, r2->Base);
-        break;
+        return order(r1.Base, r2.Base);
     default:
-        result = order(integerOf(item1->text(column)), integerOf(item2->text(column)));
-        break;
+        return order(integerOf(text1), integerOf(text2));
     }
-    return data != 0 ? -result : result;
 }

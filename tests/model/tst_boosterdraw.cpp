@@ -1,6 +1,6 @@
 // The booster draw: slot rules, layouts, barred identifiers, seeding and the
 // slots that cannot be filled.
-#include "mainwin/BoosterDraw.h"
+#include "model/BoosterDraw.h"
 #include "model/MiniatureData.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "mainwin/BoosterDraw.h"
+#include "model/BoosterDraw.h"
 
 #include "model/MiniatureData.h"
 

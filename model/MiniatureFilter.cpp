@@ -1,4 +1,4 @@
-#include "mainwin/MiniatureFilter.h"
+#include "model/MiniatureFilter.h"
 
 #include "model/MiniatureData.h"
 

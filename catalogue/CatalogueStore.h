@@ -1,0 +1,84 @@
+#pragma once
+// The catalogue of the running program: its three lists (miniatures,
+// starships, media), the one order in which they are loaded, and the news of
+// a reload or of a changed record for every window that shows records.
+//
+// Records live in the store's lists; windows keep pointers to them only
+// between aboutToReload() and the next one. A window that holds rows drops
+// them (or closes) on aboutToReload(), and may fill them again on reloaded().
+#include "model/LocalizedText.h"
+#include "model/MediaData.h"
+#include "model/MiniatureData.h"
+#include "model/StarshipData.h"
+
+#include <QObject>
+#include <QString>
+
+// What a catalogue load depends on: the language of the texts, the
+// exclusion settings, the machine whose owned counts are read and the folder
+// of the player's own files.
+struct CatalogueOptions {
+    int Language = LanguageCodes::English;
+    bool ExcludeCustoms = false;
+    bool ExcludePromos = true;
+    bool ExcludeTavrelline = true;
+    QString MachineName;              // "\\\\<computer>" or "\\\\LocalMachine"
+    // The folder of the custom-miniature file and the set-data files; empty:
+    // no such files are read.
+    QString DataDir;
+    TLocalizedTextSource* Texts = nullptr;   // texts by id in the chosen language
+};
+
+// The one load order of the whole catalogue: the character sets, the later
+// sets, the set-data files, promotions and packs, the custom miniatures,
+// starships and media. The order of the records decides which record a
+// search by identifier finds first. Clears nothing: appends to the lists.
+void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
+                   TStarshipList& ships, TMediaList& media);
+
+class CatalogueStore : public QObject {
+    Q_OBJECT
+public:
+    explicit CatalogueStore(QObject* parent = nullptr);
+    ~CatalogueStore() override;
+
+    TMiniatureList& Miniatures() { return m_Miniatures; }
+    const TMiniatureList& Miniatures() const { return m_Miniatures; }
+    TStarshipList& Starships() { return m_Starships; }
+    const TStarshipList& Starships() const { return m_Starships; }
+    TMediaList& Media() { return m_Media; }
+    const TMediaList& Media() const { return m_Media; }
+    // The options of the last reload.
+    const CatalogueOptions& Options() const { return m_Options; }
+
+    // Emits aboutToReload(), frees every record, loads the catalogue with
+    // the options and emits reloaded().
+    void Reload(const CatalogueOptions& options);
+    // Emits aboutToReload() and frees every record, without a new load.
+    void Clear();
+
+    // Windows that change a record (owned count, trade values) call these
+    // after writing it, so that other windows showing it refresh.
+    void NotifyMiniatureChanged(TMiniatureData* record);
+    void NotifyStarshipChanged(TStarshipData* record);
+    void NotifyMediaChanged(TMediaData* record);
+    // Announces the record's end (miniatureAboutToBeRemoved), then removes it
+    // from the list and frees it. False when it is not in the list.
+    bool RemoveMiniature(TMiniatureData* record);
+
+Q_SIGNALS:
+    // Every record pointer is about to die: drop rows or close.
+    void aboutToReload();
+    void reloaded();
+    void miniatureChanged(TMiniatureData* record);
+    void starshipChanged(TStarshipData* record);
+    void mediaChanged(TMediaData* record);
+    // The record is freed right after: drop its rows.
+    void miniatureAboutToBeRemoved(TMiniatureData* record);
+
+private:
+    TMiniatureList m_Miniatures;
+    TStarshipList m_Starships;
+    TMediaList m_Media;
+    CatalogueOptions m_Options;
+};

@@ -1,0 +1,57 @@
+#include "model/Settings.h"
+
+#include "model/LocalizedText.h"
+#include "model/RegistryFunctions.h"
+
+namespace Settings {
+namespace {
+
+QString name(const char* valueName) { return QString::fromLatin1(valueName); }
+
+bool readDword(const char* valueName, int* value)
+{
+    return RegReadDword(HKEY_LOCAL_MACHINE, QString::fromLatin1(QuorvexKeyPath), name(valueName), value);
+}
+
+bool flag(const char* valueName, bool fallback) { return ReadSetting(name(valueName), fallback ? 1 : 0) != 0; }
+void setFlag(const char* valueName, bool on) { WriteSetting(name(valueName), on ? 1 : 0); }
+
+} // namespace
+
+int Language() { return ReadSetting(name(LanguageName), LanguageCodes::English); }
+void SetLanguage(int language) { WriteSetting(name(LanguageName), language); }
+
+bool ExcludeCustoms() { return flag(ExcludeCustomsName, false); }
+void SetExcludeCustoms(bool exclude) { setFlag(ExcludeCustomsName, exclude); }
+bool ExcludePromos() { return flag(ExcludePromosName, true); }
+void SetExcludePromos(bool exclude) { setFlag(ExcludePromosName, exclude); }
+bool ExcludeTavrelline() { return flag(ExcludeTavrellineName, true); }
+void SetExcludeTavrelline(bool exclude) { setFlag(ExcludeTavrellineName, exclude); }
+
+bool ReadWindowBounds(WindowBounds* bounds)
+{
+    WindowBounds b;
+    const bool all = readDword(WidthName, &b.Width) && readDword(HeightName, &b.Height)
+                     && readDword(TopName, &b.Top) && readDword(LeftName, &b.Left);
+    if (all && bounds)
+        *bounds = b;
+    return all;
+}
+
+void SetWindowBounds(const WindowBounds& bounds)
+{
+    WriteSetting(name(WidthName), bounds.Width);
+    WriteSetting(name(HeightName), bounds.Height);
+    WriteSetting(name(TopName), bounds.Top);
+    WriteSetting(name(LeftName), bounds.Left);
+}
+
+bool ReadColumns(int* mask) { return readDword(ColumnsName, mask); }
+void SetColumns(int mask) { WriteSetting(name(ColumnsName), mask); }
+bool ReadSquadColumns(int* mask) { return readDword(SquadColumnsName, mask); }
+void SetSquadColumns(int mask) { WriteSetting(name(SquadColumnsName), mask); }
+
+bool SampleSquadsVisible() { return flag(SampleSquadsVisibleName, false); }
+void SetSampleSquadsVisible(bool visible) { setFlag(SampleSquadsVisibleName, visible); }
+
+} // namespace Settings

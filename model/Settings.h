@@ -1,0 +1,55 @@
+#pragma once
+// The program's settings: REG_DWORD values directly under
+// HKEY_LOCAL_MACHINE\Software\Quorvex, one typed accessor pair per setting.
+// A read with no value stored gives the setting's default (or false for the
+// Read... forms, whose callers then keep what they show); a failed write is
+// not reported.
+#include <QString>
+
+namespace Settings {
+
+// The value names, as the store and exported files hold them.
+inline constexpr char LanguageName[] = "Language";
+inline constexpr char ExcludeCustomsName[] = "Exclude Customs";
+inline constexpr char ExcludePromosName[] = "Exclude Promos";
+inline constexpr char ExcludeTavrellineName[] = "Exclude Tavrelline";
+inline constexpr char WidthName[] = "Width";
+inline constexpr char HeightName[] = "Height";
+inline constexpr char TopName[] = "Top";
+inline constexpr char LeftName[] = "Left";
+inline constexpr char ColumnsName[] = "Columns";
+inline constexpr char SquadColumnsName[] = "SquadColumns";
+inline constexpr char SampleSquadsVisibleName[] = "Sample Squads Visible";
+
+// A LanguageCodes value; English when none is stored.
+int Language();
+void SetLanguage(int language);
+
+// The catalogue exclusions; customs are shown, promotions and the fan-made
+// set left out when nothing is stored.
+bool ExcludeCustoms();
+void SetExcludeCustoms(bool exclude);
+bool ExcludePromos();
+void SetExcludePromos(bool exclude);
+bool ExcludeTavrelline();
+void SetExcludeTavrelline(bool exclude);
+
+// The main window's bounds. True only when all four values are stored.
+struct WindowBounds {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+bool ReadWindowBounds(WindowBounds* bounds);
+void SetWindowBounds(const WindowBounds& bounds);
+
+// The column masks of the main list ("Columns") and the squad builder's
+// lists ("SquadColumns"). False, with *mask 0, when none is stored.
+bool ReadColumns(int* mask);
+void SetColumns(int mask);
+bool ReadSquadColumns(int* mask);
+void SetSquadColumns(int mask);
+
+// Whether the squad viewer lists the sample squads; false when none stored.
+bool SampleSquadsVisible();
+void SetSampleSquadsVisible(bool visible);
+
+} // namespace Settings

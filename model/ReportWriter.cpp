@@ -1,0 +1,112 @@
+#include "model/ReportWriter.h"
+
+#include "platform/Process.h"
+#include "platform/SystemInfo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+
+namespace {
+
+constexpr int kErrorPathNotFound = 3;
+constexpr int kErrorAccessDenied = 5;
+constexpr int kErrorWriteFault = 29;
+
+bool hasSurrogates(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isSurrogate())
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString ReportPadOrCut(const QString& text, int width)
+{
+    if (width <= 0)
+        return QString();
+    if (!hasSurrogates(text)) {
+        if (text.size() >= width)
+            return text.left(width);
+        return text + QString(width - text.size(), QLatin1Char(' '));
+    }
+    // Count code points so that a character outside the basic plane counts
+    // once and is never cut in half.
+    QString out;
+    int count = 0;
+    for (int i = 0; i < text.size() && count < width; ++count) {
+        const int step = (text.at(i).isHighSurrogate() && i + 1 < text.size()
+                          && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        out += text.mid(i, step);
+        i += step;
+    }
+    if (count < width)
+        out += QString(width - count, QLatin1Char(' '));
+    return out;
+}
+
+QString ReportNumber(qint64 value, int width)
+{
+    return QString::number(value).rightJustified(width, QLatin1Char(' '));
+}
+
+int ReportTextToInt(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+QByteArray ReportBytes(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toUtf8();
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool WriteReportFile(const QString& path, const QStringList& lines, int* systemError)
+{
+    auto fail = [systemError](int code) {
+        if (systemError)
+            *systemError = code ? code : kErrorWriteFault;
+        return false;
+    };
+    if (systemError)
+        *systemError = 0;
+    if (path.isEmpty())
+        return fail(kErrorPathNotFound);
+    const QString target = QDir(qv::applicationDirectory()).absoluteFilePath(path);
+    const QFileInfo info(target);
+    if (!info.dir().exists())
+        return fail(kErrorPathNotFound);
+    if (info.isDir())
+        return fail(kErrorAccessDenied);
+    // A file the player marked read-only stays, whoever runs the program.
+    // (Only the file's own mode bits count: "writable by the current user"
+    // is always true for an administrator.)
+    constexpr auto anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (info.exists() && !(QFile::permissions(target) & anyWrite))
+        return fail(kErrorAccessDenied);
+
+    const QByteArray bytes = ReportBytes(lines);
+    QSaveFile file(target);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(qv::systemErrorFromErrno(errno));
+    if (file.write(bytes) != bytes.size()) {
+        const int err = errno;
+        file.cancelWriting();
+        return fail(qv::systemErrorFromErrno(err));
+    }
+    errno = 0;
+    if (!file.commit())
+        return fail(qv::systemErrorFromErrno(errno));
+    return true;
+}

@@ -90,14 +90,15 @@ Bit parseBit(const QString& text, const QString& what)
 
 struct GlossaryEntry {
     bool hasBit = false;
+    bool hasSpanish = true;   // a card-only ability of an untranslated set may have none
     Bit bit;
     QString name[3];
     QString rule[3];
 };
 
 // One ability name means one rule: every name, in every language, keeps the
-// one rules text it was first given, wherever it is defined (the glossary or
-// a card). A second, different text under a known name stops the build.
+// one rules text it was first given, whichever glossary section holds it. A
+// second, different text under a known name stops the build.
 class Wordings {
 public:
     void add(const GlossaryEntry& g, const QString& where)
@@ -138,17 +139,26 @@ struct Glossary {
     QMap<QString, uint64_t> groups;
 };
 
-QMap<QString, GlossaryEntry> readEntries(const QJsonObject& obj, const QString& kind)
+// Reads one section of entries. Card-only abilities (those of a single card,
+// outside the ability table) own no mask bit and need no Spanish wording
+// unless a translated set lists them.
+QMap<QString, GlossaryEntry> readEntries(const QJsonObject& obj, const QString& kind, bool cardOnly = false)
 {
     QMap<QString, GlossaryEntry> out;
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         const QJsonObject e = it.value().toObject();
         GlossaryEntry g;
         if (e.contains("bit")) {
+            if (cardOnly)
+                fail(QStringLiteral("%1 %2: a card-only ability owns no mask bit").arg(kind, it.key()));
             g.hasBit = true;
             g.bit = parseBit(e.value("bit").toString(), kind + " " + it.key());
         }
         for (int l = 0; l < 3; ++l) {
+            if (cardOnly && l == 2 && !e.contains(kLanguages[l])) {
+                g.hasSpanish = false;
+                continue;
+            }
             const QJsonArray pair = e.value(kLanguages[l]).toArray();
             if (pair.size() != 2 || pair[0].toString().isEmpty())
                 fail(QStringLiteral("%1 %2: no %3 name and rule").arg(kind, it.key(), kLanguages[l]));
@@ -172,6 +182,12 @@ Glossary readGlossary(const QString& path)
                 fail(QStringLiteral("glossary: label %1 missing in %2").arg(key, kLanguages[l]));
     }
     g.abilities = readEntries(obj.value("abilities").toObject(), "ability");
+    const QMap<QString, GlossaryEntry> cardOnly = readEntries(obj.value("cardAbilities").toObject(), "card ability", true);
+    for (auto it = cardOnly.begin(); it != cardOnly.end(); ++it) {
+        if (g.abilities.contains(it.key()))
+            fail(QStringLiteral("glossary: %1 is both an ability and a card ability").arg(it.key()));
+        g.abilities.insert(it.key(), it.value());
+    }
     g.powers = readEntries(obj.value("powers").toObject(), "power");
     const QJsonObject roles = obj.value("roles").toObject();
     for (auto it = roles.begin(); it != roles.end(); ++it)
@@ -194,12 +210,10 @@ struct Masks {
     bool has(const Bit& b) const { return (w[b.word] >> b.bit) & 1; }
 };
 
-// One listed ability or power of a card: glossary key and optional value, or
-// an ability of this card alone, written out per language (no mask bit).
+// One listed ability or power of a card: glossary key and optional value.
 struct Listed {
     QString key;
     QString value;
-    QJsonObject own;
 };
 
 QList<Listed> readListed(const QJsonArray& arr, const QString& what)
@@ -207,40 +221,23 @@ QList<Listed> readListed(const QJsonArray& arr, const QString& what)
     QList<Listed> out;
     for (const QJsonValue& v : arr) {
         if (v.isString())
-            out.append({v.toString(), {}, {}});
+            out.append({v.toString(), {}});
         else if (v.isArray() && v.toArray().size() == 2)
-            out.append({v.toArray()[0].toString(), v.toArray()[1].toString(), {}});
+            out.append({v.toArray()[0].toString(), v.toArray()[1].toString()});
         else if (v.isObject())
-            out.append({{}, {}, v.toObject()});
+            fail(what + ": a card's own ability is written in the glossary's cardAbilities and listed by its key");
         else
             fail(what + ": bad ability entry");
     }
     return out;
 }
 
-QString entryHtml(const GlossaryEntry& g, const Listed& l, int lang, const QString& what);
-
-// A card's own ability: [name, rule] per language; Spanish falls back on English.
-QString ownEntryHtml(const Listed& l, int lang, const QString& what)
-{
-    GlossaryEntry g;
-    for (int i = 0; i < 3; ++i) {
-        QJsonArray pair = l.own.value(kLanguages[i]).toArray();
-        if (pair.isEmpty() && i == 2)
-            pair = l.own.value(kLanguages[0]).toArray();
-        if (pair.size() != 2 || pair[0].toString().isEmpty())
-            fail(QStringLiteral("%1: own ability without a %2 name and rule").arg(what, kLanguages[i]));
-        g.name[i] = pair[0].toString();
-        g.rule[i] = pair[1].toString();
-    }
-    wordings().add(g, what);
-    return entryHtml(g, l, lang, what);
-}
-
 QString entryHtml(const GlossaryEntry& g, const Listed& l, int lang, const QString& what)
 {
-    QString name = g.name[lang];
-    QString rule = g.rule[lang];
+    // Spanish falls back on English for a card-only ability of an untranslated set.
+    const int from = g.name[lang].isEmpty() ? 0 : lang;
+    QString name = g.name[from];
+    QString rule = g.rule[from];
     if (name.contains("{v}") != !l.value.isEmpty())
         fail(QStringLiteral("%1: ability %2 %3").arg(what, l.key,
                                                      l.value.isEmpty() ? "needs a value" : "takes no value"));
@@ -437,10 +434,10 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
         const QList<Listed> powers = readListed(r.value("powers").toArray(), what);
         bool listsUnique = false;
         for (const Listed& a : abilities) {
-            if (!a.own.isEmpty())
-                continue;
             if (!g.abilities.contains(a.key))
                 fail(what + ": unknown ability " + a.key);
+            if (spanish && !g.abilities[a.key].hasSpanish)
+                fail(what + ": ability " + a.key + " has no Spanish wording, which this set needs");
             if (a.key == "unique")
                 listsUnique = true;
             if (g.abilities[a.key].hasBit)
@@ -479,7 +476,7 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
             const QString gap = crlf == "sections" ? "<BR>\r\n<BR>" : "<BR>" + br;
             QStringList entries;
             for (const Listed& a : abilities)
-                entries.append(a.own.isEmpty() ? entryHtml(g.abilities[a.key], a, l, what) : ownEntryHtml(a, l, what));
+                entries.append(entryHtml(g.abilities[a.key], a, l, what));
             if (entries.isEmpty())
                 entries.append("<FONT SIZE=4><B>" + lab.value("none").toString() + "</B></FONT>");
             QString t = "<FONT SIZE=5><B>" + lab.value("special").toString() + "</B></FONT><BR>" + entries.join(abilityBr);

@@ -199,15 +199,20 @@ bool RegDeleteValueAt(const QString& /*machineName*/, const QString& keyPath,
     return registry.deleteValue(keyPath, valueName);
 }
 
-void WriteInventoryCount(const QString& machineName, const QString& setText, int number,
+bool WriteInventoryCount(const QString& machineName, const QString& setText, int number,
                          int count)
 {
     const QString key = inventoryKey(setText);
     const QString name = QString::number(number);
     if (count != 0)
-        RegWriteDword(HKEY_LOCAL_MACHINE, key, name, count);
-    else
-        RegDeleteValueAt(machineName, key, name);
+        return RegWriteDword(HKEY_LOCAL_MACHINE, key, name, count);
+    if (RegDeleteValueAt(machineName, key, name))
+        return true;
+    // Nothing to delete is as good as deleted; a store that cannot be read
+    // or a value that is still there is a failure.
+    qv::RegistryStore& registry = store();
+    qv::RegValue value;
+    return registry.isOpen() && !registry.readValue(key, name, &value);
 }
 
 int ReadInventoryCount(const QString& /*machineName*/, const QString& setText, int number)
@@ -217,10 +222,10 @@ int ReadInventoryCount(const QString& /*machineName*/, const QString& setText, i
     return count;
 }
 
-void WriteMercaviaValue(const QString& /*machineName*/, const QString& valueName,
+bool WriteMercaviaValue(const QString& /*machineName*/, const QString& valueName,
                         const QString& setText, int number, int value)
 {
-    RegWriteDword(HKEY_LOCAL_MACHINE, mercaviaKey(setText, number), valueName, value);
+    return RegWriteDword(HKEY_LOCAL_MACHINE, mercaviaKey(setText, number), valueName, value);
 }
 
 int ReadMercaviaValue(const QString& /*machineName*/, const QString& valueName,
@@ -239,7 +244,7 @@ int ReadSetting(const QString& valueName, int defaultValue)
     return defaultValue;
 }
 
-void WriteSetting(const QString& valueName, int value)
+bool WriteSetting(const QString& valueName, int value)
 {
-    RegWriteDword(HKEY_LOCAL_MACHINE, QString::fromLatin1(QuorvexKeyPath), valueName, value);
+    return RegWriteDword(HKEY_LOCAL_MACHINE, QString::fromLatin1(QuorvexKeyPath), valueName, value);
 }

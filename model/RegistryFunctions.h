@@ -5,7 +5,7 @@
 //
 // Key paths are relative to the root and use backslashes. Key and value names
 // compare without regard to case. No function throws: each reports success
-// by its result, and the stores ignore failed writes.
+// by its result; callers decide whether a failed write matters.
 #include <QString>
 
 // The root key. The program keeps all its data under one root.
@@ -74,17 +74,20 @@ bool RegDeleteValueAt(const QString& machineName, const QString& keyPath,
 
 // ---- Stores ----------------------------------------------------------------------
 // Inventory\<set text>, value <number>: a count other than 0 is written, a
-// count of 0 deletes the value (the set's key stays).
-void WriteInventoryCount(const QString& machineName, const QString& setText, int number,
+// count of 0 deletes the value (the set's key stays). True when the store
+// holds the new count afterwards (a value already absent counts as deleted).
+bool WriteInventoryCount(const QString& machineName, const QString& setText, int number,
                          int count);
 // The owned count; 0 when there is none. The machine name is not used.
 int ReadInventoryCount(const QString& machineName, const QString& setText, int number);
 // Mercavia\<set text>\<number>, value valueName (MercaviaValueNames): 0 is
-// stored like any other value. The machine name is not used.
-void WriteMercaviaValue(const QString& machineName, const QString& valueName,
+// stored like any other value. The machine name is not used. True when it
+// was written.
+bool WriteMercaviaValue(const QString& machineName, const QString& valueName,
                         const QString& setText, int number, int value);
 int ReadMercaviaValue(const QString& machineName, const QString& valueName,
                       const QString& setText, int number);
 // A DWORD directly under Software\Quorvex; the default when there is none.
 int ReadSetting(const QString& valueName, int defaultValue);
-void WriteSetting(const QString& valueName, int value);
+// True when it was written.
+bool WriteSetting(const QString& valueName, int value);

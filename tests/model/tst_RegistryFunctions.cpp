@@ -38,6 +38,7 @@ private Q_SLOTS:
     void inventoryCounts();
     void mercaviaValues();
     void settings();
+    void refusedWritesReportFailure();
 
 private:
     QTemporaryDir m_dir;
@@ -368,6 +369,41 @@ void TestRegistryFunctions::settings()
     // A value of the wrong type gives the default.
     QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, kBase, "Width", "800"));
     QCOMPARE(ReadSetting("Width", 640), 640);
+}
+
+
+// A store that refuses changes (a locked or full disk, forced here by
+// triggers): every store write says so, so a window can tell the player
+// instead of showing a count that was never kept.
+void TestRegistryFunctions::refusedWritesReportFailure()
+{
+    const QString machine = QStringLiteral("\\\\LocalMachine");
+    QVERIFY(WriteInventoryCount(machine, "Media", 4, 2));
+    QVERIFY(WriteInventoryCount(machine, "Media", 5, 0));     // absent: nothing to delete
+    QVERIFY(WriteMercaviaValue(machine, MercaviaValueNames::Want, "Media", 4, 1));
+    QVERIFY(WriteSetting("Refusal Test", 1));
+
+    auto exec = [](const char* sql) {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(store().path()).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    exec("CREATE TRIGGER no_insert BEFORE INSERT ON vals BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+         "CREATE TRIGGER no_update BEFORE UPDATE ON vals BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+         "CREATE TRIGGER no_delete BEFORE DELETE ON vals BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+
+    QVERIFY(!WriteInventoryCount(machine, "Media", 4, 3));
+    QVERIFY(!WriteInventoryCount(machine, "Media", 4, 0));    // the value stays
+    QVERIFY(!WriteInventoryCount(machine, "Media", 6, 1));
+    QVERIFY(!WriteMercaviaValue(machine, MercaviaValueNames::Want, "Media", 4, 2));
+    QVERIFY(!WriteSetting("Refusal Test", 2));
+    QCOMPARE(ReadInventoryCount(machine, "Media", 4), 2);
+    QVERIFY(WriteInventoryCount(machine, "Media", 5, 0));     // still nothing to delete
+
+    exec("DROP TRIGGER no_insert; DROP TRIGGER no_update; DROP TRIGGER no_delete;");
+    QVERIFY(WriteInventoryCount(machine, "Media", 4, 0));
+    QCOMPARE(ReadInventoryCount(machine, "Media", 4), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRegistryFunctions)

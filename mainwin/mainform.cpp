@@ -2,7 +2,7 @@
 
 #include "catalogue/CatalogueStore.h"
 #include "mainwin/CardStyle.h"
-#include "mainwin/MiniatureRows.h"
+#include "ui/MiniatureRows.h"
 #include "model/MiniatureList.h"
 #include "mainwin/SplashDialog.h"
 #include "model/CodeTables.h"
@@ -10,6 +10,7 @@
 #include "model/RegistryFunctions.h"
 #include "model/Settings.h"
 #include "model/Utilities.h"
+#include "ui/WindowUtilities.h"
 #include "platform/Dialogs.h"
 #include "platform/QvApplication.h"
 #include "platform/Resources.h"

@@ -1,15 +1,14 @@
 #pragma once
-// Free functions that most windows share: the machine name, the debug flag
-// and trace, message boxes, texts by id, JPEG pictures, starting a program,
-// list column widths, the set size shown on the cards, sort comparisons and
-// the ratio text.
+// Free functions that most windows share, none of them a widget: the
+// machine name, the debug flag and trace, texts by id, JPEG pictures,
+// starting a program, list column widths by text length, the set size shown
+// on the cards, sort comparisons and the ratio text. The message boxes and
+// the widths of a list's columns are in ui/WindowUtilities.h.
 #include "model/MiniatureData.h"
 #include <QString>
 #include <QStringList>
 
 class QPixmap;
-class QTreeWidget;
-class QWidget;
 
 // "\\" + the computer name, or "\\LocalMachine" when it cannot be read.
 QString GetMachineName();
@@ -20,11 +19,6 @@ void SetDebugMode(bool on);
 // In debug mode only: "[<executable file name>] <text>\n" to the debugger output.
 void DebugTrace(const QString& text);
 
-// Error box (OK, error icon, application title) with the string-table text of
-// the id, unchanged (an id without text gives an empty box).
-void DisplayErrorMessage(int messageId, QWidget* parent = nullptr);
-// Error box with text + ": " + the system's message for the error code.
-void DisplaySystemError(const QString& text, int systemErrorCode, QWidget* parent = nullptr);
 // The string-table text of the id (no language offset); an empty text is
 // replaced by "Unable to retrieve string from the resource file". Without
 // text nothing happens.
@@ -55,11 +49,6 @@ bool ResourceDllExists();
 int RunProcess(const QString& workingDirectory, const QString& program,
                const QStringList& arguments, bool wait, int milliseconds);
 
-// Sum of the widths of the columns wider than 0; 0 without list.
-int GetVisibleColumnsWidth(QTreeWidget* list);
-// Length of the longest text in the column over all top-level rows; 0
-// without list or rows.
-int GetColumnTextLength(QTreeWidget* list, int column);
 // Column widths in pixels for the longest text length of the column.
 int GetFactionColumnWidth(int textLength);
 int GetSetColumnWidth(int textLength);

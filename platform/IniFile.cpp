@@ -1,10 +1,10 @@
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/EightBitText.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QList>
 
@@ -419,21 +419,8 @@ bool IniFile::updateFile()
         for (const Line& line : s.lines)
             text += line.raw + d->newline;
     }
-    QSaveFile file(d->path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        d->error = file.errorString();
+    if (!writeFileAtomically(d->path, text.toUtf8(), &d->error))
         return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        d->error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        d->error = file.errorString();
-        return false;
-    }
     d->dirty = false;
     return true;
 }

@@ -1,9 +1,9 @@
 #include "platform/RegFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/EightBitText.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <QtEndian>
 
@@ -652,9 +652,9 @@ RegFileStatus exportRegFile(RegistryStore& store, const QString& fileName,
         err = QStringLiteral("cannot write %1: %2").arg(clean, what);
         return RegFileInvalidData;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        err = QStringLiteral("cannot write the file %1: %2").arg(fileName, file.errorString());
+    QString reason;
+    if (!writeFileAtomically(fileName, bytes, &reason)) {
+        err = QStringLiteral("cannot write the file %1: %2").arg(fileName, reason);
         return RegFileWriteFault;
     }
     return RegFileOk;

@@ -5,11 +5,12 @@
 
 #include "mainwin/CardStyle.h"
 #include "mainwin/SplashDialog.h"
-#include "mainwin/MiniatureRows.h"
+#include "ui/MiniatureRows.h"
 #include "model/MiniatureList.h"
 #include "mainwin/mainform.h"
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"
+#include "ui/WindowUtilities.h"
 #include "platform/Dialogs.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"

@@ -1,4 +1,4 @@
-#include "mainwin/MiniatureRows.h"
+#include "ui/MiniatureRows.h"
 
 #include "model/MiniatureData.h"
 #include "model/MiniatureList.h"

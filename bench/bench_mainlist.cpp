@@ -1,6 +1,7 @@
 // The main list must feel instant: a fill of 1,000 catalogue records with
 // every column shown, and a fill with a text phrase. Goal: under 20 ms each.
 // Run from build/bin (QT_QPA_PLATFORM=offscreen works too).
+#include "catalogue/CatalogueStore.h"
 #include "mainwin/mainform.h"
 #include "model/CodeTables.h"
 #include "platform/Dialogs.h"
@@ -73,9 +74,10 @@ int main(int argc, char** argv)
     form.resize(1400, 800);
     form.show();   // the start-up loads what the program directory holds
     QCoreApplication::processEvents();
-    delete form.m_DataList;
-    form.m_DataList = new TMiniatureList;
-    fillCatalogue(form.m_DataList, 1000);
+    // The store's catalogue replaced by 1,000 made-up records.
+    form.TheListView->ClearRows();
+    form.Store().Clear();
+    fillCatalogue(&form.Store().Miniatures(), 1000);
 
     int rows = 0;
     const double all = medianMs([&] {

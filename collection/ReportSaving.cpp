@@ -3,6 +3,7 @@
 #include "model/CodeTables.h"
 #include "model/ReportWriter.h"
 #include "model/Utilities.h"
+#include "ui/WindowUtilities.h"
 
 #include <QApplication>
 #include <QCursor>

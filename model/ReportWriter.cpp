@@ -1,11 +1,11 @@
 #include "model/ReportWriter.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Process.h"
 #include "platform/SystemInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 
 namespace {
@@ -96,17 +96,7 @@ bool WriteReportFile(const QString& path, const QStringList& lines, int* systemE
         return fail(kErrorAccessDenied);
 
     const QByteArray bytes = ReportBytes(lines);
-    QSaveFile file(target);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(qv::systemErrorFromErrno(errno));
-    if (file.write(bytes) != bytes.size()) {
-        const int err = errno;
-        file.cancelWriting();
-        return fail(qv::systemErrorFromErrno(err));
-    }
-    errno = 0;
-    if (!file.commit())
+    if (!qv::writeFileAtomically(target, bytes))
         return fail(qv::systemErrorFromErrno(errno));
     return true;
 }

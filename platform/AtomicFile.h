@@ -8,7 +8,8 @@
 namespace qv {
 
 // Writes bytes as the whole content of path. False on any failure, with the
-// system's reason in *error (when given); the old file then stays untouched.
+// system's reason in *error (when given) and errno set by the step that
+// failed; the old file then stays untouched.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace qv

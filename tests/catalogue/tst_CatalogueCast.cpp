@@ -2,6 +2,7 @@
 // builder's list and the commander groups compare must stand in the relations
 // those rules rely on (shared names, names inside names, name parts).
 #include "catalogue/CatalogueCast.h"
+#include "CatalogueTestSupport.h"
 
 #include <QtTest>
 
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void nameParts();
     void groupKeywords_data();
     void groupKeywords();
+    void ruleKeysResolve();
 };
 
 namespace {
@@ -156,6 +158,74 @@ void TestCatalogueCast::groupKeywords()
         QVERIFY2(name(key).contains(keyword), qPrintable(key));
     QCOMPARE(name("Calderune 57"), QStringLiteral("Hadrith Raider"));
     QVERIFY(name("Calderune 9").contains(','));
+}
+
+void TestCatalogueCast::ruleKeysResolve()
+{
+    // Every record the squad rules compare by name (equals, contains, a squad
+    // that has or lacks it), by set and Number.
+    const QList<QPair<QString, QList<int>>> ruleKeys = {
+        {"Calderune", {7, 12, 13, 20, 21, 22, 46, 50}},
+        {"Pellaric", {6, 7, 18}},
+        {"Tolvaran", {8, 9, 22, 23, 58, 59}},
+        {"Myrkessel", {1, 3, 17, 24, 33, 34, 37, 47, 50, 52}},
+        {"Wistraven", {11, 19, 20, 22, 23, 30, 31, 46, 49, 53, 54}},
+        {"Gorvantis", {7, 9, 13, 17, 32, 33, 43, 44, 46, 50, 51, 53}},
+        {"Sethmire", {7, 16, 23, 25, 26, 27}},
+        {"Ixenvale", {1, 2, 3, 7, 16, 19, 25, 28, 32, 43, 44, 45, 51}},
+        {"Urvessin", {1, 14, 24, 33, 34, 35}},
+        {"Drummoral", {11, 12, 13, 29, 30, 31, 33, 34}},
+        {"Obrastyn", {5, 12, 15, 16}},
+        {"Kelvathar", {3, 5, 12, 24}},
+        {"Eskarune", {3, 8, 11, 12}},
+        {"Pyralune", {4}},
+        {"Nethrisse", {35}},
+        {"Nethrisse Starter", {2}},
+        {"The Nethrisse Map Packs", {4}},
+        {"Promo", {4, 8, 16, 50}},
+        {"Tavrelline", {2, 3, 16}},
+        {"Vashterin", {1}},
+    };
+    cattest::TextSource texts;
+    TMiniatureList list;
+    cattest::loadCatalogue(&texts, cattest::kMachine, &list, {false, false, false});
+    QMap<QString, QString> loaded;   // "Set N" -> name
+    QSet<QString> names;
+    for (int i = 0; i < list.Count(); ++i) {
+        loaded.insert(cattest::where(list[i]), list[i]->Name);
+        names.insert(list[i]->Name);
+    }
+    QSet<QString> loadedSets;
+    for (int i = 0; i < list.Count(); ++i)
+        loadedSets.insert(list[i]->Set);
+    QVERIFY(loadedSets.contains("Gorvantis"));
+
+    // A key of a loaded set must name its record; the keys of sets not carried
+    // yet await them.
+    QStringList unresolved;
+    int resolved = 0;
+    for (const auto& [set, numbers] : ruleKeys) {
+        for (int n : numbers) {
+            const QString key = QStringLiteral("%1 %2").arg(set).arg(n);
+            if (!loadedSets.contains(set))
+                continue;
+            const QString cast = SquadRuleName(key);
+            if (!loaded.contains(key))
+                unresolved.append(key + " (no such record)");
+            else if (cast != loaded.value(key))
+                unresolved.append(QStringLiteral("%1 (cast '%2', record '%3')").arg(key, cast, loaded.value(key)));
+            else
+                ++resolved;
+        }
+    }
+    QVERIFY2(unresolved.isEmpty(), qPrintable(unresolved.join("; ")));
+    QVERIFY2(resolved >= 50, qPrintable(QString::number(resolved)));   // the 50 keys of the first six sets at least
+
+    // The set-data names are those no loader builds.
+    for (int i = 1; i <= 18; ++i) {
+        const QString sd = name(QStringLiteral("SD%1").arg(i, 2, 10, QLatin1Char('0')));
+        QVERIFY2(!names.contains(sd), qPrintable(sd));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueCast)

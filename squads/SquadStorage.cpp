@@ -1,6 +1,7 @@
 #include "squads/SquadStorage.h"
 
 #include "model/RegistryFunctions.h"
+#include "platform/Registry.h"
 
 QString SquadKeyPathOf(const QString& squadName)
 {
@@ -67,29 +68,62 @@ bool ReadSavedSquad(const QString& squadName, SavedSquad* squad)
     return hasFaction && hasValue;
 }
 
+namespace {
+
+// Runs the steps as one transaction of the registry store: all of them reach
+// the store, or none does.
+template <typename Steps> bool inOneTransaction(Steps steps)
+{
+    qv::RegistryStore& registry = qv::RegistryStore::instance();
+    if (!registry.beginTransaction())
+        return false;
+    if (!steps()) {
+        registry.rollbackTransaction();
+        return false;
+    }
+    return registry.commitTransaction();
+}
+
+// The names under Squads; false when a sub-key's name could not be read.
+bool readAllSquadNames(QStringList* names)
+{
+    const QString squads = QString::fromLatin1(SquadsKeyPath);
+    const int count = RegCountSubKeys(HKEY_LOCAL_MACHINE, squads);
+    for (int i = 0; i < count; ++i) {
+        QString name;
+        if (!RegSubKeyName(HKEY_LOCAL_MACHINE, squads, i, &name, 256))
+            return false;
+        names->append(name);
+    }
+    return true;
+}
+
+} // namespace
+
 bool WriteSavedSquad(const SavedSquad& squad)
 {
     if (squad.Name.isEmpty())
         return false;
     const QString path = SquadKeyPathOf(squad.Name);
     // The old member sub-keys must go, or a shorter squad would keep the tail
-    // of the longer one it replaces.
-    RegDeleteKeyTree(HKEY_LOCAL_MACHINE, path);
-
-    bool ok = RegWriteString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Faction), squad.Faction);
-    ok = RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Value), squad.Value) && ok;
-    ok = RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::ExcludeRuskarel),
-                       squad.ExcludeRuskarel ? 1 : 0)
-        && ok;
-    ok = RegWriteString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Description),
-                        squad.Description.left(SquadDescriptionMaxLength))
-        && ok;
-    int position = 0;
-    for (int id : squad.MemberIds)
-        ok = RegWriteDword(HKEY_LOCAL_MACHINE, SquadMemberKeyPathOf(path, ++position),
-                           QString::fromLatin1(SquadValueNames::Identifier), id)
-            && ok;
-    return ok;
+    // of the longer one it replaces; deleting and writing are one
+    // transaction, so the old squad stays whole until the new one is.
+    return inOneTransaction([&] {
+        if (!RegDeleteKeyTree(HKEY_LOCAL_MACHINE, path)
+            || !RegWriteString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Faction), squad.Faction)
+            || !RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Value), squad.Value)
+            || !RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::ExcludeRuskarel),
+                              squad.ExcludeRuskarel ? 1 : 0)
+            || !RegWriteString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Description),
+                               squad.Description.left(SquadDescriptionMaxLength)))
+            return false;
+        int position = 0;
+        for (int id : squad.MemberIds)
+            if (!RegWriteDword(HKEY_LOCAL_MACHINE, SquadMemberKeyPathOf(path, ++position),
+                               QString::fromLatin1(SquadValueNames::Identifier), id))
+                return false;
+        return true;
+    });
 }
 
 bool DeleteSavedSquad(const QString& squadName)
@@ -104,26 +138,26 @@ bool RenameSavedSquad(const QString& oldName, const QString& newName)
     if (oldName.isEmpty() || newName.isEmpty())
         return false;
     const QString oldPath = SquadKeyPathOf(oldName);
+    const QString newPath = SquadKeyPathOf(newName);
+    if (!RegKeyExists(oldPath))
+        return false;
     if (oldName.compare(newName, Qt::CaseInsensitive) != 0) {
-        if (!RegCopyKey(HKEY_LOCAL_MACHINE, oldPath, SquadKeyPathOf(newName)))
+        // Copying onto a squad of that name would mix two member lists.
+        if (RegKeyExists(newPath))
             return false;
-        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, oldPath);
-        return true;
+        return inOneTransaction([&] {
+            return RegCopyKey(HKEY_LOCAL_MACHINE, oldPath, newPath) && RegDeleteKeyTree(HKEY_LOCAL_MACHINE, oldPath);
+        });
     }
     // Names that differ only in case name one key: move it aside first so
     // that the key is created again with the new spelling. The aside name
     // holds a character no squad name may contain, so it meets no squad.
     const QString asidePath = SquadKeyPathOf(oldName + QStringLiteral("|renaming"));
-    if (!RegCopyKey(HKEY_LOCAL_MACHINE, oldPath, asidePath))
-        return false;
-    if (!RegDeleteKeyTree(HKEY_LOCAL_MACHINE, oldPath)
-        || !RegCopyKey(HKEY_LOCAL_MACHINE, asidePath, SquadKeyPathOf(newName))) {
-        RegCopyKey(HKEY_LOCAL_MACHINE, asidePath, oldPath);
-        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, asidePath);
-        return false;
-    }
-    RegDeleteKeyTree(HKEY_LOCAL_MACHINE, asidePath);
-    return true;
+    return inOneTransaction([&] {
+        return RegDeleteKeyTree(HKEY_LOCAL_MACHINE, asidePath) && RegCopyKey(HKEY_LOCAL_MACHINE, oldPath, asidePath)
+            && RegDeleteKeyTree(HKEY_LOCAL_MACHINE, oldPath) && RegCopyKey(HKEY_LOCAL_MACHINE, asidePath, newPath)
+            && RegDeleteKeyTree(HKEY_LOCAL_MACHINE, asidePath);
+    });
 }
 
 bool IsAcceptableSquadName(const QString& name, const QString& ownName)
@@ -134,7 +168,12 @@ bool IsAcceptableSquadName(const QString& name, const QString& ownName)
     for (QChar c : name)
         if (forbidden.contains(c))
             return false;
-    for (const QString& other : SavedSquadNames()) {
+    // A squad whose name cannot be read may bear this very name: it counts
+    // as taken, so a save never overwrites it.
+    QStringList names;
+    if (!readAllSquadNames(&names))
+        return false;
+    for (const QString& other : names) {
         if (!ownName.isEmpty() && other.compare(ownName, Qt::CaseInsensitive) == 0)
             continue;
         if (other.compare(name, Qt::CaseInsensitive) == 0)

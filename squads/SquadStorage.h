@@ -55,20 +55,25 @@ std::vector<int> ReadSquadMemberIds(const QString& squadName);
 
 // Replaces the squad's key: deletes its tree, then writes "Faction", "Value",
 // "Exclude Ruskarel" and "Description" and the members as sub-keys "1" to "n"
-// in the order given. "Sample Squad" is never written here, so a sample squad
-// saved this way becomes an ordinary squad. False when a write failed.
+// in the order given, all as one transaction: the store holds the new squad
+// whole or, when any step fails (false), the old one as it was. "Sample
+// Squad" is never written here, so a sample squad saved this way becomes an
+// ordinary squad.
 bool WriteSavedSquad(const SavedSquad& squad);
 
 // Deletes the squad's key tree; true when it is gone.
 bool DeleteSavedSquad(const QString& squadName);
 
-// Copies the squad's tree to the new name and deletes the old one only when
-// the copy succeeded; a failed copy leaves the squad under its old name.
+// Moves the squad's tree to the new name: the copy and the deletion of the
+// old key are one transaction, so on failure (false) the squad stays under
+// its old name alone. A new name that differs only in case re-spells the
+// key; a new name another squad already has is refused, never merged into.
 bool RenameSavedSquad(const QString& oldName, const QString& newName);
 
 // A name a squad may take: 1 to 40 characters, none of \ / : * ? " < > |, and
 // different, without regard to case, from every saved squad but `ownName`
-// (the squad's current name when renaming; empty for a new squad).
+// (the squad's current name when renaming; empty for a new squad). A squad
+// whose name cannot be read counts as taking any name.
 bool IsAcceptableSquadName(const QString& name, const QString& ownName = QString());
 
 // The first record in list order with that identifier; null when none.

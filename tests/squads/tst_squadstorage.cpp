@@ -3,6 +3,9 @@
 #include "model/RegistryFunctions.h"
 #include "squads/SquadStorage.h"
 
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
 #include <QtTest>
 
 namespace {
@@ -50,6 +53,8 @@ private Q_SLOTS:
     void acceptableNames_data();
     void acceptableNames();
     void rename();
+    void renameNeverMerges();
+    void killDuringSaveLeavesOneWholeSquad();
 };
 
 void TestSquadStorage::init()
@@ -227,5 +232,95 @@ void TestSquadStorage::rename()
     QVERIFY(SavedSquadNames().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestSquadStorage)
+void TestSquadStorage::renameNeverMerges()
+{
+    QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Crabs"), {5, 6, 7})));
+    QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Tergavin"), {8})));
+    QVERIFY(!RenameSavedSquad(QStringLiteral("Crabs"), QStringLiteral("tergavin")));
+    SavedSquad read;
+    QVERIFY(ReadSavedSquad(QStringLiteral("Crabs"), &read));
+    QCOMPARE(read.MemberIds, (std::vector<int>{5, 6, 7}));
+    QVERIFY(ReadSavedSquad(QStringLiteral("Tergavin"), &read));
+    QCOMPARE(read.MemberIds, (std::vector<int>{8}));
+}
+
+namespace {
+
+const QString kSavedInTurn = QStringLiteral("Tidewatch");
+
+SavedSquad shortVersion()
+{
+    return MakeSquad(kSavedInTurn, {1, 2, 3});
+}
+
+SavedSquad longVersion()
+{
+    SavedSquad s = MakeSquad(kSavedInTurn, {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
+    s.Faction = QStringLiteral("Veskaran");
+    s.Value = 200;
+    s.ExcludeRuskarel = false;
+    s.Description = QStringLiteral("Hold the quay.");
+    return s;
+}
+
+// Members read back in the store's text order of their positions, so the
+// comparison takes them as a multiset.
+bool sameSquad(const SavedSquad& a, const SavedSquad& b)
+{
+    std::vector<int> ma = a.MemberIds, mb = b.MemberIds;
+    std::sort(ma.begin(), ma.end());
+    std::sort(mb.begin(), mb.end());
+    return a.Faction == b.Faction && a.Value == b.Value && a.ExcludeRuskarel == b.ExcludeRuskarel
+        && a.Description == b.Description && ma == mb;
+}
+
+// The child: saves the two versions of one squad in turn until it is killed.
+int saveInTurnUntilKilled()
+{
+    const SavedSquad versions[] = {shortVersion(), longVersion()};
+    std::fputs("saving\n", stdout);
+    std::fflush(stdout);
+    for (int i = 0;; i ^= 1)
+        WriteSavedSquad(versions[i]);
+}
+
+} // namespace
+
+// A process killed while it saves leaves the squad as it was before that
+// save or as that save wrote it, never a mix and never nothing.
+void TestSquadStorage::killDuringSaveLeavesOneWholeSquad()
+{
+    QVERIFY(WriteSavedSquad(shortVersion()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_SAVE_IN_TURN"), QStringLiteral("1"));
+    for (int round = 0; round < 12; ++round) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForReadyRead(10000));
+        QTest::qWait(3 + (round * 7) % 29);
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+        SavedSquad read;
+        QVERIFY2(ReadSavedSquad(kSavedInTurn, &read), qPrintable(QStringLiteral("round %1").arg(round)));
+        QVERIFY2(sameSquad(read, shortVersion()) || sameSquad(read, longVersion()),
+                 qPrintable(QStringLiteral("round %1: %2 %3 %4 '%5', %6 members")
+                                .arg(round)
+                                .arg(read.Faction)
+                                .arg(read.Value)
+                                .arg(read.ExcludeRuskarel)
+                                .arg(read.Description)
+                                .arg(read.MemberIds.size())));
+    }
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("QV_SAVE_IN_TURN"))
+        return saveInTurnUntilKilled();
+    TestSquadStorage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_squadstorage.moc"

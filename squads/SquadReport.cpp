@@ -1,0 +1,95 @@
+#include "squads/SquadReport.h"
+
+#include "model/CodeTables.h"
+#include "squads/SquadRulesBits.h"
+
+namespace {
+
+QString padOrCut(const QString& text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '), true);
+}
+
+QString number(int value, int width)
+{
+    return QString::number(value).rightJustified(width, QLatin1Char(' '));
+}
+
+bool isCommander(const TMiniatureData* m)
+{
+    return m && squadbits::has(m->AbilitiesMask1, squadbits::CommanderEffect);
+}
+
+} // namespace
+
+QStringList SquadReportHeading(const QString& name, const QString& faction, const QString& value)
+{
+    return {QString::fromUtf8(SquadReportTitle),
+            QString(),
+            QStringLiteral("Squad Name: ") + name,
+            QStringLiteral("Squad Faction: ") + faction,
+            QStringLiteral("Squad Value: ") + value,
+            QString(),
+            QString()};
+}
+
+QString SquadReportRow(const TMiniatureData& m)
+{
+    return number(m.Number, 2) + QLatin1Char(' ') + SetToAbbreviation(m.SetID) + QLatin1Char(' ')
+        + padOrCut(m.Name, 36) + QLatin1Char(' ') + padOrCut(m.Faction, 12) + QStringLiteral("  ")
+        + number(m.PlayCost, 3) + QStringLiteral("  ") + number(m.HitPoints, 3) + QStringLiteral("  ")
+        + number(m.Defense, 2) + QStringLiteral("  ") + number(m.Attack, 2) + QStringLiteral("  ")
+        + number(m.Damage, 2);
+}
+
+QStringList SquadReportTable(const std::vector<const TMiniatureData*>& members)
+{
+    QStringList lines{QString::fromLatin1(SquadReportHeader), QString::fromLatin1(SquadReportRule)};
+    for (const TMiniatureData* m : members)
+        if (m)
+            lines.append(SquadReportRow(*m));
+    return lines;
+}
+
+QStringList SquadReportCommanderEffects(const std::vector<const TMiniatureData*>& members,
+                                        SquadReportTarget target)
+{
+    QStringList lines{QString(), QString(), QString::fromLatin1(SquadCommanderEffectsHeading), QString()};
+    for (const TMiniatureData* m : members) {
+        if (!isCommander(m))
+            continue;
+        lines.append(m->Name);
+        lines.append(ExtractCommanderText(m->CommanderEffect));
+        if (target == SquadReportTarget::File)
+            lines.append(QString());
+    }
+    return lines;
+}
+
+QStringList SquadReport(const QString& name, const QString& faction, const QString& value,
+                        const std::vector<const TMiniatureData*>& members, SquadReportTarget target)
+{
+    return SquadReportHeading(name, faction, value) + SquadReportTable(members)
+        + SquadReportCommanderEffects(members, target);
+}
+
+QString ExtractCommanderText(const QString& commanderHtml)
+{
+    static const QString marker = QStringLiteral("Commander Effect</B></FONT><BR>");
+    const int found = commanderHtml.indexOf(marker);
+    // Without the heading the text is read from its 31st character on, as
+    // though a heading stood at its start.
+    const int start = found >= 0 ? found + int(marker.size()) : int(marker.size()) - 1;
+    QString result;
+    bool inTag = false;
+    for (int i = start; i < commanderHtml.size(); ++i) {
+        const QChar c = commanderHtml.at(i);
+        if (c == QLatin1Char('<'))
+            inTag = true;
+        else if (c == QLatin1Char('>'))
+            inTag = false;
+        else if (!inTag)
+            result.append(c);
+    }
+    return result;
+}

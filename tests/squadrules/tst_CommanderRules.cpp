@@ -1,0 +1,167 @@
+// Which miniatures a commander's effect reaches, and the commander view.
+#include "SquadTestSupport.h"
+#include "squads/CommanderRules.h"
+
+#include <QtTest>
+
+using namespace sqtest;
+
+Q_DECLARE_METATYPE(const TMiniatureData*)
+
+class TestCommanderRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void reach_data();
+    void reach();
+    void viewListsReachedNames();
+    void viewOfCommanderReachingNothing();
+    void viewOfMiniatureWithoutEffect();
+    void catalogueCommanderViewsCountNames();
+};
+
+namespace {
+
+constexpr uint64_t Allies = 0x1, NonUniqueGroup = 0x2, Garrakins = 0x4, Stealth = 0x10, Grenadiers = 0x20,
+                   Soldiers = 0x100, Troopers = 0x4000, Followers = 0x10000, KessarionGroup = 0x100000;
+
+// A commander of the given identifier.
+const TMiniatureData* commander(int miniId, int faction, uint64_t leadership = 0, int64_t unique = 1)
+{
+    auto* r = const_cast<TMiniatureData*>(fixture("Commander", {faction, 40, Commander | Unique, unique, Allies,
+                                                                 leadership}));
+    r->MiniID = miniId;
+    return r;
+}
+
+const TMiniatureData* candidate(int faction, uint64_t eligibility, uint64_t abilities = NonUnique, int64_t unique = 0)
+{
+    return fixture("Candidate", {faction, 10, abilities, unique, eligibility});
+}
+
+} // namespace
+
+void TestCommanderRules::reach_data()
+{
+    QTest::addColumn<const TMiniatureData*>("commander");
+    QTest::addColumn<const TMiniatureData*>("candidate");
+    QTest::addColumn<bool>("reached");
+
+    // The general rule.
+    const TMiniatureData* general = commander(0x7E0001, F::Orrinth, Allies | Followers, 0x8);
+    QTest::newRow("every leadership bit held") << general << candidate(F::Orrinth, Allies | Followers | Troopers)
+                                               << true;
+    QTest::newRow("a leadership bit missing") << general << candidate(F::Orrinth, Allies) << false;
+    QTest::newRow("not itself") << general << general << false;
+    QTest::newRow("not another version of itself")
+        << general << candidate(F::Orrinth, Allies | Followers, Unique, 0x8) << false;
+    QTest::newRow("another character") << general << candidate(F::Orrinth, Allies | Followers, Unique, 0x10)
+                                       << true;
+    const TMiniatureData* noEffect = fixture("Sergeant", {F::Orrinth, 20, Unique, 1, Allies, 0});
+    QTest::newRow("no commander effect") << noEffect << candidate(F::Orrinth, Allies) << false;
+    const TMiniatureData* open = commander(0x7E0002, F::Orrinth, 0, 0x20);
+    QTest::newRow("no leadership reaches all") << open << candidate(F::Vorkellan, 0) << true;
+    const TMiniatureData* dravik = commander(0x7E0003, F::Dravik, Allies);
+    QTest::newRow("Dravik commander, Veskaran Kessarion")
+        << dravik << candidate(F::Veskaran, Allies | KessarionGroup) << false;
+    QTest::newRow("Dravik commander leading Kessarion")
+        << commander(0x7E0004, F::Dravik, Allies | KessarionGroup) << candidate(F::Veskaran, Allies | KessarionGroup)
+        << true;
+    QTest::newRow("Veskaran commander, Orrinth Garrakin")
+        << commander(0x7E0005, F::Veskaran, Allies) << candidate(F::Orrinth, Allies | Garrakins) << false;
+
+    // Commanders with tests of their own.
+    const TMiniatureData* w23 = commander(0x170010, F::Veskaran, Allies | Followers);
+    QTest::newRow("Wistraven 23: Garrakin rabble") << w23 << candidate(F::Veskaran, Allies | NonUniqueGroup | Garrakins)
+                                                  << true;
+    QTest::newRow("Wistraven 23: soldiers") << w23 << candidate(F::Orrinth, Allies | Soldiers) << true;
+    QTest::newRow("Wistraven 23: troopers alone") << w23 << candidate(F::Veskaran, Allies | Troopers) << false;
+    const TMiniatureData* m25 = commander(0x100819, F::Ruskarel, Allies);
+    QTest::newRow("Myrkessel 25: grenadiers") << m25 << candidate(F::Orrinth, Allies | Grenadiers) << true;
+    QTest::newRow("Myrkessel 25: not itself") << m25 << commander(0x100819, F::Ruskarel) << false;
+    QTest::newRow("Calderune 27: no Kessarion")
+        << commander(0x2011B, F::Dravik, Allies) << candidate(F::Dravik, KessarionGroup) << false;
+    QTest::newRow("Calderune 27: anyone else") << commander(0x2011B, F::Dravik, Allies) << candidate(F::Kholvaris, 0)
+                                               << true;
+    const TMiniatureData* t37 = commander(0x80425, F::Kholvaris, Allies | Followers);
+    QTest::newRow("Tolvaran 37: everyone, itself too") << t37 << t37 << true;
+    const TMiniatureData* raiders = commander(0x140000, F::Ruskarel, 0);
+    QTest::newRow("set-data 0x140000: itself, an ally") << raiders << raiders << true;
+    QTest::newRow("set-data 0x140000: raiders")
+        << raiders << candidate(F::Ruskarel, Allies | Followers | 0x200000000) << true;
+    const TMiniatureData* w11 = commander(0xB0010, F::Kastovel, Followers);
+    QTest::newRow("Wistraven 11: no melee") << w11 << candidate(F::Kastovel, Followers, NonUnique | MeleeAttack)
+                                            << false;
+    QTest::newRow("Wistraven 11: ranged follower") << w11 << candidate(F::Kastovel, Followers) << true;
+    const TMiniatureData* w5 = commander(0x50010, F::Kastovel, Allies);
+    const TMiniatureData* ridgewalker = member("Drummoral 8", {F::Ruskarel, 12, NonUnique, 0, Allies});
+    QTest::newRow("Wistraven 5: Drummoral 8 by name") << w5 << ridgewalker << true;
+    QTest::newRow("Wistraven 5: Kastovel soldiers") << w5 << candidate(F::Kastovel, Allies | Soldiers) << true;
+    QTest::newRow("Wistraven 5: other soldiers") << w5 << candidate(F::Orrinth, Allies | Soldiers) << false;
+    const TMiniatureData* s16 = commander(0x100080, F::Orrinth, Followers, 0x40);
+    QTest::newRow("Sethmire 16: not his own character")
+        << s16 << candidate(F::Orrinth, Followers, Unique, 0x40) << false;
+    QTest::newRow("Sethmire 16: Orrinth followers") << s16 << candidate(F::Orrinth, Followers | Stealth) << true;
+}
+
+void TestCommanderRules::reach()
+{
+    QFETCH(const TMiniatureData*, commander);
+    QFETCH(const TMiniatureData*, candidate);
+    QTEST(IsCommanderEligible(*candidate, *commander), "reached");
+}
+
+void TestCommanderRules::viewListsReachedNames()
+{
+    const TMiniatureData* leader = commander(0x7E0010, F::Orrinth, Allies);
+    auto* mutableLeader = const_cast<TMiniatureData*>(leader);
+    mutableLeader->CommanderEffect = QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR>Rally.");
+    const TMiniatureData* zeta = fixture("zeta Scout", {F::Orrinth, 5, NonUnique, 0, Allies});
+    const TMiniatureData* alpha = fixture("Alpha Guard", {F::Orrinth, 5, NonUnique, 0, Allies});
+    const TMiniatureData* alphaAgain = fixture("ALPHA GUARD", {F::Orrinth, 5, NonUnique, 0, Allies});
+    const TMiniatureData* outsider = fixture("Beta Loner", {F::Orrinth, 5, NonUnique, 0, 0});
+    const QString view = BuildCommanderView(*leader, {zeta, nullptr, outsider, alpha, alphaAgain, leader});
+    QCOMPARE(view, leader->CommanderEffect
+                       + QStringLiteral("<BR><BR><FONT SIZE=4><B>Eligible Miniatures (2)</B></FONT><BR>"
+                                        "<FONT SIZE=3>Alpha Guard</FONT><BR><FONT SIZE=3>zeta Scout</FONT><BR>"));
+}
+
+void TestCommanderRules::viewOfCommanderReachingNothing()
+{
+    const TMiniatureData* leader = commander(0x7E0011, F::Orrinth, Allies | Followers);
+    const QString view = BuildCommanderView(*leader, {fixture("Loner", {F::Orrinth, 5, NonUnique, 0, Allies})});
+    QCOMPARE(view, leader->CommanderEffect
+                       + QStringLiteral("<BR><BR><FONT SIZE=4><B>Eligible Miniatures (0)</B></FONT><BR>"
+                                        "<FONT SIZE=3>None</FONT><BR>"));
+}
+
+void TestCommanderRules::viewOfMiniatureWithoutEffect()
+{
+    const TMiniatureData* sergeant = fixture("Sergeant", {F::Orrinth, 20, Unique, 1, Allies, 0});
+    QCOMPARE(BuildCommanderView(*sergeant, {candidate(F::Orrinth, Allies)}), sergeant->CommanderEffect);
+}
+
+// Over the carried catalogue: each commander's view counts the distinct
+// names its effect reaches.
+void TestCommanderRules::catalogueCommanderViewsCountNames()
+{
+    SquadMemberList all;
+    for (const auto& r : catalogue())
+        all.push_back(r.get());
+    int commanders = 0;
+    for (const TMiniatureData* c : all) {
+        if (!(c->AbilitiesMask1 & Commander))
+            continue;
+        ++commanders;
+        QSet<QString> names;
+        for (const TMiniatureData* k : all)
+            if (IsCommanderEligible(*k, *c))
+                names.insert(k->Name.toLower());
+        const QString view = BuildCommanderView(*c, all);
+        QVERIFY2(view.startsWith(c->CommanderEffect), qPrintable(c->Name));
+        QVERIFY2(view.contains(QStringLiteral("Eligible Miniatures (%1)").arg(names.size())), qPrintable(c->Name));
+    }
+    QVERIFY(commanders > 20);
+}
+
+QTEST_GUILESS_MAIN(TestCommanderRules)
+#include "tst_CommanderRules.moc"

@@ -1,19 +1,10 @@
 #include "squads/SquadReport.h"
 
 #include "model/CodeTables.h"
+#include "model/ReportWriter.h"
 #include "squads/SquadRulesBits.h"
 
 namespace {
-
-QString padOrCut(const QString& text, int width)
-{
-    return text.leftJustified(width, QLatin1Char(' '), true);
-}
-
-QString number(int value, int width)
-{
-    return QString::number(value).rightJustified(width, QLatin1Char(' '));
-}
 
 bool isCommander(const TMiniatureData* m)
 {
@@ -35,11 +26,11 @@ QStringList SquadReportHeading(const QString& name, const QString& faction, cons
 
 QString SquadReportRow(const TMiniatureData& m)
 {
-    return number(m.Number, 2) + QLatin1Char(' ') + SetToAbbreviation(m.SetID) + QLatin1Char(' ')
-        + padOrCut(m.Name, 36) + QLatin1Char(' ') + padOrCut(m.Faction, 12) + QStringLiteral("  ")
-        + number(m.PlayCost, 3) + QStringLiteral("  ") + number(m.HitPoints, 3) + QStringLiteral("  ")
-        + number(m.Defense, 2) + QStringLiteral("  ") + number(m.Attack, 2) + QStringLiteral("  ")
-        + number(m.Damage, 2);
+    return ReportNumber(m.Number, 2) + QLatin1Char(' ') + SetToAbbreviation(m.SetID) + QLatin1Char(' ')
+        + ReportPadOrCut(m.Name, 36) + QLatin1Char(' ') + ReportPadOrCut(m.Faction, 12) + QStringLiteral("  ")
+        + ReportNumber(m.PlayCost, 3) + QStringLiteral("  ") + ReportNumber(m.HitPoints, 3) + QStringLiteral("  ")
+        + ReportNumber(m.Defense, 2) + QStringLiteral("  ") + ReportNumber(m.Attack, 2) + QStringLiteral("  ")
+        + ReportNumber(m.Damage, 2);
 }
 
 QStringList SquadReportTable(const std::vector<const TMiniatureData*>& members)

@@ -4,7 +4,7 @@
 // and fixture records for keys whose set the catalogue does not carry yet,
 // named from the cast and identified by the set's identifier rule.
 #include "catalogue/CatalogueCast.h"
-#include "catalogue/CatalogueLoaders.h"
+#include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
 #include "model/LocalizedText.h"
 #include "model/MiniatureData.h"
@@ -44,8 +44,13 @@ inline TMiniatureList& catalogue()
 {
     static TMiniatureList* list = [] {
         auto* l = new TMiniatureList;
-        TextSource texts;
-        LoadFirstCharacterSets(&texts, QStringLiteral("\\\\LocalMachine"), l);
+        static TextSource texts;
+        CatalogueOptions options;
+        options.MachineName = QStringLiteral("\\\\LocalMachine");
+        options.Texts = &texts;
+        TStarshipList ships;
+        TMediaList media;
+        LoadCatalogue(options, *l, ships, media);
         return l;
     }();
     return *list;

@@ -99,7 +99,29 @@ void TestCostModifiers::costs_data()
     QTest::newRow("Drummoral 29 lowers Kessarion")
         << squadOf({kessarionTrooper, kessarionKnight, provost}) << QList<int>{9, 23, 30};
     const TMiniatureData* sellsword = fixture("Sellsword", {F::Ruskarel, 11, NonUnique, 0, 0, 0, Mercenary2});
+    const TMiniatureData* guildMaster = loaded(QStringLiteral("Gorvantis 44"));
     QTest::newRow("mercenary without Gorvantis 44") << squadOf({sellsword}) << QList<int>{11};
+    QTest::newRow("mercenary beside Gorvantis 44")
+        << squadOf({sellsword, guildMaster}) << QList<int>{10, *ModifiedCost(*guildMaster, {guildMaster}, CostRounding::Down)};
+
+    // The Vanguard: rule 21 decides their cost before the trait rules, so a
+    // Kessarion follower of that name is not lowered twice for Drummoral 29.
+    const TMiniatureData* vanguard = loaded(QStringLiteral("Pellaric 6"));
+    const TMiniatureData* marshal = loaded(QStringLiteral("Wistraven 22"));
+    const TMiniatureData* fleetCaptain = loaded(QStringLiteral("Wistraven 31"));
+    QTest::newRow("Pellaric 6 beside Wistraven 22 and Drummoral 29")
+        << squadOf({vanguard, marshal, provost}) << QList<int>{vanguard->PlayCost - 2, marshal->PlayCost, 30};
+    auto* kessarionVanguard = const_cast<TMiniatureData*>(
+        fixture("Promo 16", {F::Veskaran, 9, NonUnique | Kessarion, 0, 0x10000}));
+    kessarionVanguard->Name = vanguard->Name;
+    QTest::newRow("Kessarion Vanguard beside Wistraven 31 and Drummoral 29")
+        << squadOf({kessarionVanguard, fleetCaptain, provost}) << QList<int>{7, fleetCaptain->PlayCost, 30};
+    QTest::newRow("Veskaran follower beside Wistraven 31")
+        << squadOf({kessarionTrooper, fleetCaptain}) << QList<int>{9, fleetCaptain->PlayCost};
+    const TMiniatureData* garrakin = fixture("Garrakin skirmisher", {F::Veskaran, 8, NonUnique | Garrakin, 0, 0x10000});
+    QTest::newRow("Garrakin follower beside Wistraven 23 and 31")
+        << squadOf({garrakin, loaded(QStringLiteral("Wistraven 23")), fleetCaptain})
+        << QList<int>{6, loaded(QStringLiteral("Wistraven 23"))->PlayCost, fleetCaptain->PlayCost};
 }
 
 void TestCostModifiers::costs()

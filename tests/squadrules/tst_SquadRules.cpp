@@ -37,16 +37,9 @@ private Q_SLOTS:
 // key of a carried set must name the record of that set and number.
 void TestSquadRules::ruleKeysResolve()
 {
-    // Carried records whose names the cast is about to take in.
-    const QStringList arriving{QStringLiteral("Wistraven 22"), QStringLiteral("Wistraven 31"),
-                               QStringLiteral("Gorvantis 44")};
     QStringList faults;
     for (const QString& key : SquadRuleKeys()) {
         const QString name = SquadRuleName(key);
-        if (name.isEmpty() && arriving.contains(key)) {
-            qWarning("%s: the cast has no name yet", qPrintable(key));
-            continue;
-        }
         if (name.isEmpty()) {
             faults << key + QStringLiteral(": the cast has no name");
             continue;

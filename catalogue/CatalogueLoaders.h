@@ -14,7 +14,12 @@ void LoadTolvaranSet(TLocalizedTextSource* form, const QString& machineName, TMi
 void LoadMyrkesselSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadWistravenSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadGorvantisSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+void LoadSethmireSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 
 // The six first character sets in their catalogue order, Calderune to
 // Gorvantis: the order decides which record a search by identifier finds.
 void LoadFirstCharacterSets(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+
+// The later character sets in their catalogue order, after the first six:
+// Sethmire, Ixenvale, Urvessin.
+void LoadLaterCharacterSets(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);

@@ -12,9 +12,9 @@ void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
     const QString& machine = options.MachineName;
 
     LoadFirstCharacterSets(texts, machine, &minis);
-    // The later character sets come here, in this order, as their loaders
-    // are written: Sethmire, Ixenvale, Urvessin, Drummoral, Nethrisse,
-    // Obrastyn.
+    LoadLaterCharacterSets(texts, machine, &minis);
+    // Drummoral, Nethrisse and Obrastyn join the later sets as their loaders
+    // are written.
 
     // The player's set-data files.
     if (!options.DataDir.isEmpty())

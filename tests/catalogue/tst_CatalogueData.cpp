@@ -48,7 +48,6 @@ struct SetFacts {
     QString pictureCode;
     int records = 0;
     std::function<QList<int>(int)> textIds;   // the English ids of record n, in join order
-    bool spanish = false;                     // its ids have Spanish texts
     FactionBlocks factions;
     int rarity[4] = {0, 0, 0, 0};             // C, UC, R, VR
     std::set<int> small, large, huge;
@@ -63,6 +62,10 @@ struct SetFacts {
     bool uniqueByNumber = true;
     int uniqueCount = 0, uniqueByItself = 0;
     bool droidsByNumber = true, noneByNumber = true;
+    // Where a set fixes how many Force users, commanders and third-word
+    // carriers it has and names only some of them: the named ones must be
+    // among them (forceUsers, commanders, mask3) and the totals these.
+    int forceCount = -1, commanderCount = -1, mask3Count = -1, smallCount = -1;
 };
 
 QList<SetFacts> expectedSets()
@@ -73,7 +76,6 @@ QList<SetFacts> expectedSets()
     cu.pictureCode = "CU";
     cu.records = 60;
     cu.textIds = [](int n) { return QList<int>{2500 + n}; };
-    cu.spanish = true;
     cu.factions = {{1, {1, "Orrinth"}}, {21, {2, "Dravik"}}, {41, {16, "Ruskarel"}}};
     cu.rarity[0] = 16, cu.rarity[1] = 16, cu.rarity[2] = 16, cu.rarity[3] = 12;
     cu.small = {14, 45, 51};
@@ -247,13 +249,58 @@ QList<SetFacts> expectedSets()
     gv.miniIds = {{1, 0x10020},   {4, 0x40020},   {5, 0x50020},   {15, 0xF0020},  {18, 0x120020}, {19, 0x130020},
                   {32, 0x200020}, {35, 0x230020}, {36, 0x240020}, {37, 0x250020}, {40, 0x280020}, {44, 0x2C0020},
                   {45, 0x2D0020}, {52, 0x340020}, {53, 0x350020}, {60, 0x3C0020}};
-    return {cu, pl, tl, mk, wv, gv};
+    SetFacts sh;
+    sh.set = sh.display = "Sethmire";
+    sh.setId = 0x80;
+    sh.pictureCode = "SH";
+    sh.records = 60;
+    sh.textIds = [](int n) {
+        // Reprints keep the card of the miniature they reprint.
+        static const std::map<int, int> reprinted = {{6, 2505},  {17, 2515}, {20, 2517}, {21, 2518}, {28, 2528},
+                                                     {30, 2529}, {31, 2533}, {32, 2535}, {34, 2538}, {35, 2539},
+                                                     {44, 2547}, {50, 3218}, {56, 2557}};
+        static const std::map<int, int> continuation = {{1, 5741},  {5, 5742},  {11, 5743}, {13, 5744},
+                                                        {25, 5745}, {33, 5746}, {37, 5747}, {38, 5748},
+                                                        {58, 5749}, {59, 5750}, {60, 5751}};
+        if (const auto r = reprinted.find(n); r != reprinted.end())
+            return QList<int>{r->second};
+        return textIdsOf(5502, continuation, n);
+    };
+    sh.factions = {{1, {4, "Veskaran"}}, {2, {8, "Kholvaris"}}, {3, {1, "Orrinth"}}, {24, {2, "Dravik"}},
+                   {37, {32, "Aldrevin"}}, {38, {16, "Ruskarel"}}, {58, {64, "Sarnethi"}}};
+    sh.rarity[0] = 16, sh.rarity[1] = 16, sh.rarity[2] = 14, sh.rarity[3] = 14;
+    sh.basesByNumber = false;
+    sh.largeCount = 7, sh.hugeCount = 0, sh.smallCount = 5;
+    sh.forceCount = 10;
+    sh.forceUsers = {45};
+    // The commanders the squad rules test by identifier and the reprinted ones.
+    sh.commanderCount = 14;
+    sh.commanders = {8, 16, 18, 29, 30, 35, 41, 46};
+    sh.mask3Count = 7;
+    sh.noAbilities = {6, 21, 27, 32, 34};
+    sh.droidsByNumber = false;
+    sh.uniqueByNumber = false;
+    sh.uniqueCount = 23, sh.uniqueByItself = 5;
+    // Worked values, the commanders tested by identifier and the sample-squad members.
+    sh.miniIds = {{1, 0x10080},   {16, 0x100080}, {18, 0x120080}, {29, 0x1D0080}, {31, 0x2801F}, {33, 0x210080},
+                  {34, 0x220080}, {41, 0x290080}, {46, 0x2E0080}, {59, 0x3B0080}, {60, 0x40803C}};
+
+    return {cu, pl, tl, mk, wv, gv, sh};
 }
 
 // Documented departures of single records from the rules every card keeps.
 // Droids that serve as ordinary allies rather than droid allies.
 const QSet<QString> kDroidsServingAsAllies = {"Pellaric 40", "Tolvaran 31", "Tolvaran 32", "Tolvaran 33",
                                               "Myrkessel 15", "Myrkessel 22"};
+// Commander groups that a record carries, or lacks, against the trait that
+// gives them: record -> the groups that depart.
+const std::map<QString, uint64_t> kGroupExceptions = {
+    {"Sethmire 3", 0x40},     // a pilot outside the Pilots group
+    {"Sethmire 18", 0x20},    // grenades on the card, outside the grenadiers
+};
+// Commanders whose card words the effect apart from their CommanderEffect;
+// the set tests hold each to its one difference.
+const QSet<QString> kCommanderCopyDiffers = {"Sethmire 8", "Sethmire 18"};
 // English cards that give their Force points without the sub-heading.
 const QSet<QString> kForceWithoutHeading = {"Myrkessel 39"};
 // The French Force-powers heading where a set or a card words it its own way.
@@ -314,7 +361,8 @@ const SharedBit kSharedBits[] = {
 };
 
 // The records that show two named characters, with both their bits.
-const std::map<QString, uint64_t> kTwoCharacters = {{"Gorvantis 6", 0x100 | 0x2000000}};
+const std::map<QString, uint64_t> kTwoCharacters = {
+    {"Gorvantis 6", 0x100 | 0x2000000}, {"Sethmire 5", 0x10000 | 0x4000}, {"Sethmire 13", 0x40 | 0x80}};
 
 std::vector<const TMiniatureData*> records(const TMiniatureList& list)
 {
@@ -502,18 +550,23 @@ void TestCatalogueData::facts()
             {0x20, m->SpecialAbilities.contains("Grenades 10"), "Grenadiers"},
             {0x10000000000ULL, hasBit(a1, 3) && m->Damage == 10, "Melee attackers of damage 10"},
         };
+        const auto departs = kGroupExceptions.find(where(m));
+        const uint64_t departing = departs == kGroupExceptions.end() ? 0 : departs->second;
         for (const auto& g : groups)
-            v.check(bool(m->CEEligibility & g.group) == g.carried, m, QStringLiteral("group %1").arg(g.what));
+            v.check((bool(m->CEEligibility & g.group) == g.carried) != bool(departing & g.group), m,
+                    QStringLiteral("group %1").arg(g.what));
+        // A record that cannot fight belongs to no group (checked above).
+        const bool fighting = m->HitPoints != 0;
         const bool droid = hasBit(a1, 5), savage = !droid && hasBit(a1, 18);
         const int allyKinds = bool(m->CEEligibility & 0x1) + bool(m->CEEligibility & 0x20000000)
             + bool(m->CEEligibility & 0x10000000);
-        v.check(allyKinds == 1, m, "must carry exactly one ally group");
+        v.check(allyKinds == (fighting ? 1 : 0), m, "must carry exactly one ally group");
         v.check(bool(m->CEEligibility & 0x20000000) == (droid && !kDroidsServingAsAllies.contains(where(m))), m,
                 "Droid Allies and the Droid bit disagree");
         v.check(bool(m->CEEligibility & 0x10000000) == savage, m, "Savage allies and the Savage bit disagree");
         const int followerKinds = bool(m->CEEligibility & 0x10000) + bool(m->CEEligibility & 0x20000)
             + bool(m->CEEligibility & 0x40000);
-        v.check(followerKinds == (commander ? 0 : 1), m, "followers: one group, none for a commander");
+        v.check(followerKinds == (commander || !fighting ? 0 : 1), m, "followers: one group, none for a commander");
         const bool force = m->ForcePoints > 0;
         v.check(t.contains("<FONT SIZE=4><B>Force Powers</B></FONT>") == (force && !kForceWithoutHeading.contains(where(m))), m,
                 "Force Powers block");
@@ -522,7 +575,7 @@ void TestCatalogueData::facts()
                     "Force entry does not give the Force points");
         const QString entry = "<BR><BR><FONT SIZE=4><B>Commander Effect</B></FONT><BR>";
         v.check(t.contains(entry) == commander, m, "Commander Effect entry");
-        if (commander) {
+        if (commander && !kCommanderCopyDiffers.contains(where(m))) {
             const QString effect = m->CommanderEffect.mid(QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR>").size());
             v.check(t.endsWith(entry + effect), m, "the card's commander text differs from CommanderEffect");
         }
@@ -566,7 +619,8 @@ void TestCatalogueData::facts()
             continue;
         int rarity[4] = {0, 0, 0, 0};
         int maxCost = -1, minCost = 1 << 30;
-        int large = 0, huge = 0, uniques = 0, byItself = 0;
+        int large = 0, huge = 0, small = 0, uniques = 0, byItself = 0;
+        int forceUsers = 0, commanders = 0, thirdWord = 0;
         for (const TMiniatureData* m : rec) {
             const int n = m->Number;
             for (const QString& fault : numberFaults(m, n, s.display, s.setId, s.pictureCode, s.factions))
@@ -579,12 +633,25 @@ void TestCatalogueData::facts()
             if (s.basesByNumber)
                 v.check(m->Base == base, m, QStringLiteral("base %1, expected %2").arg(m->Base).arg(base));
             else
-                v.check(m->Base == 2 || m->Base == 4 || m->Base == 8, m, QStringLiteral("base %1").arg(m->Base));
+                v.check(m->Base == 2 || m->Base == 4 || m->Base == 8 || (s.smallCount >= 0 && m->Base == 1), m,
+                        QStringLiteral("base %1").arg(m->Base));
             large += m->Base == 4;
             huge += m->Base == 8;
-            v.check((m->ForcePoints > 0) == bool(s.forceUsers.count(n)), m, "Force user");
-            v.check(hasBit(m->AbilitiesMask1, 4) == bool(s.commanders.count(n)), m, "commander");
-            v.check((m->AbilitiesMask3 != 0) == bool(s.mask3.count(n)), m, "third ability word");
+            small += m->Base == 1;
+            const bool force = m->ForcePoints > 0, commander = hasBit(m->AbilitiesMask1, 4), third = m->AbilitiesMask3 != 0;
+            forceUsers += force, commanders += commander, thirdWord += third;
+            if (s.forceCount < 0)
+                v.check(force == bool(s.forceUsers.count(n)), m, "Force user");
+            else if (s.forceUsers.count(n))
+                v.check(force, m, "Force user");
+            if (s.commanderCount < 0)
+                v.check(commander == bool(s.commanders.count(n)), m, "commander");
+            else if (s.commanders.count(n))
+                v.check(commander, m, "commander");
+            if (s.mask3Count < 0)
+                v.check(third == bool(s.mask3.count(n)), m, "third ability word");
+            else if (s.mask3.count(n))
+                v.check(third, m, "third ability word");
             if (s.droidsByNumber)
                 v.check(hasBit(m->AbilitiesMask1, 5) == bool(s.droids.count(n)), m, "droid");
             const auto r = s.reinforcements.find(n);
@@ -614,6 +681,14 @@ void TestCatalogueData::facts()
                 v.add(s.set, QStringLiteral("rarity %1: %2 records, expected %3").arg(1 << i).arg(rarity[i]).arg(s.rarity[i]));
         if (!s.basesByNumber && (large != s.largeCount || huge != s.hugeCount))
             v.add(s.set, QStringLiteral("%1 large and %2 huge bases").arg(large).arg(huge));
+        if (s.smallCount >= 0 && small != s.smallCount)
+            v.add(s.set, QStringLiteral("%1 small bases, expected %2").arg(small).arg(s.smallCount));
+        const struct { int count, expected; const char* what; } totals[] = {
+            {forceUsers, s.forceCount, "Force users"}, {commanders, s.commanderCount, "commanders"},
+            {thirdWord, s.mask3Count, "third-word carriers"}};
+        for (const auto& t : totals)
+            if (t.expected >= 0 && t.count != t.expected)
+                v.add(s.set, QStringLiteral("%1 %2, expected %3").arg(t.count).arg(t.what).arg(t.expected));
         if (!s.uniqueByNumber && (uniques != s.uniqueCount || byItself != s.uniqueByItself))
             v.add(s.set, QStringLiteral("%1 unique records, %2 unique by themselves").arg(uniques).arg(byItself));
         if (s.costliest) {
@@ -656,8 +731,11 @@ void TestCatalogueData::stringTables()
         for (int n = 1; n <= s.records; ++n) {
             for (int id : s.textIds(n)) {
                 const QString where = QStringLiteral("%1 %2 (text %3)").arg(s.set).arg(n).arg(id);
+                // Only ids from 2500 to 2999 shift under Spanish, and those
+                // have a Spanish text whichever set uses them.
+                const bool spanishShift = id >= 2500 && id < 3000;
                 QList<int> languages{English, French};
-                if (s.spanish)
+                if (spanishShift)
                     languages.append(Spanish);
                 QStringList seen;
                 for (int language : languages) {
@@ -670,7 +748,7 @@ void TestCatalogueData::stringTables()
                         v.add(where, QStringLiteral("language %1 repeats another language").arg(language));
                     seen.append(text);
                 }
-                if (!s.spanish && !qv::stringTableText(id + 20000).isEmpty())
+                if (!spanishShift && !qv::stringTableText(id + 20000).isEmpty())
                     v.add(where, "a Spanish text that no language shift reaches");
             }
         }

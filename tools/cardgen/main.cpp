@@ -349,7 +349,19 @@ QStringList splitText(const QString& text, int pieces, const QString& what, cons
 {
     QStringList out;
     if (pieces == 2 && !cut.isUndefined() && !cut.isNull()) {
-        const int at = cut.isDouble() ? cut.toInt() : text.indexOf(cut.toString());
+        // "@entry": at the entry break nearest the middle; "@name": inside the
+        // entry nearest the middle, between its bold name and the closing tags.
+        const QString mode = cut.toString();
+        int at = -1;
+        if (mode == "@entry" || mode == "@name") {
+            const QString mark = mode == "@entry" ? "<BR>" : "</B></FONT>";
+            const int heading = text.indexOf("</FONT><BR>") + 11;
+            for (int i = text.indexOf(mark, heading); i >= 0; i = text.indexOf(mark, i + 1))
+                if (at < 0 || std::abs(i - text.size() / 2) < std::abs(at - text.size() / 2))
+                    at = i;
+        } else {
+            at = cut.isDouble() ? cut.toInt() : text.indexOf(mode);
+        }
         if (at <= 0 || at >= text.size())
             fail(what + ": the named cut is not inside the text");
         out << text.left(at) << text.mid(at);
@@ -456,6 +468,9 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
         if (m.w[3] != 0)
             m.w[3] |= 1;
 
+        const bool literal = r.value("literalText").toBool();
+        const bool shared = r.value("sharedText").toBool();
+
         // The card text in every language.
         QString text[3];
         for (int l = 0; l < 3; ++l) {
@@ -489,12 +504,25 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
                     t += br + entryHtml(g.powers[p.key], p, l, what);
             }
             if (commander) {
-                // Only a translated set needs its commander effects in Spanish.
-                const QString effect = cmd.value(kLanguages[l]).toString(
-                    l == 2 && !spanish ? cmd.value("en").toString() : QString());
+                // Only a translated set needs its commander effects in Spanish,
+                // and a card kept as English text needs them in English only.
+                const bool englishOnly = (l == 2 && !spanish) || (l > 0 && literal);
+                QString effect = cmd.value(kLanguages[l]).toString(englishOnly ? cmd.value("en").toString() : QString());
                 if (effect.isEmpty())
                     fail(what + ": commander effect missing in " + kLanguages[l]);
-                t += gap + "<FONT SIZE=4><B>" + lab.value("commander").toString() + "</B></FONT>" + br + effect;
+                // The card's copy of the effect where it is worded apart from
+                // the record's CommanderEffect.
+                const QJsonObject card = cmd.value("card").toObject();
+                if (!card.isEmpty()) {
+                    effect = card.value(kLanguages[l]).toString(englishOnly ? card.value("en").toString() : QString());
+                    if (effect.isEmpty())
+                        fail(what + ": card copy of the commander effect missing in " + kLanguages[l]);
+                }
+                // A card may head its effect as a section of its own.
+                const QString heading = cmd.value("cardHeading").toString() == "section"
+                    ? "<FONT SIZE=5><B>" + lab.value("commander").toString() + "</B></FONT><BR>"
+                    : "<FONT SIZE=4><B>" + lab.value("commander").toString() + "</B></FONT>" + br;
+                t += gap + heading + effect;
             }
             text[l] = t;
         }
@@ -518,8 +546,6 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
         } else {
             ids.append(firstId + step * (n - 1));
         }
-        const bool literal = r.value("literalText").toBool();
-        const bool shared = r.value("sharedText").toBool();
         QJsonArray idArray;
         if (!literal) {
             for (int id : ids)

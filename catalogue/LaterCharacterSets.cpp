@@ -1,0 +1,6 @@
+#include "catalogue/CatalogueLoaders.h"
+
+void LoadLaterCharacterSets(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list)
+{
+    LoadSethmireSet(form, machineName, list);
+}

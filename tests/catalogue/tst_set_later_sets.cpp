@@ -1,0 +1,292 @@
+// The later character sets (Sethmire onwards): what their loaders do with the
+// language, the owned counts and an absent list, and the facts of their records
+// that the shared harness does not hold: card texts joined from two ids, the
+// rules on uniqueness, Force users and records that cannot fight, the ranges
+// of their statistics, the commander effects whose card copy is worded apart,
+// and the shape of their flavour, suggestion and description texts.
+#include "CatalogueTestSupport.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+#include <functional>
+#include <map>
+#include <set>
+
+using namespace cattest;
+
+namespace {
+
+struct Range {
+    int low, high;
+};
+
+// The texts every later set shares in place of a suggestion or description
+// of its own.
+const QString kSuggestionHeading = QStringLiteral("<FONT SIZE=5><B>Squad Suggestions</B></FONT><BR>");
+const QString kDescriptionHeading = QStringLiteral("<FONT SIZE=5><B>Description</B></FONT><BR>");
+
+struct LaterFacts {
+    const char* set;
+    Loader load;
+    int records;
+    Numbers nonUniqueRareOrBetter;   // rare and very rare records that are not unique
+    Numbers nonUniqueForce;          // Force users that are not unique
+    Numbers notFighting;             // records that cannot fight
+    Range cost, hitPoints, defense, attack, force;
+    std::set<int> damages;
+    Numbers noFlavor;                // empty flavour lines, where the records are fixed
+    int noFlavorCount;
+    int flavorMax;
+    int placeholderSuggestions, placeholderDescriptions, creditLines;
+    int sharedDescriptionPairs;      // further pairs of records with one description
+    Range commanderEffect;           // length of CommanderEffect with its heading; {0, 0} not fixed
+    // The card's copy of the commander text where it differs from the
+    // record's CommanderEffect: the copy made from the effect's text.
+    std::map<int, std::function<QString(const QString&)>> commanderCopies;
+};
+
+LaterFacts sethmire()
+{
+    LaterFacts f{};
+    f.set = "Sethmire";
+    f.load = LoadSethmireSet;
+    f.records = 60;
+    f.nonUniqueRareOrBetter = {33, 36, 42, 47, 51};
+    f.nonUniqueForce = {45};
+    f.notFighting = {15};
+    f.cost = {4, 53};
+    f.hitPoints = {0, 160};
+    f.defense = {0, 23};
+    f.attack = {0, 15};
+    f.force = {1, 6};
+    f.damages = {0, 10, 20, 30};
+    f.noFlavor = {1, 11, 13, 25, 37, 38, 58, 59, 60};
+    f.noFlavorCount = 9;
+    f.flavorMax = 126;
+    f.placeholderSuggestions = 0;
+    f.placeholderDescriptions = 25;
+    f.creditLines = 30;
+    f.sharedDescriptionPairs = 2;
+    f.commanderEffect = {80, 277};
+    f.commanderCopies = {
+        {8, [](const QString& e) { return e + "."; }},
+        {18, [](const QString& e) { return QString(e).replace("<BR>", " "); }},
+    };
+    return f;
+}
+
+QList<LaterFacts> laterSets() { return {sethmire()}; }
+
+QList<const TMiniatureData*> setRecords(const TMiniatureList& list, const QString& set)
+{
+    QList<const TMiniatureData*> out;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i]->Set == set)
+            out.append(list[i]);
+    return out;
+}
+
+// Text of the string table in a language, by the main window's shift.
+QString tableText(int id, int language) { return qv::stringTableText(shiftedId(id, language)); }
+
+} // namespace
+
+class TestLaterSets : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void records_data() { addSetRows(laterSets()); }
+    void records();
+    void texts_data() { addSetRows(laterSets()); }
+    void texts();
+    void sethmireCardTexts_data();
+    void sethmireCardTexts();
+    void ownedCounts();
+    void absentList();
+};
+
+// Uniqueness, Force users, records that cannot fight and the ranges of the
+// statistics.
+void TestLaterSets::records()
+{
+    QFETCH(QString, set);
+    const LaterFacts f = factsOf(laterSets(), set);
+    TextSource source;
+    TMiniatureList list;
+    f.load(&source, kMachine, &list);
+    QCOMPARE(list.Count(), f.records);
+    for (const TMiniatureData* m : setRecords(list, set)) {
+        const int n = m->Number;
+        const QString at = where(m);
+        const bool unique = m->UniqueIdentifier != 0;
+        const bool rareOrBetter = m->Type == 4 || m->Type == 8;
+        QVERIFY2(unique == (rareOrBetter && !f.nonUniqueRareOrBetter.count(n)), qPrintable(at + ": uniqueness by rarity"));
+        if (m->ForcePoints > 0) {
+            QVERIFY2(unique != bool(f.nonUniqueForce.count(n)), qPrintable(at + ": Force user's uniqueness"));
+            QVERIFY2(m->ForcePoints >= f.force.low && m->ForcePoints <= f.force.high, qPrintable(at + ": Force points"));
+        } else {
+            QVERIFY2(!f.nonUniqueForce.count(n), qPrintable(at + ": not a Force user"));
+        }
+        QCOMPARE(m->ReinforcementsAvailable, 0);
+        QVERIFY2(m->PlayCost >= f.cost.low && m->PlayCost <= f.cost.high, qPrintable(at + ": cost"));
+        QVERIFY2(m->HitPoints >= f.hitPoints.low && m->HitPoints <= f.hitPoints.high, qPrintable(at + ": hit points"));
+        QVERIFY2(m->Defense >= f.defense.low && m->Defense <= f.defense.high, qPrintable(at + ": defense"));
+        QVERIFY2(m->Attack >= f.attack.low && m->Attack <= f.attack.high, qPrintable(at + ": attack"));
+        QVERIFY2(f.damages.count(m->Damage), qPrintable(at + ": damage"));
+        QVERIFY2(m->Damage != 0 || m->Attack == 0, qPrintable(at + ": damage 0 without attack 0"));
+        if (f.notFighting.count(n)) {
+            // Nothing to fight with, no group to be led in; very rare, unique,
+            // and in the first word only bit 0 and Unique.
+            QCOMPARE(m->HitPoints, 0);
+            QCOMPARE(m->Defense, 0);
+            QCOMPARE(m->Attack, 0);
+            QCOMPARE(m->Damage, 0);
+            QCOMPARE(m->CEEligibility, 0);
+            QCOMPARE(m->AbilitiesMask1, 0x3);
+            QCOMPARE(m->Type, 8);
+            QVERIFY(m->PlayCost > 0);
+        } else {
+            QVERIFY2(m->HitPoints >= 10, qPrintable(at + ": a fighting record without hit points"));
+        }
+    }
+}
+
+// Flavour lines, suggestions, descriptions and commander effects.
+void TestLaterSets::texts()
+{
+    QFETCH(QString, set);
+    const LaterFacts f = factsOf(laterSets(), set);
+    TextSource source;
+    TMiniatureList list;
+    f.load(&source, kMachine, &list);
+    int noFlavor = 0, placeholderSuggestions = 0, placeholderDescriptions = 0, credits = 0;
+    QHash<QString, int> descriptions;
+    QString placeholderSuggestion, placeholderDescription;
+    for (const TMiniatureData* m : setRecords(list, set)) {
+        const QString at = where(m);
+        noFlavor += m->FlavorText.isEmpty();
+        if (!f.noFlavor.empty())
+            QVERIFY2(m->FlavorText.isEmpty() == bool(f.noFlavor.count(m->Number)), qPrintable(at + ": empty flavour"));
+        QVERIFY2(m->FlavorText.size() <= f.flavorMax, qPrintable(at + ": flavour too long"));
+        // The shared placeholders are the ones text of their length.
+        if (m->SquadSuggestions.size() == 115) {
+            ++placeholderSuggestions;
+            if (placeholderSuggestion.isEmpty())
+                placeholderSuggestion = m->SquadSuggestions;
+            QCOMPARE(m->SquadSuggestions, placeholderSuggestion);
+        }
+        if (m->Description.size() == 109) {
+            ++placeholderDescriptions;
+            if (placeholderDescription.isEmpty())
+                placeholderDescription = m->Description;
+            QCOMPARE(m->Description, placeholderDescription);
+        } else {
+            ++descriptions[m->Description];
+        }
+        credits += m->SquadSuggestions.contains(QRegularExpression("^" + QRegularExpression::escape(kSuggestionHeading)
+                                                                    + "<B>\\([^<]+\\)</B>"));
+        QVERIFY2(m->SquadSuggestions.size() > kSuggestionHeading.size(), qPrintable(at + ": empty suggestion"));
+        QVERIFY2(m->Description.size() > kDescriptionHeading.size(), qPrintable(at + ": empty description"));
+        const bool commander = m->AbilitiesMask1 & 0x10;
+        if (commander && f.commanderEffect.high) {
+            QVERIFY2(m->CommanderEffect.size() >= f.commanderEffect.low && m->CommanderEffect.size() <= f.commanderEffect.high,
+                     qPrintable(at + QStringLiteral(": commander effect of %1 characters").arg(m->CommanderEffect.size())));
+            QVERIFY2(!m->CommanderEffect.contains("<FONT SIZE=4>"), qPrintable(at + ": entry heading in the effect"));
+        }
+        if (commander) {
+            // The card's copy of the effect: the effect itself, or the one
+            // documented difference.
+            const QString effect = m->CommanderEffect.mid(kCommanderHeading.size());
+            const auto copy = f.commanderCopies.find(m->Number);
+            const QString expected = copy == f.commanderCopies.end() ? effect : copy->second(effect);
+            if (copy != f.commanderCopies.end())
+                QVERIFY2(expected != effect, qPrintable(at + ": the copy should differ"));
+            QVERIFY2(m->SpecialAbilities.endsWith("<FONT SIZE=4><B>Commander Effect</B></FONT><BR>" + expected),
+                     qPrintable(at + ": card copy of the commander effect"));
+        }
+    }
+    QCOMPARE(noFlavor, f.noFlavorCount);
+    QCOMPARE(placeholderSuggestions, f.placeholderSuggestions);
+    QCOMPARE(placeholderDescriptions, f.placeholderDescriptions);
+    QCOMPARE(credits, f.creditLines);
+    int pairs = 0;
+    for (int count : descriptions)
+        pairs += count == 2;
+    QCOMPARE(pairs, f.sharedDescriptionPairs);
+    if (!placeholderDescription.isEmpty())
+        QVERIFY(placeholderDescription.startsWith(kDescriptionHeading));
+}
+
+// Sethmire takes every card text from the string table: the set's own block
+// (two ids joined on eleven cards, the head ending inside an entry in French),
+// or the id of the earlier miniature a card reprints.
+void TestLaterSets::sethmireCardTexts_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QList<int>>("ids");
+    for (int language : {English, French, Spanish}) {
+        const char* name = language == English ? "English" : language == French ? "French" : "Spanish";
+        QTest::addRow("%s Sethmire 1", name) << language << 1 << QList<int>{5502, 5741};
+        QTest::addRow("%s Sethmire 6", name) << language << 6 << QList<int>{2505};
+        QTest::addRow("%s Sethmire 27", name) << language << 27 << QList<int>{5606};
+        QTest::addRow("%s Sethmire 50", name) << language << 50 << QList<int>{3218};
+        QTest::addRow("%s Sethmire 60", name) << language << 60 << QList<int>{5738, 5751};
+    }
+}
+
+void TestLaterSets::sethmireCardTexts()
+{
+    QFETCH(int, language);
+    QFETCH(int, number);
+    QFETCH(QList<int>, ids);
+    TextSource source(language);
+    TMiniatureList list;
+    LoadSethmireSet(&source, kMachine, &list);
+    QCOMPARE(list.Count(), 60);
+    QString expected;
+    for (int id : ids)
+        expected += tableText(id, language);
+    const QString text = list[number - 1]->SpecialAbilities;
+    QCOMPARE(text, expected);
+    // Only the Calderune ids have Spanish texts; Pellaric's and Sethmire's
+    // stay English under Spanish.
+    QString inEnglish;
+    for (int id : ids)
+        inEnglish += tableText(id, English);
+    if (language == Spanish)
+        QCOMPARE(text == inEnglish, ids.first() >= 3000);
+    if (ids.size() == 2) {
+        // Neither piece is a whole card: the tail carries no heading, and the
+        // French head stops between an entry's name and its closing tags.
+        const QString tail = tableText(ids[1], language);
+        QVERIFY(!tail.contains("<FONT SIZE=5>"));
+        if (language == French)
+            QVERIFY(tail.startsWith("</B></FONT>"));
+    }
+    // Sethmire's card texts are the set's only texts that follow the language.
+    TextSource english(English);
+    TMiniatureList englishList;
+    LoadSethmireSet(&english, kMachine, &englishList);
+    QCOMPARE(list[number - 1]->CommanderEffect, englishList[number - 1]->CommanderEffect);
+    QCOMPARE(source.fetched.size(), 71);
+}
+
+void TestLaterSets::ownedCounts()
+{
+    // The count is read under the Set text and the Number, not the display
+    // text or the identifier.
+    verifyOwnedCounts(LoadSethmireSet, "Sethmire", "SH", 31, 3);
+}
+
+void TestLaterSets::absentList()
+{
+    for (const LaterFacts& f : laterSets()) {
+        TextSource source;
+        f.load(&source, kMachine, nullptr);
+        QVERIFY2(source.fetched.isEmpty(), f.set);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestLaterSets)
+#include "tst_set_later_sets.moc"

@@ -282,6 +282,9 @@ void TestAbilityBitTable::agreesWithGlossary()
     QVERIFY(entries.size() > 80);
 
     for (const auto& [name, bit] : entries) {
+        // A card's own ability has no bit of the table.
+        if (bit.isEmpty())
+            continue;
         const QStringList parts = bit.split(QLatin1Char(':'));
         QCOMPARE(parts.size(), 2);
         const AbilityBitRow* row = FindAbilityBit(parts[0].toInt(), parts[1].toInt());

@@ -574,8 +574,11 @@ void TForm1::FormShow()
     LoadSettings();
     LocalizeColumnCaptions();
     if (!LoadMiniatureData()) {
-        DisplayErrorMessage(MessageId::AllocationError, this);
-        QTimer::singleShot(0, this, &QWidget::close);
+        // A load that failed part-way has said so and is closing the window.
+        if (!m_LoadFailed) {
+            DisplayErrorMessage(MessageId::AllocationError, this);
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
         return;
     }
     UpdateCaption();
@@ -710,7 +713,19 @@ bool TForm1::LoadMiniatureData()
     // No row and no timer may refer to a record about to be freed.
     TheListView->ClearRows();
     TheMainTimer->stop();
-    m_Store->Reload(LoadOptions());
+    try {
+        m_Store->Reload(LoadOptions());
+    } catch (...) {
+        // A loader that fails part-way (memory running out, say) leaves a
+        // catalogue the program cannot trust: take down the wait box and the
+        // cursor, say so and end, as at a failed start.
+        CloseSplash();
+        QApplication::restoreOverrideCursor();
+        m_LoadFailed = true;
+        DisplayErrorMessage(MessageId::AllocationError, this);
+        QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
     FillTheListView(DefaultSetMask, FactionIDBits::All, QString(), false, BaseSizeBits::All,
                     RarityBits::All, OwnershipFilter::All, AllAbilities, AllAbilities, AllAbilities);
     CloseSplash();

@@ -43,6 +43,7 @@ public:
 
     // ---- Data members --------------------------------------------------------
     TSplashDialogBox* m_Splash = nullptr;
+    bool m_LoadFailed = false;   // a catalogue load ended in an exception
     QString m_MachineName;
     QString m_ExePath;                       // ends with a separator
     // The store's three lists, while the window lives.

@@ -237,6 +237,8 @@ private:
     void buildToolBars();
     void buildList();
     void buildCard();
+    // Places the card's parts for the card panel's size.
+    void layOutCard();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption,
                          void (TForm1::*handler)(), const QKeySequence& shortcut = {});
     QToolButton* addToolButton(QToolBar* bar, const char* name, const QPixmap& picture,

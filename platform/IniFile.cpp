@@ -4,6 +4,7 @@
 #include "platform/EightBitText.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QList>
@@ -32,7 +33,8 @@ QString trimBlanks(const QString& text)
 
 bool sameName(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Case folding keeps the length, so names of other lengths differ.
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // A quoted value is taken as escaped only when every backslash in it starts
@@ -151,16 +153,33 @@ QString decodeFile(const QByteArray& bytes)
     return decodeEightBitText(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
 }
 
+// The key under which a section name is indexed: names that compare equal
+// without regard to case share it.
+QString foldedName(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
 } // namespace
 
 struct IniFile::Impl {
     QString path;
     QList<Section> sections;
+    // Where the first section of each name stands in `sections`: every read
+    // names its section, and a file of thousands of sections must not be
+    // searched from the top for each.
+    QHash<QString, qsizetype> index;
+    // The last section looked up: a record's keys are read one after the
+    // other from the same section, and the name need not be folded again.
+    mutable QString lastName;
+    mutable qsizetype lastIndex = -1;
     QString newline = QStringLiteral("\n");
     bool dirty = false;
     QString error;
 
     void load();
+    void reindex();
+    qsizetype sectionIndex(const QString& name) const;
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
     const Line* findLine(const QString& section, const QString& key) const;
@@ -179,14 +198,21 @@ void IniFile::Impl::load()
     const QByteArray bytes = file.readAll();
     if (bytes.contains("\r\n"))
         newline = QStringLiteral("\r\n");
-    QString text = decodeFile(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList rawLines = text.split(QLatin1Char('\n'));
-    if (!rawLines.isEmpty() && rawLines.last().isEmpty())
-        rawLines.removeLast();
+    const QString text = decodeFile(bytes);
 
-    for (const QString& raw : rawLines) {
+    // One pass over the text: lines end with CR LF, LF or CR alone.
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && text.at(i) != QLatin1Char('\n') && text.at(i) != QLatin1Char('\r'))
+            continue;
+        if (i == n && start == n)
+            break;                          // no line after the last line end
+        const QString raw = text.mid(start, i - start);
+        if (i + 1 < n && text.at(i) == QLatin1Char('\r') && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+
         const QString trimmed = trimBlanks(raw);
         if (trimmed.startsWith(QLatin1Char('['))) {
             Section section;
@@ -197,7 +223,7 @@ void IniFile::Impl::load()
                 close = trimmed.size();
             section.name = trimBlanks(trimmed.mid(1, close - 1));
             section.header = raw;
-            sections.append(section);
+            sections.append(std::move(section));
             continue;
         }
         Line line;
@@ -208,26 +234,47 @@ void IniFile::Impl::load()
             line.value = decodeValue(trimmed.mid(eq + 1));
             line.isValue = !line.key.isEmpty();
         }
-        sections.last().lines.append(line);
+        sections.last().lines.append(std::move(line));
     }
+    reindex();
+}
+
+void IniFile::Impl::reindex()
+{
+    lastIndex = -1;
+    index.clear();
+    index.reserve(sections.size());
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (sections.at(i).headerless)
+            continue;
+        const QString key = foldedName(sections.at(i).name);
+        if (!index.contains(key))               // the first of a name wins
+            index.insert(key, i);
+    }
+}
+
+qsizetype IniFile::Impl::sectionIndex(const QString& name) const
+{
+    if (lastIndex >= 0 && name == lastName)
+        return lastIndex;
+    const qsizetype at = index.value(foldedName(name), -1);
+    if (at >= 0) {
+        lastName = name;
+        lastIndex = at;
+    }
+    return at;
 }
 
 const Section* IniFile::Impl::findSection(const QString& name) const
 {
-    for (const Section& s : sections) {
-        if (!s.headerless && sameName(s.name, name))
-            return &s;
-    }
-    return nullptr;
+    const qsizetype at = sectionIndex(name);
+    return at < 0 ? nullptr : &sections.at(at);
 }
 
 Section* IniFile::Impl::findSection(const QString& name)
 {
-    for (Section& s : sections) {
-        if (!s.headerless && sameName(s.name, name))
-            return &s;
-    }
-    return nullptr;
+    const qsizetype at = sectionIndex(name);
+    return at < 0 ? nullptr : &sections[at];
 }
 
 const Line* IniFile::Impl::findLine(const QString& section, const QString& key) const
@@ -318,14 +365,11 @@ bool IniFile::valueExists(const QString& section, const QString& key) const
 
 QStringList IniFile::sections() const
 {
+    // Each name once, where it first stands.
     QStringList names;
-    for (const Section& s : d->sections) {
-        if (s.headerless)
-            continue;
-        bool seen = false;
-        for (const QString& n : names)
-            seen = seen || sameName(n, s.name);
-        if (!seen)
+    for (qsizetype i = 0; i < d->sections.size(); ++i) {
+        const Section& s = d->sections.at(i);
+        if (!s.headerless && d->index.value(foldedName(s.name), -1) == i)
             names << s.name;
     }
     return names;
@@ -352,6 +396,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         added.name = section;
         added.header = QLatin1Char('[') + section + QLatin1Char(']');
         d->sections.append(added);
+        d->index.insert(foldedName(section), d->sections.size() - 1);
         s = &d->sections.last();
     }
     Line line;
@@ -385,13 +430,12 @@ void IniFile::writeInteger(const QString& section, const QString& key, int value
 
 void IniFile::eraseSection(const QString& section)
 {
-    for (int i = d->sections.size() - 1; i >= 0; --i) {
-        const Section& s = d->sections.at(i);
-        if (!s.headerless && sameName(s.name, section)) {
-            d->sections.removeAt(i);
-            d->dirty = true;
-        }
-    }
+    if (!d->findSection(section))
+        return;
+    const QString folded = foldedName(section);
+    d->sections.removeIf([&](const Section& s) { return !s.headerless && foldedName(s.name) == folded; });
+    d->dirty = true;
+    d->reindex();
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key)

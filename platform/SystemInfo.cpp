@@ -17,8 +17,10 @@ namespace {
 
 QString executablePath()
 {
-    // /proc/self/exe works before (and without) an application object.
-    const QString target = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    // /proc/self/exe works before (and without) an application object. The
+    // executable does not change while it runs, and every record built asks
+    // for its folder: the link is read once.
+    static const QString target = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     return target;
 }
 

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QSet>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -324,22 +325,36 @@ void TListView::CustomSort(int data)
     if (!m_compare || topLevelItemCount() < 2)
         return;
     QTreeWidgetItem* focused = currentItem();
-    const QList<QTreeWidgetItem*> selected = SelectedRows();
+    const QList<QTreeWidgetItem*> selectedRows = SelectedRows();
+    const QSet<QTreeWidgetItem*> selected(selectedRows.cbegin(), selectedRows.cend());
     const bool wasBlocked = signalsBlocked();
     blockSignals(true);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(topLevelItemCount());
-    while (topLevelItemCount() > 0)
-        items.append(takeTopLevelItem(topLevelItemCount() - 1));
-    std::reverse(items.begin(), items.end());
+    // All rows are taken out at once: taken one by one, the focus would move
+    // up the list with every row taken from below it, and each move lays the
+    // list out again.
+    QList<QTreeWidgetItem*> items = invisibleRootItem()->takeChildren();
     std::stable_sort(items.begin(), items.end(), [this, data](QTreeWidgetItem* a, QTreeWidgetItem* b) {
         return m_compare(a, b, data) < 0;
     });
     addTopLevelItems(items);
     if (focused)
         setCurrentItem(focused, 0, QItemSelectionModel::NoUpdate);
-    for (QTreeWidgetItem* item : selected)
-        item->setSelected(true);
+    // The selection again, as runs of neighbouring rows in one call.
+    if (!selected.isEmpty()) {
+        QItemSelection selection;
+        const int last = columnCount() - 1;
+        qsizetype runStart = -1;
+        for (qsizetype row = 0; row <= items.size(); ++row) {
+            const bool on = row < items.size() && selected.contains(items.at(row));
+            if (on && runStart < 0)
+                runStart = row;
+            if (!on && runStart >= 0) {
+                selection.select(model()->index(int(runStart), 0), model()->index(int(row - 1), last));
+                runStart = -1;
+            }
+        }
+        selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     blockSignals(wasBlocked);
 }
 

@@ -229,8 +229,21 @@ const std::vector<SampleSquad>& SampleSquads()
 
 void InstallSampleSquads()
 {
+    InstallSampleSquads(SampleSquads());
+}
+
+void InstallSampleSquads(const std::vector<SampleSquad>& squads)
+{
     const QString sampleValue = QString::fromLatin1(SquadValueNames::SampleSquad);
-    for (const SampleSquad& squad : SampleSquads()) {
+    // What a start writes goes to the store as one transaction, opened at the
+    // first write: a later start, which writes nothing, takes no write lock.
+    qv::RegistryStore& store = qv::RegistryStore::instance();
+    bool inTransaction = false;
+    const auto beginWriting = [&] {
+        if (!inTransaction)
+            inTransaction = store.beginTransaction();
+    };
+    for (const SampleSquad& squad : squads) {
         const QString path = QString::fromLatin1(SquadsKeyPath) + QLatin1Char('\\') + QString::fromUtf8(squad.Name);
         int marker = 0;
         if (RegReadDword(HKEY_LOCAL_MACHINE, path, sampleValue, &marker))
@@ -242,8 +255,12 @@ void InstallSampleSquads()
                 continue;
             // A marker that is not a number: a damaged sample squad. Start it
             // afresh so that no old member mixes with the sample's.
+            beginWriting();
             RegDeleteKeyTree(HKEY_LOCAL_MACHINE, path);
         }
+        beginWriting();
         WriteSampleSquad(squad, path);
     }
+    if (inTransaction && !store.commitTransaction())
+        store.rollbackTransaction();
 }

@@ -28,3 +28,5 @@ const std::vector<SampleSquad>& SampleSquads();
 // builder under that name) and is left alone, as is any squad whose value
 // reads as a number. Write failures are ignored.
 void InstallSampleSquads();
+// The same for the given squads.
+void InstallSampleSquads(const std::vector<SampleSquad>& squads);

@@ -1,14 +1,19 @@
 #pragma once
 // Text files written on Windows by hand or by older tools come in 8 bits:
-// UTF-8, or the Windows ANSI code page. Both INI and .reg readers take them
-// the same way.
+// UTF-8, or the Windows ANSI code page.
 #include <QByteArray>
 #include <QString>
 
 namespace qv {
 
-// UTF-8 when the bytes are valid UTF-8, else the Windows ANSI code page
-// (windows-1252, so that curly quotes and the euro sign survive).
+// The Windows ANSI code page (windows-1252): Latin-1 with curly quotes, the
+// euro sign and the like in 0x80-0x9F; the five bytes the code page leaves
+// undefined become the control characters of the same number, as Windows
+// reads them. Every byte gives one character, so nothing is lost.
+QString decodeWindowsCodePage(const QByteArray& bytes);
+
+// UTF-8 when the bytes are valid UTF-8, else the Windows ANSI code page. INI
+// files are taken this way; .reg files say which of the two they are.
 QString decodeEightBitText(const QByteArray& bytes);
 
 } // namespace qv

@@ -14,6 +14,7 @@ namespace {
 const QLatin1String kHeader5("Windows Registry Editor Version 5.00");
 const QLatin1String kHeader4("REGEDIT4");
 constexpr int kMaxKeyNameLength = 255;
+constexpr int kMaxKeyDepth = 512;      // levels of keys below the root
 constexpr int kLineWidth = 76;   // hex lines break once they pass this width
 
 QString lineError(int line, const QString& what)
@@ -28,8 +29,19 @@ bool isHexDigit(QChar c)
            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
-bool decodeFile(const QByteArray& bytes, QString* text, QString* error)
+// How the file's 8-bit text is to be read: UTF-16 files and 8-bit files
+// without a byte-order mark hold their string bytes (REGEDIT4's hex(1), hex(2)
+// and hex(7)) in the Windows code page; a UTF-8 byte-order mark says UTF-8.
+enum class EightBit { CodePage, Utf8 };
+
+QString decodeEightBit(const QByteArray& bytes, EightBit how)
 {
+    return how == EightBit::Utf8 ? QString::fromUtf8(bytes) : decodeWindowsCodePage(bytes);
+}
+
+bool decodeFile(const QByteArray& bytes, QString* text, EightBit* how, QString* error)
+{
+    *how = EightBit::CodePage;
     if (bytes.startsWith("\xff\xfe")) {
         if (bytes.size() % 2 != 0) {
             *error = QStringLiteral("the file is cut off in the middle of a UTF-16 character");
@@ -47,11 +59,53 @@ bool decodeFile(const QByteArray& bytes, QString* text, QString* error)
         return false;
     }
     if (bytes.startsWith("\xef\xbb\xbf")) {
-        *text = decodeEightBitText(bytes.mid(3));
+        *how = EightBit::Utf8;
+        *text = QString::fromUtf8(bytes.mid(3));
         return true;
     }
-    *text = decodeEightBitText(bytes);
+    // An 8-bit file is in the Windows code page, as the format has it, for
+    // every line alike: bytes that happen to form UTF-8 are not taken as such.
+    *text = decodeWindowsCodePage(bytes);
     return true;
+}
+
+// One line of the file, without its line end.
+struct TextLine {
+    QString text;
+    bool endsInBareCr = false;      // ended by a CR without LF
+};
+
+// Lines end with CR LF, LF or CR alone.
+QList<TextLine> splitLines(const QString& text)
+{
+    QList<TextLine> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        TextLine line;
+        line.text = text.mid(start, i - start);
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            else
+                line.endsInBareCr = true;
+        }
+        lines.append(line);
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append({text.mid(start), false});
+    return lines;
+}
+
+const QString& bareCrNote()
+{
+    static const QString text = QStringLiteral(
+        " (a carriage return ends the line there: names and quoted texts cannot hold line breaks)");
+    return text;
 }
 
 // Reads a quoted string starting at text[pos] == '"'; pos ends after the
@@ -85,19 +139,42 @@ bool readQuoted(const QString& text, qsizetype* pos, QString* out, QString* what
     return false;
 }
 
-bool restIsBlank(const QString& text, qsizetype pos)
+// The text up to a ';' comment, without the blanks around it.
+QStringView withoutComment(QStringView text)
 {
-    for (qsizetype i = pos; i < text.size(); ++i) {
-        if (!text.at(i).isSpace())
-            return false;
-    }
-    return true;
+    const qsizetype semicolon = text.indexOf(QLatin1Char(';'));
+    return (semicolon < 0 ? text : text.left(semicolon)).trimmed();
 }
 
-// "01,02,ff" (blanks allowed around the bytes, an empty list allowed).
+// Nothing but blanks and perhaps a ';' comment from pos on.
+bool restIsBlank(QStringView text, qsizetype pos)
+{
+    return withoutComment(text.mid(pos)).isEmpty();
+}
+
+bool isCommentLine(QStringView trimmed)
+{
+    return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+}
+
+bool hasLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// "01,02,ff" (blanks allowed around the bytes, an empty list and a trailing
+// comma allowed), appended to out.
 bool parseHexBytes(QStringView list, QByteArray* out, QString* what)
 {
-    out->clear();
     const QStringView trimmed = list.trimmed();
     if (trimmed.isEmpty())
         return true;
@@ -117,9 +194,9 @@ bool parseHexBytes(QStringView list, QByteArray* out, QString* what)
 }
 
 // REGEDIT4 files hold string types as 8-bit bytes; the store holds UTF-16LE.
-QByteArray widen8Bit(const QByteArray& bytes)
+QByteArray widen8Bit(const QByteArray& bytes, EightBit how)
 {
-    const QString text = decodeEightBitText(bytes);
+    const QString text = decodeEightBit(bytes, how);
     QByteArray out;
     out.resize(text.size() * 2);
     for (qsizetype i = 0; i < text.size(); ++i)
@@ -127,56 +204,119 @@ QByteArray widen8Bit(const QByteArray& bytes)
     return out;
 }
 
-bool parseValueLine(const QString& line, bool regedit4, RegFileValue* value, QString* what)
+// The reader's place in the file and what it knows of the file.
+struct Reader {
+    const QList<TextLine>& lines;
+    qsizetype next = 0;             // index of the next line to read
+    bool regedit4 = false;
+    EightBit eightBit = EightBit::CodePage;
+
+    QString lineError(qsizetype index, const QString& what) const
+    {
+        return QStringLiteral("line %1: %2").arg(index + 1).arg(what);
+    }
+    // For a line that stops short (an open quote or bracket): a bare CR may
+    // have cut it, which the message then says.
+    QString cutLineError(qsizetype index, const QString& what) const
+    {
+        return lineError(index, lines.at(index).endsInBareCr ? what + bareCrNote() : what);
+    }
+};
+
+// The byte list of a hex value: its first line's part behind the colon and
+// the lines that continue it. A line ending in a backslash goes on with the
+// next line that holds bytes; blank lines and comment lines in between are
+// skipped, and a line that starts a value or a key ends the list (the
+// backslash before it was the last line's own).
+bool readHexList(Reader& r, qsizetype firstLine, QStringView first, QByteArray* bytes, QString* error)
 {
+    bytes->clear();
+    qsizetype lineIndex = firstLine;
+    QStringView part = withoutComment(first);
+    for (;;) {
+        const bool goesOn = part.endsWith(QLatin1Char('\\'));
+        if (goesOn)
+            part.chop(1);
+        QString what;
+        if (!parseHexBytes(part, bytes, &what)) {
+            *error = r.lineError(lineIndex, what);
+            return false;
+        }
+        if (!goesOn)
+            return true;
+        // The next line that holds something.
+        qsizetype at = r.next;
+        QStringView trimmed;
+        while (at < r.lines.size()) {
+            trimmed = QStringView(r.lines.at(at).text).trimmed();
+            if (!trimmed.isEmpty() && !isCommentLine(trimmed))
+                break;
+            ++at;
+        }
+        if (at >= r.lines.size())
+            return true;
+        const QChar c = trimmed.at(0);
+        if (c == QLatin1Char('"') || c == QLatin1Char('@') || c == QLatin1Char('['))
+            return true;
+        r.next = at + 1;
+        lineIndex = at;
+        part = withoutComment(trimmed);
+    }
+}
+
+bool parseValue(Reader& r, qsizetype lineIndex, const QString& line, RegFileValue* value, QString* error)
+{
+    QString what;
+    const auto fail = [&](const QString& text) {
+        *error = r.lineError(lineIndex, text);
+        return false;
+    };
     qsizetype pos = 0;
     if (line.at(0) == QLatin1Char('@')) {
         value->name.clear();
         pos = 1;
-    } else if (!readQuoted(line, &pos, &value->name, what)) {
+    } else if (!readQuoted(line, &pos, &value->name, &what)) {
+        *error = r.cutLineError(lineIndex, what);
         return false;
     }
+    if (hasLoneSurrogate(value->name))
+        return fail(QStringLiteral("the value name \"%1\" holds a lone UTF-16 surrogate").arg(value->name));
     while (pos < line.size() && line.at(pos).isSpace())
         ++pos;
-    if (pos >= line.size() || line.at(pos) != QLatin1Char('=')) {
-        *what = QStringLiteral("'=' expected after the value name");
-        return false;
-    }
+    if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
+        return fail(QStringLiteral("'=' expected after the value name"));
     ++pos;
     while (pos < line.size() && line.at(pos).isSpace())
         ++pos;
-    const QString rest = line.mid(pos);
+    const QStringView rest = QStringView(line).mid(pos);
 
     if (rest.startsWith(QLatin1Char('-'))) {
-        if (!restIsBlank(rest, 1)) {
-            *what = QStringLiteral("unexpected text after '-'");
-            return false;
-        }
+        if (!restIsBlank(rest, 1))
+            return fail(QStringLiteral("unexpected text after '-'"));
         value->remove = true;
         return true;
     }
     if (rest.startsWith(QLatin1Char('"'))) {
+        const QString restText = rest.toString();
         qsizetype p = 0;
         QString text;
-        if (!readQuoted(rest, &p, &text, what))
-            return false;
-        if (!restIsBlank(rest, p)) {
-            *what = QStringLiteral("unexpected text after the closing quote");
+        if (!readQuoted(restText, &p, &text, &what)) {
+            *error = r.cutLineError(lineIndex, what);
             return false;
         }
+        if (!restIsBlank(rest, p))
+            return fail(QStringLiteral("unexpected text after the closing quote"));
         value->type = RegSz;
         value->data = regStringData(text);
         return true;
     }
     if (rest.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-        const QString digits = rest.mid(6).trimmed();
+        const QStringView digits = withoutComment(rest.mid(6));
         bool ok = !digits.isEmpty() && digits.size() <= 8;
         for (const QChar c : digits)
             ok = ok && isHexDigit(c);
-        if (!ok) {
-            *what = QStringLiteral("dword: needs one to eight hexadecimal digits");
-            return false;
-        }
+        if (!ok)
+            return fail(QStringLiteral("dword: needs one to eight hexadecimal digits"));
         value->type = RegDword;
         value->data = regDwordData(digits.toUInt(nullptr, 16));
         return true;
@@ -186,49 +326,66 @@ bool parseValueLine(const QString& line, bool regedit4, RegFileValue* value, QSt
         uint32_t type = RegBinary;
         if (p < rest.size() && rest.at(p) == QLatin1Char('(')) {
             const qsizetype close = rest.indexOf(QLatin1Char(')'), p);
-            const QString digits = close < 0 ? QString() : rest.mid(p + 1, close - p - 1);
+            const QStringView digits = close < 0 ? QStringView() : rest.mid(p + 1, close - p - 1);
             bool ok = !digits.isEmpty() && digits.size() <= 8;
             for (const QChar c : digits)
                 ok = ok && isHexDigit(c);
-            if (!ok) {
-                *what = QStringLiteral("hex(n): needs a hexadecimal type number");
-                return false;
-            }
+            if (!ok)
+                return fail(QStringLiteral("hex(n): needs a hexadecimal type number"));
             type = digits.toUInt(nullptr, 16);
             p = close + 1;
         }
-        if (p >= rest.size() || rest.at(p) != QLatin1Char(':')) {
-            *what = QStringLiteral("':' expected after hex");
-            return false;
-        }
+        if (p >= rest.size() || rest.at(p) != QLatin1Char(':'))
+            return fail(QStringLiteral("':' expected after hex"));
         QByteArray bytes;
-        if (!parseHexBytes(QStringView(rest).mid(p + 1), &bytes, what))
+        if (!readHexList(r, lineIndex, rest.mid(p + 1), &bytes, error))
             return false;
-        if (regedit4 && (type == RegSz || type == RegExpandSz || type == RegMultiSz))
-            bytes = widen8Bit(bytes);
+        if (r.regedit4 && (type == RegSz || type == RegExpandSz || type == RegMultiSz))
+            bytes = widen8Bit(bytes, r.eightBit);
         value->type = type;
         value->data = bytes;
         return true;
     }
-    *what = QStringLiteral("the value must be a quoted text, dword:, hex:, hex(n): or -");
-    return false;
+    return fail(QStringLiteral("the value must be a quoted text, dword:, hex:, hex(n): or -"));
 }
 
-bool validKeyPath(const QString& path, QString* what)
+// A long text cut for a message.
+QString shortened(const QString& text)
+{
+    constexpr qsizetype kShown = 60;
+    return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("...");
+}
+
+// A key path of names between backslashes: none empty, none longer than 255
+// characters or holding a lone surrogate, at most 512 levels below the root
+// (the first name when rootIncluded).
+bool validKeyPath(const QString& path, bool rootIncluded, QString* what)
 {
     if (path.isEmpty()) {
         *what = QStringLiteral("the key name is empty");
         return false;
     }
-    const QStringList names = path.split(QLatin1Char('\\'));
-    for (const QString& name : names) {
+    qsizetype levels = rootIncluded ? -1 : 0;
+    for (const QStringView name : QStringView(path).split(QLatin1Char('\\'))) {
         if (name.isEmpty()) {
-            *what = QStringLiteral("the key \"%1\" has an empty name in it").arg(path);
+            *what = QStringLiteral("the key \"%1\" has an empty name in it").arg(shortened(path));
             return false;
         }
         if (name.size() > kMaxKeyNameLength) {
-            *what = QStringLiteral("a key name in \"%1\" is longer than %2 characters")
-                        .arg(path).arg(kMaxKeyNameLength);
+            *what = QStringLiteral("the key name \"%1\" is longer than %2 characters")
+                        .arg(shortened(name.toString()))
+                        .arg(kMaxKeyNameLength);
+            return false;
+        }
+        if (hasLoneSurrogate(name)) {
+            *what = QStringLiteral("the key name \"%1\" holds a lone UTF-16 surrogate")
+                        .arg(shortened(name.toString()));
+            return false;
+        }
+        if (++levels > kMaxKeyDepth) {
+            *what = QStringLiteral("the key \"%1\" is nested more than %2 levels deep")
+                        .arg(shortened(path))
+                        .arg(kMaxKeyDepth);
             return false;
         }
     }
@@ -321,69 +478,67 @@ bool parseRegFile(const QByteArray& bytes, QList<RegFileKey>* keys, QString* err
     QString& err = error ? *error : dummy;
     keys->clear();
     QString text;
-    if (!decodeFile(bytes, &text, &err))
+    EightBit eightBit = EightBit::CodePage;
+    if (!decodeFile(bytes, &text, &eightBit, &err))
         return false;
 
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    int index = 0;
-    const auto lineAt = [&](int i) {
-        QString l = lines.at(i);
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-        return l;
-    };
+    const QList<TextLine> lines = splitLines(text);
+    Reader r{lines};
+    r.eightBit = eightBit;
 
     // The header is the first line that is not blank.
-    while (index < lines.size() && lineAt(index).trimmed().isEmpty())
-        ++index;
-    if (index >= lines.size()) {
+    while (r.next < lines.size() && lines.at(r.next).text.trimmed().isEmpty())
+        ++r.next;
+    if (r.next >= lines.size()) {
         err = QStringLiteral("the file is empty");
         return false;
     }
-    const QString header = lineAt(index).trimmed();
-    bool regedit4 = false;
+    const QString header = lines.at(r.next).text.trimmed();
     if (header.compare(kHeader4, Qt::CaseInsensitive) == 0) {
-        regedit4 = true;
+        r.regedit4 = true;
     } else if (header.compare(kHeader5, Qt::CaseInsensitive) != 0) {
-        err = lineError(index + 1, QStringLiteral("not a registry file: the first line must be "
-                                                  "\"%1\" or \"%2\"")
-                                       .arg(kHeader5, kHeader4));
+        err = r.lineError(r.next, QStringLiteral("not a registry file: the first line must be "
+                                                 "\"%1\" or \"%2\"")
+                                      .arg(kHeader5, kHeader4));
         return false;
     }
-    ++index;
+    ++r.next;
 
     RegFileKey* current = nullptr;
-    while (index < lines.size()) {
-        const int lineNumber = index + 1;
-        QString line = lineAt(index++);
-        if (line.contains(QChar(0))) {
-            err = lineError(lineNumber, QStringLiteral("the line holds a NUL character"));
+    while (r.next < lines.size()) {
+        const qsizetype index = r.next++;
+        const QString& raw = lines.at(index).text;
+        if (raw.contains(QChar(0))) {
+            err = r.lineError(index, QStringLiteral("the line holds a NUL character"));
             return false;
         }
         // Leading blanks are allowed before anything.
         qsizetype start = 0;
-        while (start < line.size() && line.at(start).isSpace())
+        while (start < raw.size() && raw.at(start).isSpace())
             ++start;
-        line = line.mid(start);
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        const QString line = raw.mid(start);
+        if (line.isEmpty() || isCommentLine(line))
             continue;
 
         if (line.startsWith(QLatin1Char('['))) {
             const QString trimmed = line.trimmed();
             if (!trimmed.endsWith(QLatin1Char(']'))) {
-                err = lineError(lineNumber, QStringLiteral("a key line must end with ']'"));
+                err = r.cutLineError(index, QStringLiteral("a key line must end with ']'"));
                 return false;
             }
             RegFileKey key;
-            key.line = lineNumber;
+            key.line = int(index + 1);
             QString path = trimmed.mid(1, trimmed.size() - 2);
             if (path.startsWith(QLatin1Char('-'))) {
                 key.remove = true;
                 path.remove(0, 1);
             }
+            // "[...\Key\]" names "...\Key".
+            if (path.endsWith(QLatin1Char('\\')))
+                path.chop(1);
             QString what;
-            if (!validKeyPath(path, &what)) {
-                err = lineError(lineNumber, what);
+            if (!validKeyPath(path, true, &what)) {
+                err = r.lineError(index, what);
                 return false;
             }
             key.path = path;
@@ -393,30 +548,19 @@ bool parseRegFile(const QByteArray& bytes, QList<RegFileKey>* keys, QString* err
         }
 
         if (line.startsWith(QLatin1Char('"')) || line.startsWith(QLatin1Char('@'))) {
-            // Byte lists go on over lines that end with a backslash.
-            while (line.trimmed().endsWith(QLatin1Char('\\'))) {
-                line = line.trimmed();
-                line.chop(1);
-                if (index >= lines.size())
-                    break;
-                line += lineAt(index++).trimmed();
-            }
             if (!current) {
-                err = lineError(lineNumber, QStringLiteral("a value comes before any key"));
+                err = r.lineError(index, QStringLiteral("a value comes before any key"));
                 return false;
             }
             RegFileValue value;
-            QString what;
-            if (!parseValueLine(line, regedit4, &value, &what)) {
-                err = lineError(lineNumber, what);
+            if (!parseValue(r, index, line, &value, &err))
                 return false;
-            }
             current->values.append(value);
             continue;
         }
 
-        err = lineError(lineNumber, QStringLiteral("expected a [key], a value or a comment, found \"%1\"")
-                                        .arg(line.left(40)));
+        err = r.lineError(index, QStringLiteral("expected a [key], a value or a comment, found \"%1\"")
+                                     .arg(line.left(40)));
         return false;
     }
     return true;
@@ -465,7 +609,7 @@ bool regStorePath(const QString& fullPath, QString* storePath)
         return false;
     const QString rest = fullPath.mid(root.size() + 1);
     QString what;
-    if (!validKeyPath(rest, &what))
+    if (!validKeyPath(rest, false, &what))
         return false;
     *storePath = rest;
     return true;
@@ -483,25 +627,35 @@ bool regInEditorSubtree(const QString& fullPath)
 
 namespace {
 
+// The key and its whole tree, parents before children and sub-keys in the
+// store's order. The walk keeps its own stack, so a deep tree cannot exhaust
+// the program's.
 RegFileStatus readTree(RegistryStore& store, const QString& fullPath, const QString& storePath,
                        QList<RegFileKey>* keys, QString* error)
 {
-    RegFileKey key;
-    key.path = fullPath;
-    QList<RegValue> values;
-    QStringList children;
-    if (!store.values(storePath, &values) || !store.subKeys(storePath, &children)) {
-        *error = store.lastError();
-        return RegFileStoreError;
-    }
-    for (const RegValue& v : values)
-        key.values.append({v.name, false, v.type, v.data});
-    keys->append(key);
-    for (const QString& child : children) {
-        const RegFileStatus st = readTree(store, fullPath + QLatin1Char('\\') + child,
-                                          storePath + QLatin1Char('\\') + child, keys, error);
-        if (st != RegFileOk)
-            return st;
+    struct Pending {
+        QString full;
+        QString stored;
+    };
+    QList<Pending> stack{{fullPath, storePath}};
+    while (!stack.isEmpty()) {
+        const Pending at = stack.takeLast();
+        RegFileKey key;
+        key.path = at.full;
+        QList<RegValue> values;
+        QStringList children;
+        if (!store.values(at.stored, &values) || !store.subKeys(at.stored, &children)) {
+            *error = store.lastError();
+            return RegFileStoreError;
+        }
+        for (const RegValue& v : values)
+            key.values.append({v.name, false, v.type, v.data});
+        keys->append(key);
+        // Pushed last to first, so the first sub-key is read next.
+        for (qsizetype i = children.size() - 1; i >= 0; --i) {
+            const QString& child = children.at(i);
+            stack.append({at.full + QLatin1Char('\\') + child, at.stored + QLatin1Char('\\') + child});
+        }
     }
     return RegFileOk;
 }

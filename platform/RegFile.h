@@ -12,9 +12,16 @@
 //
 // Read: that format (UTF-16LE with a byte-order mark, or 8-bit) and the older
 // "REGEDIT4" (8-bit text, whose hex(1), hex(2) and hex(7) bytes are 8-bit
-// text too), with "[-key]" (delete the tree) and "name"=- (delete the value).
-// 8-bit text is UTF-8 when valid, else the Windows ANSI code page.
-// Lines starting with ';' are comments.
+// text too), with "[-key]" (delete the tree) and "name"=- (delete the value),
+// as hand-edited and older files have them: lines ending in CR LF, LF or CR
+// alone; comment lines starting with ';' or '#'; a ';' comment behind a
+// complete value and on the lines of a byte list; blank and comment lines
+// inside a byte list's continuation (a line that starts a value or a key ends
+// the list); a key path ending in a backslash. 8-bit text is the Windows ANSI
+// code page throughout, or UTF-8 when the file starts with its byte-order mark.
+// Refused, with the line: key names longer than 255 characters or nested more
+// than 512 levels deep, and key or value names holding a lone UTF-16
+// surrogate (names with line breaks cannot be written in the format at all).
 #include "platform/Registry.h"
 
 #include <QByteArray>

@@ -504,6 +504,19 @@ struct RegistryStore::Impl {
     // Creates the key named by `names` and every missing parent.
     bool ensureKey(const QStringList& names)
     {
+        // Mostly the parent is there already (an import goes down a tree
+        // from the top): then only the key itself is added, so that a deep
+        // key costs one row, not one statement per level.
+        if (names.size() > 1) {
+            const QString parent = foldName(names.first(names.size() - 1).join(QLatin1Char('\\')));
+            bool parentExists = false;
+            if (!keyExists(parent, &parentExists))
+                return false;
+            if (parentExists) {
+                const QString leaf = foldName(names.last());
+                return insertKey(parent + QLatin1Char('\\') + leaf, parent, leaf, names.last());
+            }
+        }
         QString folded;
         for (const QString& name : names) {
             const QString leaf = foldName(name);

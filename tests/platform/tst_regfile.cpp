@@ -370,7 +370,7 @@ void TestRegFile::rejectsMalformedFiles_data()
     QTest::newRow("hex byte too long") << with("\"x\"=hex:012") << QStringLiteral("line 5");
     QTest::newRow("bad hex type") << with("\"x\"=hex(q):01") << QStringLiteral("line 5: hex(n)");
     QTest::newRow("hex without colon") << with("\"x\"=hex 01") << QStringLiteral("line 5");
-    QTest::newRow("bad continued byte") << with("\"x\"=hex:01,\\\r\n  0x") << QStringLiteral("line 5");
+    QTest::newRow("bad continued byte") << with("\"x\"=hex:01,\\\r\n  0x") << QStringLiteral("line 6: \"0x\"");
     QTest::newRow("unterminated name") << with("\"x=dword:1") << QStringLiteral("line 5");
     QTest::newRow("unterminated text") << with("\"x\"=\"abc") << QStringLiteral("no closing quote");
     QTest::newRow("text after the string") << with("\"x\"=\"abc\" junk") << QStringLiteral("after the closing quote");

@@ -1,0 +1,259 @@
+// How the work grows with the amount of data: each case runs at its usual
+// size (1x) and at three and ten times that, so a cost that grows faster than
+// the data shows at once.
+//
+//   - reading a custom-miniature file (1,200 customs; goal 30 ms at 1x) and
+//     every key of every section of a large INI file;
+//   - sorting the list by a column with the focused row at the top and at the
+//     bottom (3,600 rows; goal 20 ms at 1x wherever the focus is);
+//   - installing the sample squads on a first start (17 squads);
+//   - importing and exporting a .reg file that nests keys deeply (51 levels).
+//
+// Run from build/bin; QT_QPA_PLATFORM=offscreen works too.
+#include "model/CustomFiles.h"
+#include "model/MiniatureData.h"
+#include "platform/IniFile.h"
+#include "platform/RegFile.h"
+#include "platform/Registry.h"
+#include "platform/TListView.h"
+#include "squads/SampleSquads.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <list>
+#include <vector>
+
+namespace {
+
+constexpr int kScales[] = {1, 3, 10};
+
+double medianMs(const std::function<void()>& run, int rounds)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void line(const char* what, int scale, const QString& size, double ms, double goalMs = -1)
+{
+    std::printf("%-34s %3dx %-22s %9.2f ms", what, scale, qPrintable(size), ms);
+    if (goalMs > 0)
+        std::printf("  (goal %.0f ms: %s)", goalMs, ms < goalMs ? "met" : "MISSED");
+    std::printf("\n");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A custom-miniature file with `count` sections holding every key the
+// builder writes.
+QByteArray customFile(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "[C" + n + "]\r\nName=C" + n + "\r\nSet=Custom\r\nSetDisplay=Custom\r\n"
+                "Faction=Orrinth\r\nCharacterJPGImage=none.jpg\r\n"
+                "CommanderEffect=None\r\nSpecialAbilities=<b>Double Attack</b>\r\n"
+                "SquadSuggestions=None\r\nDescription=A figure of the bench\r\nFlavorText= \r\n"
+                "Number=" + n + "\r\nDamage=20\r\nPlayCost=23\r\nAttack=9\r\nHitPoints=60\r\n"
+                "Defense=17\r\nForcePoints=0\r\nType=1\r\nBase=2\r\nFactionID=1\r\nSetID=0\r\n"
+                "MiniID=" + n + "\r\nReinforcementsAvailable=0\r\nUniqueIdentifier=0\r\n"
+                "AbilitiesMask1=16\r\nAbilitiesMask2=0\r\nAbilitiesMask3=0\r\nCEEligibility=0\r\n"
+                "CELeadership=0\r\n\r\n";
+    }
+    return text;
+}
+
+void benchCustomFiles(const QTemporaryDir& dir)
+{
+    constexpr int kCustoms = 1200;
+    for (const int scale : kScales) {
+        const int count = kCustoms * scale;
+        const QString folder = dir.filePath(QStringLiteral("customs%1").arg(scale));
+        QDir().mkpath(folder);
+        if (!writeFile(CustomMiniatureFilePath(folder), customFile(count))) {
+            std::printf("cannot write the custom file\n");
+            return;
+        }
+        int records = 0;
+        const double ms = medianMs([&] {
+            TMiniatureList list;
+            ReadCustomMiniatureFile(nullptr, QStringLiteral("\\\\LocalMachine"), folder, &list);
+            records = list.Count();
+        }, scale == 1 ? 5 : 1);
+        line("custom miniatures read", scale,
+             QStringLiteral("%1 (%2 listed)").arg(count).arg(records), ms, scale == 1 ? 30 : -1);
+
+        // The INI reader alone, every key of every section (a set-data file
+        // is read the same way, without the names buffer's limit).
+        int keys = 0;
+        const double all = medianMs([&] {
+            const qv::IniFile ini(CustomMiniatureFilePath(folder));
+            keys = 0;
+            for (const QString& section : ini.sections()) {
+                for (const QString& key : ini.keys(section)) {
+                    if (!ini.readString(section, key, QString()).isNull())
+                        ++keys;
+                }
+            }
+        }, scale == 1 ? 3 : 1);
+        line("INI sections, every key read", scale, QStringLiteral("%1 keys").arg(keys), all);
+    }
+}
+
+void benchListSort()
+{
+    constexpr int kRows = 3600;
+    for (const int scale : kScales) {
+        const int count = kRows * scale;
+        TListView view;
+        for (int c = 0; c < 8; ++c)
+            view.AddColumn(QStringLiteral("Column %1").arg(c), 90);
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            QStringList texts;
+            for (int c = 0; c < 8; ++c)
+                texts << QStringLiteral("%1").arg((i * 7919 + c * 104729) % 100000, 6, 10, QLatin1Char('0'));
+            rows.append(TListView::MakeRow(texts, nullptr, -1, nullptr));
+        }
+        view.AddRows(rows);
+        int column = 0;
+        bool ascending = true;
+        view.SetCompare([&](QTreeWidgetItem* a, QTreeWidgetItem* b, int) {
+            const int cmp = a->text(column).compare(b->text(column));
+            return ascending ? cmp : -cmp;
+        });
+        view.resize(1100, 700);
+        view.show();
+        QCoreApplication::processEvents();
+
+        for (const bool bottom : {false, true}) {
+            const double ms = medianMs([&] {
+                // Every round sorts by another column, so the rows really move.
+                column = (column + 1) % 8;
+                ascending = !ascending;
+                view.SelectAndFocus(bottom ? view.RowCount() - 1 : 0);
+                view.CustomSort(0);
+            }, scale == 1 ? 7 : 3);
+            line(bottom ? "list sort, focus at the bottom" : "list sort, focus at the top", scale,
+                 QStringLiteral("%1 rows").arg(count), ms, scale == 1 ? 20 : -1);
+        }
+    }
+}
+
+void benchSampleSquads(const QTemporaryDir& dir)
+{
+    qv::RegistryStore& store = qv::RegistryStore::instance();
+    for (const int scale : kScales) {
+        // The squads repeated under other names for the larger runs.
+        std::vector<SampleSquad> squads;
+        int values = 0;
+        for (int copy = 0; copy < scale; ++copy) {
+            for (SampleSquad squad : SampleSquads()) {
+                static std::list<QByteArray> names;
+                names.push_back(QByteArray(squad.Name) + (copy ? " " + QByteArray::number(copy) : QByteArray()));
+                squad.Name = names.back().constData();
+                values += 5 + int(squad.Members.size());
+                squads.push_back(squad);
+            }
+        }
+        const double ms = medianMs([&] {
+            store.reopen(dir.filePath(QStringLiteral("squads%1-%2.db").arg(scale).arg(std::rand())));
+            InstallSampleSquads(squads);
+        }, 5);
+        line("sample squads, first start", scale,
+             QStringLiteral("%1 squads, %2 values").arg(squads.size()).arg(values), ms);
+    }
+}
+
+QByteArray utf16File(const QString& text)
+{
+    QByteArray out("\xff\xfe", 2);
+    out.reserve(2 + text.size() * 2);
+    for (const QChar c : text) {
+        out.append(char(c.unicode() & 0xff));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+void benchDeepTree(const QTemporaryDir& dir)
+{
+    constexpr int kLevels = 51;
+    for (const int scale : kScales) {
+        const int levels = kLevels * scale;     // below Software\Quorvex
+        QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n");
+        QString path = qv::regEditorSubtree();
+        for (int i = 0; i < levels - 2; ++i) {
+            path += QStringLiteral("\\Level %1").arg(i);
+            text += QLatin1Char('[') + path + QStringLiteral("]\r\n\"Depth\"=dword:%1\r\n\r\n")
+                                                 .arg(i, 8, 16, QLatin1Char('0'));
+        }
+        const QString file = dir.filePath(QStringLiteral("deep%1.reg").arg(scale));
+        writeFile(file, utf16File(text));
+        QString error;
+        qv::RegFileStatus status = qv::RegFileOk;
+        const double in = medianMs([&] {
+            qv::RegistryStore store(dir.filePath(QStringLiteral("deep%1-%2.db").arg(scale).arg(std::rand())));
+            status = qv::importRegFile(store, file, &error);
+        }, 3);
+        line("deep tree, import", scale, QStringLiteral("%1 levels").arg(levels), in);
+        if (status != qv::RegFileOk) {
+            std::printf("  import failed: %s\n", qPrintable(error));
+            continue;
+        }
+        qv::RegistryStore store(dir.filePath(QStringLiteral("deep%1-out.db").arg(scale)));
+        qv::importRegFile(store, file, &error);
+        const double out = medianMs([&] {
+            status = qv::exportRegFile(store, dir.filePath(QStringLiteral("deep-out.reg")),
+                                       qv::regEditorSubtree(), &error);
+        }, 3);
+        line("deep tree, export", scale, QStringLiteral("%1 levels").arg(levels), out);
+        if (status != qv::RegFileOk)
+            std::printf("  export failed: %s\n", qPrintable(error));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    // A store of its own, never the machine's.
+    qputenv("QUORVEX_REGISTRY", dir.filePath(QStringLiteral("registry.db")).toLocal8Bit());
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The cases to run may be named: customs, sort, squads, deep.
+    QStringList only = app.arguments().mid(1);
+    const auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
+    if (wanted("customs"))
+        benchCustomFiles(dir);
+    if (wanted("sort"))
+        benchListSort();
+    if (wanted("squads"))
+        benchSampleSquads(dir);
+    if (wanted("deep"))
+        benchDeepTree(dir);
+    return 0;
+}

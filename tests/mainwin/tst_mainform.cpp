@@ -1,6 +1,7 @@
 // The main window driven headless: start-up settings, language, the list's
 // fills, columns and sorting, a saved squad's display, the card and the
 // list's pop-up menu.
+#include "MainFormParts.h"
 #include "MainwinFixture.h"
 
 #include "mainwin/CardStyle.h"
@@ -113,11 +114,11 @@ private Q_SLOTS:
     void startUpOnEmptyStore()
     {
         auto form = makeForm();
-        QCOMPARE(form->m_Language, 1);
-        QVERIFY(form->EnglishMMItem->isChecked());
-        QVERIFY(!form->m_ExcludeCustoms);
-        QVERIFY(form->m_ExcludePromos);
-        QVERIFY(form->m_ExcludeTavrelline);
+        QCOMPARE(ui(form).Store->Options().Language, 1);
+        QVERIFY(ui(form).EnglishMMItem->isChecked());
+        QVERIFY(!ui(form).Store->Options().ExcludeCustoms);
+        QVERIFY(ui(form).Store->Options().ExcludePromos);
+        QVERIFY(ui(form).Store->Options().ExcludeTavrelline);
         QVERIFY(form->windowState() & Qt::WindowMaximized);
         TListView* list = form->findChild<TListView*>(QStringLiteral("TheListView"));
         QVERIFY(list);
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(setRows(list), 34);
         QCOMPARE(list->currentItem(), list->Row(0));
         QVERIFY(form->windowTitle().startsWith(qv::applicationTitle() + QStringLiteral(" 1.0 (")));
-        QVERIFY(form->windowTitle().endsWith(QStringLiteral("---  ") + form->m_MachineName));
+        QVERIFY(form->windowTitle().endsWith(QStringLiteral("---  ") + ui(form).Store->Options().MachineName));
     }
 
     void boundsRestoredOnlyWhenAllFourStored()
@@ -191,8 +192,8 @@ private Q_SLOTS:
         QFETCH(QString, checkedItem);
         WriteSetting(QStringLiteral("Language"), stored);
         auto form = makeForm();
-        QCOMPARE(form->TheListView->ColumnCaption(MiniatureColumn::Damage), damCaption);
-        for (QAction* a : {form->EnglishMMItem, form->FrenchMMItem, form->SpanishMMItem})
+        QCOMPARE(ui(form).TheListView->ColumnCaption(MiniatureColumn::Damage), damCaption);
+        for (QAction* a : {ui(form).EnglishMMItem, ui(form).FrenchMMItem, ui(form).SpanishMMItem})
             QCOMPARE(a->isChecked(), a->objectName() == checkedItem);
         // An id without text in any language.
         QCOMPARE(form->GetLocalizedString(2999), QStringLiteral("Resource Error"));
@@ -201,14 +202,14 @@ private Q_SLOTS:
     void languageChangeReloadsButKeepsCaptions()
     {
         auto form = makeForm();
-        form->TheListView->SelectAndFocus(3);
+        ui(form).TheListView->SelectAndFocus(3);
         item(form.get(), "FrenchMMItem")->trigger();
         QCOMPARE(ReadSetting(QStringLiteral("Language"), 0), 2);
-        QCOMPARE(form->m_Language, 2);
-        QVERIFY(form->FrenchMMItem->isChecked() && !form->EnglishMMItem->isChecked());
-        QCOMPARE(form->TheListView->ColumnCaption(MiniatureColumn::Damage), QStringLiteral("Dam"));
+        QCOMPARE(ui(form).Store->Options().Language, 2);
+        QVERIFY(ui(form).FrenchMMItem->isChecked() && !ui(form).EnglishMMItem->isChecked());
+        QCOMPARE(ui(form).TheListView->ColumnCaption(MiniatureColumn::Damage), QStringLiteral("Dam"));
         // The reload resets the list to its first row.
-        QCOMPARE(form->TheListView->currentItem(), form->TheListView->Row(0));
+        QCOMPARE(ui(form).TheListView->currentItem(), ui(form).TheListView->Row(0));
     }
 
     void columnMask_data()
@@ -231,9 +232,9 @@ private Q_SLOTS:
             WriteSetting(QStringLiteral("Columns"), stored);
         auto form = makeForm();
         for (int c = 0; c < MiniatureColumn::Count; ++c)
-            QCOMPARE(form->TheListView->ColumnWidth(c) == 0, hidden.contains(c));
+            QCOMPARE(ui(form).TheListView->ColumnWidth(c) == 0, hidden.contains(c));
         for (int i = 0; i < ColumnMaskEntryCount; ++i)
-            QCOMPARE(form->ColumnItems[i]->isChecked(), !hidden.contains(ColumnMaskTable(i).Column));
+            QCOMPARE(ui(form).ColumnItems[i]->isChecked(), !hidden.contains(ColumnMaskTable(i).Column));
         QVERIFY(!item(form.get(), "NameColumnMMItem")->isEnabled());
     }
 
@@ -241,15 +242,15 @@ private Q_SLOTS:
     {
         {
             auto form = makeForm();
-            for (QAction* a : form->ColumnItems)
+            for (QAction* a : ui(form).ColumnItems)
                 a->trigger();
             for (int c = 3; c < MiniatureColumn::Count; ++c)
-                QCOMPARE(form->TheListView->ColumnWidth(c), 0);
+                QCOMPARE(ui(form).TheListView->ColumnWidth(c), 0);
             // A fill does not bring the hidden Faction column back.
             item(form.get(), "AllSetsMMItem")->trigger();
-            QCOMPARE(form->TheListView->ColumnWidth(MiniatureColumn::Faction), 0);
+            QCOMPARE(ui(form).TheListView->ColumnWidth(MiniatureColumn::Faction), 0);
             // Visible columns plus room for the scroll bar (34 rows).
-            QCOMPARE(form->TheListView->width(), GetVisibleColumnsWidth(form->TheListView) + 22);
+            QCOMPARE(ui(form).TheListView->width(), GetVisibleColumnsWidth(ui(form).TheListView) + 22);
         }
         int stored = -1;
         QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"), QStringLiteral("Columns"), &stored));
@@ -259,7 +260,7 @@ private Q_SLOTS:
     void sortingFlipsTheColumnTag()
     {
         auto form = makeForm();
-        TListView* list = form->TheListView;
+        TListView* list = ui(form).TheListView;
         item(form.get(), "LirrenholdMMItem")->trigger();
         QList<int> costs = columnInts(list, MiniatureColumn::Cost);
         QList<int> ascending = costs;
@@ -327,8 +328,8 @@ private Q_SLOTS:
         auto form = makeForm();
         form->OnListColumnClick(MiniatureColumn::Cost);   // high to low
         form->DisplaySquad(QStringLiteral("Strike Team"));
-        form->SortByCost(form->TheListView);
-        TListView* list = form->TheListView;
+        form->SortByCost(ui(form).TheListView);
+        TListView* list = ui(form).TheListView;
         // The unknown identifier is skipped; the shared one finds record 5.
         QCOMPARE(list->RowCount(), 3);
         QStringList numbers;
@@ -340,7 +341,7 @@ private Q_SLOTS:
         QVERIFY(std::is_sorted(costs.rbegin(), costs.rend()));
         QCOMPARE(list->ColumnTag(MiniatureColumn::Cost), 1);
         QCOMPARE(list->width(), GetVisibleColumnsWidth(list) + 5);
-        QCOMPARE(form->m_DataList->Items(form->FindByIdentifier(0x7000 + 5))->Number, 5);
+        QCOMPARE(ui(form).Store->Miniatures().Items(form->FindByIdentifier(0x7000 + 5))->Number, 5);
         QCOMPARE(form->FindByIdentifier(0x7000 + 999), -1);
     }
 
@@ -348,7 +349,7 @@ private Q_SLOTS:
     {
         storeBounds();
         auto form = makeForm();
-        TListView* list = form->TheListView;
+        TListView* list = ui(form).TheListView;
         item(form.get(), "DravikFactionMMItem")->trigger();
         QCOMPARE(setRows(list), 4);   // 2, 12, 22, 32
         for (int i = 0; i < list->RowCount(); ++i)
@@ -357,8 +358,8 @@ private Q_SLOTS:
         // A set without records empties the list and the card.
         form->findChild<QToolButton*>(QStringLiteral("CaltherynButton"))->click();
         QCOMPARE(list->RowCount(), 0);
-        QVERIFY(form->TheNameBox->text().isEmpty());
-        QCOMPARE(form->TheAttackBox->text(), QStringLiteral("     Attack:  "));
+        QVERIFY(ui(form).TheNameBox->text().isEmpty());
+        QCOMPARE(ui(form).TheAttackBox->text(), QStringLiteral("     Attack:  "));
         item(form.get(), "LirrenholdMMItem")->trigger();
         QCOMPARE(list->RowCount(), 34);
         QCOMPARE(list->width(), GetVisibleColumnsWidth(list) + 22);
@@ -370,40 +371,40 @@ private Q_SLOTS:
     {
         WriteInventoryCount(QString(), kSet, 8, 3);
         auto form = makeForm();
-        TListView* list = form->TheListView;
+        TListView* list = ui(form).TheListView;
         item(form.get(), "LirrenholdMMItem")->trigger();
         list->SelectAndFocus(7);   // Kastovel, number 8
-        QCOMPARE(form->TheNameBox->text(), m_minis[7].name);
-        QCOMPARE(form->TheCostBox->text(), QString::number(m_minis[7].cost));
-        QCOMPARE(form->TheSetNumberBox->text(), QStringLiteral("8/40"));
-        QCOMPARE(form->TheHitPointsBox->text(), QStringLiteral("Hit Points:  %1").arg(m_minis[7].hp));
-        QCOMPARE(form->TheAttackBox->text(), QStringLiteral("     Attack:  +%1").arg(m_minis[7].att));
-        QCOMPARE(form->TheNameBox->palette().color(QPalette::Window), ColorFromBgr(4029862));
-        QVERIFY(!form->TheCharacterImage->pixmap().isNull());
-        QVERIFY(!form->TheFactionImage->pixmap().isNull());
+        QCOMPARE(ui(form).TheNameBox->text(), m_minis[7].name);
+        QCOMPARE(ui(form).TheCostBox->text(), QString::number(m_minis[7].cost));
+        QCOMPARE(ui(form).TheSetNumberBox->text(), QStringLiteral("8/40"));
+        QCOMPARE(ui(form).TheHitPointsBox->text(), QStringLiteral("Hit Points:  %1").arg(m_minis[7].hp));
+        QCOMPARE(ui(form).TheAttackBox->text(), QStringLiteral("     Attack:  +%1").arg(m_minis[7].att));
+        QCOMPARE(ui(form).TheNameBox->palette().color(QPalette::Window), ColorFromBgr(4029862));
+        QVERIFY(!ui(form).TheCharacterImage->pixmap().isNull());
+        QVERIFY(!ui(form).TheFactionImage->pixmap().isNull());
         QCOMPARE(form->statusBar()->currentMessage(), m_minis[7].name + QStringLiteral(" stands ready."));
-        QVERIFY(form->TheAbilityText->DocumentText().contains(QStringLiteral("Double Attack")));
+        QVERIFY(ui(form).TheAbilityText->DocumentText().contains(QStringLiteral("Double Attack")));
         QCOMPARE(list->Row(7)->text(MiniatureColumn::Have), QStringLiteral("3"));
 
         // A second selected row leaves the card on the focused one.
         list->setCurrentItem(list->Row(2), 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         list->setCurrentItem(list->Row(7), 0, QItemSelectionModel::NoUpdate);
         QCOMPARE(list->SelCount(), 2);
-        QCOMPARE(form->TheNameBox->text(), m_minis[7].name);
+        QCOMPARE(ui(form).TheNameBox->text(), m_minis[7].name);
 
         // The view modes follow at once while the list has the focus.
         list->setFocus();
         QTRY_VERIFY(list->hasFocus());
         item(form.get(), "DescriptionViewMMItem")->trigger();
         QCOMPARE(form->m_ViewMode, 2);
-        QVERIFY(form->DescriptionViewPMItem->isChecked() && !form->AbilityViewMMItem->isChecked());
-        QVERIFY(form->TheAbilityText->DocumentText().contains(QStringLiteral("description")));
+        QVERIFY(ui(form).DescriptionViewPMItem->isChecked() && !ui(form).AbilityViewMMItem->isChecked());
+        QVERIFY(ui(form).TheAbilityText->DocumentText().contains(QStringLiteral("description")));
         // Without the focus only the mode and the checks change.
-        form->TheStatusBar->setFocus();
+        ui(form).TheStatusBar->setFocus();
         QTRY_VERIFY(!list->hasFocus());
         item(form.get(), "SuggestionViewMMItem")->trigger();
         QCOMPARE(form->m_ViewMode, 3);
-        QVERIFY(form->TheAbilityText->DocumentText().contains(QStringLiteral("description")));
+        QVERIFY(ui(form).TheAbilityText->DocumentText().contains(QStringLiteral("description")));
     }
 
     void factionColorTable_data()
@@ -435,7 +436,7 @@ private Q_SLOTS:
     void brokenPictureKeepsTheCardWhole()
     {
         auto form = makeForm();
-        TListView* list = form->TheListView;
+        TListView* list = ui(form).TheListView;
         item(form.get(), "LirrenholdMMItem")->trigger();
         list->SelectAndFocus(1);
         const int broken = list->RowCount() - 1;   // number 35
@@ -443,12 +444,12 @@ private Q_SLOTS:
         qv::clearShownBoxes();
         list->SelectAndFocus(broken);
         QCOMPARE(qv::shownBoxes().size(), 1);
-        QCOMPARE(form->TheNameBox->text(), m_minis[34].name);
-        QCOMPARE(form->TheHitPointsBox->text(), QStringLiteral("Hit Points:  %1").arg(m_minis[34].hp));
+        QCOMPARE(ui(form).TheNameBox->text(), m_minis[34].name);
+        QCOMPARE(ui(form).TheHitPointsBox->text(), QStringLiteral("Hit Points:  %1").arg(m_minis[34].hp));
         const QColor colour = ColorFromBgr(FactionColorTable(m_minis[34].faction).Color);
-        QCOMPARE(form->TheStatsShape->BrushColor(), colour);
-        QCOMPARE(form->TheDefenseBox->palette().color(QPalette::Window), colour);
-        QVERIFY(form->TheCharacterImage->pixmap().isNull());
+        QCOMPARE(ui(form).TheStatsShape->BrushColor(), colour);
+        QCOMPARE(ui(form).TheDefenseBox->palette().color(QPalette::Window), colour);
+        QVERIFY(ui(form).TheCharacterImage->pixmap().isNull());
         QCOMPARE(form->statusBar()->currentMessage(), m_minis[34].name + QStringLiteral(" stands ready."));
     }
 
@@ -470,16 +471,16 @@ private Q_SLOTS:
         QFETCH(QStringList, enabled);
         WriteInventoryCount(QString(), kSet, 2, 1);
         auto form = makeForm();
-        TListView* list = form->TheListView;
+        TListView* list = ui(form).TheListView;
         // Before the first opening every item is enabled.
-        for (QAction* a : form->TheListViewPopup->actions())
+        for (QAction* a : ui(form).TheListViewPopup->actions())
             QVERIFY(a->isSeparator() || a->isEnabled());
         item(form.get(), "LirrenholdMMItem")->trigger();
         list->clearSelection();
         for (int r : rows)
             list->Row(r)->setSelected(true);
         form->InitializeTheListViewPopup();
-        for (QAction* a : form->TheListViewPopup->actions())
+        for (QAction* a : ui(form).TheListViewPopup->actions())
             if (!a->isSeparator())
                 QCOMPARE(a->isEnabled(), enabled.contains(a->objectName()));
     }
@@ -507,14 +508,14 @@ private Q_SLOTS:
             LoadJpegFromResource(animated->AnimationFrames[size_t(i)], &pm);
             frames.append(pm.toImage());
         }
-        form->m_DataList->Add(animated);
+        ui(form).Store->Miniatures().Add(animated);
         item(form.get(), "SupplementalMMItem")->trigger();
-        QCOMPARE(form->TheListView->RowCount(), 1);
+        QCOMPARE(ui(form).TheListView->RowCount(), 1);
         const auto shown = [&] {
-            const QImage now = form->TheCharacterImage->pixmap().toImage();
+            const QImage now = ui(form).TheCharacterImage->pixmap().toImage();
             for (int i = 0; i < 12; ++i) {
                 QPixmap expected = QPixmap::fromImage(frames[i]);
-                const QSize box = form->TheCharacterImage->size();
+                const QSize box = ui(form).TheCharacterImage->size();
                 if (expected.height() > box.height() || expected.width() > box.width())
                     expected = expected.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
                 if (expected.toImage() == now)
@@ -523,19 +524,19 @@ private Q_SLOTS:
             return -1;
         };
         QCOMPARE(shown(), 0);
-        QVERIFY(form->TheMainTimer->isActive());
-        QCOMPARE(form->TheMainTimer->interval(), 750);
+        QVERIFY(ui(form).TheMainTimer->isActive());
+        QCOMPARE(ui(form).TheMainTimer->interval(), 750);
         for (int tick = 1; tick <= 13; ++tick) {
             form->OnMainTimer();
             QCOMPARE(shown(), tick % 12);
         }
         item(form.get(), "CalderuneMMItem")->trigger();
-        QVERIFY(!form->TheMainTimer->isActive());
+        QVERIFY(!ui(form).TheMainTimer->isActive());
         item(form.get(), "SupplementalMMItem")->trigger();
-        QVERIFY(form->TheMainTimer->isActive());
+        QVERIFY(ui(form).TheMainTimer->isActive());
         form->LoadMiniatureData();
-        QVERIFY(!form->TheMainTimer->isActive());
-        QCOMPARE(form->TheListView->currentItem(), form->TheListView->Row(0));
+        QVERIFY(!ui(form).TheMainTimer->isActive());
+        QCOMPARE(ui(form).TheListView->currentItem(), ui(form).TheListView->Row(0));
     }
 
     void oneBoxForNestedShows()
@@ -560,19 +561,19 @@ private Q_SLOTS:
     void exclusionHotKeysFlipWriteAndReload()
     {
         auto form = makeForm();
-        form->TheListView->SelectAndFocus(3);
-        form->TheListView->setFocus();
-        QTRY_VERIFY(form->TheListView->hasFocus());
-        QTest::keyClick(form->TheListView, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
-        QVERIFY(!form->m_ExcludePromos);
+        ui(form).TheListView->SelectAndFocus(3);
+        ui(form).TheListView->setFocus();
+        QTRY_VERIFY(ui(form).TheListView->hasFocus());
+        QTest::keyClick(ui(form).TheListView, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(!ui(form).Store->Options().ExcludePromos);
         QCOMPARE(ReadSetting(QStringLiteral("Exclude Promos"), -1), 0);
-        QCOMPARE(form->TheListView->currentItem(), form->TheListView->Row(0));
-        QTest::keyClick(form->TheListView, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
-        QVERIFY(form->m_ExcludePromos);
+        QCOMPARE(ui(form).TheListView->currentItem(), ui(form).TheListView->Row(0));
+        QTest::keyClick(ui(form).TheListView, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(ui(form).Store->Options().ExcludePromos);
         QCOMPARE(ReadSetting(QStringLiteral("Exclude Promos"), -1), 1);
         // Customs excluded: a reload without the custom file's records.
-        QTest::keyClick(form->TheListView, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
-        QVERIFY(form->m_ExcludeCustoms);
+        QTest::keyClick(ui(form).TheListView, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(ui(form).Store->Options().ExcludeCustoms);
         QCOMPARE(ReadSetting(QStringLiteral("Exclude Customs"), -1), 1);
     }
 
@@ -581,10 +582,10 @@ private Q_SLOTS:
     void addAndRemoveKeysFollowThePopupItems()
     {
         auto form = makeForm();
-        TListView* list = form->TheListView;
+        TListView* list = ui(form).TheListView;
         int added = 0, removed = 0;
-        connect(form->AddtoInventoryPMItem, &QAction::triggered, this, [&] { ++added; });
-        connect(form->RemovefromInventoryPMItem, &QAction::triggered, this, [&] { ++removed; });
+        connect(ui(form).AddtoInventoryPMItem, &QAction::triggered, this, [&] { ++added; });
+        connect(ui(form).RemovefromInventoryPMItem, &QAction::triggered, this, [&] { ++removed; });
         list->setFocus();
         QTRY_VERIFY(list->hasFocus());
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
@@ -630,7 +631,7 @@ private Q_SLOTS:
             }
         });
         poll.start();
-        QTest::keyClick(form->TheListView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(ui(form).TheListView, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTest::qWait(60);
         poll.stop();
         QCOMPARE(opened, window.isEmpty() ? QStringList() : QStringList{window});
@@ -653,11 +654,11 @@ private Q_SLOTS:
         auto form = makeForm();
         const bool TForm1::*flag = key == Qt::Key_M ? &TForm1::m_FirstHiddenPictureShown
                                                     : &TForm1::m_SecondHiddenPictureShown;
-        const auto shown = [&] { return form->TheCharacterImage->pixmap().toImage(); };
+        const auto shown = [&] { return ui(form).TheCharacterImage->pixmap().toImage(); };
         const auto press = [&] {
-            QTest::keyClick(form->TheListView, Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
+            QTest::keyClick(ui(form).TheListView, Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
         };
-        TListView* list = form->TheListView;
+        TListView* list = ui(form).TheListView;
         list->SelectAndFocus(1);
         const QImage own1 = shown();
         list->SelectAndFocus(2);
@@ -671,7 +672,7 @@ private Q_SLOTS:
         QPixmap hidden;
         LoadJpegFromResource(resource, &hidden);
         QVERIFY(!hidden.isNull());
-        QCOMPARE(shown().size(), hidden.scaled(form->TheCharacterImage->size(), Qt::KeepAspectRatio).size());
+        QCOMPARE(shown().size(), hidden.scaled(ui(form).TheCharacterImage->size(), Qt::KeepAspectRatio).size());
         QVERIFY(shown() != own1);
 
         press();
@@ -702,7 +703,7 @@ private Q_SLOTS:
         form->DumpDataList();
         qv::setDebugOutputSink(nullptr);
         QCOMPARE(lines.first(), QStringLiteral("\n"));
-        QCOMPARE(lines.size(), 1 + 3 * form->m_DataList->Count());
+        QCOMPARE(lines.size(), 1 + 3 * ui(form).Store->Miniatures().Count());
         // The set-data records follow the carried sets.
         const int first = form->FindByIdentifier(0x7000 + 1);
         QVERIFY(first >= 0);
@@ -718,28 +719,28 @@ private Q_SLOTS:
         WriteSetting(QStringLiteral("Top"), 0);
         WriteSetting(QStringLiteral("Left"), 0);
         auto form = makeForm();
-        form->TheListView->SelectAndFocus(7);
+        ui(form).TheListView->SelectAndFocus(7);
         QTest::qWait(50);
         const QString dir0 = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
         if (!dir0.isEmpty())
             form->grab().save(dir0 + "/mainform-default.png");
         item(form.get(), "LirrenholdMMItem")->trigger();
-        form->TheListView->SelectAndFocus(7);
+        ui(form).TheListView->SelectAndFocus(7);
         const QString dir = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
         if (!dir.isEmpty()) {
             form->grab().save(dir + "/mainform.png");
-            form->TheDisplayPanel->grab().save(dir + "/card.png");
+            ui(form).TheDisplayPanel->grab().save(dir + "/card.png");
             // A catalogue set, its card in each view, and a booster pack.
             item(form.get(), "GorvantisMMItem")->trigger();
-            form->TheListView->SelectAndFocus(11);
-            form->TheListView->setFocus();
+            ui(form).TheListView->SelectAndFocus(11);
+            ui(form).TheListView->setFocus();
             form->grab().save(dir + "/mainform-catalogue.png");
             for (const char* mode : {"AbilityViewMMItem", "DescriptionViewMMItem", "SuggestionViewMMItem"}) {
                 item(form.get(), mode)->trigger();
                 // The card follows a view change while the list has the
                 // focus, which an inactive test window cannot give it.
-                form->TheListViewChange(form->TheListView->currentItem());
-                form->TheDisplayPanel->grab().save(dir + "/card-" + QString::fromLatin1(mode) + ".png");
+                form->TheListViewChange(ui(form).TheListView->currentItem());
+                ui(form).TheDisplayPanel->grab().save(dir + "/card-" + QString::fromLatin1(mode) + ".png");
             }
             item(form.get(), "AbilityViewMMItem")->trigger();
             QTimer::singleShot(100, [] {
@@ -750,8 +751,8 @@ private Q_SLOTS:
             });
             item(form.get(), "OpenBoosterMMItem")->trigger();
             form->grab().save(dir + "/booster.png");
-            QTest::keyClick(form->TheListView, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
-            form->TheDisplayPanel->grab().save(dir + "/card-hidden.png");
+            QTest::keyClick(ui(form).TheListView, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+            ui(form).TheDisplayPanel->grab().save(dir + "/card-hidden.png");
         }
         QVERIFY(!form->grab().isNull());
     }

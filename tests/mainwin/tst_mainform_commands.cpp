@@ -1,6 +1,7 @@
 // The main window's commands on the stored data: owned counts, clearing the
 // inventory, deleting a custom miniature, export and import through the
 // registry editor, and the booster draw.
+#include "MainFormParts.h"
 #include "MainwinFixture.h"
 
 #include "model/MiniatureList.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
     void addAndRemoveOwnedCopies()
     {
         auto form = makeForm();
-        TListView* list = form->TheListView;
+        TListView* list = ui(form).TheListView;
         list->SelectAndFocus(2);   // number 3
         form->AddItemToInventory();
         form->AddItemToInventory();
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(RegKeyExists(QStringLiteral("Software\\Quorvex")));
         // The reload shows the cleared count at once.
         item(form.get(), "LirrenholdMMItem")->trigger();
-        QCOMPARE(form->TheListView->Row(3)->text(MiniatureColumn::Have), QStringLiteral("0"));
+        QCOMPARE(ui(form).TheListView->Row(3)->text(MiniatureColumn::Have), QStringLiteral("0"));
     }
 
     // The section the record was read from goes, whatever its Name key
@@ -199,9 +200,9 @@ private Q_SLOTS:
         QCOMPARE(CustomMiniatureNames(m_dir), QStringList({QStringLiteral("Keeper"), section}));
 
         auto form = makeForm();
-        const int before = form->m_DataList->Count();
+        const int before = ui(form).Store->Miniatures().Count();
         item(form.get(), "CustomsMMitem")->trigger();
-        TListView* list = form->TheListView;
+        TListView* list = ui(form).TheListView;
         QCOMPARE(list->RowCount(), 2);
         int row = -1;
         for (int i = 0; i < list->RowCount(); ++i)
@@ -210,7 +211,7 @@ private Q_SLOTS:
         QVERIFY(row >= 0);
         list->SelectAndFocus(row);
         form->InitializeTheListViewPopup();
-        QVERIFY(form->DeleteCustomPMItem->isEnabled());
+        QVERIFY(ui(form).DeleteCustomPMItem->isEnabled());
 
         form->DeleteCustom();   // answered No
         QCOMPARE(list->RowCount(), 2);
@@ -218,7 +219,7 @@ private Q_SLOTS:
         form->DeleteCustom();
         QCOMPARE(list->RowCount(), 1);
         QCOMPARE(TListView::RowRecord<TMiniatureData>(list->Row(0))->Name, QStringLiteral("Keeper"));
-        QCOMPARE(form->m_DataList->Count(), before - 1);
+        QCOMPARE(ui(form).Store->Miniatures().Count(), before - 1);
         QCOMPARE(CustomMiniatureNames(m_dir), QStringList{QStringLiteral("Keeper")});
         QFile::remove(CustomMiniatureFilePath(m_dir));
     }
@@ -267,18 +268,18 @@ private Q_SLOTS:
         QVERIFY(opened.multiSelect && opened.fileMustExist);
         QCOMPARE(storedCount(6), 4);
         item(form.get(), "LirrenholdMMItem")->trigger();
-        QCOMPARE(form->TheListView->Row(5)->text(MiniatureColumn::Have), QStringLiteral("4"));
+        QCOMPARE(ui(form).TheListView->Row(5)->text(MiniatureColumn::Have), QStringLiteral("4"));
     }
 
     void failedImportIsReportedWithoutReload()
     {
         auto form = makeForm();
-        form->TheListView->SelectAndFocus(4);
+        ui(form).TheListView->SelectAndFocus(4);
         script(qv::IdYes, {m_dir + QStringLiteral("/missing.reg")});
         form->ImportDataClick();
         QCOMPARE(qv::shownBoxes().last().flags, 16);
         QVERIFY(qv::shownBoxes().last().text.startsWith(QStringLiteral("Error importing registry file: ")));
-        QCOMPARE(form->TheListView->currentItem(), form->TheListView->Row(4));
+        QCOMPARE(ui(form).TheListView->currentItem(), ui(form).TheListView->Row(4));
     }
 
     // The viewer's clips come from the resource library: without it the
@@ -320,7 +321,7 @@ private Q_SLOTS:
         auto form = makeForm();
         pressInDialog("GorvantisRadioButton", "ExecuteButton");
         form->OpenBoosterClick();
-        TListView* list = form->TheListView;
+        TListView* list = ui(form).TheListView;
         // The huge layout: 3 common, 2 uncommon, 1 rare slot and 1 huge slot.
         QVERIFY(list->RowCount() > 0 && list->RowCount() <= 7);
         QList<int> numbers;

@@ -28,6 +28,7 @@
 #include "collection/FrequentlyAskedQuestionsBox.h"
 #include "collection/GlossaryOfTermsBox.h"
 #include "collection/HotKeysHelpBox.h"
+#include "collection/QueryBuilderBox.h"
 #include "collection/QuickStartBox.h"
 #include "collection/SelvarCounselingBox.h"
 
@@ -971,11 +972,22 @@ void TForm1::ShowHiddenPicture(bool& shownFlag, const QString& resourceName)
 void TForm1::OnVoidclashClick() {}
 void TForm1::LaunchInventoryOverview() {}
 void TForm1::LaunchMercavia() {}
-void TForm1::LaunchQueryBuilder() {}
 void TForm1::SquadViewerClick() {}
 void TForm1::OnCompareMiniaturesPMClick() {}
 void TForm1::LaunchSquadBuilder() {}
 void TForm1::LaunchCustomBuilder() {}
+
+// The query builder's result fills the list like any other filter.
+void TForm1::LaunchQueryBuilder()
+{
+    auto box = std::make_unique<TQueryBuilderBox>(this);
+    MiniatureQuery query;
+    const bool ok = box->Execute(IsInventoryEmpty(), OwnershipFilter::All, FactionIDBits::All, query);
+    box.reset();
+    if (ok)
+        FillTheListView(query);
+    update();
+}
 
 // The media clips live in the resource library; without it there is nothing
 // to view. With it the viewer window opens once it exists.

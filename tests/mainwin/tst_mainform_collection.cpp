@@ -1,0 +1,101 @@
+// The main window's launchers of the query builder, the miniature compare
+// window and the media viewer, driven headless on a set-data fixture.
+#include "MainwinFixture.h"
+#include "mainwin/mainform.h"
+#include "model/MiniatureList.h"
+#include "model/RegistryFunctions.h"
+#include "platform/Dialogs.h"
+#include "platform/TListView.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kSet = QStringLiteral("Lirrenhold");
+
+QStringList column(TListView* list, int column)
+{
+    QStringList out;
+    for (int i = 0; i < list->RowCount(); ++i)
+        out.append(list->Row(i)->text(column));
+    return out;
+}
+
+void clickButton(QWidget* dialog, const char* name)
+{
+    auto* b = dialog->findChild<QAbstractButton*>(QLatin1String(name));
+    QVERIFY2(b, name);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+}
+
+} // namespace
+
+class TstMainFormCollection : public QObject {
+    Q_OBJECT
+
+    QString m_dir;
+
+    std::unique_ptr<TForm1> makeForm()
+    {
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        return form;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_dir = fixture::scratchDir(QStringLiteral("app"));
+        qputenv("QUORVEX_APPDIR", m_dir.toUtf8());
+        QList<fixture::Mini> minis = fixture::makeMinis(m_dir, 30);
+        fixture::writeSetFile(m_dir, QStringLiteral("lirrenhold.qvx"), kSet, minis);
+        qv::setDialogScript({});
+    }
+
+    void init()
+    {
+        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
+        qv::clearShownBoxes();
+    }
+
+    // The query's result fills the list; leaving the builder keeps the list.
+    void queryBuilderFillsTheList()
+    {
+        auto form = makeForm();
+        TListView* list = form->findChild<TListView*>(QStringLiteral("TheListView"));
+        const QStringList before = column(list, MiniatureColumn::Name);
+        QVERIFY(!before.isEmpty());
+
+        qvtest::whileModal([](QWidget* modal) {
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
+        });
+        qvtest::item(form.get(), "QueryBuilderMMItem")->trigger();
+        QCOMPARE(column(list, MiniatureColumn::Name), before);
+
+        // Ruskarel alone, through the toggle key and one click.
+        qvtest::whileModal([](QWidget* modal) {
+            QWidget* focus = modal->focusWidget() ? modal->focusWidget() : modal;
+            QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+            clickButton(modal, "RuskarelCheckBox");
+            clickButton(modal, "ExecuteButton");
+        });
+        qvtest::item(form.get(), "QueryBuilderMMItem")->trigger();
+        const QStringList factions = column(list, MiniatureColumn::Faction);
+        QVERIFY(!factions.isEmpty());
+        QCOMPARE(factions.count(QStringLiteral("Ruskarel")), factions.size());
+        QStringList fixtureRows;
+        for (int i = 0; i < list->RowCount(); ++i)
+            if (list->Row(i)->text(MiniatureColumn::Set) == kSet)
+                fixtureRows.append(list->Row(i)->text(MiniatureColumn::Number));
+        QCOMPARE(fixtureRows, (QStringList{"5", "15", "25"}));
+        QVERIFY(list->currentItem() == list->Row(0));
+    }
+};
+
+QTEST_MAIN(TstMainFormCollection)
+#include "tst_mainform_collection.moc"

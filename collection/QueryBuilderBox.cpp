@@ -8,6 +8,7 @@
 #include "model/AbilityBitTable.h"
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
+#include "ui/WindowUtilities.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

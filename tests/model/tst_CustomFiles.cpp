@@ -125,7 +125,7 @@ void TestCustomFiles::readCustomFile()
     QCOMPARE(orla->CharacterJPGImage, QString("/home/player/pictures/orla.jpg"));
     QCOMPARE(orla->CommanderEffect,
              CardHeading("Commander Effect") + "Followers get +2 Attack.");
-    QCOMPARE(orla->FlavorText, QString("Never tell her the odds."));
+    QCOMPARE(orla->FlavorText, QString("She has never turned back from a storm crossing."));
     QCOMPARE(orla->PlayCost, 34);
     QCOMPARE(orla->HitPoints, 140);
     QCOMPARE(orla->Type, 8);

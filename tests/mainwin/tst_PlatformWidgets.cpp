@@ -49,6 +49,34 @@ private Q_SLOTS:
         QCOMPARE(order, (QStringList{"4", "0", "2", "5", "1", "3"}));
     }
 
+    // With the focus on the last row and a run of rows selected, a sort
+    // moves them all and keeps focus and selection on the same rows.
+    void listSortKeepsFocusOnTheLastRow()
+    {
+        TListView list;
+        list.AddColumn(QStringLiteral("Key"), 40);
+        for (int i = 0; i < 50; ++i)
+            list.AddRow({QString::number(i)});
+        list.SetCompare([](QTreeWidgetItem* a, QTreeWidgetItem* b, int) {
+            return b->text(0).toInt() - a->text(0).toInt();
+        });
+        list.show();
+        QTreeWidgetItem* last = list.Row(49);
+        list.setCurrentItem(last, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        for (int i = 20; i < 25; ++i)
+            list.Row(i)->setSelected(true);
+        QSignalSpy focusMoves(&list, &TListView::FocusedRowChanged);
+
+        list.CustomSort(0);
+        QCOMPARE(list.Row(0), last);
+        QCOMPARE(list.ItemFocused(), last);
+        QStringList selected;
+        for (QTreeWidgetItem* row : list.SelectedRows())
+            selected << row->text(0);
+        QCOMPARE(selected, (QStringList{"49", "24", "23", "22", "21", "20"}));
+        QCOMPARE(focusMoves.count(), 0);
+    }
+
     void listColumnsKeepTheirLimits()
     {
         TListView list;

@@ -151,14 +151,22 @@ private Q_SLOTS:
             QVERIFY(ini.sectionExists("mid"));
             ini.eraseSection("Alpha");
             QVERIFY(!ini.sectionExists("alpha"));
+            // The sections behind the erased ones are still found, and a new
+            // section of the erased name starts at the end.
+            ini.writeString("MID", "F", "6");
+            ini.writeString("Alpha", "G", "7");
+            QCOMPARE(ini.sections(), QStringList({"Zeta", "Mid", "Alpha"}));
             QVERIFY(ini.updateFile());
         }
         IniFile again(path);
-        QCOMPARE(again.sections(), QStringList({"Zeta", "Mid"}));
+        QCOMPARE(again.sections(), QStringList({"Zeta", "Mid", "Alpha"}));
         QCOMPARE(again.readString("mid", "d", ""), QString("4"));
+        QCOMPARE(again.keys("Mid"), QStringList({"D", "F"}));
+        QCOMPARE(again.keys("alpha"), QStringList({"G"}));
         // The comment of the erased section's neighbour stays.
         QVERIFY(readAll(path).contains("; about alpha"));
         QVERIFY(!readAll(path).contains("E=5"));
+        QVERIFY(!readAll(path).contains("B=2"));
     }
 
     void sectionNamesWithBrackets()

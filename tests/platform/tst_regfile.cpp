@@ -127,6 +127,12 @@ private Q_SLOTS:
     void rejectsMalformedFiles_data();
     void rejectsMalformedFiles();
     void importIsOneTransaction();
+    void acceptsWhatWindowsAccepts();
+    void deletingTheWholeOwnKeyIsAllowed();
+    void eightBitFilesReadOneWay();
+    void refusesBadNames_data();
+    void refusesBadNames();
+    void deepTreeRoundTrip();
     void editorProcess();
 };
 
@@ -439,6 +445,248 @@ void TestRegFile::importIsOneTransaction()
     QCOMPARE(importRegFile(store, file, &error), RegFileStoreError);
     QVERIFY2(error.contains(QStringLiteral("line 8")), qPrintable(error));
     QCOMPARE(dump(store), before);
+}
+
+namespace {
+
+const QString kT = kInv + QStringLiteral("\\T");
+const QString kFullT = kFullInv + QStringLiteral("\\T");
+
+// A store that already holds data an import must leave alone.
+void fillSomeData(RegistryStore& store)
+{
+    store.writeValue(kT, QStringLiteral("Old"), RegDword, regDwordData(1));
+    store.writeValue(kT, QStringLiteral("Keep"), RegDword, regDwordData(2));
+    store.writeValue(kInv + QStringLiteral("\\U"), QStringLiteral("1"), RegDword, regDwordData(3));
+    store.writeValue(QStringLiteral("Software\\Other"), QStringLiteral("v"), RegDword, regDwordData(4));
+}
+
+// "name=sz:text", "name=dword:hex", "name=hex:bytes" or "name=absent" for a
+// value of key T; "@" is the default value.
+QString checkValue(RegistryStore& store, const QString& spec)
+{
+    const qsizetype eq = spec.indexOf(QLatin1Char('='));
+    const QString name = spec.left(eq) == QLatin1String("@") ? QString() : spec.left(eq);
+    const QString kind = spec.mid(eq + 1).section(QLatin1Char(':'), 0, 0);
+    const QString data = spec.mid(eq + 1).section(QLatin1Char(':'), 1);
+    RegValue v;
+    const bool found = store.readValue(kT, name, &v);
+    if (kind == QLatin1String("absent"))
+        return found ? QStringLiteral("%1 is still there").arg(spec) : QString();
+    if (!found)
+        return QStringLiteral("%1 is missing").arg(spec);
+    RegValue want;
+    if (kind == QLatin1String("sz"))
+        want = {name, RegSz, regStringData(data)};
+    else if (kind == QLatin1String("dword"))
+        want = {name, RegDword, regDwordData(data.toUInt(nullptr, 16))};
+    else
+        want = {name, RegBinary, QByteArray::fromHex(data.toLatin1())};
+    if (v.type != want.type || v.data != want.data)
+        return QStringLiteral("%1 holds type %2, %3").arg(spec).arg(v.type).arg(QString::fromLatin1(v.data.toHex()));
+    return QString();
+}
+
+} // namespace
+
+// Forms that hand-edited and older files use, in both headers and both
+// encodings, imported over a store with data.
+void TestRegFile::acceptsWhatWindowsAccepts()
+{
+    struct Case {
+        const char* name;
+        const char* body;        // '\n' stands for the case's line end; K is key T
+        const char* lineEnd;
+        QStringList expect;
+    };
+    const QList<Case> cases = {
+        {"comment lines", "; a note\n# another note\n[K]\n  ; indented\n\"A\"=\"x\"\n", "\r\n",
+         {"A=sz:x", "Keep=dword:2", "Old=dword:1"}},
+        {"comments behind values",
+         "[K]\n\"A\"=\"x;y\" ;note\n\"D\"=dword:1234 ;note\n\"Old\"=-  ;note\n@=\"z\"\t; note\n", "\r\n",
+         {"A=sz:x;y", "D=dword:1234", "Old=absent", "@=sz:z", "Keep=dword:2"}},
+        {"comments in and behind a byte list",
+         "[K]\n\"B\"=hex:01,02,\\\n; inside\n  03,04,\\ ;after\n  05 ;end\n\"C\"=dword:1\n", "\r\n",
+         {"B=hex:0102030405", "C=dword:1"}},
+        {"blank line in a byte list", "[K]\n\"B\"=hex:01,\\\n\n  02\n\"C\"=dword:1\n", "\r\n",
+         {"B=hex:0102", "C=dword:1"}},
+        {"a byte list ends before a value or a key",
+         "[K]\n\"A\"=hex:11,22,\\\n@=\"x\"\n\"E\"=hex:33,\\\n\n[K]\n\"F\"=dword:2\n", "\r\n",
+         {"A=hex:1122", "@=sz:x", "E=hex:33", "F=dword:2"}},
+        {"key path ending in a backslash", "[K\\]\n\"A\"=\"x\"\n", "\r\n", {"A=sz:x"}},
+        {"CR line ends", "; note\n[K]\n\"A\"=\"x\"\n\"B\"=hex:01,\\\n  02\n\"Old\"=-\n", "\r",
+         {"A=sz:x", "B=hex:0102", "Old=absent"}},
+        {"LF line ends", "[K]\n\"A\"=\"x\"\n\"B\"=hex:01,\\\n  02\n", "\n", {"A=sz:x", "B=hex:0102"}},
+    };
+    const QList<QPair<const char*, bool>> forms = {
+        {"Windows Registry Editor Version 5.00", true},
+        {"Windows Registry Editor Version 5.00", false},
+        {"REGEDIT4", false},
+        {"REGEDIT4", true},
+    };
+    for (const Case& c : cases) {
+        for (const auto& form : forms) {
+            const QString label = QStringLiteral("%1 (%2, %3)")
+                                      .arg(QLatin1String(c.name), QLatin1String(form.first),
+                                           form.second ? QStringLiteral("UTF-16") : QStringLiteral("8-bit"));
+            QString text = QLatin1String(form.first) + QStringLiteral("\n\n") + QString::fromLatin1(c.body);
+            text.replace(QStringLiteral("[K"), QStringLiteral("[") + kFullT);
+            text.replace(QLatin1Char('\n'), QLatin1String(c.lineEnd));
+            const QString file = fresh("reg");
+            QVERIFY(writeFile(file, form.second ? utf16File(text) : text.toLatin1()));
+
+            RegistryStore store(fresh("db"));
+            fillSomeData(store);
+            QString error;
+            QVERIFY2(importRegFile(store, file, &error) == RegFileOk, qPrintable(label + QStringLiteral(": ") + error));
+            for (const QString& spec : c.expect) {
+                const QString wrong = checkValue(store, spec);
+                QVERIFY2(wrong.isEmpty(), qPrintable(label + QStringLiteral(": ") + wrong));
+            }
+            // Nothing else was touched.
+            RegValue v;
+            QVERIFY2(store.readValue(kInv + QStringLiteral("\\U"), QStringLiteral("1"), &v), qPrintable(label));
+            QVERIFY2(store.readValue(QStringLiteral("Software\\Other"), QStringLiteral("v"), &v), qPrintable(label));
+        }
+    }
+}
+
+// The editor may clear everything of ours at once, and nothing beside it.
+void TestRegFile::deletingTheWholeOwnKeyIsAllowed()
+{
+    RegistryStore store(fresh("db"));
+    fillSomeData(store);
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, utf16File(QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                                     "[-HKEY_LOCAL_MACHINE\\Software\\Quorvex]\r\n"))));
+    QString error;
+    QCOMPARE(importRegFile(store, file, &error), RegFileOk);
+    QVERIFY(!store.keyExists(QStringLiteral("Software\\Quorvex")));
+    QCOMPARE(dump(store), (QStringList{QStringLiteral("[Software]"), QStringLiteral("[Software\\Other]"),
+                                       QStringLiteral("  v 4 04000000")}));
+}
+
+// An 8-bit file is read in one encoding throughout, quoted texts and 8-bit
+// byte lists alike: the Windows code page, or UTF-8 behind its byte-order
+// mark. Bytes that happen to form UTF-8 do not change how a line is read.
+void TestRegFile::eightBitFilesReadOneWay()
+{
+    const QByteArray body = "\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\T]\r\n"
+                            "\"A\"=\"Caf\xe9\"\r\n"
+                            "\"B\"=\"\xc3\xa9t\xc3\xa9\"\r\n"
+                            "\"C\"=hex(1):c3,a9,00\r\n"
+                            "\"D\"=\"\x80\x81\x9f\"\r\n";
+    struct Case {
+        QByteArray bytes;
+        QStringList texts;     // A, B, C and D as read
+    };
+    const QList<Case> cases = {
+        {"REGEDIT4" + body,
+         {QStringLiteral("Caf\u00e9"), QStringLiteral("\u00c3\u00a9t\u00c3\u00a9"), QStringLiteral("\u00c3\u00a9"),
+          QStringLiteral("\u20ac\u0081\u0178")}},
+        // Version 5 byte lists hold the stored UTF-16 bytes themselves.
+        {"Windows Registry Editor Version 5.00" + body,
+         {QStringLiteral("Caf\u00e9"), QStringLiteral("\u00c3\u00a9t\u00c3\u00a9"), QString(QChar(0xa9c3)),
+          QStringLiteral("\u20ac\u0081\u0178")}},
+    };
+    for (const Case& c : cases) {
+        const QString file = fresh("reg");
+        QVERIFY(writeFile(file, c.bytes));
+        RegistryStore store(fresh("db"));
+        QString error;
+        QCOMPARE(importRegFile(store, file, &error), RegFileOk);
+        const QStringList names{"A", "B", "C", "D"};
+        for (int i = 0; i < names.size(); ++i) {
+            RegValue v;
+            QVERIFY(store.readValue(kT, names[i], &v));
+            QCOMPARE(regStringFromData(v.data), c.texts[i]);
+        }
+    }
+
+    // Behind a UTF-8 byte-order mark, quoted texts and REGEDIT4's string
+    // bytes are UTF-8.
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, "\xef\xbb\xbfREGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\T]\r\n"
+                            "\"A\"=\"\xc3\xa9t\xc3\xa9\"\r\n\"C\"=hex(2):c3,a9,00\r\n"));
+    RegistryStore store(fresh("db"));
+    QString error;
+    QCOMPARE(importRegFile(store, file, &error), RegFileOk);
+    RegValue v;
+    QVERIFY(store.readValue(kT, QStringLiteral("A"), &v));
+    QCOMPARE(regStringFromData(v.data), QStringLiteral("\u00e9t\u00e9"));
+    QVERIFY(store.readValue(kT, QStringLiteral("C"), &v));
+    QCOMPARE(v.type, uint32_t(RegExpandSz));
+    QCOMPARE(v.data, regStringData(QStringLiteral("\u00e9")));
+}
+
+void TestRegFile::refusesBadNames_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+    QString deep = kFullT;                                  // Software\Quorvex\Inventory\T: 4 levels
+    for (int level = 5; level <= 513; ++level)
+        deep += QStringLiteral("\\k");
+    QTest::newRow("lone high surrogate in a key name")
+        << QStringLiteral("[%1\\a%2b]").arg(kFullT).arg(QChar(0xd800)) << QStringLiteral("line 5: the key name");
+    QTest::newRow("lone low surrogate in a value name")
+        << QStringLiteral("\"a%1\"=dword:1").arg(QChar(0xdc00)) << QStringLiteral("line 5: the value name");
+    QTest::newRow("surrogates in the wrong order")
+        << QStringLiteral("\"a%1%2\"=dword:1").arg(QChar(0xdc00)).arg(QChar(0xd800)) << QStringLiteral("lone UTF-16 surrogate");
+    QTest::newRow("bare CR in a key name")
+        << QStringLiteral("[%1\\a\rb]").arg(kFullT) << QStringLiteral("line 5: a key line must end with ']' (a carriage return");
+    QTest::newRow("bare CR in a value name")
+        << QStringLiteral("\"a\rb\"=dword:1") << QStringLiteral("line 5: a quoted text has no closing quote (a carriage return");
+    QTest::newRow("513 levels") << QStringLiteral("[%1]").arg(deep) << QStringLiteral("nested more than 512 levels");
+    QTest::newRow("a key name of 256 characters")
+        << QStringLiteral("[%1\\%2]").arg(kFullT, QString(256, QLatin1Char('k'))) << QStringLiteral("longer than 255");
+}
+
+// Names the store cannot keep, or a later export could not write, refuse the
+// whole file with the line, and the store stays as it was.
+void TestRegFile::refusesBadNames()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+    RegistryStore store(fresh("db"));
+    fillSomeData(store);
+    const QStringList before = dump(store);
+    const QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[%1]\r\n\"New\"=dword:00000001\r\n%2\r\n")
+                             .arg(kFullT, line);
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, utf16File(text)));
+    QString error;
+    QCOMPARE(importRegFile(store, file, &error), RegFileInvalidData);
+    QVERIFY2(error.contains(message) && error.contains(QStringLiteral("nothing was imported")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("line 5")), qPrintable(error));
+    QCOMPARE(dump(store), before);
+}
+
+// A tree as deep as a key may be (512 levels) goes out and comes back whole.
+void TestRegFile::deepTreeRoundTrip()
+{
+    QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n");
+    QString path = kFullInv;                                // 3 levels
+    for (int level = 4; level <= 512; ++level) {
+        path += QStringLiteral("\\L%1").arg(level);
+        text += QStringLiteral("[%1]\r\n\"Depth\"=dword:%2\r\n\r\n").arg(path).arg(level, 8, 16, QLatin1Char('0'));
+    }
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, utf16File(text)));
+    RegistryStore source(fresh("db"));
+    fillSomeData(source);
+    QString error;
+    QVERIFY2(importRegFile(source, file, &error) == RegFileOk, qPrintable(error));
+
+    const QString exported = fresh("reg");
+    QVERIFY2(exportRegFile(source, exported, regEditorSubtree(), &error) == RegFileOk, qPrintable(error));
+    RegistryStore target(fresh("db"));
+    QVERIFY2(importRegFile(target, exported, &error) == RegFileOk, qPrintable(error));
+    const QStringList before = dump(source, QStringLiteral("Software\\Quorvex"));
+    QVERIFY(before.size() > 2 * 509);
+    QCOMPARE(dump(target, QStringLiteral("Software\\Quorvex")), before);
+    RegValue v;
+    QVERIFY(target.readValue(path.mid(regRootName().size() + 1), QStringLiteral("Depth"), &v));
+    QCOMPARE(v.data, regDwordData(512));
 }
 
 void TestRegFile::editorProcess()

@@ -31,7 +31,7 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-bool sameName(const QString& a, const QString& b)
+bool sameName(QStringView a, QStringView b)
 {
     // Case folding keeps the length, so names of other lengths differ.
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
@@ -130,11 +130,33 @@ QString encodeValue(const QString& value)
     return QLatin1Char('"') + escape(value) + QLatin1Char('"');
 }
 
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 struct Line {
     QString raw;        // the text as read, or as last written
-    QString key;        // empty for comments, blank lines and lines without "="
-    QString value;
+    // Where the key and the text behind "=" stand in raw; a line without a
+    // key (a comment, a blank line, a line without "=") is no value.
+    qsizetype keyStart = 0;
+    qsizetype keyLength = 0;
+    qsizetype valueStart = 0;
     bool isValue = false;
+    // A value written in this session is kept as given; one read from the
+    // file is decoded when it is asked for, so that a large file costs one
+    // string a line.
+    bool written = false;
+    QString writtenValue;
+
+    QStringView key() const { return QStringView(raw).mid(keyStart, keyLength); }
+    QString value() const { return written ? writtenValue : decodeValue(raw.mid(valueStart)); }
 };
 
 struct Section {
@@ -161,6 +183,14 @@ QString foldedName(const QString& name)
 }
 
 } // namespace
+} // namespace qv
+
+// Lines and sections are moved in memory as they are, like the strings they
+// hold, when their lists grow.
+Q_DECLARE_TYPEINFO(qv::Line, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qv::Section, Q_RELOCATABLE_TYPE);
+
+namespace qv {
 
 struct IniFile::Impl {
     QString path;
@@ -213,7 +243,7 @@ void IniFile::Impl::load()
             ++i;
         start = i + 1;
 
-        const QString trimmed = trimBlanks(raw);
+        const QStringView trimmed = trimBlanks(QStringView(raw));
         if (trimmed.startsWith(QLatin1Char('['))) {
             Section section;
             // The name runs to the last ']', so a name that holds brackets
@@ -221,18 +251,20 @@ void IniFile::Impl::load()
             int close = trimmed.lastIndexOf(QLatin1Char(']'));
             if (close < 0)
                 close = trimmed.size();
-            section.name = trimBlanks(trimmed.mid(1, close - 1));
+            section.name = trimBlanks(trimmed.mid(1, close - 1)).toString();
             section.header = raw;
             sections.append(std::move(section));
             continue;
         }
         Line line;
         line.raw = raw;
-        const int eq = trimmed.indexOf(QLatin1Char('='));
+        const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
         if (eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
-            line.key = trimBlanks(trimmed.left(eq));
-            line.value = decodeValue(trimmed.mid(eq + 1));
-            line.isValue = !line.key.isEmpty();
+            const QStringView key = trimBlanks(trimmed.left(eq));
+            line.keyStart = key.data() - raw.constData();
+            line.keyLength = key.size();
+            line.valueStart = trimmed.data() - raw.constData() + eq + 1;
+            line.isValue = !key.isEmpty();
         }
         sections.last().lines.append(std::move(line));
     }
@@ -283,7 +315,7 @@ const Line* IniFile::Impl::findLine(const QString& section, const QString& key) 
     if (!s)
         return nullptr;
     for (const Line& line : s->lines) {
-        if (line.isValue && sameName(line.key, key))
+        if (line.isValue && sameName(line.key(), key))
             return &line;
     }
     return nullptr;
@@ -305,7 +337,7 @@ QString IniFile::fileName() const
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     const Line* line = d->findLine(section, key);
-    const QString& value = line ? line->value : def;
+    const QString value = line ? line->value() : def;
     return value.size() > kMaxValueLength ? value.left(kMaxValueLength) : value;
 }
 
@@ -383,7 +415,7 @@ QStringList IniFile::keys(const QString& section) const
         return names;
     for (const Line& line : s->lines) {
         if (line.isValue)
-            names << line.key;
+            names << line.key().toString();
     }
     return names;
 }
@@ -399,20 +431,25 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         d->index.insert(foldedName(section), d->sections.size() - 1);
         s = &d->sections.last();
     }
-    Line line;
-    line.key = key;
-    line.value = value;
-    line.isValue = true;
-    line.raw = key + QLatin1Char('=') + encodeValue(value);
+    const auto written = [&](const QString& name) {
+        Line line;
+        line.raw = name + QLatin1Char('=') + encodeValue(value);
+        line.keyLength = name.size();
+        line.valueStart = name.size() + 1;
+        line.isValue = true;
+        line.written = true;
+        line.writtenValue = value;
+        return line;
+    };
     d->dirty = true;
     for (Line& existing : s->lines) {
-        if (existing.isValue && sameName(existing.key, key)) {
-            line.key = existing.key;
-            line.raw = existing.key + QLatin1Char('=') + encodeValue(value);
-            existing = line;
+        if (existing.isValue && sameName(existing.key(), key)) {
+            // The key keeps the case it was written in.
+            existing = written(existing.key().toString());
             return;
         }
     }
+    const Line line = written(key);
     // A new key goes behind the section's last value, before its trailing
     // blank lines and comments.
     int at = s->lines.size();
@@ -444,7 +481,7 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     if (!s)
         return;
     for (int i = s->lines.size() - 1; i >= 0; --i) {
-        if (s->lines.at(i).isValue && sameName(s->lines.at(i).key, key)) {
+        if (s->lines.at(i).isValue && sameName(s->lines.at(i).key(), key)) {
             s->lines.removeAt(i);
             d->dirty = true;
         }

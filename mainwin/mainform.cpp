@@ -19,6 +19,7 @@
 #include "platform/TListView.h"
 #include "squads/SampleSquads.h"
 #include "squads/SquadStorage.h"
+#include "squads/SquadViewerBox.h"
 #include "collection/AVAboutBox.h"
 #include "collection/ExportInfoBox.h"
 #include "collection/OpenBoosterBox.h"
@@ -972,7 +973,22 @@ void TForm1::ShowHiddenPicture(bool& shownFlag, const QString& resourceName)
 void TForm1::OnVoidclashClick() {}
 void TForm1::LaunchInventoryOverview() {}
 void TForm1::LaunchMercavia() {}
-void TForm1::SquadViewerClick() {}
+void TForm1::SquadViewerClick()
+{
+    QString squadName;
+    int result = SquadViewerClosed;
+    {
+        TSquadViewerBox box(this);
+        result = box.Execute(Store(), squadName, geometry());
+    }
+    if (result == SquadViewerView) {
+        DisplaySquad(squadName);
+        SortByCost(TheListView);
+    } else if (result == SquadViewerNoSquads) {
+        DisplayErrorMessage(MessageId::NoSavedSquads, this);
+    }
+    update();
+}
 void TForm1::OnCompareMiniaturesPMClick() {}
 void TForm1::LaunchSquadBuilder() {}
 void TForm1::LaunchCustomBuilder() {}

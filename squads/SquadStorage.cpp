@@ -162,12 +162,21 @@ bool RenameSavedSquad(const QString& oldName, const QString& newName)
 
 bool IsAcceptableSquadName(const QString& name, const QString& ownName)
 {
-    if (name.isEmpty() || name.size() > SquadNameMaxLength)
-        return false;
+    return !name.isEmpty() && name.size() <= SquadNameMaxLength && HasNoForbiddenCharacters(name)
+        && IsSquadNameUnique(name, ownName);
+}
+
+bool HasNoForbiddenCharacters(const QString& name)
+{
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     for (QChar c : name)
         if (forbidden.contains(c))
             return false;
+    return true;
+}
+
+bool IsSquadNameUnique(const QString& name, const QString& ownName)
+{
     // A squad whose name cannot be read may bear this very name: it counts
     // as taken, so a save never overwrites it.
     QStringList names;

@@ -75,6 +75,12 @@ bool RenameSavedSquad(const QString& oldName, const QString& newName);
 // (the squad's current name when renaming; empty for a new squad). A squad
 // whose name cannot be read counts as taking any name.
 bool IsAcceptableSquadName(const QString& name, const QString& ownName = QString());
+// The two checks of the name boxes: no other saved squad bears the name
+// without regard to case (a squad whose name cannot be read counts as
+// bearing it), and none of the nine forbidden characters is in it. An empty
+// name passes both.
+bool IsSquadNameUnique(const QString& name, const QString& ownName = QString());
+bool HasNoForbiddenCharacters(const QString& name);
 
 // The first record in list order with that identifier; null when none.
 TMiniatureData* FindMiniatureById(const TMiniatureList& list, int miniId);

@@ -1,0 +1,82 @@
+#pragma once
+// Two saved squads one above the other, each with its totals, and the card
+// of the member under the cursor. The costs are the catalogue costs: this
+// window applies no cost modifiers. It only reads the squads.
+#include "model/MiniatureData.h"
+
+#include <QDialog>
+#include <QRect>
+
+class CatalogueStore;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QTreeWidgetItem;
+class TListView;
+class TMiniatureCard;
+
+class TSquadCompareBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSquadCompareBox(QWidget* owner);
+
+    // Places the window inside the owner's bounds (left + 5, top + 20,
+    // width - 10, height - 40) and shows the two squads modally. A catalogue
+    // reload closes the window.
+    void Execute(CatalogueStore& store, const QString& topSquad, const QRect& ownerBounds,
+                 const QString& bottomSquad);
+
+    // List columns.
+    enum Column { NumberColumn, SetColumn, NameColumn, FactionColumn, CostColumn, HitPointsColumn,
+                  ForceColumn, DefenseColumn, AttackColumn, DamageColumn };
+
+    void FormShow();
+    void FormResize();
+    void OnListColumnClick(TListView* list, int column);
+    int OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const;
+    void TheListViewChange(TListView* list, QTreeWidgetItem* item);
+    void TheListViewEnter(TListView* list);
+    void LaunchHelp();
+    void DisplaySelvarCounseling();
+    void DisplayFrequentlyAskedQuestions();
+
+    void LoadSquadMembers(TListView* list, const QString& squadName);
+    void SortByCost(TListView* list);
+    void UpdateTotals();
+    void FitListPanel();
+    void ClearCard();
+
+    QWidget* TheListViewPanel = nullptr;
+    QWidget* TheTopPanel = nullptr;
+    QWidget* TheBottomPanel = nullptr;
+    TListView* TheTopSquadListView = nullptr;
+    TListView* TheBottomSquadListView = nullptr;
+    QLineEdit* TopHPPCBox = nullptr;
+    QLineEdit* TopTotalPointsBox = nullptr;
+    QLineEdit* TopHitPointsBox = nullptr;
+    QLineEdit* TopForcePointsBox = nullptr;
+    QLineEdit* BottomHPPCBox = nullptr;
+    QLineEdit* BottomTotalPointsBox = nullptr;
+    QLineEdit* BottomHitPointsBox = nullptr;
+    QLineEdit* BottomForcePointsBox = nullptr;
+    TMiniatureCard* TheDisplayPanel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* makeHalf(const char* prefix, TListView** list, QLineEdit** hppc, QLineEdit** total,
+                      QLineEdit** hitPoints, QLineEdit** force);
+    void fillCard(TListView* list, QTreeWidgetItem* item);
+    void updateTotals(TListView* list, QLineEdit* hppc, QLineEdit* total, QLineEdit* hitPoints, QLineEdit* force);
+
+    CatalogueStore* m_Store = nullptr;
+    int m_SortColumn = CostColumn;
+    QString m_TopSquadName;
+    QString m_BottomSquadName;
+    QSplitter* m_sideSplitter = nullptr;
+    QSplitter* m_halvesSplitter = nullptr;
+};

@@ -328,13 +328,6 @@ QPixmap ScenePicture(Scene scene, const QSize& size)
         drawFigure(p, QPointF(r.width() * 0.4, r.bottom() - r.height() * 0.1), figureHeight, QColor(230, 60, 60));
         drawFigure(p, QPointF(r.width() * 0.72, r.bottom() - r.height() * 0.12), figureHeight * 0.8, QColor(60, 140, 255));
         break;
-    case Scene::Squad:
-        drawFigure(p, QPointF(r.width() * 0.24, r.bottom() - r.height() * 0.14), figureHeight * 0.78,
-                   QColor(214, 168, 40));
-        drawFigure(p, QPointF(r.width() * 0.76, r.bottom() - r.height() * 0.14), figureHeight * 0.78,
-                   QColor(70, 210, 110));
-        drawFigure(p, QPointF(r.width() * 0.5, r.bottom() - r.height() * 0.08), figureHeight, QColor(60, 140, 255));
-        break;
     }
 
     p.setPen(QPen(QColor(20, 16, 24), 2));

@@ -12,9 +12,9 @@ namespace dialogpictures {
 // setIndex picks the colour; an empty name draws the all-sets emblem.
 QPixmap SetEmblem(const QString& setName, int setIndex, int size = 32);
 
-enum class Scene { Booster, Export, About, Squad };
+enum class Scene { Booster, Export, About };
 // The artwork of a dialog: a figure on its base under a starry sky, with a
-// booster pack, an export sheet or nothing beside it; a squad of three.
+// booster pack, an export sheet or nothing beside it.
 QPixmap ScenePicture(Scene scene, const QSize& size);
 
 } // namespace dialogpictures

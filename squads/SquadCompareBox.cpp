@@ -93,7 +93,8 @@ QWidget* TSquadCompareBox::makeHalf(const char* prefix, TListView** list, QLineE
     view->setObjectName(QStringLiteral("The%1SquadListView").arg(QLatin1String(prefix)));
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->AddColumn(QStringLiteral("#"), 34);
+    // The row's faction image shares the first column with the number.
+    view->AddColumn(QStringLiteral("#"), 42);
     view->AddColumn(QStringLiteral("Set"), 95, 50, 120);
     view->AddColumn(QStringLiteral("Name"), 220, 150, 220);
     view->AddColumn(QStringLiteral("Faction"), 85);
@@ -104,6 +105,7 @@ QWidget* TSquadCompareBox::makeHalf(const char* prefix, TListView** list, QLineE
     view->AddColumn(QStringLiteral("Attack"), 44);
     view->AddColumn(QStringLiteral("Damage"), 52);
     view->SetSmallImages(MakeFactionIcons(16));
+    view->setIconSize(QSize(12, 12));
     view->SetCompare([this](QTreeWidgetItem* a, QTreeWidgetItem* b, int data) { return OnListCompare(a, b, data); });
     connect(view, &TListView::ColumnClick, this, [this, view](int column) { OnListColumnClick(view, column); });
     connect(view, &TListView::FocusedRowChanged, this,

@@ -22,6 +22,7 @@ TSquadDescriptionBox::TSquadDescriptionBox(QWidget* owner)
     TheMemo = new QPlainTextEdit(this);
     TheMemo->setObjectName(QStringLiteral("TheMemo"));
     TheMemo->setTabChangesFocus(true);
+    TheMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QPalette grey = TheMemo->palette();
     grey.setColor(QPalette::Base, QColor(247, 247, 247));
     TheMemo->setPalette(grey);

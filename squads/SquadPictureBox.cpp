@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -39,7 +40,7 @@ QWidget* TSquadPictureBox::makeGrid(int cells, QList<Cell>* out)
 {
     auto* grid = new QWidget(this);
     QFont creditFont = font();
-    creditFont.setPixelSize(10);
+    creditFont.setPixelSize(9);
     for (int i = 1; i <= cells; ++i) {
         Cell cell;
         cell.Panel = new QWidget(grid);
@@ -144,7 +145,7 @@ void TSquadPictureBox::fillGrid(QWidget* panel, const QList<Cell>& cells, int co
         const int creditHeight = cell.Credit1->sizeHint().height();
         cell.Credit2->setGeometry(0, r.height() - creditHeight - 2, r.width(), creditHeight);
         cell.Credit1->setGeometry(0, r.height() - 2 * creditHeight - 2, r.width(), creditHeight);
-        cell.Image->setGeometry(0, 0, r.width(), r.height());
+        cell.Image->setGeometry(0, 0, r.width(), std::max(0, r.height() - 2 * creditHeight - 4));
         cell.Image->clear();
     }
     if (!m_Members)
@@ -161,7 +162,12 @@ void TSquadPictureBox::fillGrid(QWidget* panel, const QList<Cell>& cells, int co
                 LoadJpegFromFile(m->CharacterJPGImage, &picture);
             else
                 LoadJpegFromResource(m->CharacterJPGImage, &picture);
-            cells[int(i)].Image->setPixmap(picture);
+            // Centred; a picture larger than its place is shown smaller
+            // rather than cut.
+            QLabel* image = cells[int(i)].Image;
+            if (picture.width() > image->width() || picture.height() > image->height())
+                picture = picture.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            image->setPixmap(picture);
         }
     } catch (const std::exception&) {
     }

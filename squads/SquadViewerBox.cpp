@@ -1,7 +1,6 @@
 #include "squads/SquadViewerBox.h"
 
 #include "catalogue/CatalogueStore.h"
-#include "collection/DialogPictures.h"
 #include "collection/ReportSaving.h"
 #include "mainwin/CardStyle.h"
 #include "model/CodeTables.h"
@@ -13,6 +12,7 @@
 #include "platform/TListView.h"
 #include "squads/CostModifiers.h"
 #include "squads/RenameSquadBox.h"
+#include "squads/SquadArtwork.h"
 #include "squads/SquadCompareBox.h"
 #include "squads/SquadPictureBox.h"
 #include "squads/SquadReport.h"
@@ -160,7 +160,7 @@ QWidget* TSquadViewerBox::buildPicture()
     column->setSpacing(1);
     auto* picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("TheSquadImage"));
-    picture->setPixmap(dialogpictures::ScenePicture(dialogpictures::Scene::Squad, QSize(200, 150)));
+    picture->setPixmap(SquadTablePicture(QSize(200, 150)));
     column->addWidget(picture);
     QFont small = font();
     small.setPixelSize(10);
@@ -182,6 +182,7 @@ void TSquadViewerBox::buildLists()
     TheSavedSquadsListView->AddColumn(QStringLiteral("Faction"), 110);
     TheSavedSquadsListView->AddColumn(QStringLiteral("Value"), 65);
     TheSavedSquadsListView->SetSmallImages(MakeFactionIcons(16));
+    TheSavedSquadsListView->setIconSize(QSize(14, 14));
     TheSavedSquadsListView->SetCompare(
         [this](QTreeWidgetItem* a, QTreeWidgetItem* b, int data) { return OnListCompare(a, b, data); });
     connect(TheSavedSquadsListView, &TListView::ColumnClick, this, &TSquadViewerBox::OnListColumnClick);
@@ -227,6 +228,7 @@ void TSquadViewerBox::buildLists()
     TheSquadListView->AddColumn(QStringLiteral("Hit Pts"), 48);
     TheSquadListView->AddColumn(QStringLiteral("Force"), 50);
     TheSquadListView->SetSmallImages(MakeFactionIcons(16));
+    TheSquadListView->setIconSize(QSize(12, 12));
     TheSquadListView->SetCompare(
         [this](QTreeWidgetItem* a, QTreeWidgetItem* b, int data) { return OnMiniListCompare(a, b, data); });
     connect(TheSquadListView, &TListView::ColumnClick, this, &TSquadViewerBox::OnMiniListColumnClick);

@@ -1,0 +1,665 @@
+// The squad viewer, the rename, description, picture and compare windows,
+// driven headless by object name over the carried catalogue, the sample
+// squads and a few squads of our own.
+#include "catalogue/CatalogueCast.h"
+#include "catalogue/CatalogueStore.h"
+#include "model/CodeTables.h"
+#include "model/RegistryFunctions.h"
+#include "model/ReportWriter.h"
+#include "model/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/Resources.h"
+#include "platform/THtmlLite.h"
+#include "platform/TListView.h"
+#include "squads/RenameSquadBox.h"
+#include "squads/SampleSquads.h"
+#include "squads/SquadCompareBox.h"
+#include "squads/SquadDescriptionBox.h"
+#include "squads/SquadPictureBox.h"
+#include "squads/SquadReport.h"
+#include "squads/SquadStorage.h"
+#include "squads/SquadViewerBox.h"
+#include "tests/support/WidgetTestSupport.h"
+#include "ui/MiniatureCard.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+using qvtest::part;
+
+namespace {
+
+class Texts : public TLocalizedTextSource {
+public:
+    QString GetLocalizedString(int id) override { return qv::stringTableText(id); }
+};
+
+// Runs act on the next modal window other than the one open now.
+void onNextModal(std::function<void(QWidget*)> act, int attempts = 200)
+{
+    QWidget* current = QApplication::activeModalWidget();
+    QTimer::singleShot(10, [act, attempts, current] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != current) {
+            act(modal);
+            return;
+        }
+        if (attempts > 0)
+            onNextModal(act, attempts - 1);
+    });
+}
+
+// Saves a picture of the window when QUORVEX_SHOTS names a folder.
+void shot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("QUORVEX_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+TListView* savedList(QWidget* w) { return part<TListView*>(w, "TheSavedSquadsListView"); }
+TListView* memberList(QWidget* w) { return part<TListView*>(w, "TheSquadListView"); }
+QString box(QWidget* w, const char* name) { return part<QLineEdit*>(w, name)->text(); }
+
+int rowOf(TListView* list, const QString& caption)
+{
+    for (int i = 0; i < list->RowCount(); ++i)
+        if (list->Row(i)->text(0) == caption)
+            return i;
+    return -1;
+}
+
+QStringList column(TListView* list, int c)
+{
+    QStringList out;
+    for (int i = 0; i < list->RowCount(); ++i)
+        out << list->Row(i)->text(c);
+    return out;
+}
+
+void select(TListView* list, const QString& caption)
+{
+    const int row = rowOf(list, caption);
+    QVERIFY2(row >= 0, qPrintable(caption));
+    list->SelectAndFocus(row);
+}
+
+SavedSquad squadOf(const QString& name, const QString& faction, int value, std::vector<int> ids,
+                   const QString& description = QString())
+{
+    SavedSquad s;
+    s.Name = name;
+    s.Faction = faction;
+    s.Value = value;
+    s.Description = description;
+    s.MemberIds = std::move(ids);
+    return s;
+}
+
+} // namespace
+
+class TestSquadWindows : public QObject {
+    Q_OBJECT
+
+    CatalogueStore m_store;
+    Texts m_texts;
+    TMiniatureData* m_sixfold = nullptr;
+    TMiniatureData* m_halved = nullptr;
+    TMiniatureData* m_spirit = nullptr;
+    TMiniatureData* m_heavy = nullptr;
+
+    TMiniatureData* addFixture(int miniId, const QString& name, int cost, int hitPoints)
+    {
+        auto* r = new TMiniatureData;
+        r->MiniID = miniId;
+        r->Name = name;
+        r->Set = QStringLiteral("Lirrenhold");
+        r->SetDisplay = QStringLiteral("Lirrenhold");
+        r->SetID = SetIDBits::Lirrenhold;
+        r->Number = miniId & 0xFF;
+        r->Faction = QStringLiteral("Orrinth");
+        r->FactionID = FactionIDBits::Orrinth;
+        r->PlayCost = cost;
+        r->HitPoints = hitPoints;
+        r->Defense = 15;
+        r->Attack = 6;
+        r->Damage = 10;
+        r->IsDynamic = true;
+        r->CharacterJPGImage = QStringLiteral("/nonexistent/picture.jpg");
+        m_store.Miniatures().Add(r);
+        return r;
+    }
+
+    // Runs the viewer; check acts while it is open. The viewer's result.
+    int runViewer(const std::function<void(TSquadViewerBox*)>& check, QString* name = nullptr)
+    {
+        TSquadViewerBox viewer(nullptr);
+        QString chosen;
+        qvtest::whileModal([&](QWidget*) { check(&viewer); });
+        const int result = viewer.Execute(m_store, chosen, QRect(0, 0, 1200, 800));
+        if (name)
+            *name = chosen;
+        return result;
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void viewerWithoutSquads();
+    void viewerHidesSampleSquadsUntilAsked();
+    void viewerShowsMembersWithTheirSquadCosts();
+    void viewerTotals();
+    void viewerButtonsFollowTheSelection();
+    void viewerViewReturnsTheName();
+    void viewerDeleteAsksFirst();
+    void viewerRename();
+    void viewerReportFile();
+    void viewerReportFileUnwritable();
+    void viewerClipboard();
+    void renameBox_data();
+    void renameBox();
+    void descriptionBox();
+    void pictureGrids_data();
+    void pictureGrids();
+    void pictureWithoutLists();
+    void compareWindow();
+    void compareWithEmptySquads();
+};
+
+void TestSquadWindows::initTestCase()
+{
+    CatalogueOptions options;
+    options.MachineName = QStringLiteral("\\\\LocalMachine");
+    options.Texts = &m_texts;
+    m_store.Reload(options);
+    QVERIFY(m_store.Miniatures().Count() > 300);
+    m_sixfold = addFixture(0x11000, QStringLiteral("Tidecaller Swarm"), 40, 60);
+    m_halved = addFixture(0x7F0001, QStringLiteral("Ysolde Brannock, Harbour Sage"), 35, 90);
+    m_halved->UniqueIdentifier = 0x80;
+    m_spirit = addFixture(0x7F0002, SquadRuleName(QStringLiteral("Ixenvale 7")), 30, 50);
+    m_spirit->UniqueIdentifier = 1;
+    m_heavy = addFixture(0x7F0003, QStringLiteral("Quay Warden"), 75, 0);
+}
+
+void TestSquadWindows::init()
+{
+    RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
+    qv::setDialogScript({});
+    qv::clearShownBoxes();
+}
+
+void TestSquadWindows::cleanup()
+{
+    qv::clearDialogScript();
+}
+
+void TestSquadWindows::viewerWithoutSquads()
+{
+    TSquadViewerBox viewer(nullptr);
+    QString name = QStringLiteral("unchanged");
+    QCOMPARE(viewer.Execute(m_store, name, QRect()), int(SquadViewerNoSquads));
+    QVERIFY(!viewer.isVisible());
+    QCOMPARE(name, QStringLiteral("unchanged"));
+}
+
+void TestSquadWindows::viewerHidesSampleSquadsUntilAsked()
+{
+    InstallSampleSquads();
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Harbour Watch"), QStringLiteral("Orrinth"), 100, {0x1010E})));
+    // A squad without "Value" is not listed.
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, SquadKeyPathOf(QStringLiteral("Half Written")),
+                           QStringLiteral("Faction"), QStringLiteral("Dravik")));
+    runViewer([&](TSquadViewerBox* v) {
+        auto* check = part<QCheckBox*>(v, "SampleSquadsVisibleCheck");
+        QVERIFY(!check->isChecked());
+        QCOMPARE(column(savedList(v), 0), QStringList{QStringLiteral("Harbour Watch")});
+        check->click();
+        QVERIFY(Settings::SampleSquadsVisible());
+        QCOMPARE(savedList(v)->RowCount(), 18);
+        QVERIFY(rowOf(savedList(v), QStringLiteral("Half Written")) < 0);
+        // The first row is selected and shown.
+        QCOMPARE(savedList(v)->SelCount(), 1);
+        QVERIFY(memberList(v)->RowCount() > 0);
+        shot(v, QStringLiteral("squadviewer"));
+        v->showMaximized();
+        QApplication::processEvents();
+        shot(v, QStringLiteral("squadviewer-maximised"));
+        v->showNormal();
+    });
+}
+
+void TestSquadWindows::viewerShowsMembersWithTheirSquadCosts()
+{
+    InstallSampleSquads();
+    Settings::SetSampleSquadsVisible(true);
+    // Eskarune 11 is not carried: a squad holding Myrkessel 33 keeps its cost,
+    // the members stand in the store's order, and the copies repeat.
+    runViewer([&](TSquadViewerBox* v) {
+        select(savedList(v), QStringLiteral("Black & Blue"));
+        TListView* members = memberList(v);
+        QCOMPARE(members->RowCount(), 9);
+        QCOMPARE(column(members, TSquadViewerBox::NameColumn).count(SquadRuleName(QStringLiteral("Calderune 36"))), 6);
+        QCOMPARE(part<QPlainTextEdit*>(v, "TheDescriptionMemo")->toPlainText().isEmpty(), false);
+        QCOMPARE(members->SelCount(), 0);
+    });
+    // The halved character beside its spirit: the viewer rounds down.
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Spirit Walk"), QStringLiteral("Orrinth"), 100,
+                                    {m_halved->MiniID, m_spirit->MiniID})));
+    runViewer([&](TSquadViewerBox* v) {
+        select(savedList(v), QStringLiteral("Spirit Walk"));
+        QCOMPARE(column(memberList(v), TSquadViewerBox::CostColumn), (QStringList{"17", "30"}));
+        QCOMPARE(box(v, "TotalPointsBox"), QStringLiteral("47"));
+        QCOMPARE(part<QPlainTextEdit*>(v, "TheDescriptionMemo")->toPlainText(), QStringLiteral("None Found"));
+    });
+}
+
+void TestSquadWindows::viewerTotals()
+{
+    QLocale::setDefault(QLocale::c());
+    const int trooper = m_store.Miniatures().Items(0)->MiniID;
+    const TMiniatureData* t = m_store.Miniatures().Items(0);
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Swarm"), QStringLiteral("Orrinth"), 200,
+                                    {m_sixfold->MiniID, trooper, trooper, trooper})));
+    // 200 hit points for 140 points of cost.
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Ratio"), QStringLiteral("Orrinth"), 200,
+                                    {m_spirit->MiniID, m_spirit->MiniID, m_heavy->MiniID, m_spirit->MiniID,
+                                     m_spirit->MiniID, 0x7EEEEEE})));
+    runViewer([&](TSquadViewerBox* v) {
+        select(savedList(v), QStringLiteral("Swarm"));
+        QCOMPARE(box(v, "ActivationsBox"), QStringLiteral("9"));
+        QCOMPARE(box(v, "HitPointsBox"), QString::number(60 + 3 * t->HitPoints));
+        select(savedList(v), QStringLiteral("Ratio"));
+        QCOMPARE(memberList(v)->RowCount(), 5);   // the unknown identifier is left out
+        QCOMPARE(box(v, "TotalPointsBox"), QStringLiteral("195"));
+        QCOMPARE(box(v, "HitPointsBox"), QStringLiteral("200"));
+        QCOMPARE(box(v, "HPPCBox"), QStringLiteral("1.025"));
+    });
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Ratio"), QStringLiteral("Orrinth"), 200,
+                                    {m_spirit->MiniID, m_spirit->MiniID, m_spirit->MiniID, m_spirit->MiniID,
+                                     m_halved->MiniID, m_halved->MiniID})));
+    runViewer([&](TSquadViewerBox* v) {
+        select(savedList(v), QStringLiteral("Ratio"));
+        // Four spirits (30 points, 50 hit points each) and two versions of
+        // the halved character (35 points, 17 beside the spirit; 90 hit points).
+        QCOMPARE(box(v, "TotalPointsBox"), QStringLiteral("154"));
+        QCOMPARE(box(v, "HitPointsBox"), QStringLiteral("380"));
+        QCOMPARE(box(v, "HPPCBox"), QStringLiteral("2.467"));
+    });
+}
+
+void TestSquadWindows::viewerButtonsFollowTheSelection()
+{
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        QVERIFY(WriteSavedSquad(squadOf(QString::fromLatin1(name), QStringLiteral("Dravik"), 100, {})));
+    runViewer([&](TSquadViewerBox* v) {
+        TListView* saved = savedList(v);
+        const QList<QPushButton*> four{part<QPushButton*>(v, "ViewButton"), part<QPushButton*>(v, "DeleteButton"),
+                                       part<QPushButton*>(v, "RenameButton"),
+                                       part<QPushButton*>(v, "SaveToFileButton")};
+        auto* compare = part<QPushButton*>(v, "CompareButton");
+        for (QPushButton* b : four)
+            QVERIFY(b->isEnabled());
+        QVERIFY(!compare->isEnabled());
+        saved->Row(2)->setSelected(true);
+        QCOMPARE(saved->SelCount(), 2);
+        for (QPushButton* b : four)
+            QVERIFY(!b->isEnabled());
+        QVERIFY(compare->isEnabled());
+        QVERIFY(part<QPushButton*>(v, "CopyToClipboardButton")->isEnabled());
+        v->InitializeTheSquadsPopup();
+        for (const char* item : {"ViewSquadPMItem", "RenameSquadPMItem", "DeleteSquadPMItem", "SavetoFilePMItem",
+                                 "SquadPicturePMItem"})
+            QVERIFY2(!qvtest::item(v, item)->isEnabled(), item);
+        QVERIFY(qvtest::item(v, "CompareSquadsPMItem")->isEnabled());
+        // One selected squad without members offers no picture.
+        saved->SelectAndFocus(0);
+        v->InitializeTheSquadsPopup();
+        QVERIFY(qvtest::item(v, "RenameSquadPMItem")->isEnabled());
+        QVERIFY(!qvtest::item(v, "SquadPicturePMItem")->isEnabled());
+        QVERIFY(!qvtest::item(v, "CompareSquadsPMItem")->isEnabled());
+        // Sorting by Name: the first click keeps ascending order.
+        v->OnListColumnClick(0);
+        QCOMPARE(column(saved, 0), (QStringList{"Alpha", "Beta", "Gamma"}));
+        v->OnListColumnClick(0);
+        QCOMPARE(column(saved, 0), (QStringList{"Gamma", "Beta", "Alpha"}));
+    });
+}
+
+void TestSquadWindows::viewerViewReturnsTheName()
+{
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Alpha"), QStringLiteral("Dravik"), 100, {})));
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Beta"), QStringLiteral("Dravik"), 100, {})));
+    QString name;
+    const int result = runViewer(
+        [&](TSquadViewerBox* v) {
+            select(savedList(v), QStringLiteral("Beta"));
+            part<QPushButton*>(v, "ViewButton")->click();
+        },
+        &name);
+    QCOMPARE(result, int(SquadViewerView));
+    QCOMPARE(name, QStringLiteral("Beta"));
+    QCOMPARE(runViewer([](TSquadViewerBox* v) { part<QPushButton*>(v, "CloseButton")->click(); }),
+             int(SquadViewerClosed));
+}
+
+void TestSquadWindows::viewerDeleteAsksFirst()
+{
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Alpha"), QStringLiteral("Dravik"), 100, {1})));
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Beta"), QStringLiteral("Dravik"), 100, {2})));
+    int answer = qv::IdNo;
+    qv::DialogScript script;
+    script.answerMessage = [&](const qv::ShownBox&) { return answer; };
+    qv::setDialogScript(script);
+    runViewer([&](TSquadViewerBox* v) {
+        select(savedList(v), QStringLiteral("Alpha"));
+        part<QPushButton*>(v, "DeleteButton")->click();
+        QCOMPARE(savedList(v)->RowCount(), 2);
+        answer = qv::IdYes;
+        select(savedList(v), QStringLiteral("Alpha"));
+        part<QPushButton*>(v, "DeleteButton")->click();
+        QCOMPARE(column(savedList(v), 0), QStringList{QStringLiteral("Beta")});
+    });
+    QCOMPARE(qv::shownBoxes().size(), 2);
+    QCOMPARE(qv::shownBoxes().first().flags, 308);
+    QCOMPARE(SavedSquadNames(), QStringList{QStringLiteral("Beta")});
+}
+
+void TestSquadWindows::viewerRename()
+{
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Alpha"), QStringLiteral("Dravik"), 100, {1, 2})));
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Beta"), QStringLiteral("Dravik"), 100, {3})));
+    runViewer([&](TSquadViewerBox* v) {
+        select(savedList(v), QStringLiteral("Alpha"));
+        onNextModal([](QWidget* rename) {
+            QCOMPARE(part<QLineEdit*>(rename, "SquadNameBox")->text(), QStringLiteral("Alpha"));
+            shot(rename, QStringLiteral("renamesquad"));
+            part<QLineEdit*>(rename, "NewSquadNameBox")->setText(QStringLiteral("Harbour Watch"));
+            part<QPushButton*>(rename, "OKBtn")->click();
+        });
+        part<QPushButton*>(v, "RenameButton")->click();
+        QVERIFY(rowOf(savedList(v), QStringLiteral("Harbour Watch")) >= 0);
+        QVERIFY(rowOf(savedList(v), QStringLiteral("Alpha")) < 0);
+    });
+    SavedSquad read;
+    QVERIFY(ReadSavedSquad(QStringLiteral("Harbour Watch"), &read));
+    QCOMPARE(read.MemberIds, (std::vector<int>{1, 2}));
+}
+
+void TestSquadWindows::viewerReportFile()
+{
+    InstallSampleSquads();
+    Settings::SetSampleSquadsVisible(true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("squad.txt"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older and much longer file that the report replaces whole\r\n");
+    old.close();
+    qv::DialogScript script;
+    script.answerFile = [&](const qv::ShownBox&) { return QStringList{path}; };
+    qv::setDialogScript(script);
+    runViewer([&](TSquadViewerBox* v) {
+        select(savedList(v), QStringLiteral("Swiss Army Knife"));
+        part<QPushButton*>(v, "SaveToFileButton")->click();
+    });
+    const qv::ShownBox dialog = qv::shownBoxes().value(0);
+    QCOMPARE(dialog.kind, QStringLiteral("save"));
+    QCOMPARE(dialog.fileOptions.title, QStringLiteral("Astravel\u00AE Miniature File"));
+    QCOMPARE(dialog.fileOptions.filter, QStringLiteral("Astravel\u00AE Miniature Files (*.txt)|*.txt|All Files|*.*"));
+    QCOMPARE(dialog.fileOptions.defaultSuffix, QStringLiteral("txt"));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.value(0), QStringLiteral("Astravel\u00AE Miniature Inventory Squad"));
+    QCOMPARE(lines.value(2), QStringLiteral("Squad Name: Swiss Army Knife"));
+    QCOMPARE(lines.value(3), QStringLiteral("Squad Faction: Dravik"));
+    QCOMPARE(lines.value(4), QStringLiteral("Squad Value: 100"));
+    QCOMPARE(lines.value(7), QString::fromLatin1(SquadReportHeader));
+    // Seven members, each at its catalogue cost, then the commanders.
+    std::vector<const TMiniatureData*> members;
+    for (TMiniatureData* m : ResolveSquadMembers(ReadSquadMemberIds(QStringLiteral("Swiss Army Knife")),
+                                                 m_store.Miniatures()))
+        members.push_back(m);
+    QVERIFY(members.size() >= 3);   // the members of the carried sets
+    for (int i = 0; i < int(members.size()); ++i)
+        QCOMPARE(lines.value(9 + i), SquadReportRow(*members[size_t(i)]));
+    QCOMPARE(lines.value(9 + int(members.size()) + 2), QStringLiteral("Squad Commander Effects"));
+    QVERIFY(text.endsWith(QStringLiteral("\r\n")));
+    QVERIFY(!text.contains(QStringLiteral("older")));
+}
+
+void TestSquadWindows::viewerReportFileUnwritable()
+{
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Alpha"), QStringLiteral("Dravik"), 100, {})));
+    qv::DialogScript script;
+    script.answerFile = [](const qv::ShownBox&) { return QStringList{QStringLiteral("/nonexistent/dir/squad.txt")}; };
+    qv::setDialogScript(script);
+    runViewer([&](TSquadViewerBox* v) { part<QPushButton*>(v, "SaveToFileButton")->click(); });
+    const QList<qv::ShownBox> shown = qv::shownBoxes();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown[1].text.startsWith(QStringLiteral("File Open Error: ")), qPrintable(shown[1].text));
+    QVERIFY(!QFile::exists(QStringLiteral("/nonexistent/dir/squad.txt")));
+}
+
+void TestSquadWindows::viewerClipboard()
+{
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Spirit Walk"), QStringLiteral("Orrinth"), 100,
+                                    {m_halved->MiniID, m_spirit->MiniID})));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    runViewer([&](TSquadViewerBox* v) { part<QPushButton*>(v, "CopyToClipboardButton")->click(); });
+    const QString text = QGuiApplication::clipboard()->text();
+    const QStringList expected = SquadReport(QStringLiteral("Spirit Walk"), QStringLiteral("Orrinth"),
+                                             QStringLiteral("100"), {m_halved, m_spirit},
+                                             SquadReportTarget::Clipboard);
+    QCOMPARE(text, expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    // The report shows catalogue costs, not the squad's.
+    QVERIFY(text.contains(SquadReportRow(*m_halved)));
+    QVERIFY(qv::shownBoxes().isEmpty());
+}
+
+void TestSquadWindows::renameBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("new name") << "Harbour Watch" << 1 << "Harbour Watch" << false;
+    QTest::newRow("empty") << "" << 2 << "Crabs" << false;
+    QTest::newRow("taken, other case") << "TERGAVIN" << 2 << "Crabs" << true;
+    QTest::newRow("its own name") << "crabs" << 2 << "Crabs" << true;
+    QTest::newRow("slash") << "Left/Right" << 2 << "Crabs" << true;
+    QTest::newRow("colon") << "Wave: two" << 2 << "Crabs" << true;
+}
+
+void TestSquadWindows::renameBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Crabs"), QStringLiteral("Kholvaris"), 100, {})));
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Tergavin"), QStringLiteral("Veskaran"), 100, {})));
+    TRenameSquadBox rename(nullptr);
+    QString name = QStringLiteral("Crabs");
+    qvtest::whileModal([&](QWidget* w) {
+        auto* edit = part<QLineEdit*>(w, "NewSquadNameBox");
+        QCOMPARE(edit->maxLength(), 40);
+        edit->setText(typed);
+        part<QPushButton*>(w, "OKBtn")->click();
+        // A refused name keeps the window open with the box emptied.
+        QCOMPARE(w->isVisible(), refused);
+        if (refused) {
+            QVERIFY(edit->text().isEmpty());
+            part<QPushButton*>(w, "Cancel")->click();
+        }
+    });
+    QTEST(rename.Execute(name), "result");
+    QTEST(name, "name");
+    QCOMPARE(qv::shownBoxes().size(), refused ? 1 : 0);
+    if (refused) {
+        QCOMPARE(qv::shownBoxes().first().text,
+                 QStringLiteral("Squad Creation Error: Enter a valid, unique squad name."));
+        QCOMPARE(qv::shownBoxes().first().flags, 16);
+    }
+}
+
+void TestSquadWindows::descriptionBox()
+{
+    TSquadDescriptionBox description(nullptr);
+    QString text = QStringLiteral("Crowd the doors.");
+    qvtest::whileModal([&](QWidget* w) {
+        auto* memo = part<QPlainTextEdit*>(w, "TheMemo");
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Crowd the doors."));
+        memo->setPlainText(QString(800, QLatin1Char('x')));
+        QCOMPARE(memo->toPlainText().size(), 768);
+        shot(w, QStringLiteral("squaddescription"));
+        part<QPushButton*>(w, "CancelButton")->click();
+    });
+    QVERIFY(description.Execute(text));
+    QCOMPARE(text, QStringLiteral("Crowd the doors."));
+
+    qvtest::whileModal([&](QWidget* w) {
+        part<QPlainTextEdit*>(w, "TheMemo")->setPlainText(QStringLiteral("Hold the quay, then push."));
+        part<QPushButton*>(w, "ExecuteButton")->click();
+    });
+    QVERIFY(description.Execute(text));
+    QCOMPARE(text, QStringLiteral("Hold the quay, then push."));
+}
+
+void TestSquadWindows::pictureGrids_data()
+{
+    QTest::addColumn<int>("members");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("4") << 4 << "TheFourPanel" << QSize(600, 600) << 4;
+    QTest::newRow("5") << 5 << "TheSixPanel" << QSize(840, 640) << 5;
+    QTest::newRow("9") << 9 << "TheNinePanel" << QSize(820, 720) << 9;
+    QTest::newRow("12") << 12 << "TheTwelvePanel" << QSize(1024, 720) << 12;
+    QTest::newRow("13") << 13 << "TheSixteenPanel" << QSize(1024, 804) << 13;
+    QTest::newRow("20") << 20 << "TheSixteenPanel" << QSize(1024, 804) << 16;
+}
+
+void TestSquadWindows::pictureGrids()
+{
+    QFETCH(int, members);
+    QFETCH(QString, grid);
+    QFETCH(QSize, size);
+    QFETCH(int, pictures);
+    std::vector<const TMiniatureData*> records;
+    for (int i = 0; i < members; ++i)
+        records.push_back(m_store.Miniatures().Items(i));
+    TSquadPictureBox box(nullptr);
+    qvtest::whileModal([&](QWidget* w) {
+        QCOMPARE(w->size(), size);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Astravel\u00AE Miniature Squad - Harbour Watch"));
+        QWidget* front = w->findChild<QWidget*>(grid);
+        QVERIFY(front && front->isVisible());
+        int shown = 0;
+        const int cells = grid == QLatin1String("TheFourPanel") ? 4
+            : grid == QLatin1String("TheSixPanel")             ? 6
+            : grid == QLatin1String("TheNinePanel")            ? 9
+            : grid == QLatin1String("TheTwelvePanel")          ? 12
+                                                               : 16;
+        for (int i = 1; i <= cells; ++i) {
+            QWidget* cell = front->findChild<QWidget*>(QStringLiteral("Panel%1_%2").arg(cells).arg(i));
+            QVERIFY(cell);
+            const QList<QLabel*> labels = cell->findChildren<QLabel*>();
+            const bool hasPicture = !labels.first()->pixmap().isNull();
+            QCOMPARE(hasPicture, i <= pictures);
+            shown += hasPicture;
+        }
+        QCOMPARE(shown, pictures);
+        if (members == 5)
+            shot(w, QStringLiteral("squadpicture-six"));
+    });
+    box.Execute(&m_store.Miniatures(), &records, QStringLiteral("Harbour Watch"));
+    // The six-grid's cell in row 1, column 2.
+    QCOMPARE(TSquadPictureBox::CellRect(840, 640, 3, 2, 5), QRect(561, 321, 280, 320));
+    QCOMPARE(TSquadPictureBox::CellRect(840, 640, 3, 2, 0), QRect(0, 0, 280, 320));
+}
+
+void TestSquadWindows::pictureWithoutLists()
+{
+    TSquadPictureBox box(nullptr);
+    std::vector<const TMiniatureData*> records;
+    box.Execute(nullptr, &records, QStringLiteral("x"));
+    box.Execute(&m_store.Miniatures(), nullptr, QStringLiteral("x"));
+    QCOMPARE(qv::shownBoxes().size(), 2);
+    QCOMPARE(qv::shownBoxes().first().text,
+             QStringLiteral("Error locating character resources. The dialog box will exit."));
+}
+
+void TestSquadWindows::compareWindow()
+{
+    InstallSampleSquads();
+    TSquadCompareBox compare(nullptr);
+    qvtest::whileModal([&](QWidget* w) {
+        auto* top = part<TListView*>(w, "TheTopSquadListView");
+        auto* bottom = part<TListView*>(w, "TheBottomSquadListView");
+        QCOMPARE(top->RowCount(), 16);
+        QCOMPARE(bottom->RowCount(), 11);
+        for (TListView* list : {top, bottom}) {
+            const QStringList costs = column(list, TSquadCompareBox::CostColumn);
+            for (int i = 1; i < costs.size(); ++i)
+                QVERIFY(costs[i - 1].toInt() >= costs[i].toInt());
+        }
+        // The card shows the first row of the top list.
+        auto* card = part<TMiniatureCard*>(w, "TheDisplayPanel");
+        QCOMPARE(card->TheNameBox->text(), top->Row(0)->text(TSquadCompareBox::NameColumn));
+        int cost = 0;
+        for (const TMiniatureData* m : ResolveSquadMembers(ReadSquadMemberIds(QStringLiteral("Tergavin")),
+                                                           m_store.Miniatures()))
+            cost += m->PlayCost;
+        QCOMPARE(box(w, "TopTotalPointsBox"), QString::number(cost));
+        QCOMPARE(w->geometry(), QRect(15, 40, 1190, 740));
+        shot(w, QStringLiteral("squadcompare"));
+        // A first click on Cost sorts ascending.
+        compare.OnListColumnClick(top, TSquadCompareBox::CostColumn);
+        const QStringList costs = column(top, TSquadCompareBox::CostColumn);
+        QVERIFY(costs.first().toInt() <= costs.last().toInt());
+    });
+    compare.Execute(m_store, QStringLiteral("Tergavin"), QRect(10, 20, 1200, 780), QStringLiteral("Kholvari War Machine"));
+}
+
+void TestSquadWindows::compareWithEmptySquads()
+{
+    InstallSampleSquads();
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Empty"), QStringLiteral("Dravik"), 100, {0x7EEEEEE})));
+    {
+        TSquadCompareBox compare(nullptr);
+        qvtest::whileModal([&](QWidget* w) {
+            auto* card = part<TMiniatureCard*>(w, "TheDisplayPanel");
+            auto* bottom = part<TListView*>(w, "TheBottomSquadListView");
+            QCOMPARE(card->TheNameBox->text(), bottom->Row(0)->text(TSquadCompareBox::NameColumn));
+            QCOMPARE(box(w, "TopHPPCBox"), QStringLiteral("0"));
+        });
+        compare.Execute(m_store, QStringLiteral("Empty"), QRect(0, 0, 1000, 700), QStringLiteral("Dynamic Duo"));
+    }
+    TSquadCompareBox compare(nullptr);
+    qvtest::whileModal([&](QWidget* w) {
+        auto* card = part<TMiniatureCard*>(w, "TheDisplayPanel");
+        QVERIFY(card->TheNameBox->text().isEmpty());
+        QCOMPARE(card->TheHitPointsBox->text(), QStringLiteral("Hit Points:  "));
+        for (const char* name : {"TopTotalPointsBox", "TopHitPointsBox", "TopForcePointsBox", "BottomTotalPointsBox",
+                                 "BottomHitPointsBox", "BottomForcePointsBox", "TopHPPCBox", "BottomHPPCBox"})
+            QCOMPARE(box(w, name), QStringLiteral("0"));
+    });
+    compare.Execute(m_store, QStringLiteral("Empty"), QRect(0, 0, 1000, 700), QStringLiteral("Nobody"));
+}
+
+QTEST_MAIN(TestSquadWindows)
+#include "tst_squadwindows.moc"

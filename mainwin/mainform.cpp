@@ -973,6 +973,7 @@ void TForm1::ShowHiddenPicture(bool& shownFlag, const QString& resourceName)
 void TForm1::OnVoidclashClick() {}
 void TForm1::LaunchInventoryOverview() {}
 void TForm1::LaunchMercavia() {}
+
 void TForm1::SquadViewerClick()
 {
     QString squadName;
@@ -989,6 +990,7 @@ void TForm1::SquadViewerClick()
     }
     update();
 }
+
 void TForm1::OnCompareMiniaturesPMClick() {}
 void TForm1::LaunchSquadBuilder() {}
 void TForm1::LaunchCustomBuilder() {}

@@ -423,6 +423,7 @@ private Q_SLOTS:
     void cast();
     void characters();
     void pictures();
+    void oneWordingPerAbility();
 };
 
 void TestCatalogueData::facts_data()
@@ -600,6 +601,34 @@ void TestCatalogueData::facts()
             v.check(a->SpecialAbilities.contains("<FONT SIZE=4><B>Effet de Commandement</B></FONT>")
                         == hasBit(a->AbilitiesMask1, 4),
                     a, "French Commander Effect entry");
+            // French puts a no-break space before these signs, never a plain one.
+            static const QRegularExpression plainSpaceBeforeSign(QStringLiteral(" [:;!?]"));
+            v.check(!a->SpecialAbilities.contains(plainSpaceBeforeSign), a, "plain space before a French : ; ! or ?");
+        }
+        // And a Spanish one under Spanish titles.
+        if (language == Spanish && a->SpecialAbilities != b->SpecialAbilities) {
+            v.check(a->SpecialAbilities.startsWith("<FONT SIZE=5><B>Capacidades Especiales</B></FONT><BR>"), a,
+                    "Spanish heading");
+            v.check(a->SpecialAbilities.contains("<FONT SIZE=4><B>Poderes de la Fuerza</B></FONT>") == (a->ForcePoints > 0),
+                    a, "Spanish Force Powers block");
+            v.check(a->SpecialAbilities.contains(QStringLiteral("<FONT SIZE=4><B>Fuerza %1</B></FONT>").arg(a->ForcePoints))
+                        == (a->ForcePoints > 0),
+                    a, "Spanish Force entry");
+            v.check(a->SpecialAbilities.contains("<FONT SIZE=4><B>Efecto de Comandante</B></FONT>")
+                        == hasBit(a->AbilitiesMask1, 4),
+                    a, "Spanish Commander Effect entry");
+        }
+        // A translated text names as many abilities, powers and headings as
+        // the English one: no entry is lost or added in translation.
+        // (An English card that gives its Force points without the
+        // sub-heading has one heading less.)
+        if (language != English && a->SpecialAbilities != b->SpecialAbilities) {
+            const QString entry = QStringLiteral("<FONT SIZE=4><B>");
+            const int missingHeading = kForceWithoutHeading.contains(where(a)) ? 1 : 0;
+            v.check(a->SpecialAbilities.count(entry) == b->SpecialAbilities.count(entry) + missingHeading, a,
+                    QStringLiteral("%1 entries against %2 in English")
+                        .arg(a->SpecialAbilities.count(entry))
+                        .arg(b->SpecialAbilities.count(entry)));
         }
     }
 
@@ -904,6 +933,38 @@ void TestCatalogueData::characters()
         v.check(elsewhere, m, "its character appears in no other set");
     }
     QVERIFY2(v.empty(), qPrintable(v.report()));
+}
+
+void TestCatalogueData::oneWordingPerAbility()
+{
+    // Every card is written from the glossary; one ability name, in any
+    // language, stands for one rules text wherever it is defined.
+    QFile file(qEnvironmentVariable("QUORVEX_SOURCE_DIR") + QStringLiteral("/resources/catalogue/src/glossary.json"));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QJsonObject glossary = QJsonDocument::fromJson(file.readAll()).object();
+    QStringList faults;
+    int names = 0;
+    for (const char* language : {"en", "fr", "es"}) {
+        QHash<QString, QPair<QString, QString>> seen;   // name -> (rule, key)
+        for (const char* section : {"abilities", "cardAbilities", "powers"}) {
+            const QJsonObject entries = glossary.value(QLatin1String(section)).toObject();
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                const QJsonArray pair = it.value().toObject().value(QLatin1String(language)).toArray();
+                if (pair.isEmpty())
+                    continue;
+                const QString name = pair.at(0).toString();
+                const QString rule = pair.at(1).toString();
+                ++names;
+                const auto found = seen.constFind(name);
+                if (found == seen.constEnd())
+                    seen.insert(name, {rule, it.key()});
+                else if (found->first != rule)
+                    faults.append(QStringLiteral("%1 '%2': %3 and %4").arg(QLatin1String(language), name, found->second, it.key()));
+            }
+        }
+    }
+    QVERIFY(names > 400);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
 }
 
 void TestCatalogueData::pictures()

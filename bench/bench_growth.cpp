@@ -10,6 +10,7 @@
 //   - importing and exporting a .reg file that nests keys deeply (51 levels).
 //
 // Run from build/bin; QT_QPA_PLATFORM=offscreen works too.
+#include "bench/BenchSupport.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
 #include "platform/IniFile.h"
@@ -29,22 +30,12 @@
 #include <list>
 #include <vector>
 
+using bench::medianMs;
+using bench::utf16File;
+
 namespace {
 
 constexpr int kScales[] = {1, 3, 10};
-
-double medianMs(const std::function<void()>& run, int rounds)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void line(const char* what, int scale, const QString& size, double ms, double goalMs = -1)
 {
@@ -181,17 +172,6 @@ void benchSampleSquads(const QTemporaryDir& dir)
         line("sample squads, first start", scale,
              QStringLiteral("%1 squads, %2 values").arg(squads.size()).arg(values), ms);
     }
-}
-
-QByteArray utf16File(const QString& text)
-{
-    QByteArray out("\xff\xfe", 2);
-    out.reserve(2 + text.size() * 2);
-    for (const QChar c : text) {
-        out.append(char(c.unicode() & 0xff));
-        out.append(char(c.unicode() >> 8));
-    }
-    return out;
 }
 
 void benchDeepTree(const QTemporaryDir& dir)

@@ -1,6 +1,7 @@
 // The main list must feel instant: a fill of 1,000 catalogue records with
 // every column shown, and a fill with a text phrase. Goal: under 20 ms each.
 // Run from build/bin (QT_QPA_PLATFORM=offscreen works too).
+#include "bench/BenchSupport.h"
 #include "catalogue/CatalogueStore.h"
 #include "mainwin/mainform.h"
 #include "model/CodeTables.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using bench::medianMs;
 
 namespace {
 
@@ -48,19 +51,6 @@ void fillCatalogue(TMiniatureList* list, int n)
                                   .arg(i % 5);
         list->Add(r);
     }
-}
-
-double medianMs(const std::function<void()>& run, int rounds)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // catalogue load does for each record) and the import of a large .reg file.
 //
 // Goals: 10,000 reads under 30 ms in all; a 5,000-value import under 1 s.
+#include "bench/BenchSupport.h"
 #include "platform/RegFile.h"
 #include "platform/Registry.h"
 
@@ -14,18 +15,9 @@
 
 using namespace qv;
 
-namespace {
+using bench::utf16File;
 
-QByteArray utf16File(const QString& text)
-{
-    QByteArray out("\xff\xfe", 2);
-    out.reserve(2 + text.size() * 2);
-    for (const QChar c : text) {
-        out.append(char(c.unicode() & 0xff));
-        out.append(char(c.unicode() >> 8));
-    }
-    return out;
-}
+namespace {
 
 void report(const char* what, double ms, double goalMs, int count)
 {

@@ -1,0 +1,40 @@
+#pragma once
+// What several benchmark programs share.
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+// The median time of `rounds` runs, in milliseconds.
+inline double medianMs(const std::function<void()>& run, int rounds)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A .reg file's bytes as the registry editor writes them: UTF-16LE behind a
+// byte-order mark.
+inline QByteArray utf16File(const QString& text)
+{
+    QByteArray out("\xff\xfe", 2);
+    out.reserve(2 + text.size() * 2);
+    for (const QChar c : text) {
+        out.append(char(c.unicode() & 0xff));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+} // namespace bench

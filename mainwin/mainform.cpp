@@ -91,6 +91,7 @@ TForm1::TForm1(QWidget* owner)
     buildCard();
     buildMenus();
     buildToolBars();
+    followStore();
 
     TheSplitter = new QSplitter(Qt::Horizontal, this);
     TheSplitter->setObjectName(QStringLiteral("TheSplitter"));
@@ -402,6 +403,28 @@ void TForm1::InstallSampleSquads()
 TMiniatureData* TForm1::RowRecord(QTreeWidgetItem* item)
 {
     return TListView::RowRecord<TMiniatureData>(item);
+}
+
+void TForm1::followStore()
+{
+    // Whoever reloads, changes or removes a record, no row keeps a record
+    // that is gone and every row shows its record's owned count.
+    connect(m_Store, &CatalogueStore::aboutToReload, this, [this] {
+        TheMainTimer->stop();
+        TheListView->ClearRows();
+    });
+    connect(m_Store, &CatalogueStore::miniatureAboutToBeRemoved, this, [this](TMiniatureData* record) {
+        for (int i = TheListView->RowCount() - 1; i >= 0; --i)
+            if (RowRecord(TheListView->Row(i)) == record)
+                delete TheListView->Row(i);
+        if (TheListView->RowCount() == 0)
+            ClearCard();
+    });
+    connect(m_Store, &CatalogueStore::miniatureChanged, this, [this](TMiniatureData* record) {
+        for (int i = 0; i < TheListView->RowCount(); ++i)
+            if (RowRecord(TheListView->Row(i)) == record)
+                TheListView->Row(i)->setText(MiniatureColumn::Have, QString::number(record->InventoryCount));
+    });
 }
 
 void TForm1::setListWidth(int width)

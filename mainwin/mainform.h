@@ -237,6 +237,8 @@ private:
     void buildToolBars();
     void buildList();
     void buildCard();
+    // Keeps the list's rows to the store's records.
+    void followStore();
     // Places the card's parts for the card panel's size.
     void layOutCard();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption,

@@ -7,6 +7,7 @@
 #include "mainwin/mainform.h"
 #include "model/RegistryFunctions.h"
 #include "platform/Dialogs.h"
+#include "model/MiniatureList.h"
 #include "platform/TListView.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -109,6 +110,33 @@ private Q_SLOTS:
         QCOMPARE(other.changed, QList<TMiniatureData*>{selected});
         const int row = store->Miniatures().IndexOf(selected);
         QCOMPARE(other.topLevelItem(row)->text(1), QStringLiteral("1"));
+    }
+
+    // What another window does through the store shows in the main list: a
+    // changed count, a removed record, a reload of its own.
+    void mainListFollowsTheStore()
+    {
+        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* store = form.findChild<CatalogueStore*>(QStringLiteral("CatalogueStore"));
+        auto* list = form.findChild<TListView*>(QStringLiteral("TheListView"));
+        QVERIFY(store && list && list->RowCount() >= 3);
+
+        TMiniatureData* second = TForm1::RowRecord(list->Row(1));
+        second->InventoryCount = 4;
+        store->NotifyMiniatureChanged(second);
+        QCOMPARE(list->Row(1)->text(MiniatureColumn::Have), QStringLiteral("4"));
+
+        const int rows = list->RowCount();
+        QVERIFY(store->RemoveMiniature(second));
+        QCOMPARE(list->RowCount(), rows - 1);
+        for (int i = 0; i < list->RowCount(); ++i)
+            QVERIFY(TForm1::RowRecord(list->Row(i)) != second);
+
+        store->Reload(store->Options());
+        QCOMPARE(list->RowCount(), 0);
     }
 };
 

@@ -4,7 +4,7 @@
 #include "collection/FrequentlyAskedQuestionsBox.h"
 #include "collection/GlossaryOfTermsBox.h"
 #include "collection/SelvarCounselingBox.h"
-#include "mainwin/CardStyle.h"
+#include "ui/CardStyle.h"
 #include "model/AbilityBitTable.h"
 #include "model/CodeTables.h"
 #include "model/Utilities.h"

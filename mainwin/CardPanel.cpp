@@ -3,7 +3,7 @@
 // hand as the fixed card picture it draws, and cleared or filled from here.
 #include "mainwin/mainform.h"
 
-#include "mainwin/CardStyle.h"
+#include "ui/CardStyle.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
 #include "platform/QvApplication.h"

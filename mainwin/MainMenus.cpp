@@ -3,7 +3,7 @@
 // handler it triggers.
 #include "mainwin/mainform.h"
 
-#include "mainwin/CardStyle.h"
+#include "ui/CardStyle.h"
 #include "model/MiniatureList.h"
 #include "platform/TListView.h"
 

@@ -1,7 +1,7 @@
 #include "mainwin/mainform.h"
 
 #include "catalogue/CatalogueStore.h"
-#include "mainwin/CardStyle.h"
+#include "ui/CardStyle.h"
 #include "ui/MiniatureRows.h"
 #include "model/MiniatureList.h"
 #include "mainwin/SplashDialog.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/CatalogueStore.h"
 #include "collection/ReportSaving.h"
-#include "mainwin/CardStyle.h"
+#include "ui/CardStyle.h"
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
 #include "model/ReportWriter.h"

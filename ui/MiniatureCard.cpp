@@ -1,6 +1,6 @@
 #include "ui/MiniatureCard.h"
 
-#include "mainwin/CardStyle.h"
+#include "ui/CardStyle.h"
 #include "model/Utilities.h"
 #include "platform/QvApplication.h"
 #include "platform/THtmlLite.h"

@@ -2,7 +2,7 @@
 // The main window's parts as a test reaches them: by their object names, the
 // way a player's eye finds them, not through the window's members.
 #include "catalogue/CatalogueStore.h"
-#include "mainwin/CardStyle.h"
+#include "ui/CardStyle.h"
 #include "model/MiniatureList.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"

@@ -4,7 +4,7 @@
 #include "MainFormParts.h"
 #include "MainwinFixture.h"
 
-#include "mainwin/CardStyle.h"
+#include "ui/CardStyle.h"
 #include "mainwin/SplashDialog.h"
 #include "ui/MiniatureRows.h"
 #include "model/MiniatureList.h"

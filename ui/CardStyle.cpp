@@ -1,4 +1,4 @@
-#include "mainwin/CardStyle.h"
+#include "ui/CardStyle.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -45,7 +45,7 @@ bool sameName(QStringView a, QStringView b)
 // A quoted value is taken as escaped only when every backslash in it starts
 // one of the pairs the writer makes; a quoted Windows path such as
 // "C:\Program Files\x.jpg" therefore reads unchanged.
-bool looksEscaped(const QString& inner)
+bool looksEscaped(QStringView inner)
 {
     bool any = false;
     for (int i = 0; i < inner.size(); ++i) {
@@ -63,7 +63,7 @@ bool looksEscaped(const QString& inner)
     return any;
 }
 
-QString unescape(const QString& inner)
+QString unescape(QStringView inner)
 {
     QString out;
     out.reserve(inner.size());
@@ -104,19 +104,19 @@ QString escape(const QString& value)
 
 // The value as the profile functions read it from the text behind "=":
 // blanks around it dropped, one pair of matching quotes removed.
-QString decodeValue(const QString& raw)
+QString decodeValue(QStringView raw)
 {
-    const QString text = trimBlanks(raw);
+    const QStringView text = trimBlanks(raw);
     if (text.size() >= 2) {
         const QChar first = text.front();
         if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && text.back() == first) {
-            const QString inner = text.mid(1, text.size() - 2);
+            const QStringView inner = text.mid(1, text.size() - 2);
             if (first == QLatin1Char('"') && looksEscaped(inner))
                 return unescape(inner);
-            return inner;
+            return inner.toString();
         }
     }
-    return text;
+    return text.toString();
 }
 
 // The shortest text that reads back as the value: as it is when it can,
@@ -136,7 +136,10 @@ QString encodeValue(const QString& value)
 }
 
 struct Line {
-    QString raw;        // the text as read, or as last written
+    // The text as read (a piece of the file's text, which the file object
+    // keeps), or as written in this session (held in `own`).
+    QStringView raw;
+    QString own;
     // Where the key and the text behind "=" stand in raw; a line without a
     // key (a comment, a blank line, a line without "=") is no value.
     qsizetype keyStart = 0;
@@ -149,8 +152,8 @@ struct Line {
     bool written = false;
     QString writtenValue;
 
-    QStringView key() const { return QStringView(raw).mid(keyStart, keyLength); }
     QString value() const { return written ? writtenValue : decodeValue(raw.mid(valueStart)); }
+    QStringView key() const { return raw.mid(keyStart, keyLength); }
 };
 
 struct Section {
@@ -188,6 +191,7 @@ namespace qv {
 
 struct IniFile::Impl {
     QString path;
+    QString text;       // the file as read; lines not written since are pieces of it
     QList<Section> sections;
     // Where the first section of each name stands in `sections`: every read
     // names its section, and a file of thousands of sections must not be
@@ -222,7 +226,7 @@ void IniFile::Impl::load()
     const QByteArray bytes = file.readAll();
     if (bytes.contains("\r\n"))
         newline = QStringLiteral("\r\n");
-    const QString text = decodeFile(bytes);
+    text = decodeFile(bytes);
 
     // One pass over the text: lines end with CR LF, LF or CR alone.
     const qsizetype n = text.size();
@@ -232,12 +236,12 @@ void IniFile::Impl::load()
             continue;
         if (i == n && start == n)
             break;                          // no line after the last line end
-        const QString raw = text.mid(start, i - start);
+        const QStringView raw = QStringView(text).mid(start, i - start);
         if (i + 1 < n && text.at(i) == QLatin1Char('\r') && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
 
-        const QStringView trimmed = trimBlanks(QStringView(raw));
+        const QStringView trimmed = trimBlanks(raw);
         if (trimmed.startsWith(QLatin1Char('['))) {
             Section section;
             // The name runs to the last ']', so a name that holds brackets
@@ -246,7 +250,7 @@ void IniFile::Impl::load()
             if (close < 0)
                 close = trimmed.size();
             section.name = trimBlanks(trimmed.mid(1, close - 1)).toString();
-            section.header = raw;
+            section.header = raw.toString();
             sections.append(std::move(section));
             continue;
         }
@@ -255,9 +259,9 @@ void IniFile::Impl::load()
         const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
         if (eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
             const QStringView key = trimBlanks(trimmed.left(eq));
-            line.keyStart = key.data() - raw.constData();
+            line.keyStart = key.data() - raw.data();
             line.keyLength = key.size();
-            line.valueStart = trimmed.data() - raw.constData() + eq + 1;
+            line.valueStart = trimmed.data() - raw.data() + eq + 1;
             line.isValue = !key.isEmpty();
         }
         sections.last().lines.append(std::move(line));
@@ -427,7 +431,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     }
     const auto written = [&](const QString& name) {
         Line line;
-        line.raw = name + QLatin1Char('=') + encodeValue(value);
+        line.own = name + QLatin1Char('=') + encodeValue(value);
+        line.raw = line.own;
         line.keyLength = name.size();
         line.valueStart = name.size() + 1;
         line.isValue = true;
@@ -491,8 +496,10 @@ bool IniFile::updateFile()
     for (const Section& s : d->sections) {
         if (!s.headerless)
             text += s.header + d->newline;
-        for (const Line& line : s.lines)
-            text += line.raw + d->newline;
+        for (const Line& line : s.lines) {
+            text += line.raw;
+            text += d->newline;
+        }
     }
     if (!writeFileAtomically(d->path, text.toUtf8(), &d->error))
         return false;

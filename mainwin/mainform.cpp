@@ -930,10 +930,13 @@ void TForm1::OpenBoosterClick()
         TOpenBoosterBox box(this);
         chosen = box.Execute(setMask);
     }
-    if (!chosen) {
-        update();
-        return;
-    }
+    if (chosen)
+        showBoosterPack(setMask);
+    update();
+}
+
+void TForm1::showBoosterPack(int setMask)
+{
     FillTheListView(MiniatureQuery::ForSets(setMask));
     std::vector<TMiniatureData*> records;
     for (int i = 0; i < TheListView->RowCount(); ++i)
@@ -946,7 +949,6 @@ void TForm1::OpenBoosterClick()
         } catch (...) {
             // No pack: the list shows the whole set again.
             FillTheListView(MiniatureQuery::ForSets(setMask));
-            update();
             return;
         }
         std::vector<bool> keep(records.size(), false);
@@ -965,7 +967,6 @@ void TForm1::OpenBoosterClick()
             ClearCard();
         }
     }
-    update();
 }
 
 void TForm1::ShowHiddenPicture(bool& shownFlag, const QString& resourceName)

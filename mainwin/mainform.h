@@ -259,6 +259,8 @@ private:
     void showCardPicture(const QPixmap& picture);
     void OnKeyDownHandler(QKeyEvent* event);
     void changeOwnedCount(int delta);
+    // The set's rows, then only the rows of one pack drawn from them.
+    void showBoosterPack(int setMask);
     bool askQuestion(int messageId);
     // Ctrl+Alt+M and Ctrl+Alt+Y: the hidden picture, and back to the
     // selected record's own picture on the next press.

@@ -1,0 +1,146 @@
+#include "model/CollectionRules.h"
+
+#include "model/CodeTables.h"
+#include "model/RegistryFunctions.h"
+
+namespace {
+
+int numberOf(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+} // namespace
+
+int CompareListCells(ColumnSort kind, const QString& text1, const QString& text2, int data)
+{
+    int result = 0;
+    switch (kind) {
+    case ColumnSort::Number: {
+        const int a = numberOf(text1);
+        const int b = numberOf(text2);
+        result = a > b ? 1 : a < b ? -1 : 0;
+        break;
+    }
+    case ColumnSort::Text: {
+        auto stripped = [](const QString& t) {
+            int i = 0;
+            while (i < t.size() && t.at(i) == QLatin1Char(' '))
+                ++i;
+            return t.mid(i).toLower();
+        };
+        result = sign(QString::localeAwareCompare(stripped(text1), stripped(text2)));
+        break;
+    }
+    case ColumnSort::Rarity: {
+        const int a = TextToRarity(text1);
+        const int b = TextToRarity(text2);
+        result = a > b ? -1 : a < b ? 1 : 0;
+        break;
+    }
+    case ColumnSort::None:
+        break;
+    }
+    return data != 0 ? -result : result;
+}
+
+TradeValues ReadTradeValues(const QString& machineName, const QString& setText, int number)
+{
+    namespace N = MercaviaValueNames;
+    auto read = [&](const char* name) {
+        return ReadMercaviaValue(machineName, QString::fromLatin1(name), setText, number);
+    };
+    TradeValues v;
+    v.Bagged = read(N::Bagged);
+    v.Want = read(N::Want);
+    v.ToTrade = read(N::ToTrade);
+    v.ToSell = read(N::ToSell);
+    v.Price = read(N::Price);
+    return v;
+}
+
+bool WriteTradeValues(const QString& machineName, const QString& setText, int number,
+                      const TradeValues& values)
+{
+    namespace N = MercaviaValueNames;
+    bool all = true;
+    auto write = [&](const char* name, int value) {
+        all = WriteMercaviaValue(machineName, QString::fromLatin1(name), setText, number, value) && all;
+    };
+    write(N::Bagged, values.Bagged);
+    write(N::Want, values.Want);
+    write(N::Price, values.Price);
+    write(N::ToSell, values.ToSell);
+    write(N::ToTrade, values.ToTrade);
+    return all;
+}
+
+int InventoryCounts::OwnedPercent() const { return Total ? Owned * 100 / Total : 0; }
+int InventoryCounts::MissingPercent() const { return Total ? (Total - Owned) * 100 / Total : 0; }
+
+InventoryCounts CountInventory(const TMiniatureList& list, int setMask, int factionMask)
+{
+    InventoryCounts counts;
+    for (const auto& owned : list) {
+        const TMiniatureData* r = owned.get();
+        if (!r || !(r->SetID & setMask) || !(r->FactionID & factionMask))
+            continue;
+        ++counts.Total;
+        if (r->InventoryCount != 0) {
+            ++counts.Owned;
+            counts.Figures += r->InventoryCount;
+        }
+    }
+    return counts;
+}
+
+QString OwnedSliceLabel(int percent)
+{
+    return QStringLiteral("Owned       (") + QString::number(percent) + QStringLiteral("%)");
+}
+
+QString MissingSliceLabel(int percent)
+{
+    return QStringLiteral("Not Owned (") + QString::number(percent) + QStringLiteral("%)");
+}
+
+QString ChartFootPrefix(int setMask, int factionMask)
+{
+    QString set;
+    switch (setMask) {
+    case SetIDBits::All: set = QStringLiteral("All Sets"); break;
+    case SetIDBits::Calderune: case SetIDBits::Pellaric: case SetIDBits::Tolvaran:
+    case SetIDBits::Myrkessel: case SetIDBits::Wistraven: case SetIDBits::Gorvantis:
+    case SetIDBits::Sethmire: case SetIDBits::Ixenvale: case SetIDBits::Urvessin:
+    case SetIDBits::Drummoral: case SetIDBits::Nethrisse: case SetIDBits::Obrastyn:
+    case SetIDBits::Lirrenhold: case SetIDBits::Caltheryn: case SetIDBits::Yarlonde:
+    case SetIDBits::Velkarro:
+        set = SetNameOf(setMask) + QStringLiteral("®");
+        break;
+    default: set = QStringLiteral("Supplemental"); break;
+    }
+    QString faction = QStringLiteral("All Factions");
+    for (int id = 1; id <= FactionIndex::Count; ++id)
+        if (factionMask == FactionBitFromId(id))
+            faction = FactionText(id) + QStringLiteral(" Faction");
+    return set + QStringLiteral(", ") + faction;
+}
+
+QString ChartFootText(int setMask, int factionMask, int figures)
+{
+    return ChartFootPrefix(setMask, factionMask) + QStringLiteral(", ") + QString::number(figures)
+           + QStringLiteral(" Total Miniatures");
+}
+
+int NextPieAngle(int angle) { return angle == 0 ? 357 : angle - 3; }
+
+bool StarshipMatches(const TStarshipData& ship, int setMask, int sideMask, int rarityMask)
+{
+    return (ship.SetID & setMask) && (ship.FactionID & sideMask) && (ship.Type & rarityMask);
+}
+
+int StarshipSetSize(int setId) { return setId == SetIDBits::Voidclash ? 60 : 0; }

@@ -1,0 +1,150 @@
+#pragma once
+// What the trade list, the inventory overview and the starship-set window
+// share: a modal window with a menu, a tool bar of 39-by-38 buttons, a list
+// on the left and a card on the right of a splitter, and a status bar that
+// shows the long part of the hints; the please-wait box around a fill; the
+// column widths after a fill; sorting by a header click; and the card's
+// picture, statistics shape and labels.
+//
+// A window made from it names every part as the design names it
+// (TheMainMenu, TheListView, TheStatsShape, ...) and fills the panel
+// TheAbilitiesPanel under the statistics itself (an HTML text, a chart, the
+// starship's two pages).
+#include "model/CollectionRules.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPixmap>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class QTreeWidgetItem;
+class TListView;
+class TRoundedShape;
+class TSplashDialogBox;
+
+// One column of a list window: caption, widths and how it sorts.
+struct CollectionColumn {
+    const char* Caption;
+    int Width;
+    int MinWidth;
+    int MaxWidth;
+    ColumnSort Sort;
+};
+
+// The sets and factions the trade list and the inventory overview offer, in
+// the order of their menus and tool bars.
+struct CollectionSetChoice {
+    const char* MenuItem;
+    const char* Caption;
+    const char* Button;
+    const char* Code;       // the tool button's badge
+    unsigned Colour;        // 0xRRGGBB
+    int SetMask;
+};
+struct CollectionFactionChoice {
+    const char* MenuItem;
+    const char* Caption;
+    const char* Button;
+    int FactionId;          // image index
+    int FactionMask;
+};
+const QList<CollectionSetChoice>& CollectionSetChoices();           // 16 sets
+const QList<CollectionFactionChoice>& CollectionFactionChoices();   // 10 factions
+
+class TMiniatureData;
+template <typename T> class TObjectList;
+
+// The picture of a miniature's card: from the record's file for custom and
+// set-data records, else from the executable's resource. A picture that
+// cannot be loaded is reported in the exception box and comes back empty.
+QPixmap LoadMiniaturePicture(const TMiniatureData& record);
+// The object names of a miniature card's four statistics labels.
+QStringList MiniatureStatLabels();
+
+class TCollectionListBox : public QDialog {
+    Q_OBJECT
+public:
+    QMenuBar* TheMainMenu = nullptr;
+    QToolBar* TheMainToolBar = nullptr;
+    QStatusBar* TheStatusBar = nullptr;
+    QWidget* TheMainPanel = nullptr;
+    TListView* TheListView = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QFrame* TheDisplayPanel = nullptr;
+    QLabel* TheCharacterImage = nullptr;
+    QWidget* TheCardPanel = nullptr;
+    TRoundedShape* TheStatsShape = nullptr;
+    QLabel* TheNameBox = nullptr;
+    QLabel* TheCostBox = nullptr;
+    QLabel* TheSetNumberBox = nullptr;
+    QLabel* TheFactionImage = nullptr;
+    QFrame* TheAbilitiesPanel = nullptr;
+
+    // The column whose header was clicked last.
+    int SortColumn() const { return m_SortColumn; }
+
+    // A header click: the column's tag flips (0 becomes 1, anything else 0)
+    // and the rows are sorted with the new tag as the sort's data.
+    void OnListColumnClick(int column);
+    // The comparison of two rows by the sort column; equal when a row is missing.
+    int OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const;
+
+protected:
+    // statLabels: the object names of the four statistics labels, top to bottom.
+    TCollectionListBox(QWidget* owner, const QString& objectName, const QString& caption,
+                       const QList<CollectionColumn>& columns, const QStringList& statLabels);
+
+    QLabel* statLabel(int index) const { return m_statLabels.value(index); }
+
+    QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption,
+                         std::function<void()> handler, const QKeySequence& shortcut = {});
+    QToolButton* addToolButton(const char* name, const QPixmap& picture, const QString& hint,
+                               std::function<void()> handler);
+    // The set and faction menus and buttons of the trade list and the
+    // overview; each choice calls choose(set mask, faction mask).
+    void addSetAndFactionChoices(QMenu* sets, QMenu* factions,
+                                 const std::function<void(int, int)>& choose);
+
+    // Places the window from its owner's bounds: left + 5, top + dy,
+    // width - 10, height - dh (never below the smallest size).
+    void placeFromOwner(const QRect& ownerBounds, int dy = 20, int dh = 40);
+
+    void ShowPleaseWait();
+    void HidePleaseWait();
+    // After a fill inside the update bracket: with rows, the list takes the
+    // focus, the first row is selected and focused (the card follows), the
+    // faction and set columns get their widths and the list its width;
+    // without rows clearCard(). Then the bracket ends.
+    void finishFill(int factionColumn, int setColumn, int longestFaction, int longestSet);
+    virtual void clearCard() = 0;
+
+    // The card: a picture (scaled down to the picture's place when larger)
+    // and the colour of the shape and the labels that show on it.
+    void showCardPicture(const QPixmap& picture);
+    void setCardColour(const QColor& colour, const QList<QLabel*>& labels);
+
+    // A miniature card (statistics labels as MiniatureStatLabels()): name,
+    // cost, number and set size within the list, picture, statistics, faction
+    // image and colour, and the flavour text in the status bar.
+    void fillMiniatureCard(const TMiniatureData& record, const TObjectList<TMiniatureData>& list);
+    // Empty labels and pictures, the statistics captions without values.
+    void clearMiniatureCard();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    int m_SortColumn = 0;
+    QList<QPixmap> m_FactionImages;   // FactionImageList, 32 by 32
+
+private:
+    QList<CollectionColumn> m_columns;
+    QList<QLabel*> m_statLabels;
+    TSplashDialogBox* m_Splash = nullptr;
+};

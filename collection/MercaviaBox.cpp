@@ -1,0 +1,358 @@
+#include "collection/MercaviaBox.h"
+
+#include "collection/ModifyTradeDataBox.h"
+#include "collection/ReportSaving.h"
+#include "catalogue/CatalogueStore.h"
+#include "model/CodeTables.h"
+#include "model/CollectionReports.h"
+#include "model/LocalizedText.h"
+#include "platform/Dialogs.h"
+#include "platform/THtmlLite.h"
+#include "platform/TListView.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QList<CollectionColumn>& mercaviaColumns()
+{
+    static const QList<CollectionColumn> columns{
+        {"#", 34, 34, 34, ColumnSort::Number},
+        {"Set", 55, 50, 120, ColumnSort::Text},
+        {"Name", 220, 220, 220, ColumnSort::Text},
+        {"Faction", 40, 40, 150, ColumnSort::Text},
+        {"Type", 36, 36, 36, ColumnSort::Rarity},
+        {"Have", 38, 38, 38, ColumnSort::Number},
+        {"Bag", 32, 32, 32, ColumnSort::Number},
+        {"Want", 38, 38, 38, ColumnSort::Number},
+        {"To Trade", 58, 58, 58, ColumnSort::Number},
+        {"To Sell", 46, 46, 46, ColumnSort::Number},
+        {"Price", 39, 39, 39, ColumnSort::Number},
+    };
+    return columns;
+}
+
+void setTradeTexts(QTreeWidgetItem* row, const TradeValues& v)
+{
+    row->setText(MercaviaColumn::Bag, QString::number(v.Bagged));
+    row->setText(MercaviaColumn::Want, QString::number(v.Want));
+    row->setText(MercaviaColumn::ToTrade, QString::number(v.ToTrade));
+    row->setText(MercaviaColumn::ToSell, QString::number(v.ToSell));
+    row->setText(MercaviaColumn::Price, QString::number(v.Price));
+}
+
+} // namespace
+
+TMercaviaBox::TMercaviaBox(QWidget* owner)
+    : TCollectionListBox(owner, QStringLiteral("TMercaviaBox"), QStringLiteral("Astravel® Miniature Mercavia"),
+                         mercaviaColumns(), MiniatureStatLabels())
+{
+    auto* abilities = new QVBoxLayout(TheAbilitiesPanel);
+    abilities->setContentsMargins(4, 4, 0, 4);
+    TheAbilityText = new THtmlLite(TheAbilitiesPanel);
+    TheAbilityText->setObjectName(QStringLiteral("TheAbilityText"));
+    TheAbilityText->setFrameShape(QFrame::NoFrame);
+    TheAbilityText->SetDefFontName(QStringLiteral("Times New Roman"));
+    TheAbilityText->SetDefPreFontName(QStringLiteral("Courier New"));
+    TheAbilityText->SetDefFontSize(10);
+    TheAbilityText->SetDefBackground(QColor(223, 223, 223));
+    TheAbilityText->SetNoSelect(true);
+    TheAbilityText->setFocusPolicy(Qt::NoFocus);
+    abilities->addWidget(TheAbilityText);
+
+    // ---- Menus
+    QMenu* commands = TheMainMenu->addMenu(QStringLiteral("&Commands"));
+    commands->setObjectName(QStringLiteral("CommandsMMItem"));
+    addMenuItem(commands, "SaveToFileMMItem", QStringLiteral("Save to File"), [this] { SaveToFileClick(); });
+    addMenuItem(commands, "QueryBuilderMMItem", QStringLiteral("Query Builder"), [this] { LaunchQueryBuilder(); });
+    commands->addSeparator();
+    AbilityViewMMItem = addMenuItem(commands, "AbilityViewMMItem", QStringLiteral("Ability View"),
+                                    [this] { OnAbilityViewClick(); }, QKeySequence(QStringLiteral("Ctrl+V")));
+    DescriptionViewMMItem = addMenuItem(commands, "DescriptionViewMMItem", QStringLiteral("Description View"),
+                                        [this] { OnDescriptionViewClick(); }, QKeySequence(QStringLiteral("Ctrl+D")));
+    SuggestionViewMMItem = addMenuItem(commands, "SuggestionViewMMItem", QStringLiteral("Suggestion View"),
+                                       [this] { OnSuggestionViewClick(); }, QKeySequence(QStringLiteral("Ctrl+S")));
+    commands->addSeparator();
+    addMenuItem(commands, "ExitMMItem", QStringLiteral("E&xit"), [this] { Exit(); });
+    QMenu* sets = TheMainMenu->addMenu(QStringLiteral("&Sets"));
+    sets->setObjectName(QStringLiteral("SetsMMItem"));
+    QMenu* factions = TheMainMenu->addMenu(QStringLiteral("&Factions"));
+    factions->setObjectName(QStringLiteral("FactionsMMItem"));
+    addSetAndFactionChoices(sets, factions, [this](int set, int faction) { chooseSetAndFaction(set, faction); });
+    TheMainToolBar->addSeparator();
+    addToolButton("SaveButton", style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32, 32),
+                  QStringLiteral("Save Mercavia Data|Save Mercavia data to a file."), [this] { SaveToFileClick(); });
+    addToolButton("QueryBuilderButton", style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32),
+                  QStringLiteral("Launch the Query Builder|Launch the  Query Builder to build a custom database query"),
+                  [this] { LaunchQueryBuilder(); });
+
+    // ---- The list's pop-up menu. Its shortcuts act while the list has the
+    // focus; the view shortcuts are the main menu's.
+    TheListViewPopup = new QMenu(TheMainPanel);
+    TheListViewPopup->setObjectName(QStringLiteral("TheListViewPopup"));
+    EditTradeDataPMItem = addMenuItem(TheListViewPopup, "EditTradeDataPMItem", QStringLiteral("Edit Trade Data"),
+                                      [this] { ModifyTradeData(); }, QKeySequence(QStringLiteral("Ctrl+M")));
+    TheListViewPopup->addSeparator();
+    AbilityViewPMItem = addMenuItem(TheListViewPopup, "AbilityViewPMItem", QStringLiteral("Ability View"),
+                                    [this] { OnAbilityViewClick(); }, QKeySequence(QStringLiteral("Ctrl+V")));
+    DescriptionViewPMItem = addMenuItem(TheListViewPopup, "DescriptionViewPMItem", QStringLiteral("Description View"),
+                                        [this] { OnDescriptionViewClick(); }, QKeySequence(QStringLiteral("Ctrl+D")));
+    SuggestionViewPMItem = addMenuItem(TheListViewPopup, "SuggestionViewPMItem", QStringLiteral("Suggestion View"),
+                                       [this] { OnSuggestionViewClick(); }, QKeySequence(QStringLiteral("Ctrl+S")));
+    TheListViewPopup->addSeparator();
+    CompareMinisPMItem = addMenuItem(TheListViewPopup, "CompareMinisPMItem", QStringLiteral("Compare Minis"),
+                                     [this] { OnCompareMiniaturesPMClick(); }, QKeySequence(QStringLiteral("Ctrl+C")));
+    for (QAction* a : {AbilityViewMMItem, DescriptionViewMMItem, SuggestionViewMMItem, AbilityViewPMItem,
+                       DescriptionViewPMItem, SuggestionViewPMItem})
+        a->setCheckable(true);
+    for (auto [key, handler] : {std::pair{"Ctrl+M", &TMercaviaBox::ModifyTradeData},
+                                std::pair{"Ctrl+C", &TMercaviaBox::OnCompareMiniaturesPMClick}}) {
+        auto* shortcut = new QAction(TheListView);
+        shortcut->setShortcut(QKeySequence(QString::fromLatin1(key)));
+        shortcut->setShortcutContext(Qt::WidgetShortcut);
+        connect(shortcut, &QAction::triggered, this, handler);
+        TheListView->addAction(shortcut);
+    }
+    TheListView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TheListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        InitializeTheListViewPopup();
+        TheListViewPopup->popup(TheListView->viewport()->mapToGlobal(pos));
+    });
+    connect(TheListView, &TListView::FocusedRowChanged, this, &TMercaviaBox::TheListViewChange);
+    connect(TheListView, &QTreeWidget::itemDoubleClicked, this, [this] { ModifyTradeData(); });
+    setViewMode(ViewMode::Description);
+    ClearCard();
+}
+
+void TMercaviaBox::Execute(const QString& machineName, CatalogueStore& store, const QRect& ownerBounds)
+{
+    m_MachineName = machineName;
+    m_Store = &store;
+    // A reload frees every record the rows point at: leave before it does.
+    connect(&store, &CatalogueStore::aboutToReload, this, &TMercaviaBox::dropRows);
+    connect(&store, &CatalogueStore::miniatureAboutToBeRemoved, this, &TMercaviaBox::dropRows);
+    placeFromOwner(ownerBounds);
+    exec();
+    disconnect(&store, nullptr, this, nullptr);
+}
+
+void TMercaviaBox::dropRows()
+{
+    TheListView->ClearRows();
+    ClearCard();
+    m_Store = nullptr;
+    reject();
+}
+
+void TMercaviaBox::showEvent(QShowEvent* event)
+{
+    TCollectionListBox::showEvent(event);
+    if (!event->spontaneous() && !m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TMercaviaBox::FormShow()
+{
+    FillTheListView(MiniatureQuery::ForSets(SetIDBits::All));
+    SortByRarity();
+}
+
+void TMercaviaBox::SortByRarity()
+{
+    if (TheListView->RowCount() == 0)
+        return;
+    const int type = MercaviaColumn::Type;
+    TheListView->SetColumnTag(type, TheListView->ColumnTag(type) == 0 ? 1 : 0);
+    OnListColumnClick(type);
+    TheListView->setFocus();
+    TheListView->clearSelection();
+    TheListView->SelectAndFocus(0);
+}
+
+TMiniatureData* TMercaviaBox::RowRecord(QTreeWidgetItem* item)
+{
+    return item ? TListView::RowRecord<TMiniatureData>(item) : nullptr;
+}
+
+void TMercaviaBox::FillTheListView(int setMask, int factionMask, const QString& phrase, bool matchAll,
+                                   int baseMask, int rarityMask, int ownership, uint64_t abilityFilter3,
+                                   uint64_t abilityFilter2, uint64_t abilityFilter1)
+{
+    MiniatureQuery q;
+    q.SetMask = setMask;
+    q.FactionMask = factionMask;
+    q.Phrase = phrase;
+    q.MatchAll = matchAll;
+    q.BaseMask = baseMask;
+    q.RarityMask = rarityMask;
+    q.Ownership = ownership;
+    q.AbilityFilter3 = abilityFilter3;
+    q.AbilityFilter2 = abilityFilter2;
+    q.AbilityFilter1 = abilityFilter1;
+    FillTheListView(q);
+}
+
+void TMercaviaBox::FillTheListView(const MiniatureQuery& query)
+{
+    if (!m_Store)
+        return;
+    ShowPleaseWait();
+    TheListView->BeginUpdate();
+    TheListView->ClearRows();
+    const MiniatureMatcher matches(query);
+    const QList<QIcon>& images = TheListView->SmallImages();
+    QList<QTreeWidgetItem*> rows;
+    int longestFaction = 0, longestSet = 0;
+    for (const auto& owned : m_Store->Miniatures()) {
+        TMiniatureData* r = owned.get();
+        if (!r || !matches(*r))
+            continue;
+        const TradeValues v = ReadTradeValues(m_MachineName, r->Set, r->Number);
+        const QStringList texts{
+            QString::number(r->Number), r->SetDisplay, r->Name, r->Faction, RarityToText(r->Type),
+            QString::number(r->InventoryCount), QString::number(v.Bagged), QString::number(v.Want),
+            QString::number(v.ToTrade), QString::number(v.ToSell), QString::number(v.Price),
+        };
+        rows << TListView::MakeRow(texts, r, FactionToId(r->Faction), &images);
+        longestFaction = std::max(longestFaction, int(r->Faction.size()));
+        longestSet = std::max(longestSet, int(r->SetDisplay.size()));
+    }
+    TheListView->AddRows(rows);
+    finishFill(MercaviaColumn::Faction, MercaviaColumn::Set, longestFaction, longestSet);
+    HidePleaseWait();
+}
+
+void TMercaviaBox::ClearCard()
+{
+    TheAbilityText->Clear();
+    clearMiniatureCard();
+}
+
+void TMercaviaBox::TheListViewChange(QTreeWidgetItem* item)
+{
+    TMiniatureData* r = RowRecord(item);
+    if (!r || !m_Store || item != TheListView->currentItem())
+        return;
+    TheAbilityText->LoadFromString(m_ViewMode == ViewMode::Suggestion    ? r->SquadSuggestions
+                                   : m_ViewMode == ViewMode::Description ? r->Description
+                                                                         : r->SpecialAbilities);
+    fillMiniatureCard(*r, m_Store->Miniatures());
+}
+
+void TMercaviaBox::setViewMode(int mode)
+{
+    m_ViewMode = mode;
+    AbilityViewMMItem->setChecked(mode == ViewMode::Ability);
+    AbilityViewPMItem->setChecked(mode == ViewMode::Ability);
+    DescriptionViewMMItem->setChecked(mode == ViewMode::Description);
+    DescriptionViewPMItem->setChecked(mode == ViewMode::Description);
+    SuggestionViewMMItem->setChecked(mode == ViewMode::Suggestion);
+    SuggestionViewPMItem->setChecked(mode == ViewMode::Suggestion);
+    // The list is this window's focus widget (whether or not the window is
+    // the active one at this moment).
+    if (focusWidget() == TheListView)
+        TheListViewChange(TheListView->currentItem());
+}
+
+void TMercaviaBox::OnAbilityViewClick() { setViewMode(ViewMode::Ability); }
+void TMercaviaBox::OnDescriptionViewClick() { setViewMode(ViewMode::Description); }
+void TMercaviaBox::OnSuggestionViewClick() { setViewMode(ViewMode::Suggestion); }
+
+void TMercaviaBox::chooseSetAndFaction(int setMask, int factionMask)
+{
+    MiniatureQuery q = MiniatureQuery::ForSets(setMask);
+    q.FactionMask = factionMask;
+    FillTheListView(q);
+}
+
+void TMercaviaBox::InitializeTheListViewPopup()
+{
+    for (QAction* a : {EditTradeDataPMItem, AbilityViewPMItem, DescriptionViewPMItem, SuggestionViewPMItem,
+                       CompareMinisPMItem})
+        a->setEnabled(false);
+    const int selected = TheListView->SelCount();
+    if (selected == 1 && RowRecord(TheListView->Selected())) {
+        for (QAction* a : {EditTradeDataPMItem, AbilityViewPMItem, DescriptionViewPMItem, SuggestionViewPMItem})
+            a->setEnabled(true);
+    } else if (selected == 2) {
+        CompareMinisPMItem->setEnabled(true);
+    }
+}
+
+void TMercaviaBox::ModifyTradeData()
+{
+    QTreeWidgetItem* row = TheListView->Selected();
+    TMiniatureData* record = RowRecord(row);
+    if (!record || !m_Store)
+        return;
+    bool saved = false;
+    {
+        TModifyMercaviaBox dialog(this);
+        saved = dialog.Execute(m_Store->Miniatures(), m_MachineName, *record);
+    }
+    if (saved && RowRecord(row) == record)
+        setTradeTexts(row, ReadTradeValues(m_MachineName, record->Set, record->Number));
+    update();
+}
+
+void TMercaviaBox::OnCompareMiniaturesPMClick()
+{
+    QTreeWidgetItem* first = TheListView->Selected();
+    QTreeWidgetItem* second = first ? TheListView->NextSelected(first) : nullptr;
+    if (!RowRecord(first) || !RowRecord(second))
+        return;
+    // The comparison window comes with the miniature compare window.
+    update();
+}
+
+bool TMercaviaBox::IsInventoryEmpty() const
+{
+    if (!m_Store)
+        return true;
+    for (const auto& r : m_Store->Miniatures())
+        if (r && r->InventoryCount != 0)
+            return false;
+    return true;
+}
+
+void TMercaviaBox::LaunchQueryBuilder()
+{
+    // The query builder comes with its own window.
+    update();
+}
+
+void TMercaviaBox::SaveToFileClick()
+{
+    qv::FileDialogOptions options;
+    options.title = QStringLiteral("Astravel® Mercavia Data File");
+    options.filter = QStringLiteral("Astravel® Mercavia Data Files (*.txt)|*.txt|All Files|*.*");
+    options.defaultSuffix = QStringLiteral("txt");
+    options.confirmOverwrite = true;
+    update();
+    const QString path = qv::saveFileName(this, options);
+    if (!path.isEmpty())
+        WriteMercaviaReport(path);
+}
+
+bool TMercaviaBox::WriteMercaviaReport(const QString& fileName)
+{
+    QList<QStringList> rows;
+    rows.reserve(TheListView->RowCount());
+    for (int i = 0; i < TheListView->RowCount(); ++i) {
+        QTreeWidgetItem* row = TheListView->Row(i);
+        QStringList texts;
+        for (int c = 0; c < MercaviaColumn::Count; ++c)
+            texts << row->text(c);
+        rows << texts;
+    }
+    return SaveReportLines(this, fileName, MercaviaReportLines(rows));
+}
+
+void TMercaviaBox::Exit() { close(); }

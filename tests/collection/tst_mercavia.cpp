@@ -1,0 +1,323 @@
+// The trade list and its edit dialog, driven as the player drives them: the
+// opening order, editing the chosen row's record when another record shares
+// its identifier, the typing filter and the check of "Execute", sorting, the
+// report (also onto a file that cannot be replaced) and the list width.
+#include "catalogue/CatalogueStore.h"
+#include "collection/MercaviaBox.h"
+#include "collection/ModifyTradeDataBox.h"
+#include "model/CodeTables.h"
+#include "model/CollectionReports.h"
+#include "model/CollectionRules.h"
+#include "model/RegistryFunctions.h"
+#include "model/ReportWriter.h"
+#include "platform/Dialogs.h"
+#include "platform/THtmlLite.h"
+#include "platform/TListView.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using qvtest::item;
+using qvtest::part;
+
+namespace {
+
+const QString kMachine = QStringLiteral("\\\\LocalMachine");
+
+// A custom record: its picture is a file, and an empty name shows none.
+TMiniatureData* addMini(TMiniatureList& list, const QString& set, int number, const QString& name,
+                        int rarity, int miniId = 0, int owned = 0)
+{
+    auto* r = new TMiniatureData;
+    r->Set = set;
+    r->SetDisplay = set;
+    r->SetID = SetIDBits::Custom;
+    r->IsCustom = true;
+    r->Number = number;
+    r->Name = name;
+    r->Faction = QStringLiteral("Orrinth");
+    r->FactionID = FactionIDBits::Orrinth;
+    r->Type = rarity;
+    r->MiniID = miniId ? miniId : number;
+    r->InventoryCount = owned;
+    r->PlayCost = 10 + number;
+    r->HitPoints = 40;
+    r->Description = QStringLiteral("<p>Description of %1</p>").arg(name);
+    r->SpecialAbilities = QStringLiteral("<p>Abilities of %1</p>").arg(name);
+    r->AbilitiesMask1 = 1;
+    list.Add(r);
+    return r;
+}
+
+// Opens the trade list modally over the store, runs check on it and closes it.
+void withTradeList(CatalogueStore& store, const std::function<void(TMercaviaBox&)>& check)
+{
+    TMercaviaBox box(nullptr);
+    bool ran = false;
+    qvtest::whenModal([&](QWidget*) {
+        check(box);
+        ran = true;
+        box.close();
+    });
+    box.Execute(kMachine, store, QRect(0, 0, 1100, 760));
+    QVERIFY(ran);
+}
+
+QStringList column(TListView* list, int c)
+{
+    QStringList out;
+    for (int i = 0; i < list->RowCount(); ++i)
+        out << list->Row(i)->text(c);
+    return out;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestMercavia : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void opensRarestFirstWithDescriptionCard();
+    void editsTheChosenRowsRecord();
+    void typingFilterAndExecuteCheck();
+    void sortsByClickedColumn();
+    void emptyFillClearsCard();
+    void reportOfTheRowsAndUnwritableFile();
+    void listWidthFrom30Rows();
+    void screenshot();
+};
+
+void TestMercavia::init()
+{
+    qv::setDialogScript({});
+    qv::clearShownBoxes();
+}
+
+void TestMercavia::cleanup() { qv::clearDialogScript(); }
+
+void TestMercavia::opensRarestFirstWithDescriptionCard()
+{
+    CatalogueStore store;
+    addMini(store.Miniatures(), "Alpha", 1, "Corran Vell", RarityBits::Common);
+    addMini(store.Miniatures(), "Alpha", 2, "Hesk Marrow", RarityBits::VeryRare);
+    addMini(store.Miniatures(), "Alpha", 3, "Ilda Fenn", RarityBits::Uncommon);
+    addMini(store.Miniatures(), "Alpha", 4, "Pell Brisk", RarityBits::Rare);
+    addMini(store.Miniatures(), "Alpha", 5, "No Ability", RarityBits::Rare)->AbilitiesMask1 = 0;
+    withTradeList(store, [](TMercaviaBox& box) {
+        TListView* list = box.TheListView;
+        // A record without any ability bit fails the match-any test.
+        QCOMPARE(column(list, MercaviaColumn::Type), QStringList({"VR", "R", "UC", "C"}));
+        QCOMPARE(list->currentItem(), list->Row(0));
+        QCOMPARE(list->SelCount(), 1);
+        QCOMPARE(box.ViewMode(), 2);
+        QVERIFY(item(&box, "DescriptionViewMMItem")->isChecked());
+        QCOMPARE(box.TheAbilityText->DocumentText().trimmed(), QStringLiteral("Description of Hesk Marrow"));
+        QCOMPARE(part<QLabel*>(&box, "TheSetNumberBox")->text(), QStringLiteral("2/5"));
+        item(&box, "AbilityViewMMItem")->trigger();
+        QCOMPARE(box.TheAbilityText->DocumentText().trimmed(), QStringLiteral("Abilities of Hesk Marrow"));
+        // A set choice refills in catalogue order.
+        item(&box, "AllFactionsMMItem")->trigger();
+        QCOMPARE(column(list, MercaviaColumn::Number), QStringList({"1", "2", "3", "4"}));
+    });
+}
+
+void TestMercavia::editsTheChosenRowsRecord()
+{
+    CatalogueStore store;
+    // Two records share one identifier; the earlier one comes first in the list.
+    TMiniatureData* earlier = addMini(store.Miniatures(), "Alpha", 7, "Tarn Oakum", RarityBits::Common, 0x777, 2);
+    TMiniatureData* chosen = addMini(store.Miniatures(), "Beta", 9, "Vey Sollen", RarityBits::Common, 0x777, 4);
+    QVERIFY(WriteTradeValues(kMachine, earlier->Set, earlier->Number, {5, 5, 5, 5, 5}));
+
+    withTradeList(store, [&](TMercaviaBox& box) {
+        item(&box, "AllSetsMMItem")->trigger();
+        TListView* list = box.TheListView;
+        list->SelectAndFocus(1);
+        QCOMPARE(TMercaviaBox::RowRecord(list->Row(1)), chosen);
+        bool shown = false;
+        qvtest::whenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<TModifyMercaviaBox*>(w);
+            QVERIFY(dialog);
+            shown = true;
+            QCOMPARE(dialog->TheNameBox->text(), QStringLiteral("Vey Sollen"));
+            QCOMPARE(dialog->HaveEditBox->text(), QStringLiteral("0"));   // read from the store
+            QCOMPARE(dialog->WantEditBox->text(), QStringLiteral("0"));
+            QVERIFY(dialog->HaveEditBox->isReadOnly());
+            dialog->WantEditBox->setText("3");
+            dialog->BaggedEditBox->setText("1");
+            dialog->ToTradeEditBox->setText("0");
+            dialog->ToSellEditBox->setText("2");
+            dialog->PriceEditBox->setText("15");
+            dialog->ExecuteButton->click();
+        });
+        item(&box, "EditTradeDataPMItem")->trigger();
+        QVERIFY(shown);
+        const TradeValues saved{1, 3, 0, 2, 15};
+        QCOMPARE(ReadTradeValues(kMachine, "Beta", 9), saved);
+        QCOMPARE(ReadTradeValues(kMachine, "Alpha", 7), TradeValues({5, 5, 5, 5, 5}));
+        QTreeWidgetItem* row = list->Row(1);
+        QCOMPARE(row->text(MercaviaColumn::Bag), QStringLiteral("1"));
+        QCOMPARE(row->text(MercaviaColumn::Want), QStringLiteral("3"));
+        QCOMPARE(row->text(MercaviaColumn::ToTrade), QStringLiteral("0"));
+        QCOMPARE(row->text(MercaviaColumn::ToSell), QStringLiteral("2"));
+        QCOMPARE(row->text(MercaviaColumn::Price), QStringLiteral("15"));
+        QCOMPARE(row->text(MercaviaColumn::Have), QStringLiteral("4"));
+        QCOMPARE(list->Row(0)->text(MercaviaColumn::Want), QStringLiteral("5"));
+    });
+}
+
+void TestMercavia::typingFilterAndExecuteCheck()
+{
+    TMiniatureList list;
+    TMiniatureData* r = addMini(list, "Gamma", 3, "Ossa Wend", RarityBits::Common);
+    TModifyMercaviaBox dialog(nullptr);
+    bool checked = false;
+    qvtest::whenModal([&](QWidget*) {
+        QLineEdit* want = dialog.WantEditBox;
+        QCOMPARE(QApplication::focusWidget(), want);
+        want->selectAll();
+        QTest::keyClicks(want, "12a");
+        QCOMPARE(want->text(), QStringLiteral("12"));
+        QTest::keyClicks(want, "-");   // negative values are refused
+        QCOMPARE(want->text(), QStringLiteral("12"));
+        dialog.ToSellEditBox->clear();   // clearing is allowed while typing
+        dialog.ExecuteButton->click();
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QCOMPARE(qv::shownBoxes()[0].text, QStringLiteral("Enter a numeric value."));
+        QCOMPARE(qv::shownBoxes()[0].flags, qv::MbOk | qv::MbIconError);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(QApplication::focusWidget(), dialog.ToSellEditBox);
+        QVERIFY(!RegKeyExists(QStringLiteral("Software\\Quorvex\\Mercavia\\Gamma")));
+        checked = true;
+        dialog.CancelButton->click();
+    });
+    QVERIFY(!dialog.Execute(list, kMachine, *r));
+    QVERIFY(checked);
+    QVERIFY(!RegKeyExists(QStringLiteral("Software\\Quorvex\\Mercavia\\Gamma")));
+}
+
+void TestMercavia::sortsByClickedColumn()
+{
+    CatalogueStore store;
+    for (int i = 1; i <= 4; ++i) {
+        TMiniatureData* r = addMini(store.Miniatures(), "Delta", i, QStringLiteral("Name %1").arg(QChar('A' + i)),
+                                    i == 1 ? RarityBits::VeryRare : i == 2 ? RarityBits::Common : RarityBits::Rare);
+        QVERIFY(WriteTradeValues(kMachine, r->Set, r->Number, {0, 0, 0, 0, i * 7 % 5}));
+    }
+    withTradeList(store, [](TMercaviaBox& box) {
+        TListView* list = box.TheListView;
+        box.OnListColumnClick(MercaviaColumn::Price);
+        QCOMPARE(column(list, MercaviaColumn::Price), QStringList({"4", "3", "2", "1"}));
+        box.OnListColumnClick(MercaviaColumn::Price);
+        QCOMPARE(column(list, MercaviaColumn::Price), QStringList({"1", "2", "3", "4"}));
+        // The opening sort used the flag 0, so the first click puts "C" first.
+        box.OnListColumnClick(MercaviaColumn::Type);
+        QCOMPARE(column(list, MercaviaColumn::Type).first(), QStringLiteral("C"));
+        box.OnListColumnClick(MercaviaColumn::Type);
+        QCOMPARE(column(list, MercaviaColumn::Type).first(), QStringLiteral("VR"));
+        box.OnListColumnClick(MercaviaColumn::Name);
+        QCOMPARE(column(list, MercaviaColumn::Name).first(), QStringLiteral("Name E"));
+    });
+}
+
+void TestMercavia::emptyFillClearsCard()
+{
+    CatalogueStore store;
+    addMini(store.Miniatures(), "Alpha", 1, "Corran Vell", RarityBits::Common);
+    withTradeList(store, [](TMercaviaBox& box) {
+        QVERIFY(!part<QLabel*>(&box, "TheNameBox")->text().isEmpty());
+        item(&box, "DravikMMItem")->trigger();
+        QCOMPARE(box.TheListView->RowCount(), 0);
+        QCOMPARE(part<QLabel*>(&box, "TheNameBox")->text(), QString());
+        QCOMPARE(part<QLabel*>(&box, "TheHitPointsBox")->text(), QStringLiteral("Hit Points:  "));
+        QCOMPARE(part<QLabel*>(&box, "TheDamageBox")->text(), QStringLiteral("  Damage:  "));
+        QCOMPARE(part<QLabel*>(&box, "TheAttackBox")->text(), QStringLiteral("     Attack:  "));
+        QCOMPARE(part<QLabel*>(&box, "TheDefenseBox")->text(), QStringLiteral("  Defense:  "));
+        QCOMPARE(box.TheAbilityText->DocumentText(), QString());
+    });
+}
+
+void TestMercavia::reportOfTheRowsAndUnwritableFile()
+{
+    CatalogueStore store;
+    TMiniatureData* r = addMini(store.Miniatures(), "Echo", 12, "Drel Amberley", RarityBits::Uncommon, 0, 2);
+    QVERIFY(WriteTradeValues(kMachine, r->Set, r->Number, {1, 3, 0, 2, 15}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("trade.txt");
+    qv::DialogScript script;
+    script.answerFile = [&](const qv::ShownBox&) { return QStringList{path}; };
+    qv::setDialogScript(script);
+    withTradeList(store, [&](TMercaviaBox& box) {
+        item(&box, "SaveToFileMMItem")->trigger();
+        const QList<qv::ShownBox> boxes = qv::shownBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, QStringLiteral("save"));
+        QCOMPARE(boxes[0].text, QStringLiteral("Astravel® Mercavia Data File"));
+        QCOMPARE(boxes[0].fileOptions.defaultSuffix, QStringLiteral("txt"));
+        const QList<QByteArray> lines = readAll(path).split('\n');
+        QCOMPARE(lines.size(), 6);   // four head lines, one row, and the end of the last line
+        QCOMPARE(lines[4], QByteArray("12 Echo Drel Amberley                  Orrinth       UC    2    3    1    0     2    15\r"));
+
+        // A file that cannot be replaced: "File Open Error", the system text,
+        // and the old report stays whole.
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        const QByteArray before = readAll(path);
+        qv::clearShownBoxes();
+        QVERIFY(!box.WriteMercaviaReport(path));
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QCOMPARE(qv::shownBoxes()[0].text, QStringLiteral("File Open Error: Access is denied."));
+        QCOMPARE(qv::shownBoxes()[0].flags, qv::MbIconError);
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(box.TheListView->RowCount(), 1);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
+}
+
+void TestMercavia::listWidthFrom30Rows()
+{
+    for (int rows : {29, 30}) {
+        CatalogueStore store;
+        for (int i = 1; i <= rows; ++i)
+            addMini(store.Miniatures(), "Foxtrot", i, QStringLiteral("Figure %1").arg(i), RarityBits::Common);
+        withTradeList(store, [rows](TMercaviaBox& box) {
+            int sum = 0;
+            for (int c = 0; c < box.TheListView->ColumnCount(); ++c)
+                sum += box.TheListView->ColumnWidth(c);
+            QCOMPARE(box.TheListView->property("designedWidth").toInt(), sum + (rows >= 30 ? 18 : 0));
+        });
+    }
+}
+
+void TestMercavia::screenshot()
+{
+    CatalogueStore store;
+    const char* names[] = {"Corran Vell", "Hesk Marrow", "Ilda Fenn", "Pell Brisk", "Saro Quill", "Temm Ashgrove"};
+    int n = 0;
+    for (const char* name : names)
+        addMini(store.Miniatures(), "Alpha", ++n, QString::fromLatin1(name), 1 << (n % 4), 0, n % 3);
+    withTradeList(store, [](TMercaviaBox& box) {
+        QDir().mkpath("/tmp/shots");
+        box.grab().save("/tmp/shots/TMercaviaBox.png");
+        box.setWindowState(Qt::WindowMaximized);
+        QApplication::processEvents();
+        box.grab().save("/tmp/shots/TMercaviaBox_max.png");
+        qvtest::whileModal([](QWidget* w) { w->grab().save("/tmp/shots/TModifyMercaviaBox.png"); });
+        box.ModifyTradeData();
+    });
+}
+
+QTEST_MAIN(TestMercavia)
+#include "tst_mercavia.moc"

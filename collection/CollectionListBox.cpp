@@ -5,6 +5,7 @@
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
 #include "platform/QvApplication.h"
+#include "ui/WindowUtilities.h"
 #include "platform/TListView.h"
 
 #include <QApplication>

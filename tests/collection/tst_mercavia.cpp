@@ -28,6 +28,17 @@ using qvtest::part;
 
 namespace {
 
+// Closes the window when the check ends, also when a failed comparison
+// returns early, so that a failure never leaves a modal loop running.
+struct CloseAtEnd {
+    QWidget* window;
+    ~CloseAtEnd()
+    {
+        if (window->isVisible())
+            window->close();
+    }
+};
+
 const QString kMachine = QStringLiteral("\\\\LocalMachine");
 
 // A custom record: its picture is a file, and an empty name shows none.
@@ -61,9 +72,9 @@ void withTradeList(CatalogueStore& store, const std::function<void(TMercaviaBox&
     TMercaviaBox box(nullptr);
     bool ran = false;
     qvtest::whenModal([&](QWidget*) {
-        check(box);
+        CloseAtEnd closer{&box};
         ran = true;
-        box.close();
+        check(box);
     });
     box.Execute(kMachine, store, QRect(0, 0, 1100, 760));
     QVERIFY(ran);
@@ -102,6 +113,8 @@ private Q_SLOTS:
 
 void TestMercavia::init()
 {
+    // Each case starts from an empty store of trade values.
+    QVERIFY(RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QString::fromLatin1(MercaviaKeyPath)));
     qv::setDialogScript({});
     qv::clearShownBoxes();
 }
@@ -149,6 +162,7 @@ void TestMercavia::editsTheChosenRowsRecord()
         QCOMPARE(TMercaviaBox::RowRecord(list->Row(1)), chosen);
         bool shown = false;
         qvtest::whenModal([&](QWidget* w) {
+            CloseAtEnd closer{w};
             auto* dialog = qobject_cast<TModifyMercaviaBox*>(w);
             QVERIFY(dialog);
             shown = true;
@@ -186,6 +200,7 @@ void TestMercavia::typingFilterAndExecuteCheck()
     TModifyMercaviaBox dialog(nullptr);
     bool checked = false;
     qvtest::whenModal([&](QWidget*) {
+        CloseAtEnd closer{&dialog};
         QLineEdit* want = dialog.WantEditBox;
         QCOMPARE(QApplication::focusWidget(), want);
         want->selectAll();

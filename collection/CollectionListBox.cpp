@@ -1,7 +1,7 @@
 #include "collection/CollectionListBox.h"
 
-#include "mainwin/CardStyle.h"
-#include "mainwin/SplashDialog.h"
+#include "ui/CardStyle.h"
+#include "ui/SplashDialog.h"
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
 #include "platform/QvApplication.h"

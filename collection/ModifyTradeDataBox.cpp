@@ -1,7 +1,7 @@
 #include "collection/ModifyTradeDataBox.h"
 
 #include "collection/CollectionListBox.h"
-#include "mainwin/CardStyle.h"
+#include "ui/CardStyle.h"
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"

@@ -4,7 +4,7 @@
 #include "ui/CardStyle.h"
 #include "ui/MiniatureRows.h"
 #include "model/MiniatureList.h"
-#include "mainwin/SplashDialog.h"
+#include "ui/SplashDialog.h"
 #include "model/CodeTables.h"
 #include "model/CustomFiles.h"
 #include "model/RegistryFunctions.h"

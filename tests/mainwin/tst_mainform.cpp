@@ -5,7 +5,7 @@
 #include "MainwinFixture.h"
 
 #include "ui/CardStyle.h"
-#include "mainwin/SplashDialog.h"
+#include "ui/SplashDialog.h"
 #include "ui/MiniatureRows.h"
 #include "model/MiniatureList.h"
 #include "mainwin/mainform.h"

@@ -1,4 +1,4 @@
-#include "mainwin/SplashDialog.h"
+#include "ui/SplashDialog.h"
 
 #include "platform/Dialogs.h"
 

@@ -4,7 +4,9 @@
 #include "model/Utilities.h"
 #include "ui/WindowUtilities.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QPixmap>
 #include <algorithm>
 #include <exception>
@@ -99,6 +101,9 @@ void TSquadPictureBox::Execute(const TMiniatureList* list, const std::vector<con
     m_SquadName = squadName;
     const Grid grid = GridFor(int(members->size()));
     setFixedSize(grid.ClientSize);
+    // Centred on the desktop, not on the owner.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     exec();
 }
 

@@ -21,7 +21,6 @@ inline constexpr char SquadReportHeader[] =
 inline constexpr char SquadReportRule[] =
     "-- ----- ------------------------------------ ------------ ----  --- --- --- ---";
 inline constexpr char SquadCommanderEffectsHeading[] = "Squad Commander Effects";
-inline constexpr char CommanderTextError[] = "Error Building Commander String";
 
 // The first seven lines: title, an empty line, "Squad Name: ", "Squad
 // Faction: " and "Squad Value: " with the texts as the saved-squad list shows

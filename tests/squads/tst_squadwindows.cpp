@@ -631,6 +631,18 @@ void TestSquadWindows::compareWindow()
         compare.OnListColumnClick(top, TSquadCompareBox::CostColumn);
         const QStringList costs = column(top, TSquadCompareBox::CostColumn);
         QVERIFY(costs.first().toInt() <= costs.last().toInt());
+        // The help keys open the three help windows over the comparison.
+        for (const auto& [key, help] : {std::pair{Qt::Key_F1, "TGlossaryOfTermsBox"},
+                                        std::pair{Qt::Key_F2, "TSelvarCounselingBox"},
+                                        std::pair{Qt::Key_F3, "TFrequentlyAskedQuestionsBox"}}) {
+            QString opened;
+            onNextModal([&opened](QWidget* box) {
+                opened = QString::fromLatin1(box->metaObject()->className());
+                box->close();
+            });
+            QTest::keyClick(bottom, key);
+            QCOMPARE(opened, QString::fromLatin1(help));
+        }
     });
     compare.Execute(m_store, QStringLiteral("Tergavin"), QRect(10, 20, 1200, 780), QStringLiteral("Kholvari War Machine"));
 }

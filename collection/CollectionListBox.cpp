@@ -163,7 +163,8 @@ TCollectionListBox::TCollectionListBox(QWidget* owner, const QString& objectName
     listFont.setPointSize(8);
     TheListView->setFont(listFont);
     TheListView->header()->setFont(listFont);
-    TheListView->setIconSize(QSize(14, 14));
+    // Room for two digits beside the image in the 34-pixel number column.
+    TheListView->setIconSize(QSize(12, 12));
     TheListView->SetSmallImages(MakeFactionIcons(16));
     for (const CollectionColumn& c : m_columns)
         TheListView->AddColumn(QString::fromLatin1(c.Caption), c.Width, c.MinWidth, c.MaxWidth);

@@ -1,6 +1,7 @@
 #include "collection/MercaviaBox.h"
 
 #include "collection/ModifyTradeDataBox.h"
+#include "collection/QueryBuilderBox.h"
 #include "collection/ReportSaving.h"
 #include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
@@ -324,7 +325,15 @@ bool TMercaviaBox::IsInventoryEmpty() const
 
 void TMercaviaBox::LaunchQueryBuilder()
 {
-    // The query builder comes with its own window.
+    // Each query starts afresh: nothing of an earlier one is kept.
+    MiniatureQuery query;
+    bool ok = false;
+    {
+        TQueryBuilderBox box(this);
+        ok = box.Execute(IsInventoryEmpty(), OwnershipFilter::All, FactionIDBits::All, query);
+    }
+    if (ok)
+        FillTheListView(query);
     update();
 }
 

@@ -22,6 +22,7 @@
 #include "squads/SquadViewerBox.h"
 #include "collection/AVAboutBox.h"
 #include "collection/ExportInfoBox.h"
+#include "collection/InventoryOverviewBox.h"
 #include "collection/MercaviaBox.h"
 #include "collection/OpenBoosterBox.h"
 #include "model/BoosterDraw.h"
@@ -996,7 +997,13 @@ void TForm1::ShowHiddenPicture(bool& shownFlag, const QString& resourceName)
 // ============================================================================
 
 void TForm1::OnVoidclashClick() {}
-void TForm1::LaunchInventoryOverview() {}
+void TForm1::LaunchInventoryOverview()
+{
+    auto box = std::make_unique<TInventoryOverviewBox>(this);
+    box->Execute(m_MachineName, Store(), geometry());
+    box.reset();
+    update();
+}
 void TForm1::LaunchMercavia()
 {
     auto box = std::make_unique<TMercaviaBox>(this);

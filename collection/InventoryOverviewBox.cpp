@@ -1,0 +1,337 @@
+#include "collection/InventoryOverviewBox.h"
+
+#include "catalogue/CatalogueStore.h"
+#include "collection/ReportSaving.h"
+#include "model/CodeTables.h"
+#include "model/CollectionReports.h"
+#include "model/Utilities.h"
+#include "platform/Dialogs.h"
+#include "platform/TListView.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QLegend>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QRadialGradient>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace Column {
+enum : int { Number, Set, Name, Faction, Have, Type, Cost, HitPoints, Ratio, Force, Defense, Attack, Damage };
+}
+
+const QList<CollectionColumn>& overviewColumns()
+{
+    static const QList<CollectionColumn> columns{
+        {"#", 34, 34, 34, ColumnSort::Number},
+        {"Set", 55, 50, 120, ColumnSort::Text},
+        {"Name", 220, 220, 220, ColumnSort::Text},
+        {"Faction", 40, 40, 150, ColumnSort::Text},
+        {"Have", 38, 38, 38, ColumnSort::Number},
+        {"Type", 36, 36, 36, ColumnSort::Rarity},
+        {"Cost", 33, 33, 33, ColumnSort::Number},
+        {"Hit Pts", 43, 43, 43, ColumnSort::Number},
+        {"HP/C", 40, 40, 40, ColumnSort::Text},
+        {"Force", 39, 39, 39, ColumnSort::Number},
+        {"Def", 32, 32, 32, ColumnSort::Number},
+        {"Att", 32, 32, 32, ColumnSort::Number},
+        {"Dam", 34, 34, 34, ColumnSort::Number},
+    };
+    return columns;
+}
+
+const QColor kPanelGrey(223, 223, 223);
+
+QBrush sliceBrush(const QColor& colour)
+{
+    QRadialGradient gradient(0.5, 0.5, 0.5);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0.0, colour.lighter(150));
+    gradient.setColorAt(1.0, colour);
+    return QBrush(gradient);
+}
+
+} // namespace
+
+TInventoryOverviewBox::TInventoryOverviewBox(QWidget* owner)
+    : TCollectionListBox(owner, QStringLiteral("TInventoryOverviewBox"),
+                         QStringLiteral("Astravel® Miniature Inventory Overview"), overviewColumns(),
+                         MiniatureStatLabels())
+{
+    // ---- The chart where the other cards show their text
+    auto* panel = new QVBoxLayout(TheAbilitiesPanel);
+    panel->setContentsMargins(4, 4, 4, 4);
+    panel->setSpacing(2);
+    TheSeries = new QPieSeries(this);
+    TheSeries->setObjectName(QStringLiteral("TheSeries"));
+    TheSeries->setPieSize(0.8);
+    auto* chart = new QChart;
+    chart->addSeries(TheSeries);
+    chart->setBackgroundBrush(kPanelGrey);
+    chart->setPlotAreaBackgroundBrush(kPanelGrey);
+    chart->setPlotAreaBackgroundVisible(true);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setBackgroundVisible(false);
+    QFont legendFont = chart->legend()->font();
+    legendFont.setPixelSize(12);
+    chart->legend()->setFont(legendFont);
+    TheChart = new QChartView(chart, TheAbilitiesPanel);
+    TheChart->setObjectName(QStringLiteral("TheChart"));
+    TheChart->setRenderHint(QPainter::Antialiasing);
+    TheChart->setFrameShape(QFrame::NoFrame);
+    TheChart->setBackgroundBrush(kPanelGrey);
+    TheChart->setInteractive(false);
+    panel->addWidget(TheChart, 1);
+    TheChartFoot = new QLabel(TheAbilitiesPanel);
+    TheChartFoot->setObjectName(QStringLiteral("TheChartFoot"));
+    QFont foot = TheChartFoot->font();
+    foot.setPixelSize(12);
+    foot.setBold(true);
+    TheChartFoot->setFont(foot);
+    TheChartFoot->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette black = TheChartFoot->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    TheChartFoot->setPalette(black);
+    panel->addWidget(TheChartFoot);
+
+    TheChartTimer = new QTimer(this);
+    TheChartTimer->setObjectName(QStringLiteral("TheChartTimer"));
+    TheChartTimer->setInterval(1000);
+    connect(TheChartTimer, &QTimer::timeout, this, &TInventoryOverviewBox::OnTheChartTimer);
+    TheChartTimer->start();
+
+    // ---- Menus and tool bar
+    QMenu* commands = TheMainMenu->addMenu(QStringLiteral("&Commands"));
+    commands->setObjectName(QStringLiteral("CommandsMMItem"));
+    addMenuItem(commands, "SaveToFileMMItem", QStringLiteral("Save to Text File"), [this] { SaveToTextFileClick(); });
+    addMenuItem(commands, "SaveToCSVMMItem", QStringLiteral("Save to CSV File"), [this] { SaveToCSVFileClick(); });
+    commands->addSeparator();
+    ShowMissingMMItem = addMenuItem(commands, "ShowMissingMMItem", QStringLiteral("Show Missing Only"),
+                                    [this] { OnShowMissingOnlyClick(); });
+    ShowHaveMMItem = addMenuItem(commands, "ShowHaveMMItem", QStringLiteral("Show Have Only"),
+                                 [this] { OnShowHaveOnlyClick(); });
+    ShowBothMMItem = addMenuItem(commands, "ShowBothMMItem", QStringLiteral("Show Both"),
+                                 [this] { OnShowBothClick(); });
+    for (QAction* a : {ShowMissingMMItem, ShowHaveMMItem, ShowBothMMItem})
+        a->setCheckable(true);
+    ShowBothMMItem->setChecked(true);
+    commands->addSeparator();
+    addMenuItem(commands, "ExitMMItem", QStringLiteral("E&xit"), [this] { Exit(); });
+    QMenu* sets = TheMainMenu->addMenu(QStringLiteral("&Sets"));
+    sets->setObjectName(QStringLiteral("SetsMMItem"));
+    QMenu* factions = TheMainMenu->addMenu(QStringLiteral("&Factions"));
+    factions->setObjectName(QStringLiteral("FactionsMMItem"));
+    addSetAndFactionChoices(sets, factions, [this](int set, int faction) { chooseSetAndFaction(set, faction); });
+
+    connect(TheListView, &TListView::FocusedRowChanged, this, &TInventoryOverviewBox::TheListViewChange);
+    ClearCard();
+}
+
+TInventoryOverviewBox::~TInventoryOverviewBox()
+{
+    TheChartTimer->stop();
+    TheSeries->clear();
+}
+
+void TInventoryOverviewBox::Execute(const QString& machineName, CatalogueStore& store, const QRect& ownerBounds)
+{
+    m_MachineName = machineName;
+    m_Store = &store;
+    m_OwnershipFilter = OwnershipFilter::All;
+    m_SetMask = -1;
+    connect(&store, &CatalogueStore::aboutToReload, this, &TInventoryOverviewBox::dropRows);
+    connect(&store, &CatalogueStore::miniatureAboutToBeRemoved, this, &TInventoryOverviewBox::dropRows);
+    placeFromOwner(ownerBounds);
+    exec();
+    disconnect(&store, nullptr, this, nullptr);
+}
+
+void TInventoryOverviewBox::dropRows()
+{
+    TheListView->ClearRows();
+    TheSeries->clear();
+    ClearCard();
+    m_Store = nullptr;
+    reject();
+}
+
+void TInventoryOverviewBox::showEvent(QShowEvent* event)
+{
+    TCollectionListBox::showEvent(event);
+    if (!event->spontaneous() && !m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TInventoryOverviewBox::fillAll()
+{
+    MiniatureQuery q = MiniatureQuery::ForSets(SetIDBits::All);
+    q.Ownership = m_OwnershipFilter;
+    FillTheListView(q);
+}
+
+void TInventoryOverviewBox::FormShow()
+{
+    fillAll();
+    SortByType();
+    UpdateChart(-1, -1);
+}
+
+void TInventoryOverviewBox::chooseSetAndFaction(int setMask, int factionMask)
+{
+    MiniatureQuery q = MiniatureQuery::ForSets(setMask);
+    q.FactionMask = factionMask;
+    q.Ownership = m_OwnershipFilter;
+    FillTheListView(q);
+    UpdateChart(setMask, factionMask);
+}
+
+void TInventoryOverviewBox::chooseOwnership(int filter, QAction* item)
+{
+    m_OwnershipFilter = filter;
+    for (QAction* a : {ShowMissingMMItem, ShowHaveMMItem, ShowBothMMItem})
+        a->setChecked(a == item);
+    fillAll();
+    SortByType();
+    UpdateChart(-1, -1);
+}
+
+void TInventoryOverviewBox::OnShowMissingOnlyClick() { chooseOwnership(OwnershipFilter::NotOwned, ShowMissingMMItem); }
+void TInventoryOverviewBox::OnShowHaveOnlyClick() { chooseOwnership(OwnershipFilter::Owned, ShowHaveMMItem); }
+void TInventoryOverviewBox::OnShowBothClick() { chooseOwnership(OwnershipFilter::All, ShowBothMMItem); }
+
+void TInventoryOverviewBox::FillTheListView(const MiniatureQuery& query)
+{
+    m_SetMask = query.SetMask;
+    if (!m_Store)
+        return;
+    ShowPleaseWait();
+    TheListView->BeginUpdate();
+    TheListView->ClearRows();
+    const MiniatureMatcher matches(query);
+    const QList<QIcon>& images = TheListView->SmallImages();
+    QList<QTreeWidgetItem*> rows;
+    int longestFaction = 0, longestSet = 0;
+    for (const auto& owned : m_Store->Miniatures()) {
+        TMiniatureData* r = owned.get();
+        if (!r || !matches(*r))
+            continue;
+        const QStringList texts{
+            QString::number(r->Number), r->SetDisplay, r->Name, r->Faction,
+            QString::number(r->InventoryCount), RarityToText(r->Type), QString::number(r->PlayCost),
+            QString::number(r->HitPoints), FormatRatio(r->HitPoints, r->PlayCost),
+            QString::number(r->ForcePoints), QString::number(r->Defense), QString::number(r->Attack),
+            QString::number(r->Damage),
+        };
+        rows << TListView::MakeRow(texts, r, FactionToId(r->Faction), &images);
+        longestFaction = std::max(longestFaction, int(r->Faction.size()));
+        longestSet = std::max(longestSet, int(r->SetDisplay.size()));
+    }
+    TheListView->AddRows(rows);
+    finishFill(Column::Faction, Column::Set, longestFaction, longestSet);
+    HidePleaseWait();
+}
+
+void TInventoryOverviewBox::SortByType()
+{
+    if (TheListView->RowCount() == 0)
+        return;
+    TheListView->SetColumnTag(Column::Type, TheListView->ColumnTag(Column::Type) == 0 ? 1 : 0);
+    OnListColumnClick(Column::Type);
+    TheListView->setFocus();
+    TheListView->clearSelection();
+    TheListView->SelectAndFocus(0);
+}
+
+void TInventoryOverviewBox::ClearCard() { clearMiniatureCard(); }
+
+void TInventoryOverviewBox::TheListViewChange(QTreeWidgetItem* item)
+{
+    auto* r = item ? TListView::RowRecord<TMiniatureData>(item) : nullptr;
+    if (!r || !m_Store || item != TheListView->currentItem())
+        return;
+    fillMiniatureCard(*r, m_Store->Miniatures());
+}
+
+void TInventoryOverviewBox::UpdateChart(int setMask, int factionMask)
+{
+    TheSeries->clear();
+    const InventoryCounts counts =
+        m_Store ? CountInventory(m_Store->Miniatures(), setMask, factionMask) : InventoryCounts{};
+    QPieSlice* owned = TheSeries->append(OwnedSliceLabel(counts.OwnedPercent()), counts.Owned);
+    owned->setBrush(sliceBrush(QColor(0, 128, 0)));
+    QPieSlice* missing =
+        TheSeries->append(MissingSliceLabel(counts.MissingPercent()), counts.Total - counts.Owned);
+    missing->setBrush(sliceBrush(QColor(255, 0, 0)));
+    for (QPieSlice* s : {owned, missing})
+        s->setBorderColor(QColor(96, 96, 96));
+    applyAngle();
+    TheChartFoot->setText(ChartFootText(setMask, factionMask, counts.Figures));
+}
+
+QString TInventoryOverviewBox::FootText() const { return TheChartFoot->text(); }
+
+void TInventoryOverviewBox::applyAngle()
+{
+    // The angle turns the pie against the clock as it falls.
+    TheSeries->setPieStartAngle(m_Angle);
+    TheSeries->setPieEndAngle(m_Angle + 360);
+}
+
+void TInventoryOverviewBox::OnTheChartTimer()
+{
+    m_Angle = NextPieAngle(m_Angle);
+    applyAngle();
+}
+
+void TInventoryOverviewBox::SaveToTextFileClick()
+{
+    qv::FileDialogOptions options;
+    options.title = QStringLiteral("Astravel® Miniature File");
+    options.filter = QStringLiteral("Astravel® Miniature Files (*.txt)|*.txt|All Files|*.*");
+    options.defaultSuffix = QStringLiteral("txt");
+    options.confirmOverwrite = true;
+    update();
+    const QString path = qv::saveFileName(this, options);
+    if (!path.isEmpty())
+        WriteInventoryReport(path);
+}
+
+void TInventoryOverviewBox::SaveToCSVFileClick()
+{
+    qv::FileDialogOptions options;
+    options.title = QStringLiteral("Astravel® Mercavia CSV File");
+    options.filter = QStringLiteral("Astravel® Mercavia CSV Files (*.csv)|*.csv|All Files|*.*");
+    options.defaultSuffix = QStringLiteral("csv");
+    options.confirmOverwrite = true;
+    update();
+    const QString path = qv::saveFileName(this, options);
+    if (!path.isEmpty())
+        WriteInventoryCsvReport(path);
+}
+
+bool TInventoryOverviewBox::WriteInventoryReport(const QString& fileName)
+{
+    if (!m_Store)
+        return false;
+    return SaveReportLines(this, fileName, InventoryReportLines(m_Store->Miniatures(), m_SetMask));
+}
+
+bool TInventoryOverviewBox::WriteInventoryCsvReport(const QString& fileName)
+{
+    if (!m_Store)
+        return false;
+    return SaveReportLines(this, fileName, InventoryCsvLines(m_Store->Miniatures(), m_SetMask));
+}
+
+void TInventoryOverviewBox::Exit() { close(); }

@@ -590,6 +590,12 @@ void TestCatalogueData::facts()
         v.check(a->Name == b->Name && a->FlavorText == b->FlavorText && a->Description == b->Description
                     && a->SquadSuggestions == b->SquadSuggestions && a->CommanderEffect == b->CommanderEffect,
                 a, "a literal text changed with the language");
+        // One quote style in the English literals (typographic quotes), and
+        // the Gorvantis literals use the typographic apostrophe throughout.
+        const QString literals = a->Name + a->FlavorText + a->Description + a->SquadSuggestions + a->CommanderEffect;
+        v.check(!literals.contains(QLatin1Char('"')), a, "straight quotes in a literal text");
+        if (a->Set == QLatin1String("Gorvantis"))
+            v.check(!literals.contains(QLatin1Char('\'')), a, "straight apostrophe in a Gorvantis literal text");
         // A French card text from the string table keeps the layout under
         // French titles.
         if (language == French && a->SpecialAbilities != b->SpecialAbilities) {

@@ -3,8 +3,6 @@
 // squads and a few squads of our own.
 #include "catalogue/CatalogueCast.h"
 #include "catalogue/CatalogueStore.h"
-#include "mainwin/mainform.h"
-#include "model/MiniatureList.h"
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
 #include "model/ReportWriter.h"
@@ -179,7 +177,6 @@ private Q_SLOTS:
     void pictureWithoutLists();
     void compareWindow();
     void compareWithEmptySquads();
-    void mainWindowLaunchesTheViewer();
 };
 
 void TestSquadWindows::initTestCase()
@@ -674,35 +671,6 @@ void TestSquadWindows::compareWithEmptySquads()
             QCOMPARE(box(w, name), QStringLiteral("0"));
     });
     compare.Execute(m_store, QStringLiteral("Empty"), QRect(0, 0, 1000, 700), QStringLiteral("Nobody"));
-}
-
-// The main window's launcher: no squad saved gives message 2010; View lists
-// the squad's members in the main list.
-void TestSquadWindows::mainWindowLaunchesTheViewer()
-{
-    TForm1 form;
-    form.show();
-    QApplication::processEvents();
-    RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QString::fromLatin1(SquadsKeyPath));
-    qv::clearShownBoxes();
-    qvtest::item(&form, "SquadViewerMMItem")->trigger();
-    QCOMPARE(qv::shownBoxes().size(), 1);
-    QCOMPARE(qv::shownBoxes().first().text, QStringLiteral("There are currently no saved squads to view."));
-
-    const TMiniatureData* cheap = m_store.Miniatures().Items(0);
-    const TMiniatureData* dear = m_store.Miniatures().Items(1);
-    QVERIFY(cheap->PlayCost != dear->PlayCost);
-    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Pair"), QStringLiteral("Orrinth"), 100,
-                                    {cheap->MiniID, dear->MiniID})));
-    qvtest::whileModal([](QWidget* viewer) { part<QPushButton*>(viewer, "ViewButton")->click(); });
-    qvtest::item(&form, "SquadViewerMMItem")->trigger();
-    auto* list = part<TListView*>(&form, "TheListView");
-    QCOMPARE(list->RowCount(), 2);
-    QStringList names{list->Row(0)->text(MiniatureColumn::Name), list->Row(1)->text(MiniatureColumn::Name)};
-    names.sort();
-    QStringList expected{cheap->Name, dear->Name};
-    expected.sort();
-    QCOMPARE(names, expected);
 }
 
 QTEST_MAIN(TestSquadWindows)

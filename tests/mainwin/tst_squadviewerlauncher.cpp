@@ -1,0 +1,58 @@
+// The main window's launcher of the squad viewer: with no saved squad it
+// shows message 2010; a squad viewed in the viewer is listed in the main list.
+#include "catalogue/CatalogueStore.h"
+#include "mainwin/mainform.h"
+#include "model/MiniatureList.h"
+#include "model/RegistryFunctions.h"
+#include "platform/Dialogs.h"
+#include "platform/TListView.h"
+#include "squads/SquadStorage.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+class TestSquadViewerLauncher : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void launcher();
+};
+
+void TestSquadViewerLauncher::launcher()
+{
+    qv::setDialogScript({});
+    TForm1 form;
+    form.show();
+    QApplication::processEvents();
+    // The start installed the sample squads; without any squad there is
+    // nothing to view.
+    RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QString::fromLatin1(SquadsKeyPath));
+    qv::clearShownBoxes();
+    qvtest::item(&form, "SquadViewerMMItem")->trigger();
+    QCOMPARE(qv::shownBoxes().size(), 1);
+    QCOMPARE(qv::shownBoxes().first().text, QStringLiteral("There are currently no saved squads to view."));
+
+    const TMiniatureList& minis = form.Store().Miniatures();
+    QVERIFY(minis.Count() > 2);
+    SavedSquad pair;
+    pair.Name = QStringLiteral("Pair");
+    pair.Faction = QStringLiteral("Orrinth");
+    pair.Value = 100;
+    pair.MemberIds = {minis.Items(0)->MiniID, minis.Items(1)->MiniID};
+    QVERIFY(WriteSavedSquad(pair));
+    qvtest::whileModal([](QWidget* viewer) {
+        qvtest::part<QPushButton*>(viewer, "ViewButton")->click();
+    });
+    qvtest::item(&form, "SquadViewerMMItem")->trigger();
+    auto* list = qvtest::part<TListView*>(&form, "TheListView");
+    QCOMPARE(list->RowCount(), 2);
+    QStringList names{list->Row(0)->text(MiniatureColumn::Name), list->Row(1)->text(MiniatureColumn::Name)};
+    names.sort();
+    QStringList expected{minis.Items(0)->Name, minis.Items(1)->Name};
+    expected.sort();
+    QCOMPARE(names, expected);
+    qv::clearDialogScript();
+}
+
+QTEST_MAIN(TestSquadViewerLauncher)
+#include "tst_squadviewerlauncher.moc"

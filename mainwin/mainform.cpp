@@ -31,6 +31,8 @@
 #include "collection/FrequentlyAskedQuestionsBox.h"
 #include "collection/GlossaryOfTermsBox.h"
 #include "collection/HotKeysHelpBox.h"
+#include "collection/MediaBox.h"
+#include "collection/MiniCompareBox.h"
 #include "collection/QueryBuilderBox.h"
 #include "collection/QuickStartBox.h"
 #include "collection/SelvarCounselingBox.h"
@@ -1029,9 +1031,20 @@ void TForm1::SquadViewerClick()
     update();
 }
 
-void TForm1::OnCompareMiniaturesPMClick() {}
 void TForm1::LaunchSquadBuilder() {}
 void TForm1::LaunchCustomBuilder() {}
+
+// The records of the two selected rows, in list order: identifiers may be
+// shared, the rows' own records never are.
+void TForm1::OnCompareMiniaturesPMClick()
+{
+    QTreeWidgetItem* first = TheListView->Selected();
+    QTreeWidgetItem* second = first ? TheListView->NextSelected(first) : nullptr;
+    auto box = std::make_unique<TMiniCompareBox>(this);
+    box->Execute(m_DataList, RowRecord(first), RowRecord(second));
+    box.reset();
+    update();
+}
 
 // The query builder's result fills the list like any other filter.
 void TForm1::LaunchQueryBuilder()
@@ -1045,14 +1058,17 @@ void TForm1::LaunchQueryBuilder()
     update();
 }
 
-// The media clips live in the resource library; without it there is nothing
-// to view. With it the viewer window opens once it exists.
+// The maps' and tiles' pictures live in the resource library; without it
+// there is nothing to view.
 void TForm1::LaunchMediaViewer()
 {
     if (!ResourceDllExists()) {
         QString text;
         LoadResourceString(MessageId::ResourceDllMissing, &text);
         qv::messageBox(this, text, qv::applicationTitle(), qv::MbOk | qv::MbIconWarning);
+    } else {
+        auto box = std::make_unique<TMediaBox>(this);
+        box->Execute(m_MachineName, *m_Store);
     }
     update();
 }

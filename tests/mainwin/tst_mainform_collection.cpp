@@ -9,6 +9,8 @@
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -53,6 +55,8 @@ private Q_SLOTS:
         m_dir = fixture::scratchDir(QStringLiteral("app"));
         qputenv("QUORVEX_APPDIR", m_dir.toUtf8());
         QList<fixture::Mini> minis = fixture::makeMinis(m_dir, 30);
+        // Record 21 carries record 5's identifier.
+        minis[20].miniId = 0x7000 + 5;
         fixture::writeSetFile(m_dir, QStringLiteral("lirrenhold.qvx"), kSet, minis);
         qv::setDialogScript({});
     }
@@ -94,6 +98,51 @@ private Q_SLOTS:
                 fixtureRows.append(list->Row(i)->text(MiniatureColumn::Number));
         QCOMPARE(fixtureRows, (QStringList{"5", "15", "25"}));
         QVERIFY(list->currentItem() == list->Row(0));
+    }
+
+    // "Compare Minis" shows the records of the two selected rows, also when
+    // the first one's identifier belongs to an earlier record.
+    void compareShowsTheSelectedRows()
+    {
+        auto form = makeForm();
+        TListView* list = form->findChild<TListView*>(QStringLiteral("TheListView"));
+        QList<QTreeWidgetItem*> chosen;
+        for (int i = 0; i < list->RowCount(); ++i) {
+            const QString number = list->Row(i)->text(MiniatureColumn::Number);
+            if (list->Row(i)->text(MiniatureColumn::Set) == kSet && (number == "21" || number == "22"))
+                chosen.append(list->Row(i));
+        }
+        QCOMPARE(chosen.size(), 2);
+        list->clearSelection();
+        for (QTreeWidgetItem* row : chosen)
+            row->setSelected(true);
+        QStringList names;
+        qvtest::whileModal([&names](QWidget* modal) {
+            for (const char* n : {"TheNameBox1", "TheNameBox2"})
+                names << modal->findChild<QLabel*>(QLatin1String(n))->text();
+        });
+        qvtest::item(form.get(), "CompareMinisPMItem")->trigger();
+        QCOMPARE(names, (QStringList{chosen[0]->text(MiniatureColumn::Name), chosen[1]->text(MiniatureColumn::Name)}));
+        QVERIFY(names[0].endsWith(QLatin1String(" 21")));
+    }
+
+    // Beside the resource library the media viewer opens with the store's
+    // maps and tiles.
+    void mediaViewerListsTheStoresMedia()
+    {
+        auto form = makeForm();
+        QVERIFY(QFile::copy(QStringLiteral(QV_MEDIA_LIBRARY), m_dir + QStringLiteral("/QuorvexResources.dll")));
+        QString opened;
+        int rows = -1;
+        qvtest::whileModal([&](QWidget* modal) {
+            opened = modal->objectName();
+            rows = modal->findChild<TListView*>(QStringLiteral("TheListView"))->RowCount();
+        });
+        qvtest::item(form.get(), "MediaViewerMMItem")->trigger();
+        QCOMPARE(opened, QStringLiteral("MediaBox"));
+        QCOMPARE(rows, form->Store().Media().Count());
+        QVERIFY(qv::shownBoxes().isEmpty());
+        QFile::remove(m_dir + QStringLiteral("/QuorvexResources.dll"));
     }
 };
 

@@ -302,10 +302,14 @@ private Q_SLOTS:
         }
         auto form = makeForm();
         qv::clearShownBoxes();
+        QString opened;
+        if (library)
+            qvtest::whileModal([&opened](QWidget* modal) { opened = modal->objectName(); });
         item(form.get(), "MediaViewerMMItem")->trigger();
         QFile::remove(path);
         if (library) {
             QVERIFY(qv::shownBoxes().isEmpty());
+            QCOMPARE(opened, QStringLiteral("MediaBox"));
             return;
         }
         QCOMPARE(qv::shownBoxes().size(), 1);

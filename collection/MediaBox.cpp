@@ -1,7 +1,7 @@
 #include "collection/MediaBox.h"
 
 #include "catalogue/CatalogueStore.h"
-#include "mainwin/SplashDialog.h"
+#include "ui/SplashDialog.h"
 #include "model/CodeTables.h"
 #include "model/MediaData.h"
 #include "model/RegistryFunctions.h"

@@ -3,4 +3,5 @@
 void LoadLaterCharacterSets(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list)
 {
     LoadSethmireSet(form, machineName, list);
+    LoadIxenvaleSet(form, machineName, list);
 }

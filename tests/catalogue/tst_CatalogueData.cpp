@@ -47,7 +47,8 @@ struct SetFacts {
     int setId = 0;
     QString pictureCode;
     int records = 0;
-    std::function<QList<int>(int)> textIds;   // the English ids of record n, in join order
+    std::function<QList<int>(int)> textIds;   // the English ids of record n, in join order; none: English text kept
+                                              // with the record
     FactionBlocks factions;
     int rarity[4] = {0, 0, 0, 0};             // C, UC, R, VR
     std::set<int> small, large, huge;
@@ -66,6 +67,8 @@ struct SetFacts {
     // carriers it has and names only some of them: the named ones must be
     // among them (forceUsers, commanders, mask3) and the totals these.
     int forceCount = -1, commanderCount = -1, mask3Count = -1, smallCount = -1;
+    // Where a set fixes how many records each faction has, not which.
+    std::map<int, int> factionCounts;
 };
 
 QList<SetFacts> expectedSets()
@@ -285,7 +288,35 @@ QList<SetFacts> expectedSets()
     sh.miniIds = {{1, 0x10080},   {16, 0x100080}, {18, 0x120080}, {29, 0x1D0080}, {31, 0x2801F}, {33, 0x210080},
                   {34, 0x220080}, {41, 0x290080}, {46, 0x2E0080}, {59, 0x3B0080}, {60, 0x40803C}};
 
-    return {cu, pl, tl, mk, wv, gv, sh};
+    SetFacts ix;
+    ix.set = ix.display = "Ixenvale";
+    ix.setId = 0x100;
+    ix.pictureCode = "IX";
+    ix.records = 60;
+    // Only the three cards without abilities come from the string table.
+    ix.textIds = [](int n) {
+        return n == 5 ? QList<int>{2505} : n == 39 ? QList<int>{2535} : n == 41 ? QList<int>{2536} : QList<int>{};
+    };
+    ix.factionCounts = {{256, 1}, {4, 2}, {1, 25}, {2, 16}, {32, 1}, {16, 15}};
+    ix.rarity[0] = 12, ix.rarity[1] = 20, ix.rarity[2] = 16, ix.rarity[3] = 12;
+    ix.basesByNumber = false;
+    ix.largeCount = 2, ix.hugeCount = 10, ix.smallCount = 2;
+    ix.forceCount = 16;
+    ix.forceUsers = {33, 50};
+    // The commanders the squad rules test by identifier, the one whose
+    // requirement leaves out Allies, the commander among the followers and
+    // the three that require a group without a check box.
+    ix.commanderCount = 9;
+    ix.commanders = {1, 9, 16, 29, 35, 40, 59};
+    ix.mask3Count = 12;
+    ix.noAbilities = {5, 39, 41};
+    ix.droidsByNumber = false;
+    ix.reinforcements = {{45, 30}};
+    ix.uniqueByNumber = false;
+    ix.uniqueCount = 24, ix.uniqueByItself = 9;
+    ix.miniIds = {{1, 0x10100}, {9, 0x90100}, {16, 0x100100}, {29, 0x1D0100}, {60, 0x3C0100}};
+
+    return {cu, pl, tl, mk, wv, gv, sh, ix};
 }
 
 // Documented departures of single records from the rules every card keeps.
@@ -297,10 +328,17 @@ const QSet<QString> kDroidsServingAsAllies = {"Pellaric 40", "Tolvaran 31", "Tol
 const std::map<QString, uint64_t> kGroupExceptions = {
     {"Sethmire 3", 0x40},     // a pilot outside the Pilots group
     {"Sethmire 18", 0x20},    // grenades on the card, outside the grenadiers
+    {"Ixenvale 31", 0x4000},  // troopers outside the Troopers group
+    {"Ixenvale 35", 0x4000},
+    {"Ixenvale 56", 0x10000000000ULL},   // melee attackers of damage 10 outside their group
+    {"Ixenvale 60", 0x10000000000ULL},
 };
+// Records outside the follower rule: followers without a follower group,
+// and a commander that is also a follower.
+const QSet<QString> kFollowerExceptions = {"Ixenvale 14", "Ixenvale 27", "Ixenvale 35"};
 // Commanders whose card words the effect apart from their CommanderEffect;
 // the set tests hold each to its one difference.
-const QSet<QString> kCommanderCopyDiffers = {"Sethmire 8", "Sethmire 18"};
+const QSet<QString> kCommanderCopyDiffers = {"Sethmire 8", "Sethmire 18", "Ixenvale 59"};
 // English cards that give their Force points without the sub-heading.
 const QSet<QString> kForceWithoutHeading = {"Myrkessel 39"};
 // The French Force-powers heading where a set or a card words it its own way.
@@ -343,6 +381,9 @@ const CastRow kCastRows[] = {
 
 // Versions of a named character whose names do not hold the key by which the
 // custom builder's list picks that character.
+// Records that bear a character's name without being a version of that
+// character: a spirit, unique by itself.
+const QSet<QString> kNamedWithoutTheBit = {"Ixenvale 7"};
 const QSet<QString> kVersionsUnderOtherNames = {"Pellaric 3", "Pellaric 36", "Tolvaran 3", "Tolvaran 29", "Tolvaran 56"};
 
 // Character bits whose carriers across the sets are fixed: every carrier in
@@ -362,7 +403,8 @@ const SharedBit kSharedBits[] = {
 
 // The records that show two named characters, with both their bits.
 const std::map<QString, uint64_t> kTwoCharacters = {
-    {"Gorvantis 6", 0x100 | 0x2000000}, {"Sethmire 5", 0x10000 | 0x4000}, {"Sethmire 13", 0x40 | 0x80}};
+    {"Gorvantis 6", 0x100 | 0x2000000}, {"Sethmire 5", 0x10000 | 0x4000}, {"Sethmire 13", 0x40 | 0x80},
+    {"Ixenvale 14", 0x100 | 0x800}};
 
 std::vector<const TMiniatureData*> records(const TMiniatureList& list)
 {
@@ -567,7 +609,8 @@ void TestCatalogueData::facts()
         v.check(bool(m->CEEligibility & 0x10000000) == savage, m, "Savage allies and the Savage bit disagree");
         const int followerKinds = bool(m->CEEligibility & 0x10000) + bool(m->CEEligibility & 0x20000)
             + bool(m->CEEligibility & 0x40000);
-        v.check(followerKinds == (commander || !fighting ? 0 : 1), m, "followers: one group, none for a commander");
+        v.check((followerKinds == (commander || !fighting ? 0 : 1)) != kFollowerExceptions.contains(where(m)), m,
+                "followers: one group, none for a commander");
         const bool force = m->ForcePoints > 0;
         v.check(t.contains("<FONT SIZE=4><B>Force Powers</B></FONT>") == (force && !kForceWithoutHeading.contains(where(m))), m,
                 "Force Powers block");
@@ -575,7 +618,10 @@ void TestCatalogueData::facts()
             v.check(t.contains(QStringLiteral("<FONT SIZE=4><B>Force %1</B></FONT>").arg(m->ForcePoints)), m,
                     "Force entry does not give the Force points");
         const QString entry = "<BR><BR><FONT SIZE=4><B>Commander Effect</B></FONT><BR>";
-        v.check(t.contains(entry) == commander, m, "Commander Effect entry");
+        // One card heads its effect as a section of its own.
+        const bool entered = t.contains(entry)
+            || (kCommanderCopyDiffers.contains(where(m)) && t.contains("<BR><BR>" + kCommanderHeading));
+        v.check(entered == commander, m, "Commander Effect entry");
         if (commander && !kCommanderCopyDiffers.contains(where(m))) {
             const QString effect = m->CommanderEffect.mid(QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR>").size());
             v.check(t.endsWith(entry + effect), m, "the card's commander text differs from CommanderEffect");
@@ -656,10 +702,13 @@ void TestCatalogueData::facts()
         int maxCost = -1, minCost = 1 << 30;
         int large = 0, huge = 0, small = 0, uniques = 0, byItself = 0;
         int forceUsers = 0, commanders = 0, thirdWord = 0;
+        std::map<int, int> factions;
         for (const TMiniatureData* m : rec) {
             const int n = m->Number;
             for (const QString& fault : numberFaults(m, n, s.display, s.setId, s.pictureCode, s.factions))
-                v.add(where(m), fault);
+                if (s.factionCounts.empty() || fault != "faction")
+                    v.add(where(m), fault);
+            ++factions[m->FactionID];
             const int rarityAt = rarityIndex(m->Type);
             v.check(rarityAt >= 0, m, QStringLiteral("rarity %1").arg(m->Type));
             if (rarityAt >= 0)
@@ -707,7 +756,11 @@ void TestCatalogueData::facts()
             QString expectedText;
             for (int textId : s.textIds(n))
                 expectedText += qv::stringTableText(shiftedId(textId, language));
-            v.check(m->SpecialAbilities == expectedText, m, "card text is not its ids' text in the chosen language");
+            if (s.textIds(n).isEmpty())
+                v.check(m->SpecialAbilities.startsWith("<FONT SIZE=5><B>Special Abilities</B></FONT><BR>"), m,
+                        "a card kept as English text");
+            else
+                v.check(m->SpecialAbilities == expectedText, m, "card text is not its ids' text in the chosen language");
             maxCost = std::max(maxCost, m->PlayCost);
             minCost = std::min(minCost, m->PlayCost);
         }
@@ -716,6 +769,8 @@ void TestCatalogueData::facts()
                 v.add(s.set, QStringLiteral("rarity %1: %2 records, expected %3").arg(1 << i).arg(rarity[i]).arg(s.rarity[i]));
         if (!s.basesByNumber && (large != s.largeCount || huge != s.hugeCount))
             v.add(s.set, QStringLiteral("%1 large and %2 huge bases").arg(large).arg(huge));
+        if (!s.factionCounts.empty() && factions != s.factionCounts)
+            v.add(s.set, "records by faction");
         if (s.smallCount >= 0 && small != s.smallCount)
             v.add(s.set, QStringLiteral("%1 small bases, expected %2").arg(small).arg(s.smallCount));
         const struct { int count, expected; const char* what; } totals[] = {
@@ -900,7 +955,7 @@ void TestCatalogueData::characters()
         }
         for (const auto& [bit, c] : byBit) {
             const bool named = std::any_of(c.names.begin(), c.names.end(), [&](const QString& n) { return m->Name.contains(n); });
-            if (named)
+            if (named && !kNamedWithoutTheBit.contains(where(m)))
                 v.check(uid & bit, m, QStringLiteral("named after %1 without its bit 0x%2").arg(c.names.join(" / ")).arg(bit, 0, 16));
             if (!(uid & bit))
                 continue;

@@ -32,18 +32,26 @@ struct LaterFacts {
     Numbers nonUniqueRareOrBetter;   // rare and very rare records that are not unique
     Numbers nonUniqueForce;          // Force users that are not unique
     Numbers notFighting;             // records that cannot fight
-    Range cost, hitPoints, defense, attack, force;
+    int freeRecord;                  // the one record that costs nothing; 0 none
+    Range cost, hitPoints, defense, attack;   // of the fighting records
+    Range force;
+    std::map<int, int> forceCounts;  // records by Force points, where fixed
     std::set<int> damages;
+    int attackZero, damageZero;      // records with attack 0, damage 0; -1 not fixed
+    std::map<int, int> reinforcements;
+    Numbers nonLivingNotDroid;       // non-living records that are no droids
     Numbers noFlavor;                // empty flavour lines, where the records are fixed
     int noFlavorCount;
     int flavorMax;
     int placeholderSuggestions, placeholderDescriptions, creditLines;
-    int sharedDescriptionPairs;      // further pairs of records with one description
+    int sharedDescriptionPairs;      // further pairs of records with one description; -1 not fixed
     Range commanderEffect;           // length of CommanderEffect with its heading; {0, 0} not fixed
-    // The card's copy of the commander text where it differs from the
-    // record's CommanderEffect: the copy made from the effect's text.
+    // The end of the card where it words the commander effect apart from
+    // the record's CommanderEffect: made from the effect's text.
     std::map<int, std::function<QString(const QString&)>> commanderCopies;
 };
+
+const QString kCommanderEntry = QStringLiteral("<FONT SIZE=4><B>Commander Effect</B></FONT><BR>");
 
 LaterFacts sethmire()
 {
@@ -55,11 +63,12 @@ LaterFacts sethmire()
     f.nonUniqueForce = {45};
     f.notFighting = {15};
     f.cost = {4, 53};
-    f.hitPoints = {0, 160};
-    f.defense = {0, 23};
+    f.hitPoints = {10, 160};
+    f.defense = {8, 23};
     f.attack = {0, 15};
     f.force = {1, 6};
     f.damages = {0, 10, 20, 30};
+    f.attackZero = f.damageZero = -1;
     f.noFlavor = {1, 11, 13, 25, 37, 38, 58, 59, 60};
     f.noFlavorCount = 9;
     f.flavorMax = 126;
@@ -69,13 +78,48 @@ LaterFacts sethmire()
     f.sharedDescriptionPairs = 2;
     f.commanderEffect = {80, 277};
     f.commanderCopies = {
-        {8, [](const QString& e) { return e + "."; }},
-        {18, [](const QString& e) { return QString(e).replace("<BR>", " "); }},
+        {8, [](const QString& e) { return kCommanderEntry + e + "."; }},
+        {18, [](const QString& e) { return kCommanderEntry + QString(e).replace("<BR>", " "); }},
     };
     return f;
 }
 
-QList<LaterFacts> laterSets() { return {sethmire()}; }
+LaterFacts ixenvale()
+{
+    LaterFacts f{};
+    f.set = "Ixenvale";
+    f.load = LoadIxenvaleSet;
+    f.records = 60;
+    f.nonUniqueRareOrBetter = {22, 44, 50, 58};
+    f.nonUniqueForce = {33, 50};
+    f.notFighting = {7};
+    f.freeRecord = 7;
+    f.cost = {5, 88};
+    f.hitPoints = {10, 150};
+    f.defense = {11, 23};
+    f.attack = {0, 16};
+    f.force = {1, 4};
+    f.forceCounts = {{1, 2}, {2, 11}, {3, 2}, {4, 1}};
+    f.damages = {0, 10, 20, 30, 40};
+    f.attackZero = 7;
+    f.damageZero = 4;
+    f.reinforcements = {{45, 30}};
+    f.nonLivingNotDroid = {6, 10, 15, 42, 44, 58};
+    f.noFlavorCount = 17;
+    f.flavorMax = 135;
+    f.placeholderSuggestions = 23;
+    f.placeholderDescriptions = 33;
+    f.creditLines = 16;
+    f.sharedDescriptionPairs = -1;
+    // Ixenvale 59 heads its effect as a section and repeats only the first
+    // 140 of its 269 characters.
+    f.commanderCopies = {
+        {59, [](const QString& e) { return e.size() == 269 ? kCommanderHeading + e.left(140) : QString(); }},
+    };
+    return f;
+}
+
+QList<LaterFacts> laterSets() { return {sethmire(), ixenvale()}; }
 
 QList<const TMiniatureData*> setRecords(const TMiniatureList& list, const QString& set)
 {
@@ -115,6 +159,8 @@ void TestLaterSets::records()
     TMiniatureList list;
     f.load(&source, kMachine, &list);
     QCOMPARE(list.Count(), f.records);
+    int attackZero = 0, damageZero = 0;
+    std::map<int, int> forceCounts;
     for (const TMiniatureData* m : setRecords(list, set)) {
         const int n = m->Number;
         const QString at = where(m);
@@ -127,13 +173,16 @@ void TestLaterSets::records()
         } else {
             QVERIFY2(!f.nonUniqueForce.count(n), qPrintable(at + ": not a Force user"));
         }
-        QCOMPARE(m->ReinforcementsAvailable, 0);
-        QVERIFY2(m->PlayCost >= f.cost.low && m->PlayCost <= f.cost.high, qPrintable(at + ": cost"));
-        QVERIFY2(m->HitPoints >= f.hitPoints.low && m->HitPoints <= f.hitPoints.high, qPrintable(at + ": hit points"));
-        QVERIFY2(m->Defense >= f.defense.low && m->Defense <= f.defense.high, qPrintable(at + ": defense"));
-        QVERIFY2(m->Attack >= f.attack.low && m->Attack <= f.attack.high, qPrintable(at + ": attack"));
+        const auto r = f.reinforcements.find(n);
+        QCOMPARE(m->ReinforcementsAvailable, r == f.reinforcements.end() ? 0 : r->second);
         QVERIFY2(f.damages.count(m->Damage), qPrintable(at + ": damage"));
         QVERIFY2(m->Damage != 0 || m->Attack == 0, qPrintable(at + ": damage 0 without attack 0"));
+        attackZero += m->Attack == 0;
+        damageZero += m->Damage == 0;
+        ++forceCounts[m->ForcePoints];
+        const bool living = m->AbilitiesMask2 & (1ULL << 41), droid = m->AbilitiesMask1 & 0x20;
+        QVERIFY2((!living && !droid) == bool(f.nonLivingNotDroid.count(n)), qPrintable(at + ": non-living without being a droid"));
+        QCOMPARE(m->PlayCost == 0, n == f.freeRecord);
         if (f.notFighting.count(n)) {
             // Nothing to fight with, no group to be led in; very rare, unique,
             // and in the first word only bit 0 and Unique.
@@ -144,10 +193,20 @@ void TestLaterSets::records()
             QCOMPARE(m->CEEligibility, 0);
             QCOMPARE(m->AbilitiesMask1, 0x3);
             QCOMPARE(m->Type, 8);
-            QVERIFY(m->PlayCost > 0);
         } else {
-            QVERIFY2(m->HitPoints >= 10, qPrintable(at + ": a fighting record without hit points"));
+            QVERIFY2(m->PlayCost >= f.cost.low && m->PlayCost <= f.cost.high, qPrintable(at + ": cost"));
+            QVERIFY2(m->HitPoints >= f.hitPoints.low && m->HitPoints <= f.hitPoints.high, qPrintable(at + ": hit points"));
+            QVERIFY2(m->Defense >= f.defense.low && m->Defense <= f.defense.high, qPrintable(at + ": defense"));
+            QVERIFY2(m->Attack >= f.attack.low && m->Attack <= f.attack.high, qPrintable(at + ": attack"));
         }
+    }
+    if (f.attackZero >= 0) {
+        QCOMPARE(attackZero, f.attackZero);
+        QCOMPARE(damageZero, f.damageZero);
+    }
+    if (!f.forceCounts.empty()) {
+        forceCounts.erase(0);
+        QCOMPARE(forceCounts, f.forceCounts);
     }
 }
 
@@ -198,11 +257,10 @@ void TestLaterSets::texts()
             // documented difference.
             const QString effect = m->CommanderEffect.mid(kCommanderHeading.size());
             const auto copy = f.commanderCopies.find(m->Number);
-            const QString expected = copy == f.commanderCopies.end() ? effect : copy->second(effect);
+            const QString expected = copy == f.commanderCopies.end() ? kCommanderEntry + effect : copy->second(effect);
             if (copy != f.commanderCopies.end())
-                QVERIFY2(expected != effect, qPrintable(at + ": the copy should differ"));
-            QVERIFY2(m->SpecialAbilities.endsWith("<FONT SIZE=4><B>Commander Effect</B></FONT><BR>" + expected),
-                     qPrintable(at + ": card copy of the commander effect"));
+                QVERIFY2(!expected.isEmpty() && expected != kCommanderEntry + effect, qPrintable(at + ": the copy should differ"));
+            QVERIFY2(m->SpecialAbilities.endsWith("<BR><BR>" + expected), qPrintable(at + ": card copy of the commander effect"));
         }
     }
     QCOMPARE(noFlavor, f.noFlavorCount);
@@ -212,7 +270,8 @@ void TestLaterSets::texts()
     int pairs = 0;
     for (int count : descriptions)
         pairs += count == 2;
-    QCOMPARE(pairs, f.sharedDescriptionPairs);
+    if (f.sharedDescriptionPairs >= 0)
+        QCOMPARE(pairs, f.sharedDescriptionPairs);
     if (!placeholderDescription.isEmpty())
         QVERIFY(placeholderDescription.startsWith(kDescriptionHeading));
 }
@@ -277,6 +336,7 @@ void TestLaterSets::ownedCounts()
     // The count is read under the Set text and the Number, not the display
     // text or the identifier.
     verifyOwnedCounts(LoadSethmireSet, "Sethmire", "SH", 31, 3);
+    verifyOwnedCounts(LoadIxenvaleSet, "Ixenvale", "IX", 21, 3);
 }
 
 void TestLaterSets::absentList()

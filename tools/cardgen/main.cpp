@@ -433,13 +433,15 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
             m.set(g.roles["Force Powers"]);
         QSet<QString> traits;
         for (const QJsonValue& t : r.value("traits").toArray()) {
-            if (!g.traits.contains(t.toString()) && t.toString() != "Living")
+            if (!g.traits.contains(t.toString()) && t.toString() != "Living" && t.toString() != "NonLiving")
                 fail(what + ": unknown trait " + t.toString());
             traits.insert(t.toString());
             if (g.traits.contains(t.toString()))
                 m.set(g.traits.value(t.toString()));
         }
-        const bool living = traits.contains("Living") || !traits.contains("Droid");
+        // Droids are not living unless they say so; a shade or a construct
+        // that is no droid says "NonLiving".
+        const bool living = traits.contains("Living") || !(traits.contains("Droid") || traits.contains("NonLiving"));
         m.set(g.roles[living ? "Living" : "Non-Living"]);
 
         const QList<Listed> abilities = readListed(r.value("abilities").toArray(), what);

@@ -1,7 +1,7 @@
 #pragma once
 // What the catalogue tests share: a text source that shifts ids by language as
 // the main window does, and a load of the whole carried catalogue through the
-// real loaders in the main window's order.
+// program's one catalogue load.
 #include "catalogue/CatalogueLoaders.h"
 #include "catalogue/CatalogueStore.h"
 #include "model/LocalizedText.h"

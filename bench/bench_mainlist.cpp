@@ -1,9 +1,13 @@
 // The main list must feel instant: a fill of 1,000 catalogue records with
-// every column shown, and a fill with a text phrase. Goal: under 20 ms each.
+// every column shown, and a fill with a text phrase; fills from the query
+// builder's queries over 1,236 records (the carried catalogue plus 200
+// custom miniatures, topped up with generated records). Goal: under 20 ms
+// each.
 // Run from build/bin (QT_QPA_PLATFORM=offscreen works too).
 #include "bench/BenchSupport.h"
 #include "catalogue/CatalogueStore.h"
 #include "mainwin/mainform.h"
+#include "model/AbilityBitTable.h"
 #include "model/CodeTables.h"
 #include "platform/Dialogs.h"
 #include "platform/TListView.h"
@@ -53,6 +57,43 @@ void fillCatalogue(TMiniatureList* list, int n)
     }
 }
 
+
+constexpr int kTotal = 1236;
+constexpr int kCustoms = 200;
+
+TMiniatureData* makeRecord(int i, bool custom)
+{
+    static const char* factions[] = {"Orrinth", "Dravik", "Veskaran", "Kholvaris", "Ruskarel",
+                                     "Aldrevin", "Sarnethi", "Kastovel", "Morrak", "Vorkellan"};
+    auto* r = new TMiniatureData;
+    r->Number = i % 60 + 1;
+    r->Faction = QString::fromLatin1(factions[i % 10]);
+    r->FactionID = 1 << (i % 10);
+    r->Set = r->SetDisplay = custom ? QStringLiteral("My Figures") : QStringLiteral("Lirrenhold");
+    r->SetID = custom ? SetIDBits::Custom : SetIDBits::Lirrenhold;
+    r->IsCustom = custom;
+    r->IsDynamic = !custom;
+    r->TotalInSet = 60;
+    r->Name = QStringLiteral("%1 Warden of the Salt Road %2").arg(r->Faction).arg(i);
+    r->Type = 1 << (i % 4);
+    r->Base = 1 << (i % 5);
+    r->PlayCost = 5 + i % 50;
+    r->HitPoints = 10 + (i * 7) % 150;
+    r->Defense = 12 + i % 10;
+    r->Attack = 3 + i % 12;
+    r->Damage = 10 + (i % 4) * 10;
+    // Spread the ability bits over the whole table.
+    const AbilityBitRow& a = AbilityBitTable()[size_t(i % AbilityBitCount)];
+    const AbilityBitRow& b = AbilityBitTable()[size_t((i * 7) % AbilityBitCount)];
+    for (const AbilityBitRow* row : {&a, &b}) {
+        uint64_t& word = row->Word == 1 ? r->AbilitiesMask1 : row->Word == 2 ? r->AbilitiesMask2 : r->AbilitiesMask3;
+        word |= row->Mask();
+    }
+    r->SpecialAbilities = QStringLiteral("<b>%1</b><br><b>%2</b>")
+                              .arg(QString::fromLatin1(a.Caption), QString::fromLatin1(b.Caption));
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,5 +138,50 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     }, 21);
     std::printf("of which the please-wait box shown and closed: median %.2f ms\n", splash);
+
+    // The carried catalogue again, then customs and generated records.
+    form.TheListView->ClearRows();
+    form.Store().Reload(form.Store().Options());
+    TMiniatureList& minis = form.Store().Miniatures();
+    const int carried = minis.Count();
+    for (int i = 0; i < kCustoms; ++i)
+        minis.Add(makeRecord(i, true));
+    for (int i = 0; minis.Count() < kTotal; ++i)
+        minis.Add(makeRecord(i, false));
+    std::printf("records: %d (%d carried, %d custom, %d generated)\n", minis.Count(), carried, kCustoms,
+                minis.Count() - carried - kCustoms);
+
+    struct Case {
+        const char* what;
+        MiniatureQuery query;
+    };
+    MiniatureQuery everything;            // an immediate Execute
+    everything.SetMask = 0x1FFFDFBF;
+    everything.RarityMask = 15;
+    everything.BaseMask = 31;
+    MiniatureQuery abilities = everything;   // "Or" with Droid and Ambush
+    abilities.AbilityFilter1 = uint64_t(1) << 5;
+    abilities.AbilityFilter2 = 0;
+    abilities.AbilityFilter3 = uint64_t(1) << 2;
+    MiniatureQuery salt = everything;
+    salt.Phrase = QStringLiteral("salt road");
+    MiniatureQuery narrow = everything;
+    narrow.FactionMask = 1007;
+    narrow.RarityMask = 12;
+    narrow.Ownership = 2;
+    const Case cases[] = {{"immediate Execute (every record)", everything},
+                          {"Droid or Ambush", abilities},
+                          {"phrase \"salt road\"", salt},
+                          {"nine factions, rare and very rare, not owned", narrow}};
+    for (const Case& c : cases) {
+        int rows = 0;
+        const double ms = medianMs([&] {
+            form.FillTheListView(c.query);
+            rows = form.TheListView->RowCount();
+            QCoreApplication::processEvents();
+        }, 21);
+        std::printf("fill from query, %s: %d rows, median %.2f ms (goal < 20 ms) %s\n", c.what, rows, ms,
+                    ms < 20 ? "OK" : "OVER");
+    }
     return 0;
 }

@@ -174,6 +174,9 @@ private Q_SLOTS:
         runViewer(store, [&](TMediaBox* modal) {
             TListView* list = modal->TheListView;
             QWidget* focus = list;
+            // The keys are the window's shortcuts: they need it active.
+            modal->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             auto popupItems = [&] {
                 QMetaObject::invokeMethod(modal->TheListViewPopup, "aboutToShow");
                 return QString("%1%2").arg(modal->AddtoInventoryPMItem->isEnabled() ? "A" : "-",

@@ -72,6 +72,9 @@ TSquadCompareBox::TSquadCompareBox(QWidget* owner)
 
     TheDisplayPanel = new TMiniatureCard(this);
     TheDisplayPanel->setObjectName(QStringLiteral("TheDisplayPanel"));
+    // The lists take the width of their columns (FitListPanel); the card
+    // the rest, never so little that its text cannot be read.
+    TheDisplayPanel->setMinimumWidth(240);
 
     m_sideSplitter = new QSplitter(Qt::Horizontal, this);
     m_sideSplitter->addWidget(TheListViewPanel);

@@ -627,6 +627,11 @@ void TestSquadWindows::compareWindow()
         QCOMPARE(box(w, "TopTotalPointsBox"), QString::number(cost));
         QCOMPARE(w->geometry(), QRect(15, 40, 1190, 740));
         shot(w, QStringLiteral("squadcompare"));
+        w->showMaximized();
+        QApplication::processEvents();
+        shot(w, QStringLiteral("squadcompare-maximised"));
+        w->showNormal();
+        QApplication::processEvents();
         // A first click on Cost sorts ascending.
         compare.OnListColumnClick(top, TSquadCompareBox::CostColumn);
         const QStringList costs = column(top, TSquadCompareBox::CostColumn);

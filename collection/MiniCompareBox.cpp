@@ -1,6 +1,8 @@
 #include "collection/MiniCompareBox.h"
 
 #include "model/CodeTables.h"
+#include "platform/THtmlLite.h"
+#include "ui/CardStyle.h"
 #include "ui/MiniatureCard.h"
 #include "ui/WindowUtilities.h"
 
@@ -36,6 +38,11 @@ TMiniCompareBox::TMiniCompareBox(QWidget* owner)
         const QString suffix = card == m_Card1 ? QStringLiteral("1") : QStringLiteral("2");
         card->setObjectName(QStringLiteral("TheDisplayPanel") + suffix);
         card->setMinimumWidth(0);
+        // The text's panel and the oval behind it, named as the other parts.
+        card->TheAbilityText->parentWidget()->setObjectName(QStringLiteral("TheAbilitiesPanel"));
+        for (TRoundedShape* shape : card->TheCardPanel->findChildren<TRoundedShape*>(Qt::FindDirectChildrenOnly))
+            if (shape != card->TheStatsShape)
+                shape->setObjectName(QStringLiteral("TheAbilitiesOval"));
         for (QWidget* part : card->findChildren<QWidget*>())
             if (part->objectName().startsWith(QLatin1String("The")))
                 part->setObjectName(part->objectName() + suffix);

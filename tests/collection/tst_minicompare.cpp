@@ -76,6 +76,14 @@ private Q_SLOTS:
         QStringList names, factionImages, setNumbers, colours, stats;
         bool pictures = false;
         qvtest::whileModal([&](QWidget* modal) {
+            const char* parts[] = {"TheCharacterImage", "TheCardPanel", "TheStatsShape", "TheNameBox",
+                                   "TheCostBox", "TheFactionImage", "TheHitPointsBox", "TheDefenseBox",
+                                   "TheAttackBox", "TheDamageBox", "TheSetNumberBox", "TheAbilityText",
+                                   "TheAbilitiesPanel", "TheAbilitiesOval"};
+            for (const char* half : {"1", "2"})
+                for (const char* part : parts)
+                    QVERIFY2(modal->findChild<QWidget*>(QLatin1String(part) + QLatin1String(half)),
+                             qPrintable(QLatin1String(part) + QLatin1String(half)));
             for (const char* half : {"1", "2"}) {
                 auto label = [&](const char* name) {
                     return modal->findChild<QLabel*>(QLatin1String(name) + QLatin1String(half));

@@ -20,6 +20,7 @@
 #include "squads/SampleSquads.h"
 #include "squads/SquadStorage.h"
 #include "squads/SquadViewerBox.h"
+#include "squads/builder/SquadBuilderLauncher.h"
 #include "collection/AVAboutBox.h"
 #include "collection/ExportInfoBox.h"
 #include "collection/InventoryOverviewBox.h"
@@ -772,7 +773,11 @@ void TForm1::SquadViewerClick()
     update();
 }
 
-void TForm1::LaunchSquadBuilder() {}
+void TForm1::LaunchSquadBuilder()
+{
+    RunSquadBuilder(this, Store(), [this] { return IsInventoryEmpty(); }, m_ExcludeTavrelline, geometry());
+    update();
+}
 void TForm1::LaunchCustomBuilder() {}
 
 // The records of the two selected rows, in list order: identifiers may be

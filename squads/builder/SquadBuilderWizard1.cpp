@@ -1,0 +1,121 @@
+#include "squads/builder/SquadBuilderWizard1.h"
+
+#include "model/RegistryFunctions.h"
+#include "squads/builder/SquadBuilderRules.h"
+#include "squads/builder/WizardButtons.h"
+#include "squads/builder/WizardPicture.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TSquadBuilderWizard1::TSquadBuilderWizard1(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("SquadBuilderWizard1"));
+    setWindowTitle(QString::fromUtf16(SquadBuilderCaption));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto radio = [this](const char* name, const QString& caption) {
+        auto* r = new QRadioButton(caption, this);
+        r->setObjectName(QString::fromLatin1(name));
+        return r;
+    };
+    NewSquadRadio = radio("NewSquadRadio", QStringLiteral("Create a new squad"));
+    SavedSquadRadio = radio("SavedSquadRadio", QStringLiteral("Modify an existing squad"));
+    AllMinisRadio = radio("AllMinisRadio", QStringLiteral("Include all the miniatures from all sets"));
+    OwnedMinisRadio = radio("OwnedMinisRadio", QStringLiteral("Include only the miniatures in inventory"));
+    NewSquadRadio->setChecked(true);
+    OwnedMinisRadio->setChecked(true);
+
+    auto group = [this](const char* name, const QString& title, QRadioButton* a, QRadioButton* b) {
+        auto* g = new QGroupBox(title, this);
+        g->setObjectName(QString::fromLatin1(name));
+        auto* column = new QVBoxLayout(g);
+        column->addWidget(a);
+        column->addWidget(b);
+        return g;
+    };
+    QGroupBox* typeGroup = group("SquadTypeGroupBox", QStringLiteral("Squad Type"), NewSquadRadio, SavedSquadRadio);
+    QGroupBox* rangeGroup =
+        group("MiniatureRangeGroupBox", QStringLiteral("Miniature Range"), AllMinisRadio, OwnedMinisRadio);
+
+    const WizardButtons buttons = MakeWizardButtons(this);
+    BackButton = buttons.Back;
+    NextButton = buttons.Next;
+    CancelBtn = buttons.Cancel;
+    BackButton->setEnabled(false);
+    connect(NextButton, &QPushButton::clicked, this, &TSquadBuilderWizard1::NextButtonClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TSquadBuilderWizard1::CancelBtnClick);
+
+    auto* choices = new QVBoxLayout;
+    choices->addWidget(MakeWizardHeading(this, QStringLiteral("Select the squad type and the miniature range")));
+    choices->addSpacing(8);
+    choices->addWidget(typeGroup);
+    choices->addSpacing(6);
+    choices->addWidget(rangeGroup);
+    choices->addStretch(1);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(MakeWizardPicture(this, QSize(170, 210)), 0, Qt::AlignTop);
+    top->addSpacing(12);
+    top->addLayout(choices, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons.Row);
+    setFixedSize(558, 328);
+}
+
+int TSquadBuilderWizard1::Execute(bool inventoryEmpty, bool& newSquad, bool& allMiniatures)
+{
+    m_InventoryEmpty = inventoryEmpty;
+    m_Result = PageCancel;
+    exec();
+    newSquad = NewSquadRadio->isChecked();
+    allMiniatures = AllMinisRadio->isChecked();
+    return m_Result;
+}
+
+void TSquadBuilderWizard1::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TSquadBuilderWizard1::FormShow()
+{
+    const int squads = RegCountSubKeys(HKEY_LOCAL_MACHINE, QString::fromLatin1(SquadsKeyPath));
+    if (m_InventoryEmpty) {
+        AllMinisRadio->setChecked(true);
+        OwnedMinisRadio->setEnabled(false);
+    } else {
+        OwnedMinisRadio->setEnabled(true);
+    }
+    if (squads != 0) {
+        SavedSquadRadio->setEnabled(true);
+    } else {
+        NewSquadRadio->setChecked(true);
+        SavedSquadRadio->setEnabled(false);
+    }
+    if (NewSquadRadio->isChecked())
+        NewSquadRadio->setFocus();
+    else
+        SavedSquadRadio->setFocus();
+}
+
+void TSquadBuilderWizard1::NextButtonClick()
+{
+    m_Result = PageNext;
+    reject();
+}
+
+void TSquadBuilderWizard1::CancelBtnClick()
+{
+    m_Result = PageCancel;
+    reject();
+}

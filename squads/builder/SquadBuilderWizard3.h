@@ -1,0 +1,51 @@
+#pragma once
+// Page 3 of the squad builder: picks a saved squad and previews its members
+// at their catalogue costs.
+#include "model/MiniatureData.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidgetItem;
+class TListView;
+
+class TSquadBuilderWizard3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSquadBuilderWizard3(QWidget* owner);
+
+    // Shows the page modally over the catalogue list. Only after Next (3)
+    // writes the selected squad's name, faction, value and exclusion. Next
+    // with no squad selected does nothing. A PageResult: 1, 2 or 3.
+    int Execute(const TMiniatureList* list, QString& name, QString& faction, int& value, bool& excludeRuskarel);
+
+    void FormShow();
+    void NextButtonClick();
+    void CancelBtnClick();
+    void BackButtonClick();
+    void OnListColumnClick(int column);
+    int OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const;
+    void TheSavedSquadsListViewChange(QTreeWidgetItem* item);
+    void TheSavedSquadsListViewDblClick();
+
+    void LoadSavedSquads();
+    void UpdateTotalCost();
+    // The index of the first record with that identifier; -1 when none.
+    int FindByIdentifier(int identifier) const;
+
+    TListView* TheSavedSquadsListView = nullptr;
+    TListView* TheSquadListView = nullptr;
+    QLineEdit* TotalPointsBox = nullptr;
+    QPushButton* BackButton = nullptr;
+    QPushButton* NextButton = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int m_Result = 1;
+    int m_SortColumn = 0;
+    const TMiniatureList* m_List = nullptr;
+};

@@ -1,0 +1,1297 @@
+#include "squads/builder/SquadBuilderWizard4.h"
+
+#include "catalogue/CatalogueStore.h"
+#include "collection/FrequentlyAskedQuestionsBox.h"
+#include "collection/GlossaryOfTermsBox.h"
+#include "collection/QueryBuilderBox.h"
+#include "collection/SelvarCounselingBox.h"
+#include "model/CodeTables.h"
+#include "model/LocalizedText.h"
+#include "model/MiniatureList.h"
+#include "model/ReportWriter.h"
+#include "model/Settings.h"
+#include "model/Utilities.h"
+#include "platform/Dialogs.h"
+#include "platform/Resources.h"
+#include "platform/TListView.h"
+#include "squads/CommanderRules.h"
+#include "squads/CostModifiers.h"
+#include "squads/RenameSquadBox.h"
+#include "squads/SquadDescriptionBox.h"
+#include "squads/SquadStorage.h"
+#include "squads/builder/WizardPicture.h"
+#include "ui/CardStyle.h"
+#include "ui/MiniatureCard.h"
+#include "ui/WindowUtilities.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+struct PageColumn {
+    const char* Caption;
+    int Width;
+    int MinWidth;
+    int MaxWidth;
+};
+// The main list's columns without "Base".
+const PageColumn kColumns[TSquadBuilderWizard4::ColumnCount] = {
+    {"#", 34, 34, 34},     {"Set", 100, 50, 120},  {"Name", 220, 150, 220}, {"Faction", 85, 40, 150},
+    {"Have", 38, 38, 38},  {"Type", 36, 36, 36},   {"Cost", 33, 33, 33},    {"Hit Pts", 43, 43, 43},
+    {"HP/C", 40, 40, 40},  {"Force", 39, 39, 39},  {"Def", 32, 32, 32},     {"Att", 32, 32, 32},
+    {"Dam", 34, 34, 34},
+};
+
+// A page column's column in the main list, whose rules give its texts and
+// its order.
+int mainColumnOf(int column) { return column < MiniatureColumn::Base ? column : column + 1; }
+int pageColumnOf(int mainColumn)
+{
+    return mainColumn < MiniatureColumn::Base ? mainColumn : (mainColumn == MiniatureColumn::Base ? -1 : mainColumn - 1);
+}
+
+// The changeable Columns items in menu order.
+const char* const kColumnItems[] = {
+    "FactionColumnMMItem", "HaveColumnMMItem",    "TypeColumnMMItem",   "CostColumnMMItem",
+    "HitPointsColumnMMItem", "HPCColumnMMItem",   "ForceColumnMMItem",  "DefenseColumnMMItem",
+    "AttackColumnMMItem",  "DamageColumnMMItem",
+};
+
+const ColumnMaskEntry* maskEntryOf(const QString& menuItem)
+{
+    for (int i = 0; i < ColumnMaskEntryCount; ++i)
+        if (menuItem.compare(QLatin1String(ColumnMaskTable(i).MenuItem), Qt::CaseInsensitive) == 0)
+            return &ColumnMaskTable(i);
+    return nullptr;
+}
+
+struct SetCommand {
+    const char* MenuItem;
+    const char* Caption;
+    const char* Button;
+    const char* Code;
+    QRgb Colour;
+    int Mask;
+};
+const SetCommand kSets[] = {
+    {"AllSetsMMItem", "All Sets", "AllSetsButton", "All", 0x505050, SetIDBits::All},
+    {"CalderuneMMItem", "Calderune", "CalderuneButton", "CU", 0x8c2f1b, SetIDBits::Calderune},
+    {"PellaricMMItem", "Pellaric", "PellaricButton", "PL", 0x1b5e8c, SetIDBits::Pellaric},
+    {"TolvaranMMItem", "Tolvaran", "TolvaranButton", "TL", 0x3b7a2a, SetIDBits::Tolvaran},
+    {"MyrkesselMMItem", "Myrkessel", "MyrkesselToolButton", "MK", 0x6a3b8c, SetIDBits::Myrkessel},
+    {"WistravenMMItem", "Wistraven", "WistravenToolButton", "WV", 0x2a7a74, SetIDBits::Wistraven},
+    {"GorvantisMMItem", "Gorvantis", "GorvantisToolButton", "GV", 0x8c6a1b, SetIDBits::Gorvantis},
+    {"SethmireMMItem", "Sethmire", "SethmireToolButton", "SH", 0x5a5a22, SetIDBits::Sethmire},
+    {"IxenvaleMMItem", "Ixenvale", "IxenvaleToolButton", "IX", 0x8c1b5e, SetIDBits::Ixenvale},
+    {"UrvessinMMItem", "Urvessin", "UrvessinToolButton", "UV", 0x1b8c6a, SetIDBits::Urvessin},
+    {"DrummoralMMItem", "Drummoral", "DRUMOToolButton", "D1", 0x7a3b2a, SetIDBits::Drummoral},
+    {"NethrisseMMItem", "Nethrisse", "NethrisseToolButton", "NH", 0x2a3b7a, SetIDBits::Nethrisse},
+    {"ObrastynMMItem", "Obrastyn", "ObrastynToolButton", "OB", 0x4a4a4a, SetIDBits::Obrastyn},
+    {"LirrenholdMMItem", "Lirrenhold", "LirrenholdToolButton", "LH", 0x6b8e23, SetIDBits::Lirrenhold},
+    {"CaltherynMMItem", "Caltheryn", "CaltherynToolButton", "CT", 0xb8860b, SetIDBits::Caltheryn},
+    {"YarlondeMMItem", "Yarlonde", "YarlondeToolButton", "YL", 0x4682b4, SetIDBits::Yarlonde},
+    {"VelkarroMMItem", "Velkarro", "VelkarroToolButton", "VK", 0xa0522d, SetIDBits::Velkarro},
+    {"SupplementalMMItem", "Supplemental", "SupplementalToolButton", "SP", 0x707070, SupplementalSets},
+};
+
+struct FactionCommand {
+    const char* MenuItem;
+    const char* Caption;
+    const char* Button;
+    int Bit;
+    int Id;   // picture
+};
+const FactionCommand kFactionCommands[] = {
+    {"OrrinthFactionMMItem", "Orrinth", "OrrinthButton", FactionIDBits::Orrinth, FactionIndex::Orrinth},
+    {"DravikFactionMMItem", "Dravik", "DravikButton", FactionIDBits::Dravik, FactionIndex::Dravik},
+    {"VeskaranFactionMMItem", "Veskaran", "VeskaranButton", FactionIDBits::Veskaran, FactionIndex::Veskaran},
+    {"KholvarisFactionMMItem", "Kholvaris", "KholvarisButton", FactionIDBits::Kholvaris, FactionIndex::Kholvaris},
+    {"RuskarelFactionMMItem", "Ruskarel", "RuskarelButton", FactionIDBits::Ruskarel, FactionIndex::Ruskarel},
+    {"AldrevinFactionMMItem", "Aldrevin", "AldrevinButton", FactionIDBits::Aldrevin, FactionIndex::Aldrevin},
+    {"SarnethiFactionMMItem", "Sarnethi", "SarnethiButton", FactionIDBits::Sarnethi, FactionIndex::Sarnethi},
+    {"KastovelFactionMMItem", "Kastovel", "KastovelButton", FactionIDBits::Kastovel, FactionIndex::Kastovel},
+    {"MorrakFactionMMItem", "Morrak", "MorrakButton", FactionIDBits::Morrak, FactionIndex::Morrak},
+    {"VorkellanFactionMMItem", "Vorkellan", "VorkellanButton", FactionIDBits::Vorkellan, FactionIndex::Vorkellan},
+};
+
+// The four card views: mode, Options item, pop-up item, caption, key.
+struct ViewCommand {
+    int Mode;
+    const char* MenuItem;
+    const char* PopupItem;
+    const char* Caption;
+    const char* Key;
+    void (TSquadBuilderWizard4::*Handler)();
+};
+const ViewCommand kViews[] = {
+    {ViewMode::Ability, "AbilityViewMMItem", "AbilityViewPMItem", "Ability View", "Ctrl+V",
+     &TSquadBuilderWizard4::AbilityViewClick},
+    {ViewMode::Commander, "CommanderViewMMItem", "CommanderViewPMItem", "Commander View", "Ctrl+C",
+     &TSquadBuilderWizard4::CommanderViewClick},
+    {ViewMode::Description, "DescriptionViewMMItem", "DescriptionViewPMItem", "Description View", "Ctrl+D",
+     &TSquadBuilderWizard4::DescriptionViewClick},
+    {ViewMode::Suggestion, "SuggestionViewMMItem", "SuggestionViewPMItem", "Suggestion View", "Ctrl+S",
+     &TSquadBuilderWizard4::SuggestionViewClick},
+};
+
+TMiniatureData* recordOf(const QTreeWidgetItem* item)
+{
+    return item ? TListView::RowRecord<TMiniatureData>(item) : nullptr;
+}
+
+// The number a box or cell shows, or the fallback when it shows none.
+int numberOf(const QString& text, int fallback)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QLineEdit* totalBox(QWidget* parent, const char* name, int width)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(width);
+    return box;
+}
+
+} // namespace
+
+// ============================================================================
+// Construction
+// ============================================================================
+
+TSquadBuilderWizard4::TSquadBuilderWizard4(QWidget* owner)
+    : QDialog(owner)
+    , m_CaptionPrefix(QString::fromUtf16(SquadBuilderCaption) + QStringLiteral(" -  "))
+{
+    setObjectName(QStringLiteral("SquadBuilderWizard4"));
+    setWindowTitle(QString::fromUtf16(SquadBuilderCaption));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setMinimumSize(800, 600);
+    buildLists();
+    buildMenus();
+    buildToolBars();
+
+    auto* listColumn = new QVBoxLayout(TheListViewPanel);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(3);
+    listColumn->addWidget(TheAvailableListView, 3);
+    auto* hint = new QLabel(QStringLiteral("Double-click a character to add or remove from the squad"), TheListViewPanel);
+    hint->setObjectName(QStringLiteral("TheListHintLabel"));
+    hint->setAlignment(Qt::AlignCenter);
+    QFont hintFont = hint->font();
+    hintFont.setBold(true);
+    hint->setFont(hintFont);
+    listColumn->addWidget(hint);
+    listColumn->addWidget(TheSquadListView, 2);
+
+    TheDisplayPanel = new TMiniatureCard(this);
+    TheDisplayPanel->setObjectName(QStringLiteral("TheDisplayPanel"));
+    TheMainPanel = new QSplitter(Qt::Horizontal, this);
+    TheMainPanel->setObjectName(QStringLiteral("TheMainPanel"));
+    TheMainPanel->addWidget(TheListViewPanel);
+    TheMainPanel->addWidget(TheDisplayPanel);
+    TheMainPanel->setStretchFactor(0, 0);
+    TheMainPanel->setStretchFactor(1, 1);
+    TheMainPanel->setChildrenCollapsible(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 0, 6, 6);
+    layout->setSpacing(4);
+    layout->setMenuBar(findChild<QMenuBar*>(QStringLiteral("TheMainMenu")));
+    auto* bars = new QHBoxLayout;
+    bars->setSpacing(0);
+    bars->addWidget(TheMainToolBar);
+    bars->addStretch(1);
+    layout->addLayout(bars);
+    auto* bars2 = new QHBoxLayout;
+    bars2->addWidget(TheSecondaryToolBar);
+    bars2->addStretch(1);
+    layout->addLayout(bars2);
+    layout->addWidget(TheMainPanel, 1);
+    layout->addWidget(buildBottom());
+    resize(1020, 630);
+    ClearCard();
+    m_Pause = [this] {
+        TheAvailableListView->repaint();
+        TheSquadListView->repaint();
+        QThread::msleep(5);
+    };
+}
+
+TSquadBuilderWizard4::~TSquadBuilderWizard4()
+{
+    clearRows(TheAvailableListView);
+    clearRows(TheSquadListView);
+    SaveColumnSettings();
+}
+
+TListView* TSquadBuilderWizard4::makeList(const char* name)
+{
+    auto* list = new TListView(TheListViewPanel);
+    list->setObjectName(QString::fromLatin1(name));
+    for (const PageColumn& c : kColumns)
+        list->AddColumn(QString::fromLatin1(c.Caption), c.Width, c.MinWidth, c.MaxWidth);
+    list->SetSmallImages(MakeFactionIcons(16));
+    list->setIconSize(QSize(14, 14));
+    list->SetCompare([this](QTreeWidgetItem* a, QTreeWidgetItem* b, int data) { return OnListCompare(a, b, data); });
+    connect(list, &TListView::ColumnClick, this, [this, list](int column) { OnListColumnClick(list, column); });
+    connect(list, &TListView::FocusedRowChanged, this,
+            [this, list](QTreeWidgetItem* item) { TheListViewChange(list, item); });
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& pos) {
+        list->setFocus();
+        InitializeTheListViewPopup();
+        TheListViewPopup->popup(list->viewport()->mapToGlobal(pos));
+    });
+    list->installEventFilter(this);
+    return list;
+}
+
+void TSquadBuilderWizard4::buildLists()
+{
+    TheListViewPanel = new QWidget(this);
+    TheListViewPanel->setObjectName(QStringLiteral("TheListViewPanel"));
+    TheAvailableListView = makeList("TheAvailableListView");
+    TheAvailableListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    TheSquadListView = makeList("TheSquadListView");
+    TheSquadListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(TheAvailableListView, &QTreeWidget::itemDoubleClicked, this, [this] { AddToSquadClick(); });
+    connect(TheSquadListView, &QTreeWidget::itemDoubleClicked, this, [this] { RemoveFromSquadClick(); });
+}
+
+QAction* TSquadBuilderWizard4::action(const char* name) const
+{
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TSquadBuilderWizard4::buildMenus()
+{
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("TheMainMenu"));
+    auto item = [this](QMenu* menu, const char* name, const QString& caption, auto handler,
+                       const QKeySequence& key = QKeySequence()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+
+    QMenu* commands = bar->addMenu(QStringLiteral("&Commands"));
+    commands->setObjectName(QStringLiteral("CommandsMMItem"));
+    item(commands, "QueryBuilderMMItem", QStringLiteral("Query Builder"), [this] { LaunchQueryBuilder(); });
+    item(commands, "RandomSquadMMItem", QStringLiteral("Random Squad"), [this] { GenerateRandomSquad(); });
+    item(commands, "ClearSquadMMItem", QStringLiteral("Clear Squad"), [this] { ClearSquad(); });
+    commands->addSeparator();
+    item(commands, "ExitMMItem", QStringLiteral("E&xit"), [this] { CloseButtonClick(); });
+
+    QMenu* sets = bar->addMenu(QStringLiteral("&Sets"));
+    sets->setObjectName(QStringLiteral("SetsMMItem"));
+    for (const SetCommand& s : kSets) {
+        const int mask = s.Mask;
+        item(sets, s.MenuItem, QString::fromLatin1(s.Caption), [this, mask] { OnSetClick(mask); });
+        if (s.Mask == SetIDBits::All)
+            sets->addSeparator();
+    }
+
+    QMenu* factions = bar->addMenu(QStringLiteral("&Factions"));
+    factions->setObjectName(QStringLiteral("FactionsMMItem"));
+    item(factions, "AllFactionsMMItem", QStringLiteral("All Factions"), [this] { OnAllFactionsClick(); });
+    factions->addSeparator();
+    for (const FactionCommand& f : kFactionCommands) {
+        const int bit = f.Bit;
+        item(factions, f.MenuItem, QString::fromLatin1(f.Caption), [this, bit] { OnFactionClick(bit); });
+    }
+
+    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
+    options->setObjectName(QStringLiteral("OptionsMMItem"));
+    TheListViewPopup = new QMenu(this);
+    TheListViewPopup->setObjectName(QStringLiteral("TheListViewPopup"));
+    QAction* add = item(TheListViewPopup, "AddToSquadPMItem", QStringLiteral("Add to Squad"),
+                        [this] { AddToSquadClick(); }, QKeySequence(QStringLiteral("Ctrl+A")));
+    QAction* remove = item(TheListViewPopup, "RemoveFromSquadPMItem", QStringLiteral("Remove from Squad"),
+                           [this] { RemoveFromSquadClick(); }, QKeySequence(QStringLiteral("Ctrl+R")));
+    // The keys work in the whole page, not only while the pop-up is open.
+    addAction(add);
+    addAction(remove);
+    TheListViewPopup->addSeparator();
+    for (const ViewCommand& v : kViews) {
+        QAction* menuItem = item(options, v.MenuItem, QString::fromLatin1(v.Caption), v.Handler,
+                                 QKeySequence(QString::fromLatin1(v.Key)));
+        menuItem->setCheckable(true);
+        menuItem->setChecked(v.Mode == m_ViewMode);
+        QAction* popupItem = item(TheListViewPopup, v.PopupItem, QString::fromLatin1(v.Caption), v.Handler);
+        popupItem->setCheckable(true);
+        popupItem->setChecked(v.Mode == m_ViewMode);
+        // Shown beside the item; the Options item carries the key itself.
+        popupItem->setShortcut(QKeySequence(QString::fromLatin1(v.Key)));
+        popupItem->setShortcutContext(Qt::WidgetShortcut);
+    }
+    TheListViewPopup->addSeparator();
+    item(TheListViewPopup, "CompareMinisPMItem", QStringLiteral("Compare Minis"),
+         [this] { OnCompareMiniaturesPMClick(); });
+
+    options->addSeparator();
+    QMenu* columns = options->addMenu(QStringLiteral("Columns"));
+    columns->setObjectName(QStringLiteral("ColumnsMMItem"));
+    for (const char* name : {"SetColumnMMItem", "NameColumnMMItem"}) {
+        QAction* fixed = columns->addAction(QString::fromLatin1(name).chopped(12));
+        fixed->setObjectName(QString::fromLatin1(name));
+        fixed->setCheckable(true);
+        fixed->setChecked(true);
+        fixed->setEnabled(false);
+    }
+    for (const char* name : kColumnItems) {
+        const ColumnMaskEntry* entry = maskEntryOf(QString::fromLatin1(name));
+        QAction* a = columns->addAction(QString::fromLatin1(entry->Caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        // Every optional column shows at first; only "Type" is unticked.
+        a->setChecked(entry->Bit != 0x20);
+        connect(a, &QAction::triggered, this, [this, a] {
+            // The item's tick flips by the handler, not by the click.
+            a->setChecked(!a->isChecked());
+            RefreshColumnList(a);
+        });
+        m_ColumnItems << a;
+    }
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("HelpMMItem"));
+    item(help, "GlossaryMMItem", QStringLiteral("Glossary of Terms   F1"), [this] { LaunchHelp(); });
+    item(help, "SelvarCounselingMMItem", QStringLiteral("Selvar Counseling   F2"),
+         [this] { SelvarCounselingMMItemClick(); });
+    item(help, "FAQMMItem", QStringLiteral("Frequently Asked Questions   F3"), [this] { FAQMMItemClick(); });
+}
+
+void TSquadBuilderWizard4::buildToolBars()
+{
+    TheMainToolBar = new QToolBar(this);
+    TheMainToolBar->setObjectName(QStringLiteral("TheMainToolBar"));
+    TheMainToolBar->setIconSize(QSize(24, 24));
+    auto button = [this](QToolBar* bar, const char* name, const QString& hint, const QIcon& icon,
+                         const char* menuItem) {
+        QAction* twin = action(menuItem);
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        b->setIcon(icon);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, twin, &QAction::trigger);
+        bar->addWidget(b);
+        return b;
+    };
+    for (const SetCommand& s : kSets)
+        button(TheMainToolBar, s.Button, QString::fromLatin1(s.Caption),
+               QIcon(MakeSetBadge(QString::fromLatin1(s.Code), QColor(s.Colour), 24)), s.MenuItem);
+    TheMainToolBar->addSeparator();
+    const QList<QIcon> icons = MakeFactionIcons(24);
+    button(TheMainToolBar, "AllFactionsButton", QStringLiteral("All Factions"), icons.value(0), "AllFactionsMMItem");
+    for (const FactionCommand& f : kFactionCommands)
+        button(TheMainToolBar, f.Button, QString::fromLatin1(f.Caption), icons.value(f.Id), f.MenuItem);
+
+    TheSecondaryToolBar = new QToolBar(this);
+    TheSecondaryToolBar->setObjectName(QStringLiteral("TheSecondaryToolBar"));
+    TheSecondaryToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto textButton = [this](const char* name, const QString& caption, const char* menuItem) {
+        auto* b = new QToolButton(TheSecondaryToolBar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, action(menuItem), &QAction::trigger);
+        TheSecondaryToolBar->addWidget(b);
+    };
+    textButton("QueryBuilderButton", QStringLiteral("Query Builder"), "QueryBuilderMMItem");
+    TheSecondaryToolBar->addSeparator();
+    textButton("AbilityViewButton", QStringLiteral("Ability View"), "AbilityViewMMItem");
+    textButton("SuggestionViewButton", QStringLiteral("Suggestion View"), "SuggestionViewMMItem");
+    textButton("CommanderViewButton", QStringLiteral("Commander View"), "CommanderViewMMItem");
+    TheSecondaryToolBar->addSeparator();
+    textButton("RandomSquadButton", QStringLiteral("Random Squad"), "RandomSquadMMItem");
+    textButton("ClearSquadButton", QStringLiteral("Clear Squad"), "ClearSquadMMItem");
+}
+
+QWidget* TSquadBuilderWizard4::buildBottom()
+{
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("TheBottomPanel"));
+    auto button = [bottom](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, bottom);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setMinimumWidth(72);
+        return b;
+    };
+    SaveButton = button("SaveButton", QStringLiteral("Save"));
+    SaveAsButton = button("SaveAsButton", QStringLiteral("Save As"));
+    DescriptionButton = button("DescriptionButton", QStringLiteral("Description"));
+    HelpButton = button("HelpButton", QStringLiteral("Help"));
+    BackButton = button("BackButton", QStringLiteral("Back"));
+    NextButton = button("NextButton", QStringLiteral("Next"));
+    CloseButton = button("CloseButton", QStringLiteral("Close"));
+    SaveButton->setEnabled(false);
+    NextButton->setEnabled(false);
+    connect(SaveButton, &QPushButton::clicked, this, &TSquadBuilderWizard4::SaveButtonClick);
+    connect(SaveAsButton, &QPushButton::clicked, this, &TSquadBuilderWizard4::SaveAsButtonClick);
+    connect(DescriptionButton, &QPushButton::clicked, this, &TSquadBuilderWizard4::DescriptionButtonClick);
+    connect(HelpButton, &QPushButton::clicked, this, &TSquadBuilderWizard4::LaunchHelp);
+    connect(BackButton, &QPushButton::clicked, this, &TSquadBuilderWizard4::BackButtonClick);
+    connect(CloseButton, &QPushButton::clicked, this, &TSquadBuilderWizard4::CloseButtonClick);
+
+    TotalPointsBox = totalBox(bottom, "TotalPointsBox", 52);
+    RemainingPointsBox = totalBox(bottom, "RemainingPointsBox", 52);
+    HPPCBox = totalBox(bottom, "HPPCBox", 52);
+    ActivationsBox = totalBox(bottom, "ActivationsBox", 52);
+    ForcePointsBox = totalBox(bottom, "ForcePointsBox", 44);
+    HitPointsBox = totalBox(bottom, "HitPointsBox", 52);
+    ForcePointsBox->setToolTip(QStringLiteral("Force points of the squad"));
+    HitPointsBox->setToolTip(QStringLiteral("Hit points of the squad"));
+
+    auto* totals = new QGridLayout;
+    totals->setHorizontalSpacing(6);
+    totals->setVerticalSpacing(3);
+    auto label = [bottom](const QString& text) {
+        auto* l = new QLabel(text, bottom);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    totals->addWidget(label(QStringLiteral("Used")), 0, 0);
+    totals->addWidget(TotalPointsBox, 0, 1);
+    totals->addWidget(label(QStringLiteral("Remaining")), 1, 0);
+    totals->addWidget(RemainingPointsBox, 1, 1);
+    totals->addWidget(label(QStringLiteral("HP/Cost")), 0, 2);
+    totals->addWidget(HPPCBox, 0, 3);
+    totals->addWidget(label(QStringLiteral("Activations")), 1, 2);
+    totals->addWidget(ActivationsBox, 1, 3);
+    totals->addWidget(HitPointsBox, 0, 4);
+    totals->addWidget(ForcePointsBox, 1, 4);
+
+    auto* row = new QHBoxLayout(bottom);
+    row->setContentsMargins(0, 4, 0, 0);
+    for (QPushButton* b : {SaveButton, SaveAsButton, DescriptionButton})
+        row->addWidget(b, 0, Qt::AlignBottom);
+    row->addSpacing(16);
+    row->addLayout(totals);
+    row->addStretch(1);
+    for (QPushButton* b : {HelpButton, BackButton, NextButton, CloseButton})
+        row->addWidget(b, 0, Qt::AlignBottom);
+    return bottom;
+}
+
+// ============================================================================
+// Running the page
+// ============================================================================
+
+int TSquadBuilderWizard4::Execute(CatalogueStore& store, const QString& name, const QString& faction, int value,
+                                  bool allMiniatures, bool existingSquad, bool excludeRuskarel,
+                                  bool excludeTavrelline, const QRect& mainBounds)
+{
+    m_Store = &store;
+    m_DataList = &store.Miniatures();
+    m_Faction = faction;
+    m_Budget = value;
+    m_SquadValue = value;
+    m_AllMinis = allMiniatures;
+    m_ExcludeTavrelline = excludeTavrelline;
+    m_SquadName = name;
+    m_ExcludeRuskarel = excludeRuskarel;
+    m_ExistingSquad = existingSquad;
+    setWindowTitle(m_CaptionPrefix + m_SquadName);
+    m_Modified = false;
+    m_Masks = ComputeFactionMasks(m_Faction, m_ExcludeRuskarel);
+    m_Result = PageCancel;
+
+    // The main window's bounds, a little inside; centred on its screen.
+    const QSize size(std::max(minimumWidth(), mainBounds.width() - 10),
+                     std::max(minimumHeight(), mainBounds.height() - 40));
+    resize(size);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+
+    // The rows point at catalogue records: a reload ends the page.
+    connect(&store, &CatalogueStore::aboutToReload, this, [this] {
+        clearRows(TheAvailableListView);
+        clearRows(TheSquadListView);
+        ClearCard();
+        m_DataList = nullptr;
+        m_Result = PageCancel;
+        reject();
+    });
+    exec();
+    disconnect(&store, nullptr, this, nullptr);
+    return m_Result;
+}
+
+void TSquadBuilderWizard4::SetRandomSquadHooks(RandomDraw draw, std::function<void()> pause)
+{
+    m_Draw = std::move(draw);
+    m_Pause = std::move(pause);
+}
+
+void TSquadBuilderWizard4::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TSquadBuilderWizard4::resetTotals()
+{
+    TotalPointsBox->setText(QStringLiteral("0"));
+    ForcePointsBox->setText(QStringLiteral("0"));
+    HitPointsBox->setText(QStringLiteral("0"));
+    RemainingPointsBox->setText(QString::number(m_Budget));
+    HPPCBox->setText(QStringLiteral("0.0"));
+    ActivationsBox->setText(QStringLiteral("0"));
+}
+
+void TSquadBuilderWizard4::FormShow()
+{
+    clearRows(TheSquadListView);
+    resetTotals();
+    if (m_ExistingSquad)
+        LoadSquad();
+    else
+        m_Description.clear();
+    SaveButton->setEnabled(m_ExistingSquad);
+    SaveAsButton->setEnabled(m_ExistingSquad);
+
+    const int allowed = m_Masks.AllowedFactions;
+    for (const FactionCommand& f : kFactionCommands) {
+        const bool on = (allowed & f.Bit) != 0;
+        action(f.MenuItem)->setEnabled(on);
+        QWidget* b = findChild<QToolButton*>(QString::fromLatin1(f.Button));
+        if (f.Bit == FactionIDBits::Ruskarel)
+            b->setVisible(on);
+        else
+            b->setEnabled(on);
+    }
+    action("AllFactionsMMItem")->setEnabled(allowed != 0);
+
+    FillAvailableList(-1, allowed, AllAbilities, AllAbilities, AllAbilities, -1, -1, false, QString());
+    SortByCost(TheAvailableListView);
+    SortByCost(TheSquadListView);
+    if (TheSquadListView->RowCount() > 0)
+        focusFirstRow(TheSquadListView);
+    else if (TheAvailableListView->RowCount() > 0)
+        focusFirstRow(TheAvailableListView);
+    else
+        ClearCard();
+    LoadColumnSettings();
+}
+
+void TSquadBuilderWizard4::focusFirstRow(TListView* list)
+{
+    list->setFocus();
+    list->clearSelection();
+    list->SelectAndFocus(0);
+    TheListViewChange(list, list->Row(0));
+}
+
+void TSquadBuilderWizard4::LoadSquad()
+{
+    TheSquadListView->BeginUpdate();
+    clearRows(TheSquadListView);
+    SavedSquad squad;
+    ReadSavedSquad(m_SquadName, &squad);
+    m_Description = squad.Description;
+    if (m_DataList) {
+        for (TMiniatureData* record : ResolveSquadMembers(ReadSquadMemberIds(m_SquadName), *m_DataList)) {
+            TheSquadListView->AddRows({makeRow(*record, TheSquadListView)});
+            UpdateTotals();
+        }
+    }
+    TheSquadListView->EndUpdate();
+}
+
+QTreeWidgetItem* TSquadBuilderWizard4::makeRow(const TMiniatureData& record, TListView* list) const
+{
+    QStringList texts = MiniatureRowTexts(record);
+    texts.removeAt(MiniatureColumn::Base);
+    return TListView::MakeRow(texts, const_cast<TMiniatureData*>(&record), FactionToId(record.Faction),
+                              &list->SmallImages());
+}
+
+SquadMemberList TSquadBuilderWizard4::AvailableRecords() const
+{
+    SquadMemberList out;
+    out.reserve(size_t(TheAvailableListView->RowCount()));
+    for (int i = 0; i < TheAvailableListView->RowCount(); ++i)
+        out.push_back(recordOf(TheAvailableListView->Row(i)));
+    return out;
+}
+
+SquadMemberList TSquadBuilderWizard4::MemberRecords() const
+{
+    SquadMemberList out;
+    out.reserve(size_t(TheSquadListView->RowCount()));
+    for (int i = 0; i < TheSquadListView->RowCount(); ++i)
+        out.push_back(recordOf(TheSquadListView->Row(i)));
+    return out;
+}
+
+void TSquadBuilderWizard4::clearRows(TListView* list)
+{
+    if (m_CardList == list)
+        m_CardItem = nullptr;
+    const QSignalBlocker quiet(list);
+    list->ClearRows();
+}
+
+// Deletes the rows of these indices (ascending); the card forgets a row
+// that goes.
+void TSquadBuilderWizard4::deleteRows(TListView* list, const std::vector<int>& rows)
+{
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        QTreeWidgetItem* row = list->Row(*it);
+        if (!row)
+            continue;
+        if (row == m_CardItem)
+            m_CardItem = nullptr;
+        list->DeleteRow(row);
+    }
+}
+
+void TSquadBuilderWizard4::FillAvailableList(int setMask, int factionMask, uint64_t abilities1,
+                                             uint64_t abilities2, uint64_t abilities3, int rarityMask,
+                                             int baseMask, bool matchAll, const QString& phrase)
+{
+    MiniatureQuery q;
+    q.SetMask = setMask;
+    q.FactionMask = factionMask;
+    q.AbilityFilter1 = abilities1;
+    q.AbilityFilter2 = abilities2;
+    q.AbilityFilter3 = abilities3;
+    q.RarityMask = rarityMask;
+    q.BaseMask = baseMask;
+    q.MatchAll = matchAll;
+    q.Phrase = phrase;
+    FillAvailableList(q);
+}
+
+void TSquadBuilderWizard4::FillAvailableList(const MiniatureQuery& filter)
+{
+    const int remaining = numberOf(RemainingPointsBox->text(), 100);
+    if (!m_DataList)
+        return;
+    WaitCursor wait;
+    TheAvailableListView->BeginUpdate();
+    clearRows(TheAvailableListView);
+    m_Filter = filter;
+    m_Filter.Phrase.clear();
+    const SquadMemberList records =
+        ::AvailableRecords(*m_DataList, filter, m_AllMinis, m_Masks, MemberRecords(), remaining);
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(qsizetype(records.size()));
+    for (const TMiniatureData* r : records)
+        rows.append(makeRow(*r, TheAvailableListView));
+    {
+        const QSignalBlocker quiet(TheAvailableListView);
+        TheAvailableListView->AddRows(rows);
+    }
+    if (TheAvailableListView->RowCount() > 0)
+        focusFirstRow(TheAvailableListView);
+    FitListPanel();
+    TheAvailableListView->EndUpdate();
+}
+
+void TSquadBuilderWizard4::enableSaving()
+{
+    const bool on = !IsOverLimit() && TheSquadListView->RowCount() > 0;
+    SaveButton->setEnabled(on);
+    SaveAsButton->setEnabled(on);
+}
+
+void TSquadBuilderWizard4::AddToSquadClick()
+{
+    if (!AddMiniature(TheAvailableListView->Selected()))
+        return;
+    enableSaving();
+    if (IsOverLimit())
+        DisplayErrorMessage(MessageId::SquadPointsExceeded, this);
+
+    SquadMemberList available = AvailableRecords();
+    std::vector<int> removed;
+    const bool pruned = PruneAvailableList(available, MemberRecords(), numberOf(RemainingPointsBox->text(), 100),
+                                           m_Tolerance, &removed);
+    deleteRows(TheAvailableListView, removed);
+
+    TListView* avail = TheAvailableListView;
+    if (!pruned || avail->RowCount() == 0 || avail->hasFocus() || avail->Selected()) {
+        if (avail->RowCount() == 0 && TheSquadListView->RowCount() > 0)
+            focusFirstRow(TheSquadListView);
+    } else {
+        focusFirstRow(avail);
+    }
+}
+
+bool TSquadBuilderWizard4::AddMiniature(QTreeWidgetItem* row)
+{
+    const TMiniatureData* record = recordOf(row);
+    if (!record || !CanJoinSquad(m_Masks, MemberRecords(), *record))
+        return false;
+    QTreeWidgetItem* member = makeRow(*record, TheSquadListView);
+    member->setText(NumberColumn, row->text(NumberColumn));
+    TheSquadListView->AddRows({member});
+    m_Budget += record->ReinforcementsAvailable;
+    UpdateTotals();
+    m_Modified = true;
+    return true;
+}
+
+void TSquadBuilderWizard4::RemoveFromSquadClick()
+{
+    RemoveMiniature(TheSquadListView->Selected());
+    enableSaving();
+    MiniatureQuery last = m_Filter;
+    last.Phrase.clear();
+    FillAvailableList(last);
+    SortByCost(TheAvailableListView);
+    SortByCost(TheSquadListView);
+    if (TheSquadListView->RowCount() > 0)
+        focusFirstRow(TheSquadListView);
+    else if (TheAvailableListView->RowCount() > 0)
+        focusFirstRow(TheAvailableListView);
+}
+
+void TSquadBuilderWizard4::RemoveMiniature(QTreeWidgetItem* row)
+{
+    const TMiniatureData* record = recordOf(row);
+    if (!record)
+        return;
+    deleteRows(TheSquadListView, {TheSquadListView->IndexOf(row)});
+    m_Budget -= record->ReinforcementsAvailable;
+    SquadMemberList members = MemberRecords();
+    std::vector<int> dropped;
+    RevalidateSquad(m_Masks, members, &dropped);
+    deleteRows(TheSquadListView, dropped);
+    UpdateTotals();
+    m_Modified = true;
+}
+
+void TSquadBuilderWizard4::UpdateTotals()
+{
+    const SquadMemberList members = MemberRecords();
+    const std::vector<std::optional<int>> costs = ApplyCostModifiers(members, CostRounding::Up);
+    int cost = 0, hitPoints = 0, force = 0;
+    for (int i = 0; i < TheSquadListView->RowCount(); ++i) {
+        QTreeWidgetItem* row = TheSquadListView->Row(i);
+        if (size_t(i) < costs.size() && costs[size_t(i)])
+            row->setText(CostColumn, QString::number(*costs[size_t(i)]));
+        cost += numberOf(row->text(CostColumn), 0);
+        hitPoints += numberOf(row->text(HitPointsColumn), 0);
+        force += numberOf(row->text(ForceColumn), 0);
+    }
+    ForcePointsBox->setText(QString::number(force));
+    HitPointsBox->setText(QString::number(hitPoints));
+    TotalPointsBox->setText(QString::number(cost));
+    RemainingPointsBox->setText(QString::number(m_Budget - cost));
+    HPPCBox->setText(HitPointsPerCostText(hitPoints, cost));
+    ActivationsBox->setText(QString::number(CountActivations()));
+}
+
+int TSquadBuilderWizard4::CountActivations() const
+{
+    return ::CountActivations(MemberRecords());
+}
+
+bool TSquadBuilderWizard4::IsOverLimit() const
+{
+    return numberOf(TotalPointsBox->text(), 0) > m_Budget;
+}
+
+int TSquadBuilderWizard4::FindByIdentifier(int identifier) const
+{
+    if (!m_DataList)
+        return -1;
+    for (int i = 0; i < m_DataList->Count(); ++i)
+        if (m_DataList->Items(i)->MiniID == identifier)
+            return i;
+    return -1;
+}
+
+bool TSquadBuilderWizard4::IsInventoryEmpty() const
+{
+    if (!m_DataList)
+        return true;
+    for (int i = 0; i < m_DataList->Count(); ++i)
+        if (m_DataList->Items(i)->InventoryCount != 0)
+            return false;
+    return true;
+}
+
+// ============================================================================
+// Sorting and the list panel
+// ============================================================================
+
+void TSquadBuilderWizard4::OnListColumnClick(TListView* list, int column)
+{
+    m_SortColumn = column;
+    const int tag = list->ColumnTag(column);
+    list->SetColumnTag(column, tag == 0 ? 1 : 0);
+    list->CustomSort(tag);
+}
+
+int TSquadBuilderWizard4::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const
+{
+    const TMiniatureData* r1 = recordOf(item1);
+    const TMiniatureData* r2 = recordOf(item2);
+    if (!r1 || !r2 || m_SortColumn < 0 || m_SortColumn >= ColumnCount)
+        return 0;
+    const int result = CompareMiniatureCells(*r1, item1->text(m_SortColumn), *r2, item2->text(m_SortColumn),
+                                             mainColumnOf(m_SortColumn));
+    return data != 0 ? -result : result;
+}
+
+void TSquadBuilderWizard4::SortByCost(TListView* list)
+{
+    if (list->RowCount() == 0)
+        return;
+    list->SetColumnTag(CostColumn, list->ColumnTag(CostColumn) == 0 ? 1 : 0);
+    OnListColumnClick(list, CostColumn);
+}
+
+void TSquadBuilderWizard4::FitListPanel()
+{
+    const bool scrolled = TheAvailableListView->RowCount() >= 20 || TheSquadListView->RowCount() > 5;
+    const int width = GetVisibleColumnsWidth(TheAvailableListView) + (scrolled ? 23 : 6);
+    const QList<int> sizes = TheMainPanel->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total > width)
+        TheMainPanel->setSizes({width, total - width});
+    else
+        TheListViewPanel->resize(width, TheListViewPanel->height());
+}
+
+// ============================================================================
+// The card
+// ============================================================================
+
+void TSquadBuilderWizard4::TheListViewChange(TListView* list, QTreeWidgetItem* item)
+{
+    if (item && recordOf(item) && list->ItemFocused() == item)
+        showCard(list, item);
+}
+
+void TSquadBuilderWizard4::TheListViewEnter(TListView* list)
+{
+    QTreeWidgetItem* selected = list->Selected();
+    if (selected && recordOf(selected) && list->ItemFocused() == selected)
+        showCard(list, selected);
+}
+
+void TSquadBuilderWizard4::showCard(TListView* list, QTreeWidgetItem* item)
+{
+    const TMiniatureData* record = recordOf(item);
+    if (!record)
+        return;
+    m_CardItem = item;
+    m_CardList = list;
+    QString html;
+    switch (m_ViewMode) {
+    case ViewMode::Suggestion: html = record->SquadSuggestions; break;
+    case ViewMode::Description: html = record->Description; break;
+    case ViewMode::Commander: html = BuildCommanderView(*record, AvailableRecords()); break;
+    default: html = record->SpecialAbilities; break;
+    }
+    TheDisplayPanel->ShowRecord(*record, m_DataList, html);
+}
+
+void TSquadBuilderWizard4::ClearCard()
+{
+    TheDisplayPanel->Clear();
+}
+
+void TSquadBuilderWizard4::setViewMode(int mode)
+{
+    m_ViewMode = mode;
+    for (const ViewCommand& v : kViews) {
+        action(v.MenuItem)->setChecked(v.Mode == mode);
+        action(v.PopupItem)->setChecked(v.Mode == mode);
+    }
+    if (m_CardItem && m_CardList && m_CardList->IndexOf(m_CardItem) >= 0 && m_CardList->ItemFocused() == m_CardItem)
+        showCard(m_CardList, m_CardItem);
+}
+
+void TSquadBuilderWizard4::AbilityViewClick() { setViewMode(ViewMode::Ability); }
+void TSquadBuilderWizard4::DescriptionViewClick() { setViewMode(ViewMode::Description); }
+void TSquadBuilderWizard4::SuggestionViewClick() { setViewMode(ViewMode::Suggestion); }
+void TSquadBuilderWizard4::CommanderViewClick() { setViewMode(ViewMode::Commander); }
+
+TListView* TSquadBuilderWizard4::focusedList() const
+{
+    QWidget* focus = focusWidget();
+    if (focus == TheAvailableListView)
+        return TheAvailableListView;
+    if (focus == TheSquadListView)
+        return TheSquadListView;
+    return nullptr;
+}
+
+void TSquadBuilderWizard4::InitializeTheListViewPopup()
+{
+    QAction* add = action("AddToSquadPMItem");
+    QAction* remove = action("RemoveFromSquadPMItem");
+    QAction* compare = action("CompareMinisPMItem");
+    QList<QAction*> views;
+    for (const ViewCommand& v : kViews)
+        views << action(v.PopupItem);
+    for (QAction* a : QList<QAction*>{add, remove, compare} + views)
+        a->setEnabled(false);
+    TListView* list = focusedList();
+    if (list == TheAvailableListView) {
+        const int selected = list->SelCount();
+        if (selected == 1 && recordOf(list->Selected())) {
+            add->setEnabled(true);
+            for (QAction* v : views)
+                v->setEnabled(true);
+        } else if (selected == 2) {
+            compare->setEnabled(true);
+        }
+    } else if (list == TheSquadListView && list->SelCount() == 1) {
+        remove->setEnabled(true);
+        for (QAction* v : views)
+            v->setEnabled(true);
+    }
+}
+
+// The miniature compare window is not part of this program yet; the item
+// stays in the menu for when it is.
+void TSquadBuilderWizard4::OnCompareMiniaturesPMClick()
+{
+    update();
+}
+
+bool TSquadBuilderWizard4::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == TheAvailableListView)
+            TheListViewEnter(TheAvailableListView);
+        else if (watched == TheSquadListView)
+            TheListViewEnter(TheSquadListView);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSquadBuilderWizard4::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F1: LaunchHelp(); return;
+    case Qt::Key_F2: SelvarCounselingMMItemClick(); return;
+    case Qt::Key_F3: FAQMMItemClick(); return;
+    case Qt::Key_Escape: CloseButtonClick(); return;
+    default: QDialog::keyPressEvent(event);
+    }
+}
+
+// ============================================================================
+// Commands
+// ============================================================================
+
+void TSquadBuilderWizard4::OnSetClick(int setMask)
+{
+    FillAvailableList(setMask, m_Masks.AllowedFactions, AllAbilities, AllAbilities, AllAbilities, -1, -1, false,
+                      QString());
+}
+
+void TSquadBuilderWizard4::OnFactionClick(int factionMask)
+{
+    FillAvailableList(-1, factionMask, AllAbilities, AllAbilities, AllAbilities, -1, -1, false, QString());
+}
+
+void TSquadBuilderWizard4::OnAllFactionsClick()
+{
+    OnFactionClick(m_Masks.AllowedFactions);
+}
+
+void TSquadBuilderWizard4::LaunchQueryBuilder()
+{
+    MiniatureQuery query;
+    bool ok = false;
+    {
+        TQueryBuilderBox box(this);
+        ok = box.Execute(IsInventoryEmpty(), m_AllMinis ? OwnershipFilter::All : OwnershipFilter::Owned,
+                         m_Masks.AllowedFactions, query);
+    }
+    if (ok) {
+        // The query narrows the list; it never reaches factions the squad
+        // may not draw from.
+        query.FactionMask &= m_Masks.AllowedFactions;
+        FillAvailableList(query);
+    }
+    update();
+}
+
+void TSquadBuilderWizard4::LaunchHelp()
+{
+    TGlossaryOfTermsBox box(this);
+    box.Execute();
+    update();
+}
+
+void TSquadBuilderWizard4::SelvarCounselingMMItemClick()
+{
+    TSelvarCounselingBox box(this);
+    box.Execute();
+    update();
+}
+
+void TSquadBuilderWizard4::FAQMMItemClick()
+{
+    TFrequentlyAskedQuestionsBox box(this);
+    box.Execute();
+    update();
+}
+
+void TSquadBuilderWizard4::GenerateRandomSquad()
+{
+    ClearSquad();
+    m_Tolerance = 0;
+    try {
+        const RandomDraw draw = m_Draw ? m_Draw : ClockSeededDraw();
+        RandomSquadGuard guard(RandomSquadPickLimit(TheAvailableListView->RowCount()));
+        while (TheAvailableListView->RowCount() > 0) {
+            const int index = PickRandomIndex();
+            QTreeWidgetItem* row = TheAvailableListView->Row(index);
+            const TMiniatureData* picked = recordOf(row);
+            const int rowsBefore = TheAvailableListView->RowCount();
+            const int membersBefore = TheSquadListView->RowCount();
+            const QString remainingBefore = RemainingPointsBox->text();
+            TheAvailableListView->clearSelection();
+            if (row)
+                TheAvailableListView->SelectAndFocus(index);
+            AddToSquadClick();
+            const bool joined = TheSquadListView->RowCount() > membersBefore;
+            const bool progressed = joined
+                && (RemainingPointsBox->text() != remainingBefore || TheAvailableListView->RowCount() != rowsBefore);
+            guard.NotePick(picked, progressed);
+            if (m_Pause)
+                m_Pause();
+            if (guard.ShouldStop(AvailableRecords()))
+                break;
+        }
+    } catch (const std::exception&) {
+        ClearSquad();
+    }
+    m_Tolerance = DefaultPruneTolerance;
+}
+
+int TSquadBuilderWizard4::PickRandomIndex() const
+{
+    const RandomDraw draw = m_Draw ? m_Draw : ClockSeededDraw();
+    const int index = ::PickRandomIndex(AvailableRecords(), numberOf(TotalPointsBox->text(), 100),
+                                        numberOf(RemainingPointsBox->text(), 0), m_Masks.OwnFactions, draw);
+    return std::max(index, 0);
+}
+
+bool TSquadBuilderWizard4::HasFactionAvailable(int factionMask) const
+{
+    WaitCursor wait;
+    return ::HasFactionAvailable(AvailableRecords(), factionMask);
+}
+
+void TSquadBuilderWizard4::ClearSquad()
+{
+    m_Budget = m_SquadValue;
+    clearRows(TheSquadListView);
+    resetTotals();
+    FillAvailableList(-1, m_Masks.AllowedFactions, AllAbilities, AllAbilities, AllAbilities, -1, -1, false,
+                      QString());
+    RemoveZeroCostMinis();
+    SortByCost(TheAvailableListView);
+    if (TheAvailableListView->RowCount() > 0)
+        focusFirstRow(TheAvailableListView);
+    else
+        TheAvailableListView->setFocus();
+}
+
+void TSquadBuilderWizard4::RemoveZeroCostMinis()
+{
+    TheAvailableListView->BeginUpdate();
+    std::vector<int> zero;
+    for (int i = 0; i < TheAvailableListView->RowCount(); ++i) {
+        const TMiniatureData* r = recordOf(TheAvailableListView->Row(i));
+        if (!r)
+            break;
+        if (r->PlayCost == 0)
+            zero.push_back(i);
+    }
+    deleteRows(TheAvailableListView, zero);
+    FitListPanel();
+    TheAvailableListView->EndUpdate();
+}
+
+bool TSquadBuilderWizard4::SaveSquad()
+{
+    SavedSquad squad;
+    squad.Name = m_SquadName;
+    squad.Faction = m_Faction;
+    squad.Value = m_Budget;
+    squad.ExcludeRuskarel = m_ExcludeRuskarel;
+    squad.Description = m_Description;
+    for (const TMiniatureData* m : MemberRecords())
+        if (m)
+            squad.MemberIds.push_back(m->MiniID);
+    if (!WriteSavedSquad(squad)) {
+        qv::messageBox(this,
+                       QStringLiteral("The squad \"%1\" could not be saved; the saved squad is unchanged.")
+                           .arg(m_SquadName),
+                       qv::applicationTitle(), qv::MbOk | qv::MbIconError);
+        return false;
+    }
+    m_Modified = false;
+    return true;
+}
+
+void TSquadBuilderWizard4::SaveButtonClick()
+{
+    SaveSquad();
+}
+
+void TSquadBuilderWizard4::SaveAsButtonClick()
+{
+    QString name = m_SquadName;
+    int result = 2;
+    {
+        TRenameSquadBox box(this);
+        result = box.Execute(name);
+    }
+    if (result == 1 && !name.isEmpty()) {
+        m_SquadName = name;
+        setWindowTitle(m_CaptionPrefix + m_SquadName);
+        SaveSquad();
+    }
+    update();
+}
+
+void TSquadBuilderWizard4::DescriptionButtonClick()
+{
+    QString description = m_Description;
+    bool ok = false;
+    {
+        TSquadDescriptionBox box(this);
+        ok = box.Execute(description);
+    }
+    if (ok)
+        m_Description = description;
+    update();
+}
+
+void TSquadBuilderWizard4::CloseButtonClick()
+{
+    if (m_Modified && !IsOverLimit() && TheSquadListView->RowCount() > 0) {
+        const int answer = qv::messageBox(this, qv::stringTableText(MessageId::SaveSquadQuestion),
+                                          qv::applicationTitle(),
+                                          qv::MbYesNo | qv::MbIconWarning | qv::MbDefButton2);
+        // A squad that could not be written keeps the page open, so nothing
+        // the player asked to keep is lost.
+        if (answer == qv::IdYes && !SaveSquad())
+            return;
+    }
+    m_Result = PageFinish;
+    reject();
+}
+
+void TSquadBuilderWizard4::BackButtonClick()
+{
+    m_Result = PageBack;
+    reject();
+}
+
+void TSquadBuilderWizard4::CancelBtnClick()
+{
+    m_Result = PageCancel;
+}
+
+// ============================================================================
+// Columns
+// ============================================================================
+
+int TSquadBuilderWizard4::columnWidthShown(int column, TListView* list) const
+{
+    if (column == FactionColumn)
+        return GetFactionColumnWidth(GetColumnTextLength(list, FactionColumn));
+    return kColumns[column].Width;
+}
+
+void TSquadBuilderWizard4::applyColumn(int column, bool shown)
+{
+    for (TListView* list : {TheAvailableListView, TheSquadListView}) {
+        if (!shown)
+            list->SetColumnWidths(column, 0, 0, 0);
+        else if (column == FactionColumn)
+            list->SetColumnWidths(column, columnWidthShown(column, list), 40, 150);
+        else
+            list->SetColumnWidths(column, kColumns[column].Width, kColumns[column].Width, kColumns[column].Width);
+    }
+}
+
+void TSquadBuilderWizard4::RefreshColumnList(QAction* item)
+{
+    if (!item)
+        return;
+    item->setChecked(!item->isChecked());
+    const ColumnMaskEntry* entry = maskEntryOf(item->objectName());
+    if (!entry)
+        return;
+    const int column = pageColumnOf(entry->Column);
+    if (column >= 0)
+        applyColumn(column, item->isChecked());
+    FitListPanel();
+}
+
+void TSquadBuilderWizard4::LoadColumnSettings()
+{
+    int stored = 0;
+    if (!Settings::ReadSquadColumns(&stored))
+        return;
+    const unsigned mask = EffectiveColumnMask(unsigned(stored));
+    for (QAction* item : m_ColumnItems) {
+        const ColumnMaskEntry* entry = maskEntryOf(item->objectName());
+        const bool shown = (mask & unsigned(entry->Bit)) != 0;
+        item->setChecked(shown);
+        applyColumn(pageColumnOf(entry->Column), shown);
+    }
+    FitListPanel();
+}
+
+void TSquadBuilderWizard4::SaveColumnSettings()
+{
+    int mask = 0;
+    for (QAction* item : m_ColumnItems)
+        if (item->isChecked())
+            mask |= maskEntryOf(item->objectName())->Bit;
+    Settings::SetSquadColumns(mask);
+}

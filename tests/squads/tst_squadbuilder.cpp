@@ -1,0 +1,876 @@
+// The squad builder driven headless: its four pages by object name, the run
+// from page to page, and the builder page's rules over a small fixture
+// catalogue whose costs make each worked case plain.
+#include "catalogue/CatalogueStore.h"
+#include "model/CodeTables.h"
+#include "model/LocalizedText.h"
+#include "model/RegistryFunctions.h"
+#include "model/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/Resources.h"
+#include "platform/TListView.h"
+#include "squads/RenameSquadBox.h"
+#include "squads/SquadStorage.h"
+#include "squads/builder/SquadBuilderLauncher.h"
+#include "squads/builder/SquadBuilderWizard1.h"
+#include "squads/builder/SquadBuilderWizard2.h"
+#include "squads/builder/SquadBuilderWizard3.h"
+#include "squads/builder/SquadBuilderWizard4.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+#include <deque>
+#include <functional>
+
+using qvtest::part;
+
+namespace {
+
+class Texts : public TLocalizedTextSource {
+public:
+    QString GetLocalizedString(int id) override { return qv::stringTableText(id); }
+};
+
+// Saves a picture of the window when QUORVEX_SHOTS names a folder.
+void shot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("QUORVEX_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Answers the modal pages one after the other: each step names the page it
+// expects and acts on it; a step whose page never comes fails the test.
+class PageScript : public QObject {
+public:
+    using Step = std::pair<QString, std::function<void(QWidget*)>>;
+    explicit PageScript(std::deque<Step> steps)
+        : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start();
+    }
+    bool Done() const { return m_steps.empty(); }
+    QStringList Seen;
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || m_steps.empty() || modal == m_last)
+            return;
+        if (modal->objectName() != m_steps.front().first) {
+            Seen << QStringLiteral("unexpected ") + modal->objectName();
+            modal->close();
+            return;
+        }
+        Step step = m_steps.front();
+        m_steps.pop_front();
+        m_last = modal;
+        Seen << modal->objectName();
+        step.second(modal);
+        QTimer::singleShot(0, this, [this] { m_last = nullptr; });
+    }
+    std::deque<Step> m_steps;
+    QTimer m_timer;
+    QWidget* m_last = nullptr;
+};
+
+void click(QWidget* page, const char* button) { part<QPushButton*>(page, button)->click(); }
+
+QStringList captions(TListView* list, int column = TSquadBuilderWizard4::NameColumn)
+{
+    QStringList out;
+    for (int i = 0; i < list->RowCount(); ++i)
+        out << list->Row(i)->text(column);
+    return out;
+}
+
+int rowOf(TListView* list, const QString& name)
+{
+    for (int i = 0; i < list->RowCount(); ++i)
+        if (list->Row(i)->text(TSquadBuilderWizard4::NameColumn) == name)
+            return i;
+    return -1;
+}
+
+QString text(QWidget* w, const char* box) { return part<QLineEdit*>(w, box)->text(); }
+
+int messagesWithText(const QString& text)
+{
+    int n = 0;
+    for (const qv::ShownBox& b : qv::shownBoxes())
+        if (b.kind == QLatin1String("message") && b.text == text)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class TestSquadBuilder : public QObject {
+    Q_OBJECT
+
+    Texts m_texts;
+    CatalogueStore m_catalogue;   // the carried catalogue
+    CatalogueStore m_small;       // the fixtures below only
+    int m_nextId = 0x7E0000;
+
+    TMiniatureData* add(const QString& name, const QString& faction, int factionBit, int cost, int hitPoints = 20)
+    {
+        auto* r = new TMiniatureData;
+        r->MiniID = ++m_nextId;
+        r->Name = name;
+        r->Set = r->SetDisplay = QStringLiteral("Lirrenhold");
+        r->SetID = SetIDBits::Lirrenhold;
+        r->Number = m_nextId & 0xFF;
+        r->Faction = faction;
+        r->FactionID = factionBit;
+        r->PlayCost = cost;
+        r->HitPoints = hitPoints;
+        r->Defense = 14;
+        r->Attack = 5;
+        r->Damage = 10;
+        r->ForcePoints = 0;
+        r->Type = RarityBits::Common;
+        r->AbilitiesMask1 = 0x4;   // not unique
+        r->InventoryCount = 1;
+        r->IsDynamic = true;
+        r->CharacterJPGImage = QStringLiteral("/nonexistent/picture.jpg");
+        r->SquadSuggestions = QStringLiteral("Pairs well with the harbour pickets.");
+        m_small.Miniatures().Add(r);
+        return r;
+    }
+
+    // Runs the builder page over the small catalogue; check acts while it
+    // is open. The page's result.
+    int runPage(const QString& faction, int value, const std::function<void(TSquadBuilderWizard4*)>& check,
+                bool existing = false, const QString& name = QStringLiteral("Tide Wardens"),
+                CatalogueStore* store = nullptr, std::function<void(TSquadBuilderWizard4*)> prepare = {})
+    {
+        TSquadBuilderWizard4 page(nullptr);
+        // Picks go round the rows in turn; no pause between them.
+        auto counter = std::make_shared<int>(0);
+        page.SetRandomSquadHooks([counter](int bound) { return (*counter)++ % bound; }, [] {});
+        if (prepare)
+            prepare(&page);
+        qvtest::whileModal([&](QWidget*) { check(&page); });
+        return page.Execute(store ? *store : m_small, name, faction, value, true, existing, false, true,
+                            QRect(0, 0, 1200, 800));
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void pageOneOffersWhatExists_data();
+    void pageOneOffersWhatExists();
+    void pageTwoEraChoosesFaction_data();
+    void pageTwoEraChoosesFaction();
+    void pageTwoNameRules_data();
+    void pageTwoNameRules();
+    void pageTwoValueBox();
+    void pageThreeListsAndPreviews();
+    void runThroughAllFourPages();
+    void runBackFromBuilderKeepsTheName();
+    void availableListCostAllowanceAndPruning();
+    void uniqueAndRepeatedMembers();
+    void totalsHitPointsPerCostAndActivations();
+    void reinforcementsRaiseTheBudget();
+    void clearingALoadedSquadKeepsItsBudget();
+    void overBudgetAddWarnsAndBlocksSaving();
+    void cardSurvivesPruneAndRefill();
+    void closeAsksBeforeLosingChanges();
+    void saveAsKeepsBothSquads();
+    void randomSquadStaysWithinItsBudget();
+    void randomSquadThatCannotBeFilledEnds();
+    void factionCommandsFollowTheSquad();
+    void queryNeverWidensTheFactions();
+    void columnSettingsRoundTrip();
+    void firstCostClickSortsAscending();
+};
+
+void TestSquadBuilder::initTestCase()
+{
+    CatalogueOptions options;
+    options.MachineName = QStringLiteral("\\\\LocalMachine");
+    options.Texts = &m_texts;
+    m_catalogue.Reload(options);
+    QVERIFY(m_catalogue.Miniatures().Count() > 300);
+}
+
+void TestSquadBuilder::init()
+{
+    RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
+    qv::setDialogScript({});
+    qv::clearShownBoxes();
+    m_small.Clear();
+    m_nextId = 0x7E0000;
+}
+
+// ---- Page 1 ------------------------------------------------------------------
+
+void TestSquadBuilder::pageOneOffersWhatExists_data()
+{
+    QTest::addColumn<bool>("inventoryEmpty");
+    QTest::addColumn<bool>("savedSquad");
+    QTest::newRow("nothing owned, nothing saved") << true << false;
+    QTest::newRow("owned and saved") << false << true;
+}
+
+void TestSquadBuilder::pageOneOffersWhatExists()
+{
+    QFETCH(bool, inventoryEmpty);
+    QFETCH(bool, savedSquad);
+    if (savedSquad) {
+        SavedSquad s;
+        s.Name = QStringLiteral("Harbour Watch");
+        s.Faction = QStringLiteral("Orrinth");
+        s.Value = 100;
+        QVERIFY(WriteSavedSquad(s));
+    }
+    TSquadBuilderWizard1 page(nullptr);
+    part<QRadioButton*>(&page, "SavedSquadRadio")->setChecked(true);
+    bool newSquad = false, all = false;
+    qvtest::whileModal([&](QWidget* w) {
+        shot(w, QStringLiteral("builder_page1"));
+        QCOMPARE(part<QRadioButton*>(w, "OwnedMinisRadio")->isEnabled(), !inventoryEmpty);
+        QCOMPARE(part<QRadioButton*>(w, "SavedSquadRadio")->isEnabled(), savedSquad);
+        QVERIFY(!part<QPushButton*>(w, "BackButton")->isEnabled());
+        click(w, "NextButton");
+    });
+    QCOMPARE(page.Execute(inventoryEmpty, newSquad, all), int(PageNext));
+    // Nothing owned forces all miniatures; nothing saved forces a new squad.
+    QCOMPARE(all, inventoryEmpty);
+    QCOMPARE(newSquad, !savedSquad);
+}
+
+// ---- Page 2 ------------------------------------------------------------------
+
+void TestSquadBuilder::pageTwoEraChoosesFaction_data()
+{
+    QTest::addColumn<QString>("era");
+    QTest::addColumn<QString>("faction");
+    QTest::addColumn<bool>("exclusionOpen");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::newRow("Kastovel") << "KastovelEraRadioButton" << "Ruskarel" << false
+                              << QStringList{"Ruskarel", "All Factions", "Morrak", "Kastovel", "Vorkellan"};
+    QTest::newRow("Quessarin") << "QuessarinEraRadioButton" << "Veskaran" << true
+                               << QStringList{"Veskaran", "Dravik", "Kholvaris", "Ruskarel", "All Factions"};
+    QTest::newRow("Kavrenholt") << "KavrenholtEraRadioButton" << "Orrinth" << true
+                                << QStringList{"Orrinth", "Dravik", "Ruskarel", "All Factions"};
+    QTest::newRow("Aldrevin") << "AldrevinEraRadioButton" << "Aldrevin" << true
+                              << QStringList{"Aldrevin", "Dravik", "Ruskarel", "All Factions"};
+    QTest::newRow("Ithkarren") << "IthkarrenEraRadioButton" << "Aldrevin" << true
+                               << QStringList{"Aldrevin", "Dravik", "Sarnethi", "Ruskarel", "All Factions"};
+}
+
+void TestSquadBuilder::pageTwoEraChoosesFaction()
+{
+    QFETCH(QString, era);
+    QFETCH(QString, faction);
+    QFETCH(bool, exclusionOpen);
+    QFETCH(QStringList, enabled);
+    TSquadBuilderWizard2 page(nullptr);
+    auto* exclude = part<QCheckBox*>(&page, "ExcludeRuskarelCheck");
+    exclude->setChecked(true);
+    part<QRadioButton*>(&page, era.toLatin1().constData())->setChecked(true);
+    QCOMPARE(page.GetSelectedFaction(), faction);
+    QStringList on;
+    for (QRadioButton* r : page.FactionRadios)
+        if (r->isEnabled())
+            on << r->text();
+    std::sort(on.begin(), on.end());
+    std::sort(enabled.begin(), enabled.end());
+    QCOMPARE(on, enabled);
+    QCOMPARE(exclude->isEnabled(), exclusionOpen);
+    QCOMPARE(exclude->isChecked(), exclusionOpen);   // kept where open, cleared where not
+
+    // Back to no era: every faction again, Orrinth chosen, the exclusion
+    // open but not ticked again.
+    part<QRadioButton*>(&page, "NoEraRadioButton")->setChecked(true);
+    for (QRadioButton* r : page.FactionRadios)
+        QVERIFY2(r->isEnabled(), qPrintable(r->text()));
+    QCOMPARE(page.GetSelectedFaction(), QStringLiteral("Orrinth"));
+    QVERIFY(exclude->isEnabled());
+    QCOMPARE(exclude->isChecked(), exclusionOpen);
+}
+
+void TestSquadBuilder::pageTwoNameRules_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("new name") << "Reef Lanterns" << true;
+    QTest::newRow("saved name in other case") << "HARBOUR watch" << false;
+    QTest::newRow("blanks only") << "   " << true;
+    QTest::newRow("slash") << "Reef/Lanterns" << false;
+    QTest::newRow("colon") << "Reef: Lanterns" << false;
+}
+
+void TestSquadBuilder::pageTwoNameRules()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    SavedSquad s;
+    s.Name = QStringLiteral("Harbour Watch");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = 100;
+    QVERIFY(WriteSavedSquad(s));
+
+    TSquadBuilderWizard2 page(nullptr);
+    QString outName, faction;
+    int value = 0;
+    bool exclude = false;
+    bool stayedOpen = false;
+    qvtest::whileModal([&](QWidget* w) {
+        auto* box = part<QLineEdit*>(w, "TheSquadNameBox");
+        box->setText(name);
+        QVERIFY(part<QPushButton*>(w, "NextButton")->isEnabled());
+        click(w, "NextButton");
+        stayedOpen = w->isVisible();
+        if (stayedOpen)
+            QVERIFY(box->text().isEmpty());   // refused names are cleared
+    });
+    const int result = page.Execute(outName, faction, value, exclude);
+    QCOMPARE(result, accepted ? int(PageNext) : int(PageCancel));
+    QCOMPARE(stayedOpen, !accepted);
+    QCOMPARE(messagesWithText(qv::stringTableText(MessageId::SquadNameError)), accepted ? 0 : 1);
+    if (accepted) {
+        QCOMPARE(outName, name);
+        QCOMPARE(faction, QStringLiteral("Orrinth"));
+        QCOMPARE(value, 100);
+    }
+}
+
+void TestSquadBuilder::pageTwoValueBox()
+{
+    TSquadBuilderWizard2 page(nullptr);
+    auto* value = part<QLineEdit*>(&page, "SquadValueEditBox");
+    value->clear();
+    QTest::keyClicks(value, QStringLiteral("0"));
+    QCOMPARE(value->text(), QString());        // no leading 0
+    QTest::keyClicks(value, QStringLiteral("1x5"));
+    QCOMPARE(value->text(), QStringLiteral("15"));   // letters refused as typed
+    QTest::keyClicks(value, QStringLiteral("0"));
+    QCOMPARE(value->text(), QStringLiteral("150"));
+
+    struct Case {
+        QString box;
+        int expected;   // 0: refused at Next
+    };
+    const Case cases[] = {{QStringLiteral("150"), 150}, {QString(), 100}, {QStringLiteral("-5"), 0},
+                          {QStringLiteral("9999"), 9999}};
+    for (const Case& c : cases) {
+        qv::clearShownBoxes();
+        QString name, faction;
+        int result = 0;
+        bool exclude = false;
+        bool refused = false;
+        qvtest::whileModal([&](QWidget* w) {
+            part<QLineEdit*>(w, "TheSquadNameBox")->setText(QStringLiteral("Salt Roads"));
+            value->setText(c.box);   // as pasted: no typing rule
+            click(w, "NextButton");
+            refused = w->isVisible();
+        });
+        const int pageResult = page.Execute(name, faction, result, exclude);
+        QCOMPARE(refused, c.expected == 0);
+        QCOMPARE(pageResult, c.expected == 0 ? int(PageCancel) : int(PageNext));
+        if (c.expected)
+            QCOMPARE(result, c.expected);
+        else
+            QCOMPARE(qv::shownBoxes().size(), 1);
+    }
+}
+
+// ---- Page 3 ------------------------------------------------------------------
+
+void TestSquadBuilder::pageThreeListsAndPreviews()
+{
+    TMiniatureData* a = add(QStringLiteral("Quay Warden"), QStringLiteral("Orrinth"), 1, 30);
+    TMiniatureData* b = add(QStringLiteral("Net Caster"), QStringLiteral("Orrinth"), 1, 12);
+    SavedSquad s;
+    s.Name = QStringLiteral("Harbour Watch");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = 120;
+    s.ExcludeRuskarel = true;
+    s.MemberIds = {a->MiniID, b->MiniID, 0x123456};   // the last names no record
+    QVERIFY(WriteSavedSquad(s));
+    // A squad without a value is not listed.
+    RegWriteString(HKEY_LOCAL_MACHINE, SquadKeyPathOf(QStringLiteral("Broken")), QStringLiteral("Faction"),
+                   QStringLiteral("Dravik"));
+
+    TSquadBuilderWizard3 page(nullptr);
+    QString name, faction;
+    int value = 0;
+    bool exclude = false;
+    qvtest::whileModal([&](QWidget* w) {
+        shot(w, QStringLiteral("builder_page3"));
+        auto* saved = part<TListView*>(w, "TheSavedSquadsListView");
+        QCOMPARE(captions(saved, 0), QStringList{QStringLiteral("Harbour Watch")});
+        QCOMPARE(captions(part<TListView*>(w, "TheSquadListView"), 2),
+                 (QStringList{QStringLiteral("Quay Warden"), QStringLiteral("Net Caster")}));
+        QCOMPARE(text(w, "TotalPointsBox"), QStringLiteral("42"));
+        // With the selection cleared, Next hands nothing on and the page stays.
+        saved->clearSelection();
+        click(w, "NextButton");
+        QVERIFY(w->isVisible());
+        saved->SelectAndFocus(0);
+        click(w, "NextButton");
+    });
+    QCOMPARE(page.Execute(&m_small.Miniatures(), name, faction, value, exclude), int(PageNext));
+    QCOMPARE(name, QStringLiteral("Harbour Watch"));
+    QCOMPARE(faction, QStringLiteral("Orrinth"));
+    QCOMPARE(value, 120);
+    QVERIFY(exclude);
+}
+
+// ---- The run ---------------------------------------------------------------
+
+void TestSquadBuilder::runThroughAllFourPages()
+{
+    m_catalogue.Miniatures().Items(0)->InventoryCount = 1;
+    QString added;
+    int reinforcements = 0;
+    PageScript script({
+        {QStringLiteral("SquadBuilderWizard1"),
+         [](QWidget* w) {
+             part<QRadioButton*>(w, "AllMinisRadio")->setChecked(true);
+             click(w, "NextButton");
+         }},
+        {QStringLiteral("SquadBuilderWizard2"),
+         [](QWidget* w) {
+             part<QLineEdit*>(w, "TheSquadNameBox")->setText(QStringLiteral("Lantern Guard"));
+             part<QRadioButton*>(w, "DravikRadioButton")->setChecked(true);
+             part<QLineEdit*>(w, "SquadValueEditBox")->setText(QStringLiteral("200"));
+             shot(w, QStringLiteral("builder_page2"));
+             click(w, "NextButton");
+         }},
+        {QStringLiteral("SquadBuilderWizard4"),
+         [&added, &reinforcements](QWidget* w) {
+             auto* page = static_cast<TSquadBuilderWizard4*>(w);
+             QVERIFY(page->windowTitle().endsWith(QStringLiteral(" -  Lantern Guard")));
+             QVERIFY(page->TheAvailableListView->RowCount() > 0);
+             page->TheAvailableListView->SelectAndFocus(0);
+             added = page->TheAvailableListView->Row(0)->text(TSquadBuilderWizard4::NameColumn);
+             reinforcements = page->AvailableRecords().front()->ReinforcementsAvailable;
+             page->AddToSquadClick();
+             QCOMPARE(page->TheSquadListView->RowCount(), 1);
+             shot(w, QStringLiteral("builder_page4"));
+             page->showMaximized();
+             shot(w, QStringLiteral("builder_page4_max"));
+             page->SaveButtonClick();
+             click(w, "CloseButton");
+         }},
+        // Again for the saved squad: page 1, page 3, page 4 loads it.
+        {QStringLiteral("SquadBuilderWizard1"),
+         [](QWidget* w) {
+             part<QRadioButton*>(w, "SavedSquadRadio")->setChecked(true);
+             click(w, "NextButton");
+         }},
+        {QStringLiteral("SquadBuilderWizard3"), [](QWidget* w) { click(w, "NextButton"); }},
+        {QStringLiteral("SquadBuilderWizard4"),
+         [&added](QWidget* w) {
+             auto* page = static_cast<TSquadBuilderWizard4*>(w);
+             QCOMPARE(captions(page->TheSquadListView), QStringList{added});
+             QVERIFY(page->SaveButton->isEnabled());
+             click(w, "CloseButton");   // nothing changed: no question
+         }},
+    });
+    qv::setDialogScript({});
+    RunSquadBuilder(nullptr, m_catalogue, [] { return false; }, true, QRect(0, 0, 1200, 800));
+    QVERIFY(!script.Done());   // the second run is still to come
+    const SquadBuilderRun run =
+        RunSquadBuilder(nullptr, m_catalogue, [] { return false; }, true, QRect(0, 0, 1200, 800));
+    QVERIFY2(script.Done(), qPrintable(script.Seen.join(QLatin1Char(','))));
+    QVERIFY(run.ExistingSquad);
+    SavedSquad saved;
+    QVERIFY(ReadSavedSquad(QStringLiteral("Lantern Guard"), &saved));
+    QCOMPARE(saved.Faction, QStringLiteral("Dravik"));
+    QCOMPARE(saved.Value, 200 + reinforcements);   // the budget, reinforcements included
+    QCOMPARE(int(saved.MemberIds.size()), 1);
+    QVERIFY(qv::shownBoxes().isEmpty());
+    m_catalogue.Miniatures().Items(0)->InventoryCount = 0;
+}
+
+void TestSquadBuilder::runBackFromBuilderKeepsTheName()
+{
+    add(QStringLiteral("Quay Warden"), QStringLiteral("Orrinth"), 1, 30);
+    PageScript script({
+        {QStringLiteral("SquadBuilderWizard1"), [](QWidget* w) { click(w, "NextButton"); }},
+        {QStringLiteral("SquadBuilderWizard2"),
+         [](QWidget* w) {
+             part<QLineEdit*>(w, "TheSquadNameBox")->setText(QStringLiteral("Reef Lanterns"));
+             click(w, "NextButton");
+         }},
+        {QStringLiteral("SquadBuilderWizard4"),
+         [](QWidget* w) {
+             auto* page = static_cast<TSquadBuilderWizard4*>(w);
+             page->SaveSquad();
+             click(w, "BackButton");
+         }},
+        {QStringLiteral("SquadBuilderWizard2"),
+         [](QWidget* w) {
+             // Still typed; but now saved, so Next refuses it.
+             QCOMPARE(part<QLineEdit*>(w, "TheSquadNameBox")->text(), QStringLiteral("Reef Lanterns"));
+             click(w, "NextButton");
+             QVERIFY(w->isVisible());
+             click(w, "BackButton");
+         }},
+        {QStringLiteral("SquadBuilderWizard1"), [](QWidget* w) { click(w, "CancelBtn"); }},
+    });
+    const SquadBuilderRun run = RunSquadBuilder(nullptr, m_small, [] { return false; }, true, QRect(0, 0, 1200, 800));
+    QVERIFY2(script.Done(), qPrintable(script.Seen.join(QLatin1Char(','))));
+    QCOMPARE(messagesWithText(qv::stringTableText(MessageId::SquadNameError)), 1);
+    QVERIFY(!run.ExistingSquad);
+}
+
+// ---- The builder page ------------------------------------------------------
+
+void TestSquadBuilder::availableListCostAllowanceAndPruning()
+{
+    add(QStringLiteral("Tower Bell Ringer"), QStringLiteral("Orrinth"), 1, 105);
+    add(QStringLiteral("Breakwater Giant"), QStringLiteral("Orrinth"), 1, 106);
+    add(QStringLiteral("Mooring Sergeant"), QStringLiteral("Orrinth"), 1, 80);
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 30);
+    add(QStringLiteral("Gull Rider"), QStringLiteral("Orrinth"), 1, 31);
+    add(QStringLiteral("Ash Vendor"), QStringLiteral("Morrak"), 256, 10);   // another faction
+    TMiniatureData* bare = add(QStringLiteral("Driftwood Effigy"), QStringLiteral("Orrinth"), 1, 5);
+    bare->AbilitiesMask1 = 0;   // no ability bit: the default filter lists it not
+    runPage(QStringLiteral("Orrinth"), 100, [](TSquadBuilderWizard4* page) {
+        TListView* avail = page->TheAvailableListView;
+        QStringList names = captions(avail);
+        QVERIFY(names.contains(QStringLiteral("Tower Bell Ringer")));    // 105 <= 100 + 5
+        QVERIFY(!names.contains(QStringLiteral("Breakwater Giant")));    // 106
+        QVERIFY(!names.contains(QStringLiteral("Ash Vendor")));
+        QVERIFY(!names.contains(QStringLiteral("Driftwood Effigy")));
+        // Sorted by cost, highest first.
+        QCOMPARE(avail->Row(0)->text(TSquadBuilderWizard4::CostColumn), QStringLiteral("105"));
+
+        avail->SelectAndFocus(rowOf(avail, QStringLiteral("Mooring Sergeant")));
+        page->AddToSquadClick();
+        QCOMPARE(text(page, "RemainingPointsBox"), QStringLiteral("20"));
+        names = captions(avail);
+        // 20 left: up to 30 stays (tolerance 10).
+        QVERIFY(names.contains(QStringLiteral("Lamp Keeper")));
+        QVERIFY(!names.contains(QStringLiteral("Gull Rider")));
+        QVERIFY(!names.contains(QStringLiteral("Tower Bell Ringer")));
+
+        // A removal refills with the allowance of 5 again.
+        page->TheSquadListView->SelectAndFocus(0);
+        page->RemoveFromSquadClick();
+        QVERIFY(captions(avail).contains(QStringLiteral("Tower Bell Ringer")));
+        QVERIFY(!page->SaveButton->isEnabled());
+    });
+}
+
+void TestSquadBuilder::uniqueAndRepeatedMembers()
+{
+    TMiniatureData* unique = add(QStringLiteral("Captain Orla Vey"), QStringLiteral("Orrinth"), 1, 20);
+    unique->AbilitiesMask1 = 0x2;
+    unique->UniqueIdentifier = 1;
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    runPage(QStringLiteral("Orrinth"), 100, [](TSquadBuilderWizard4* page) {
+        TListView* avail = page->TheAvailableListView;
+        for (int i = 0; i < 2; ++i) {
+            avail->SelectAndFocus(rowOf(avail, QStringLiteral("Lamp Keeper")));
+            page->AddToSquadClick();
+        }
+        avail->SelectAndFocus(rowOf(avail, QStringLiteral("Captain Orla Vey")));
+        page->AddToSquadClick();
+        QCOMPARE(captions(page->TheSquadListView).count(QStringLiteral("Lamp Keeper")), 2);
+        QCOMPARE(rowOf(avail, QStringLiteral("Captain Orla Vey")), -1);
+        QVERIFY(rowOf(avail, QStringLiteral("Lamp Keeper")) >= 0);
+        QCOMPARE(text(page, "TotalPointsBox"), QStringLiteral("40"));
+    });
+}
+
+void TestSquadBuilder::totalsHitPointsPerCostAndActivations()
+{
+    TMiniatureData* swarm = add(QStringLiteral("Tidecaller Swarm"), QStringLiteral("Orrinth"), 1, 40, 60);
+    swarm->MiniID = 0x11000;
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 30, 45);
+    runPage(QStringLiteral("Orrinth"), 100, [](TSquadBuilderWizard4* page) {
+        QCOMPARE(text(page, "HPPCBox"), QStringLiteral("0.0"));   // as shown
+        TListView* avail = page->TheAvailableListView;
+        avail->SelectAndFocus(rowOf(avail, QStringLiteral("Lamp Keeper")));
+        page->AddToSquadClick();
+        QCOMPARE(text(page, "HPPCBox"), QStringLiteral("1.5"));
+        QCOMPARE(text(page, "ActivationsBox"), QStringLiteral("1"));
+        avail->SelectAndFocus(rowOf(avail, QStringLiteral("Tidecaller Swarm")));
+        page->AddToSquadClick();
+        QCOMPARE(text(page, "ActivationsBox"), QStringLiteral("7"));   // the swarm counts 6
+        QCOMPARE(text(page, "HitPointsBox"), QStringLiteral("105"));
+        QCOMPARE(text(page, "HPPCBox"), QStringLiteral("1.5"));
+        QCOMPARE(text(page, "TotalPointsBox"), QStringLiteral("70"));
+        while (page->TheSquadListView->RowCount() > 0) {
+            page->TheSquadListView->SelectAndFocus(0);
+            page->RemoveFromSquadClick();
+        }
+        QCOMPARE(text(page, "HPPCBox"), QStringLiteral("0"));   // after an add and remove
+        QCOMPARE(text(page, "ActivationsBox"), QStringLiteral("0"));
+    });
+}
+
+void TestSquadBuilder::reinforcementsRaiseTheBudget()
+{
+    TMiniatureData* herald = add(QStringLiteral("Signal Herald"), QStringLiteral("Orrinth"), 1, 20);
+    herald->ReinforcementsAvailable = 15;
+    runPage(QStringLiteral("Orrinth"), 100, [](TSquadBuilderWizard4* page) {
+        page->TheAvailableListView->SelectAndFocus(0);
+        page->AddToSquadClick();
+        QCOMPARE(text(page, "RemainingPointsBox"), QStringLiteral("95"));   // 100 + 15 - 20
+        page->TheSquadListView->SelectAndFocus(0);
+        page->RemoveFromSquadClick();
+        QCOMPARE(text(page, "RemainingPointsBox"), QStringLiteral("100"));
+    });
+}
+
+void TestSquadBuilder::clearingALoadedSquadKeepsItsBudget()
+{
+    TMiniatureData* herald = add(QStringLiteral("Signal Herald"), QStringLiteral("Orrinth"), 1, 20);
+    herald->ReinforcementsAvailable = 15;
+    SavedSquad s;
+    s.Name = QStringLiteral("Tide Wardens");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = 115;   // 100 and the herald's reinforcements
+    s.MemberIds = {herald->MiniID};
+    QVERIFY(WriteSavedSquad(s));
+    runPage(
+        QStringLiteral("Orrinth"), 115,
+        [](TSquadBuilderWizard4* page) {
+            QCOMPARE(captions(page->TheSquadListView), QStringList{QStringLiteral("Signal Herald")});
+            QCOMPARE(text(page, "RemainingPointsBox"), QStringLiteral("95"));
+            QVERIFY(page->SaveButton->isEnabled());
+            page->ClearSquad();
+            QCOMPARE(page->TheSquadListView->RowCount(), 0);
+            QCOMPARE(text(page, "RemainingPointsBox"), QStringLiteral("115"));
+        },
+        true);
+}
+
+void TestSquadBuilder::overBudgetAddWarnsAndBlocksSaving()
+{
+    add(QStringLiteral("Tower Bell Ringer"), QStringLiteral("Orrinth"), 1, 104);
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    runPage(QStringLiteral("Orrinth"), 100, [](TSquadBuilderWizard4* page) {
+        TListView* avail = page->TheAvailableListView;
+        avail->SelectAndFocus(rowOf(avail, QStringLiteral("Tower Bell Ringer")));
+        page->AddToSquadClick();
+        QCOMPARE(page->TheSquadListView->RowCount(), 1);   // the member stays
+        QCOMPARE(messagesWithText(qv::stringTableText(MessageId::SquadPointsExceeded)), 1);
+        QVERIFY(page->IsOverLimit());
+        QVERIFY(!page->SaveButton->isEnabled());
+        QVERIFY(!page->SaveAsButton->isEnabled());
+        QCOMPARE(avail->RowCount(), 0);
+        // Closing an over-budget squad asks nothing and saves nothing.
+        qv::clearShownBoxes();
+        page->CloseButtonClick();
+        QVERIFY(qv::shownBoxes().isEmpty());
+    });
+    QVERIFY(SavedSquadNames().isEmpty());
+}
+
+void TestSquadBuilder::cardSurvivesPruneAndRefill()
+{
+    add(QStringLiteral("Tower Bell Ringer"), QStringLiteral("Orrinth"), 1, 95);
+    add(QStringLiteral("Mooring Sergeant"), QStringLiteral("Orrinth"), 1, 60);
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    runPage(QStringLiteral("Orrinth"), 100, [](TSquadBuilderWizard4* page) {
+        TListView* avail = page->TheAvailableListView;
+        QLabel* name = part<QLabel*>(page, "TheNameBox");
+        // The card follows the focused row, showing the catalogue cost.
+        avail->SelectAndFocus(rowOf(avail, QStringLiteral("Tower Bell Ringer")));
+        QCOMPARE(name->text(), QStringLiteral("Tower Bell Ringer"));
+        // Its row goes in the pruning; the views still switch safely.
+        avail->setCurrentItem(avail->Row(rowOf(avail, QStringLiteral("Mooring Sergeant"))));
+        avail->clearSelection();
+        avail->Row(rowOf(avail, QStringLiteral("Mooring Sergeant")))->setSelected(true);
+        page->TheListViewChange(avail, avail->Row(rowOf(avail, QStringLiteral("Tower Bell Ringer"))));
+        page->AddToSquadClick();
+        QCOMPARE(rowOf(avail, QStringLiteral("Tower Bell Ringer")), -1);
+        page->CommanderViewClick();
+        page->AbilityViewClick();
+        page->TheSquadListView->SelectAndFocus(0);
+        page->RemoveFromSquadClick();   // a refill drops every row
+        page->SuggestionViewClick();
+        QVERIFY(qvtest::item(page, "SuggestionViewMMItem")->isChecked());
+        QVERIFY(qvtest::item(page, "SuggestionViewPMItem")->isChecked());
+        QVERIFY(!qvtest::item(page, "AbilityViewMMItem")->isChecked());
+    });
+}
+
+void TestSquadBuilder::closeAsksBeforeLosingChanges()
+{
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    for (const int answer : {int(qv::IdNo), int(qv::IdYes)}) {
+        qv::DialogScript script;
+        script.answerMessage = [answer](const qv::ShownBox&) { return answer; };
+        qv::setDialogScript(script);
+        qv::clearShownBoxes();
+        const int result = runPage(QStringLiteral("Orrinth"), 100, [](TSquadBuilderWizard4* page) {
+            page->TheAvailableListView->SelectAndFocus(0);
+            page->AddToSquadClick();
+            page->CloseButtonClick();
+        });
+        QCOMPARE(result, int(PageFinish));
+        QCOMPARE(messagesWithText(qv::stringTableText(MessageId::SaveSquadQuestion)), 1);
+        QCOMPARE(qv::shownBoxes().first().flags, 308);
+        QCOMPARE(SavedSquadNames().size(), answer == qv::IdYes ? 1 : 0);
+    }
+    QCOMPARE(ReadSquadMemberIds(QStringLiteral("Tide Wardens")).size(), size_t(1));
+}
+
+void TestSquadBuilder::saveAsKeepsBothSquads()
+{
+    TMiniatureData* keeper = add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    SavedSquad s;
+    s.Name = QStringLiteral("Tide Wardens");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = 100;
+    s.MemberIds = {keeper->MiniID};
+    QVERIFY(WriteSavedSquad(s));
+    runPage(
+        QStringLiteral("Orrinth"), 100,
+        [](TSquadBuilderWizard4* page) {
+            page->TheAvailableListView->SelectAndFocus(0);
+            page->AddToSquadClick();
+            qvtest::whileModal([](QWidget* box) {
+                part<QLineEdit*>(box, "NewSquadNameBox")->setText(QStringLiteral("Night Wardens"));
+                part<QPushButton*>(box, "OKBtn")->click();
+            });
+            page->SaveAsButtonClick();
+            QVERIFY(page->windowTitle().endsWith(QStringLiteral(" -  Night Wardens")));
+        },
+        true);
+    QCOMPARE(ReadSquadMemberIds(QStringLiteral("Tide Wardens")).size(), size_t(1));
+    QCOMPARE(ReadSquadMemberIds(QStringLiteral("Night Wardens")).size(), size_t(2));
+}
+
+void TestSquadBuilder::randomSquadStaysWithinItsBudget()
+{
+    add(QStringLiteral("Free Lantern"), QStringLiteral("Orrinth"), 1, 0);
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    add(QStringLiteral("Mooring Sergeant"), QStringLiteral("Orrinth"), 1, 35);
+    add(QStringLiteral("Bell Warden"), QStringLiteral("Orrinth"), 1, 22);
+    add(QStringLiteral("Ash Vendor"), QStringLiteral("Ruskarel"), 16, 7);
+    runPage(QStringLiteral("Orrinth"), 100, [](TSquadBuilderWizard4* page) {
+        page->GenerateRandomSquad();
+        const SquadMemberList members = page->MemberRecords();
+        QVERIFY(!members.empty());
+        int total = 0;
+        for (const TMiniatureData* m : members) {
+            QVERIFY(m->PlayCost > 0);
+            total += m->PlayCost;
+        }
+        QVERIFY(total <= 100);
+        // It stopped because nothing listed fits what is left.
+        QCOMPARE(page->TheAvailableListView->RowCount(), 0);
+        QVERIFY(text(page, "RemainingPointsBox").toInt() < 7);
+        // The first picks, under half the budget, are Orrinth ones.
+        QCOMPARE(members.front()->Faction, QStringLiteral("Orrinth"));
+    });
+}
+
+void TestSquadBuilder::randomSquadThatCannotBeFilledEnds()
+{
+    // A Morrak squad lists Vorkellan miniatures, which may not join it
+    // without their overseer; no pick ever joins.
+    add(QStringLiteral("Cinder Hauler"), QStringLiteral("Vorkellan"), 512, 12);
+    add(QStringLiteral("Slag Carrier"), QStringLiteral("Vorkellan"), 512, 9);
+    runPage(QStringLiteral("Morrak"), 100, [](TSquadBuilderWizard4* page) {
+        QCOMPARE(page->TheAvailableListView->RowCount(), 2);
+        page->GenerateRandomSquad();
+        QCOMPARE(page->TheSquadListView->RowCount(), 0);
+        QCOMPARE(page->TheAvailableListView->RowCount(), 2);
+    });
+}
+
+void TestSquadBuilder::factionCommandsFollowTheSquad()
+{
+    runPage(QStringLiteral("Dravik"), 100, [](TSquadBuilderWizard4* page) {
+        QStringList enabled;
+        for (const char* f : {"Orrinth", "Dravik", "Veskaran", "Kholvaris", "Ruskarel", "Aldrevin", "Sarnethi",
+                              "Kastovel", "Morrak", "Vorkellan"}) {
+            const QByteArray item = QByteArray(f) + "FactionMMItem";
+            if (qvtest::item(page, item.constData())->isEnabled())
+                enabled << QString::fromLatin1(f);
+        }
+        QCOMPARE(enabled, (QStringList{"Orrinth", "Dravik", "Veskaran", "Ruskarel", "Kastovel"}));
+        QVERIFY(part<QToolButton*>(page, "RuskarelButton")->isVisibleTo(page));
+        QVERIFY(!part<QToolButton*>(page, "MorrakButton")->isEnabled());
+    });
+}
+
+void TestSquadBuilder::queryNeverWidensTheFactions()
+{
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    add(QStringLiteral("Ash Vendor"), QStringLiteral("Morrak"), 256, 10);
+    runPage(QStringLiteral("Orrinth"), 100, [](TSquadBuilderWizard4* page) {
+        MiniatureQuery everything;   // every faction, as Ctrl+Alt+F can hand back
+        everything.FactionMask = -1;
+        page->FillAvailableList(everything);
+        QCOMPARE(captions(page->TheAvailableListView), QStringList{QStringLiteral("Lamp Keeper")});
+        qvtest::whileModal([](QWidget* box) { part<QPushButton*>(box, "ExecuteButton")->click(); });
+        page->LaunchQueryBuilder();
+        QCOMPARE(captions(page->TheAvailableListView), QStringList{QStringLiteral("Lamp Keeper")});
+    });
+}
+
+void TestSquadBuilder::columnSettingsRoundTrip()
+{
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    auto width = [](TSquadBuilderWizard4* page, int column) { return page->TheSquadListView->ColumnWidth(column); };
+    // No setting yet: "Type" unticked but shown; leaving stores it hidden.
+    runPage(QStringLiteral("Orrinth"), 100, [&](TSquadBuilderWizard4* page) {
+        QVERIFY(!qvtest::item(page, "TypeColumnMMItem")->isChecked());
+        QVERIFY(width(page, TSquadBuilderWizard4::TypeColumn) > 0);
+    });
+    int stored = 0;
+    QVERIFY(Settings::ReadSquadColumns(&stored));
+    QCOMPARE(stored & 0x20, 0);
+    QCOMPARE(stored & 0x2000, 0x2000);
+    // Hide every optional column: 0 is stored and read back as all but HP/C.
+    runPage(QStringLiteral("Orrinth"), 100, [&](TSquadBuilderWizard4* page) {
+        QCOMPARE(width(page, TSquadBuilderWizard4::TypeColumn), 0);
+        for (const char* name : {"FactionColumnMMItem", "HaveColumnMMItem", "CostColumnMMItem",
+                                 "HitPointsColumnMMItem", "HPCColumnMMItem", "ForceColumnMMItem",
+                                 "DefenseColumnMMItem", "AttackColumnMMItem", "DamageColumnMMItem"})
+            qvtest::item(page, name)->trigger();
+        QCOMPARE(width(page, TSquadBuilderWizard4::CostColumn), 0);
+        QCOMPARE(page->TheAvailableListView->ColumnWidth(TSquadBuilderWizard4::HPCColumn), 0);
+    });
+    QVERIFY(Settings::ReadSquadColumns(&stored));
+    QCOMPARE(stored, 0);
+    runPage(QStringLiteral("Orrinth"), 100, [&](TSquadBuilderWizard4* page) {
+        QVERIFY(width(page, TSquadBuilderWizard4::TypeColumn) > 0);
+        QVERIFY(width(page, TSquadBuilderWizard4::FactionColumn) >= 40);
+        QCOMPARE(width(page, TSquadBuilderWizard4::HPCColumn), 0);
+        QVERIFY(!qvtest::item(page, "HPCColumnMMItem")->isChecked());
+    });
+}
+
+void TestSquadBuilder::firstCostClickSortsAscending()
+{
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    add(QStringLiteral("Mooring Sergeant"), QStringLiteral("Orrinth"), 1, 35);
+    add(QStringLiteral("Bell Warden"), QStringLiteral("Orrinth"), 1, 22);
+    runPage(QStringLiteral("Orrinth"), 100, [](TSquadBuilderWizard4* page) {
+        TListView* avail = page->TheAvailableListView;
+        QCOMPARE(captions(avail, TSquadBuilderWizard4::CostColumn), (QStringList{"35", "22", "10"}));
+        Q_EMIT avail->ColumnClick(TSquadBuilderWizard4::CostColumn);
+        QCOMPARE(captions(avail, TSquadBuilderWizard4::CostColumn), (QStringList{"10", "22", "35"}));
+        Q_EMIT avail->ColumnClick(TSquadBuilderWizard4::CostColumn);
+        QCOMPARE(captions(avail, TSquadBuilderWizard4::CostColumn), (QStringList{"35", "22", "10"}));
+    });
+}
+
+QTEST_MAIN(TestSquadBuilder)
+#include "tst_squadbuilder.moc"

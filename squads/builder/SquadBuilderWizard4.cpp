@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueStore.h"
 #include "collection/FrequentlyAskedQuestionsBox.h"
 #include "collection/GlossaryOfTermsBox.h"
+#include "collection/MiniCompareBox.h"
 #include "collection/QueryBuilderBox.h"
 #include "collection/SelvarCounselingBox.h"
 #include "model/CodeTables.h"
@@ -987,10 +988,18 @@ void TSquadBuilderWizard4::InitializeTheListViewPopup()
     }
 }
 
-// The miniature compare window is not part of this program yet; the item
-// stays in the menu for when it is.
+// The two selected rows' own records: identifiers may be shared, the rows'
+// records never are.
 void TSquadBuilderWizard4::OnCompareMiniaturesPMClick()
 {
+    QTreeWidgetItem* first = TheAvailableListView->Selected();
+    QTreeWidgetItem* second = first ? TheAvailableListView->NextSelected(first) : nullptr;
+    if (!first || !second)
+        return;
+    {
+        TMiniCompareBox box(this);
+        box.Execute(m_DataList, recordOf(first), recordOf(second));
+    }
     update();
 }
 

@@ -902,6 +902,10 @@ void TSquadBuilderWizard4::FitListPanel()
 
 void TSquadBuilderWizard4::TheListViewChange(TListView* list, QTreeWidgetItem* item)
 {
+    // A random squad moves the focus at every pick; the card shows where
+    // it ends.
+    if (m_Generating)
+        return;
     if (item && recordOf(item) && list->ItemFocused() == item)
         showCard(list, item);
 }
@@ -1088,6 +1092,7 @@ void TSquadBuilderWizard4::GenerateRandomSquad()
 {
     ClearSquad();
     m_Tolerance = 0;
+    m_Generating = true;
     try {
         const RandomDraw draw = m_Draw ? m_Draw : ClockSeededDraw();
         RandomSquadGuard guard(RandomSquadPickLimit(TheAvailableListView->RowCount()));
@@ -1112,9 +1117,13 @@ void TSquadBuilderWizard4::GenerateRandomSquad()
                 break;
         }
     } catch (const std::exception&) {
+        m_Generating = false;
         ClearSquad();
     }
+    m_Generating = false;
     m_Tolerance = DefaultPruneTolerance;
+    if (TListView* list = focusedList())
+        TheListViewChange(list, list->ItemFocused());
 }
 
 int TSquadBuilderWizard4::PickRandomIndex() const

@@ -158,6 +158,7 @@ private:
     int columnWidthShown(int column, TListView* list) const;
 
     int m_Tolerance = DefaultPruneTolerance;
+    bool m_Generating = false;      // a random squad is being drawn
     QTreeWidgetItem* m_CardItem = nullptr;
     TListView* m_CardList = nullptr;
     CatalogueStore* m_Store = nullptr;

@@ -196,6 +196,7 @@ private Q_SLOTS:
     void queryNeverWidensTheFactions();
     void columnSettingsRoundTrip();
     void firstCostClickSortsAscending();
+    void popupFollowsFocusAndSelection();
 };
 
 void TestSquadBuilder::initTestCase()
@@ -869,6 +870,36 @@ void TestSquadBuilder::firstCostClickSortsAscending()
         QCOMPARE(captions(avail, TSquadBuilderWizard4::CostColumn), (QStringList{"10", "22", "35"}));
         Q_EMIT avail->ColumnClick(TSquadBuilderWizard4::CostColumn);
         QCOMPARE(captions(avail, TSquadBuilderWizard4::CostColumn), (QStringList{"35", "22", "10"}));
+    });
+}
+
+void TestSquadBuilder::popupFollowsFocusAndSelection()
+{
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    add(QStringLiteral("Bell Warden"), QStringLiteral("Orrinth"), 1, 22);
+    runPage(QStringLiteral("Orrinth"), 100, [](TSquadBuilderWizard4* page) {
+        auto enabled = [page] {
+            QStringList on;
+            for (const char* name : {"AddToSquadPMItem", "RemoveFromSquadPMItem", "CompareMinisPMItem",
+                                     "AbilityViewPMItem", "CommanderViewPMItem"})
+                if (qvtest::item(page, name)->isEnabled())
+                    on << QString::fromLatin1(name);
+            return on;
+        };
+        TListView* avail = page->TheAvailableListView;
+        avail->setFocus();
+        avail->SelectAndFocus(0);
+        page->InitializeTheListViewPopup();
+        QCOMPARE(enabled(), (QStringList{"AddToSquadPMItem", "AbilityViewPMItem", "CommanderViewPMItem"}));
+        avail->Row(1)->setSelected(true);
+        page->InitializeTheListViewPopup();
+        QCOMPARE(enabled(), QStringList{"CompareMinisPMItem"});
+        page->AddToSquadClick();   // the first selected row
+        QCOMPARE(page->TheSquadListView->RowCount(), 1);
+        page->TheSquadListView->setFocus();
+        page->TheSquadListView->SelectAndFocus(0);
+        page->InitializeTheListViewPopup();
+        QCOMPARE(enabled(), (QStringList{"RemoveFromSquadPMItem", "AbilityViewPMItem", "CommanderViewPMItem"}));
     });
 }
 

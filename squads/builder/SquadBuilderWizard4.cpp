@@ -497,15 +497,22 @@ QWidget* TSquadBuilderWizard4::buildBottom()
     totals->addWidget(HitPointsBox, 0, 4);
     totals->addWidget(ForcePointsBox, 1, 4);
 
-    auto* row = new QHBoxLayout(bottom);
-    row->setContentsMargins(0, 4, 0, 0);
+    // The totals above the buttons, so the page keeps both readable down to
+    // its smallest width.
+    auto* totalsRow = new QHBoxLayout;
+    totalsRow->addLayout(totals);
+    totalsRow->addStretch(1);
+    auto* buttonsRow = new QHBoxLayout;
     for (QPushButton* b : {SaveButton, SaveAsButton, DescriptionButton})
-        row->addWidget(b, 0, Qt::AlignBottom);
-    row->addSpacing(16);
-    row->addLayout(totals);
-    row->addStretch(1);
+        buttonsRow->addWidget(b);
+    buttonsRow->addStretch(1);
     for (QPushButton* b : {HelpButton, BackButton, NextButton, CloseButton})
-        row->addWidget(b, 0, Qt::AlignBottom);
+        buttonsRow->addWidget(b);
+    auto* column = new QVBoxLayout(bottom);
+    column->setContentsMargins(0, 2, 0, 0);
+    column->setSpacing(6);
+    column->addLayout(totalsRow);
+    column->addLayout(buttonsRow);
     return bottom;
 }
 

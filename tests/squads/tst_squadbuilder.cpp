@@ -466,6 +466,7 @@ void TestSquadBuilder::runThroughAllFourPages()
              QCOMPARE(page->TheSquadListView->RowCount(), 1);
              shot(w, QStringLiteral("builder_page4"));
              page->showMaximized();
+             QTest::qWait(50);
              shot(w, QStringLiteral("builder_page4_max"));
              page->SaveButtonClick();
              click(w, "CloseButton");

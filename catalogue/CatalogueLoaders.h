@@ -16,6 +16,7 @@ void LoadWistravenSet(TLocalizedTextSource* form, const QString& machineName, TM
 void LoadGorvantisSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadSethmireSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadIxenvaleSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+void LoadUrvessinSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 
 // The six first character sets in their catalogue order, Calderune to
 // Gorvantis: the order decides which record a search by identifier finds.

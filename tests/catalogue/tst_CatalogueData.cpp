@@ -316,12 +316,37 @@ QList<SetFacts> expectedSets()
     ix.uniqueCount = 24, ix.uniqueByItself = 9;
     ix.miniIds = {{1, 0x10100}, {9, 0x90100}, {16, 0x100100}, {29, 0x1D0100}, {60, 0x3C0100}};
 
-    return {cu, pl, tl, mk, wv, gv, sh, ix};
+    SetFacts uv;
+    uv.set = "Urvessin";
+    uv.display = "Urvesk";
+    uv.setId = 0x200;
+    uv.pictureCode = "UV";
+    uv.records = 60;
+    // The two reprints share the ids of the cards they reprint.
+    uv.textIds = [](int n) { return n == 52 ? QList<int>{5718} : n == 60 ? QList<int>{4238} : QList<int>{}; };
+    uv.factions = {{1, {128, "Kastovel"}}, {4, {256, "Morrak"}},   {9, {4, "Veskaran"}}, {10, {8, "Kholvaris"}},
+                   {11, {1, "Orrinth"}},   {18, {2, "Dravik"}},    {30, {32, "Aldrevin"}}, {40, {16, "Ruskarel"}},
+                   {53, {512, "Vorkellan"}}, {57, {64, "Sarnethi"}}};
+    uv.rarity[0] = 16, uv.rarity[1] = 16, uv.rarity[2] = 14, uv.rarity[3] = 14;
+    uv.forceCount = 19;
+    uv.forceUsers = {20, 21};
+    // The commanders the squad rules test by identifier and the two whose
+    // card words the effect apart.
+    uv.commanderCount = 12;
+    uv.commanders = {1, 14, 24, 26};
+    uv.mask3Count = 15;
+    uv.noneByNumber = false;
+    uv.droidsByNumber = false;
+    uv.uniqueByNumber = false;
+    uv.uniqueCount = 28, uv.uniqueByItself = 17;
+    uv.miniIds = {{1, 0x10200}, {14, 0xE0200}, {26, 0x1A0200}, {59, 0x3B0200}, {60, 0x40003C}};
+
+    return {cu, pl, tl, mk, wv, gv, sh, ix, uv};
 }
 
 // Documented departures of single records from the rules every card keeps.
 // Droids that serve as ordinary allies rather than droid allies.
-const QSet<QString> kDroidsServingAsAllies = {"Pellaric 40", "Tolvaran 31", "Tolvaran 32", "Tolvaran 33",
+const QSet<QString> kDroidsServingAsAllies = {"Urvessin 8", "Pellaric 40", "Tolvaran 31", "Tolvaran 32", "Tolvaran 33",
                                               "Myrkessel 15", "Myrkessel 22"};
 // Commander groups that a record carries, or lacks, against the trait that
 // gives them: record -> the groups that depart.
@@ -332,13 +357,16 @@ const std::map<QString, uint64_t> kGroupExceptions = {
     {"Ixenvale 35", 0x4000},
     {"Ixenvale 56", 0x10000000000ULL},   // melee attackers of damage 10 outside their group
     {"Ixenvale 60", 0x10000000000ULL},
+    {"Urvessin 9", 0x100000 | 0x20},   // Kessarion and grenades without their groups
+    {"Urvessin 13", 0x10 | 0x20},      // stealth and grenades without their groups
+    {"Urvessin 38", 0x2000000},        // a mobile attacker outside its group
 };
 // Records outside the follower rule: followers without a follower group,
 // and a commander that is also a follower.
 const QSet<QString> kFollowerExceptions = {"Ixenvale 14", "Ixenvale 27", "Ixenvale 35"};
 // Commanders whose card words the effect apart from their CommanderEffect;
 // the set tests hold each to its one difference.
-const QSet<QString> kCommanderCopyDiffers = {"Sethmire 8", "Sethmire 18", "Ixenvale 59"};
+const QSet<QString> kCommanderCopyDiffers = {"Sethmire 8", "Sethmire 18", "Ixenvale 59", "Urvessin 1", "Urvessin 24"};
 // English cards that give their Force points without the sub-heading.
 const QSet<QString> kForceWithoutHeading = {"Myrkessel 39"};
 // The French Force-powers heading where a set or a card words it its own way.

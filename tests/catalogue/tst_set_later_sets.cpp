@@ -49,6 +49,10 @@ struct LaterFacts {
     // The end of the card where it words the commander effect apart from
     // the record's CommanderEffect: made from the effect's text.
     std::map<int, std::function<QString(const QString&)>> commanderCopies;
+    // Commanders whose card copy holds one character (a letter or a full
+    // stop) that their CommanderEffect lacks.
+    Numbers oneCharacterMore;
+    std::map<int, int> damageCounts;   // records by damage, where fixed
 };
 
 const QString kCommanderEntry = QStringLiteral("<FONT SIZE=4><B>Commander Effect</B></FONT><BR>");
@@ -119,7 +123,34 @@ LaterFacts ixenvale()
     return f;
 }
 
-QList<LaterFacts> laterSets() { return {sethmire(), ixenvale()}; }
+LaterFacts urvessin()
+{
+    LaterFacts f{};
+    f.set = "Urvessin";
+    f.load = LoadUrvessinSet;
+    f.records = 60;
+    f.nonUniqueForce = {20, 21};
+    f.notFighting = {36};
+    f.cost = {5, 76};
+    f.hitPoints = {10, 140};
+    f.defense = {12, 22};
+    f.attack = {3, 15};
+    f.force = {1, 5};
+    f.forceCounts = {{1, 2}, {2, 10}, {4, 6}, {5, 1}};
+    f.damages = {0, 10, 20, 30};
+    f.damageCounts = {{0, 1}, {10, 26}, {20, 32}, {30, 1}};
+    f.attackZero = f.damageZero = 1;
+    f.noFlavorCount = 15;
+    f.flavorMax = 135;
+    f.placeholderSuggestions = 45;
+    f.placeholderDescriptions = 35;
+    f.creditLines = 3;
+    f.sharedDescriptionPairs = -1;
+    f.oneCharacterMore = {1, 24};
+    return f;
+}
+
+QList<LaterFacts> laterSets() { return {sethmire(), ixenvale(), urvessin()}; }
 
 QList<const TMiniatureData*> setRecords(const TMiniatureList& list, const QString& set)
 {
@@ -160,7 +191,7 @@ void TestLaterSets::records()
     f.load(&source, kMachine, &list);
     QCOMPARE(list.Count(), f.records);
     int attackZero = 0, damageZero = 0;
-    std::map<int, int> forceCounts;
+    std::map<int, int> forceCounts, damageCounts;
     for (const TMiniatureData* m : setRecords(list, set)) {
         const int n = m->Number;
         const QString at = where(m);
@@ -180,6 +211,7 @@ void TestLaterSets::records()
         attackZero += m->Attack == 0;
         damageZero += m->Damage == 0;
         ++forceCounts[m->ForcePoints];
+        ++damageCounts[m->Damage];
         const bool living = m->AbilitiesMask2 & (1ULL << 41), droid = m->AbilitiesMask1 & 0x20;
         QVERIFY2((!living && !droid) == bool(f.nonLivingNotDroid.count(n)), qPrintable(at + ": non-living without being a droid"));
         QCOMPARE(m->PlayCost == 0, n == f.freeRecord);
@@ -204,6 +236,8 @@ void TestLaterSets::records()
         QCOMPARE(attackZero, f.attackZero);
         QCOMPARE(damageZero, f.damageZero);
     }
+    if (!f.damageCounts.empty())
+        QCOMPARE(damageCounts, f.damageCounts);
     if (!f.forceCounts.empty()) {
         forceCounts.erase(0);
         QCOMPARE(forceCounts, f.forceCounts);
@@ -256,6 +290,15 @@ void TestLaterSets::texts()
             // The card's copy of the effect: the effect itself, or the one
             // documented difference.
             const QString effect = m->CommanderEffect.mid(kCommanderHeading.size());
+            if (f.oneCharacterMore.count(m->Number)) {
+                const QString& t = m->SpecialAbilities;
+                const QString copy = t.mid(t.lastIndexOf(kCommanderEntry) + kCommanderEntry.size());
+                bool oneMore = false;
+                for (int i = 0; i < copy.size() && !oneMore; ++i)
+                    oneMore = QString(copy).remove(i, 1) == effect;
+                QVERIFY2(oneMore, qPrintable(at + ": the card copy should hold one character more"));
+                continue;
+            }
             const auto copy = f.commanderCopies.find(m->Number);
             const QString expected = copy == f.commanderCopies.end() ? kCommanderEntry + effect : copy->second(effect);
             if (copy != f.commanderCopies.end())
@@ -337,6 +380,7 @@ void TestLaterSets::ownedCounts()
     // text or the identifier.
     verifyOwnedCounts(LoadSethmireSet, "Sethmire", "SH", 31, 3);
     verifyOwnedCounts(LoadIxenvaleSet, "Ixenvale", "IX", 21, 3);
+    verifyOwnedCounts(LoadUrvessinSet, "Urvessin", "Urvesk", 36, 2);
 }
 
 void TestLaterSets::absentList()

@@ -78,22 +78,22 @@ QStringList MiniatureStatLabels()
 const QList<CollectionSetChoice>& CollectionSetChoices()
 {
     static const QList<CollectionSetChoice> sets{
-        {"CalderuneMMItem", "Calderune", "CalderuneButton", "CU", 0x8c2f1b, SetIDBits::Calderune},
-        {"PellaricMMItem", "Pellaric", "PellaricButton", "PL", 0x1b5e8c, SetIDBits::Pellaric},
-        {"TolvaranMMItem", "Tolvaran", "TolvaranButton", "TL", 0x3b7a2a, SetIDBits::Tolvaran},
-        {"MyrkesselMMItem", "Myrkessel", "MyrkesselButton", "MK", 0x6a3b8c, SetIDBits::Myrkessel},
-        {"WistravenMMItem", "Wistraven", "WistravenButton", "WV", 0x2a7a74, SetIDBits::Wistraven},
-        {"GorvantisMMItem", "Gorvantis", "GorvantisButton", "GV", 0x8c6a1b, SetIDBits::Gorvantis},
-        {"SethmireMMItem", "Sethmire", "SethmireButton", "SH", 0x5a5a22, SetIDBits::Sethmire},
-        {"IxenvaleMMItem", "Ixenvale", "IxenvaleButton", "IX", 0x8c1b5e, SetIDBits::Ixenvale},
-        {"UrvessinMMItem", "Urvessin", "UrvessinButton", "UV", 0x1b8c6a, SetIDBits::Urvessin},
-        {"DRUMO1MMItem", "Drummoral", "DRUMO1Button", "D1", 0x7a3b2a, SetIDBits::Drummoral},
-        {"NethrisseMMItem", "Nethrisse", "NethrisseButton", "NH", 0x2a3b7a, SetIDBits::Nethrisse},
-        {"ObrastynMMItem", "Obrastyn", "ObrastynButton", "OB", 0x4a4a4a, SetIDBits::Obrastyn},
-        {"LirrenholdMMItem", "Lirrenhold", "LirrenholdButton", "LH", 0x6b8e23, SetIDBits::Lirrenhold},
-        {"CaltherynMMItem", "Caltheryn", "CaltherynButton", "CT", 0xb8860b, SetIDBits::Caltheryn},
-        {"YarlondeMMItem", "Yarlonde", "YarlondeButton", "YL", 0x4682b4, SetIDBits::Yarlonde},
-        {"VelkarroMMItem", "Velkarro", "VelkarroButton", "VK", 0xa0522d, SetIDBits::Velkarro},
+        {"CalderuneMMItem", "Calderune", "CalderuneButton", SetIDBits::Calderune},
+        {"PellaricMMItem", "Pellaric", "PellaricButton", SetIDBits::Pellaric},
+        {"TolvaranMMItem", "Tolvaran", "TolvaranButton", SetIDBits::Tolvaran},
+        {"MyrkesselMMItem", "Myrkessel", "MyrkesselButton", SetIDBits::Myrkessel},
+        {"WistravenMMItem", "Wistraven", "WistravenButton", SetIDBits::Wistraven},
+        {"GorvantisMMItem", "Gorvantis", "GorvantisButton", SetIDBits::Gorvantis},
+        {"SethmireMMItem", "Sethmire", "SethmireButton", SetIDBits::Sethmire},
+        {"IxenvaleMMItem", "Ixenvale", "IxenvaleButton", SetIDBits::Ixenvale},
+        {"UrvessinMMItem", "Urvessin", "UrvessinButton", SetIDBits::Urvessin},
+        {"DRUMO1MMItem", "Drummoral", "DRUMO1Button", SetIDBits::Drummoral},
+        {"NethrisseMMItem", "Nethrisse", "NethrisseButton", SetIDBits::Nethrisse},
+        {"ObrastynMMItem", "Obrastyn", "ObrastynButton", SetIDBits::Obrastyn},
+        {"LirrenholdMMItem", "Lirrenhold", "LirrenholdButton", SetIDBits::Lirrenhold},
+        {"CaltherynMMItem", "Caltheryn", "CaltherynButton", SetIDBits::Caltheryn},
+        {"YarlondeMMItem", "Yarlonde", "YarlondeButton", SetIDBits::Yarlonde},
+        {"VelkarroMMItem", "Velkarro", "VelkarroButton", SetIDBits::Velkarro},
     };
     return sets;
 }
@@ -221,14 +221,11 @@ TCollectionListBox::TCollectionListBox(QWidget* owner, const QString& objectName
 
     TheStatsShape = new TRoundedShape(TheCardPanel);
     TheStatsShape->setObjectName(QStringLiteral("TheStatsShape"));
-    TheNameBox = makeLabel(TheCardPanel, QStringLiteral("TheNameBox"), pixelFont(QStringLiteral("Arial"), 13, true),
-                           Qt::AlignCenter);
+    TheNameBox = new TCardNameBox(TheCardPanel);
     TheFactionImage = new QLabel(TheCardPanel);
     TheFactionImage->setObjectName(QStringLiteral("TheFactionImage"));
     TheFactionImage->setScaledContents(true);
-    QFont statFont = pixelFont(QStringLiteral("Arial"), 13, true);
-    statFont.setStyleHint(QFont::TypeWriter);
-    statFont.setFixedPitch(true);
+    const QFont statFont = CardStatFont();
     for (const QString& name : statLabels)
         m_statLabels << makeLabel(TheCardPanel, name, statFont, Qt::AlignLeft | Qt::AlignVCenter);
     TheCostBox = makeLabel(TheCardPanel, QStringLiteral("TheCostBox"),
@@ -253,7 +250,7 @@ bool TCollectionListBox::eventFilter(QObject* watched, QEvent* event)
         const int w = TheCardPanel->width();
         const int h = TheCardPanel->height();
         TheStatsShape->setGeometry(4, 0, w - 8, 108);
-        TheNameBox->setGeometry(60, 6, w - 120, 20);
+        TheNameBox->setGeometry(8, 6, w - 16, 20);
         TheFactionImage->setGeometry(19, 33, 36, 36);
         const int statWidth = std::max(120, w - 85 - 70);
         for (int i = 0; i < m_statLabels.size(); ++i)
@@ -304,16 +301,16 @@ void TCollectionListBox::addSetAndFactionChoices(QMenu* sets, QMenu* factions,
         const int mask = s.SetMask;
         const QString caption = QString::fromLatin1(s.Caption);
         addMenuItem(sets, s.MenuItem, caption, [choose, mask] { choose(mask, -1); });
-        addToolButton(s.Button, MakeSetBadge(QString::fromLatin1(s.Code), QColor(QRgb(s.Colour)), 32),
+        addToolButton(s.Button, MakeSetIcon(caption, 32),
                       QStringLiteral("Display %1 set|Display the %1 set miniatures").arg(caption),
                       [choose, mask] { choose(mask, -1); });
     }
     addMenuItem(sets, "SupplementalMMItem", QStringLiteral("Supplemental"),
                 [choose] { choose(SupplementalSets, -1); });
-    addToolButton("SupplementalButton", MakeSetBadge(QStringLiteral("SUP"), QColor(0x705838), 32),
+    addToolButton("SupplementalButton", MakeSetIcon(QStringLiteral("Supplemental"), 32),
                   QStringLiteral("Display Supplemental miniatures|Display the Supplemental miniatures"),
                   [choose] { choose(SupplementalSets, -1); });
-    addToolButton("AllSetsButton", MakeSetBadge(QStringLiteral("ALL"), QColor(0x303840), 32),
+    addToolButton("AllSetsButton", MakeSetIcon(QStringLiteral("All Sets"), 32),
                   QStringLiteral("Display all sets|Display the miniatures from all sets"),
                   [choose] { choose(-1, -1); });
     TheMainToolBar->addSeparator();
@@ -392,7 +389,7 @@ void TCollectionListBox::OnListColumnClick(int column)
     m_SortColumn = column;
     const int flag = TheListView->ColumnTag(column) == 0 ? 1 : 0;
     TheListView->SetColumnTag(column, flag);
-    TheListView->CustomSort(flag);
+    TheListView->SortByColumn(column, flag);
 }
 
 void TCollectionListBox::showCardPicture(const QPixmap& picture)

@@ -45,8 +45,6 @@ struct CollectionSetChoice {
     const char* MenuItem;
     const char* Caption;
     const char* Button;
-    const char* Code;       // the tool button's badge
-    unsigned Colour;        // 0xRRGGBB
     int SetMask;
 };
 struct CollectionFactionChoice {

@@ -11,27 +11,6 @@ namespace dialogpictures {
 
 namespace {
 
-QColor emblemColor(int index)
-{
-    // Evenly spread hues, alternating in lightness so neighbours differ.
-    const int hue = (index * 47) % 360;
-    return QColor::fromHsv(hue, 170, (index % 2) ? 150 : 190);
-}
-
-QString initialsOf(const QString& name)
-{
-    QString letters;
-    for (const QChar c : name) {
-        if (c.isLetter())
-            letters += c;
-        if (letters.size() == 2)
-            break;
-    }
-    if (!letters.isEmpty())
-        letters[0] = letters[0].toUpper();
-    return letters;
-}
-
 QPainterPath shieldPath(const QRectF& r)
 {
     QPainterPath path;
@@ -250,56 +229,6 @@ void drawExportSheet(QPainter& p, const QRectF& r)
 }
 
 } // namespace
-
-QPixmap SetEmblem(const QString& setName, int setIndex, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(1.5, 1.5, size - 3, size - 3);
-    const QPainterPath shield = shieldPath(r);
-
-    if (setName.isEmpty()) {
-        // All sets: a shield quartered in four colours.
-        p.setClipPath(shield);
-        const qreal h = size / 2.0;
-        p.fillRect(QRectF(0, 0, h, h), QColor(196, 52, 48));
-        p.fillRect(QRectF(h, 0, h, h), QColor(44, 92, 180));
-        p.fillRect(QRectF(0, h, h, h), QColor(214, 168, 40));
-        p.fillRect(QRectF(h, h, h, h), QColor(48, 140, 72));
-        p.setClipping(false);
-        p.setPen(QPen(QColor(40, 30, 20), 1.4));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(shield);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setBold(true);
-        font.setPixelSize(size * 2 / 5);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(r.adjusted(0, -size * 0.08, 0, 0), Qt::AlignCenter, QStringLiteral("*"));
-        return pixmap;
-    }
-
-    const QColor colour = emblemColor(setIndex);
-    QLinearGradient fill(r.topLeft(), r.bottomRight());
-    fill.setColorAt(0.0, colour.lighter(135));
-    fill.setColorAt(1.0, colour.darker(140));
-    p.setPen(QPen(QColor(40, 30, 20), 1.4));
-    p.setBrush(fill);
-    p.drawPath(shield);
-
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(true);
-    font.setPixelSize(qMax(7, size * 11 / 32));
-    p.setFont(font);
-    p.setPen(QColor(0, 0, 0, 110));
-    const QRectF text = r.adjusted(0, -size * 0.1, 0, 0);
-    p.drawText(text.translated(1, 1), Qt::AlignCenter, initialsOf(setName));
-    p.setPen(Qt::white);
-    p.drawText(text, Qt::AlignCenter, initialsOf(setName));
-    return pixmap;
-}
 
 QPixmap ScenePicture(Scene scene, const QSize& size)
 {

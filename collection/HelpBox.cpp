@@ -25,7 +25,6 @@ constexpr int kMinimumHeight = 502;
 constexpr int kMargin = 8;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
-constexpr int kEditHeight = 21;
 
 } // namespace
 
@@ -125,8 +124,23 @@ TSearchableHelpBox::TSearchableHelpBox(QWidget* owner, const Description& descri
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(TheSearchString, &QLineEdit::textChanged, this, &TSearchableHelpBox::TheSearchStringChange);
 
+    // The document fills the window above the search row: Search at the
+    // left, the text to find between, Close at the right.
+    SearchButton->setFixedSize(kButtonWidth, kButtonHeight);
+    CloseButton->setFixedSize(kButtonWidth, kButtonHeight);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    searchRow->setSpacing(kMargin);
+    searchRow->addWidget(SearchButton);
+    searchRow->addWidget(TheSearchString, 1);
+    searchRow->addWidget(CloseButton);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(TheDisplayPanel, 1);
+    outer->addLayout(searchRow);
+
     SearchButton->setEnabled(false);
-    FormResize();
 }
 
 void TSearchableHelpBox::FormShow()
@@ -136,23 +150,13 @@ void TSearchableHelpBox::FormShow()
     THelpBox::FormShow();
 }
 
+// The window's layout places the document and the search row in the client
+// area at every size (placing them from the outer height, title bar
+// included, left an empty band under the row).
 void TSearchableHelpBox::FormResize()
 {
-    // Measured from the window's outer height (title bar and borders
-    // included), placed in its client area.
-    const int h = frameGeometry().height();
-    const int clientWidth = width();
-
-    const int panelTop = 0;
-    TheDisplayPanel->setGeometry(0, panelTop, clientWidth, qMax(0, h - panelTop - 95));
-
-    const int buttonTop = h - 80;
-    const int editTop = h - 78;
-    SearchButton->setGeometry(kMargin, buttonTop, kButtonWidth, kButtonHeight);
-    CloseButton->setGeometry(clientWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
-    const int editLeft = kMargin + kButtonWidth + kMargin;
-    const int editRight = clientWidth - kMargin - kButtonWidth - kMargin;
-    TheSearchString->setGeometry(editLeft, editTop, qMax(0, editRight - editLeft), kEditHeight);
+    if (layout())
+        layout()->activate();
 }
 
 void TSearchableHelpBox::resizeEvent(QResizeEvent* event)

@@ -95,7 +95,8 @@ TModifyMercaviaBox::TModifyMercaviaBox(QWidget* owner) : QDialog(owner)
     TheStatsShape->setObjectName(QStringLiteral("TheStatsShape"));
     TheStatsShape->setGeometry(0, 0, 392, 108);
     const QFont bold13 = pixelFont(QStringLiteral("Arial"), 13, true);
-    TheNameBox = cardLabel(card, "TheNameBox", bold13, Qt::AlignCenter, {56, 6, 280, 20});
+    TheNameBox = new TCardNameBox(card);
+    TheNameBox->setGeometry(4, 6, 384, 20);
     TheFactionImage = new QLabel(card);
     TheFactionImage->setObjectName(QStringLiteral("TheFactionImage"));
     TheFactionImage->setScaledContents(true);

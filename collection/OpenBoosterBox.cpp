@@ -2,6 +2,7 @@
 
 #include "collection/ChoiceDialogLayout.h"
 #include "model/CodeTables.h"
+#include "ui/CardStyle.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -62,7 +63,7 @@ TOpenBoosterBox::TOpenBoosterBox(QWidget* owner)
         const bool allSets = choice.setMask == DefaultSetMask;
         auto* picture = new QLabel(group);
         picture->setFixedSize(32, 32);
-        picture->setPixmap(dialogpictures::SetEmblem(allSets ? QString() : caption, row));
+        picture->setPixmap(MakeSetIcon(allSets ? QStringLiteral("All Sets") : caption, 32));
         auto* radio = new QRadioButton(caption, group);
         radio->setObjectName(QString::fromLatin1(choice.objectName));
         grid->addWidget(picture, row, 0);
@@ -75,7 +76,7 @@ TOpenBoosterBox::TOpenBoosterBox(QWidget* owner)
     const choicedialog::Buttons buttons = choicedialog::LayOut(
         this, heading, group, 0,
         {QStringLiteral("BoosterImage"), dialogpictures::Scene::Booster, QSize(200, 260),
-         QStringLiteral("Seven figures in every pack:\nfour commons, two uncommons\nand one rare or very rare."),
+         QStringLiteral("Seven figures in every pack: four commons,\ntwo uncommons and one rare or very rare;\nin some packs a huge figure takes\nthe place of one common."),
          QStringLiteral("Pack art by the Quorvex studio")},
         QStringLiteral("Execute"));
     ExecuteButton = buttons.execute;

@@ -1,6 +1,5 @@
 #include "collection/QueryBuilderBox.h"
 
-#include "collection/DialogPictures.h"
 #include "collection/FrequentlyAskedQuestionsBox.h"
 #include "collection/GlossaryOfTermsBox.h"
 #include "collection/SelvarCounselingBox.h"
@@ -216,7 +215,7 @@ QWidget* TQueryBuilderBox::buildSetGroup()
     for (const QueryBoxRow& r : QuerySetBoxes()) {
         auto* logo = new QLabel(group);
         logo->setFixedSize(18, 18);
-        logo->setPixmap(dialogpictures::SetEmblem(QString::fromUtf8(r.Caption), row, 18));
+        logo->setPixmap(MakeSetIcon(QString::fromUtf8(r.Caption), 18));
         QCheckBox* box = makeBox(group, r.ObjectName, r.Caption);
         box->setChecked(true);
         grid->addWidget(logo, row, 0);

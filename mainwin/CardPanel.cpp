@@ -88,13 +88,11 @@ void TForm1::buildCard()
     TheStatsShape = new TRoundedShape(TheCardPanel);
     TheStatsShape->setObjectName(QStringLiteral("TheStatsShape"));
 
-    TheNameBox = makeLabel(TheCardPanel, "TheNameBox", pixelFont(QStringLiteral("Arial"), 13, true), Qt::AlignCenter);
+    TheNameBox = new TCardNameBox(TheCardPanel);
     TheFactionImage = new QLabel(TheCardPanel);
     TheFactionImage->setObjectName(QStringLiteral("TheFactionImage"));
     TheFactionImage->setScaledContents(true);
-    QFont statFont = pixelFont(QStringLiteral("Arial"), 13, true);
-    statFont.setStyleHint(QFont::TypeWriter);
-    statFont.setFixedPitch(true);
+    const QFont statFont = CardStatFont();
     TheHitPointsBox = makeLabel(TheCardPanel, "TheHitPointsBox", statFont, Qt::AlignLeft | Qt::AlignVCenter);
     TheDefenseBox = makeLabel(TheCardPanel, "TheDefenseBox", statFont, Qt::AlignLeft | Qt::AlignVCenter);
     TheAttackBox = makeLabel(TheCardPanel, "TheAttackBox", statFont, Qt::AlignLeft | Qt::AlignVCenter);
@@ -136,7 +134,7 @@ void TForm1::layOutCard()
     const int w = TheCardPanel->width();
     const int h = TheCardPanel->height();
     TheStatsShape->setGeometry(4, 0, w - 8, 108);
-    TheNameBox->setGeometry(60, 6, w - 120, 20);
+    TheNameBox->setGeometry(8, 6, w - 16, 20);
     TheFactionImage->setGeometry(19, 33, 36, 36);
     const int statWidth = std::max(120, w - 85 - 70);
     TheHitPointsBox->setGeometry(85, 31, statWidth, 17);

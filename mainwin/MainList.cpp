@@ -184,7 +184,7 @@ void TForm1::OnListColumnClick(int column)
     m_SortColumn = column;
     const int tag = TheListView->ColumnTag(column) ? 0 : 1;
     TheListView->SetColumnTag(column, tag);
-    TheListView->CustomSort(tag);
+    TheListView->SortByColumn(column, tag);
 }
 
 int TForm1::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const

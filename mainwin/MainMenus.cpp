@@ -21,29 +21,27 @@ struct SetChoice {
     const char* menuItem;
     const char* caption;
     const char* button;     // nullptr: no tool button
-    const char* code;       // the badge's text
-    QRgb colour;
     void (TForm1::*handler)();
 };
 
 const SetChoice kSets[] = {
-    {"CalderuneMMItem", "Calderune", "CalderuneButton", "CU", 0x8c2f1b, &TForm1::OnCalderuneClick},
-    {"PellaricMMItem", "Pellaric", "PellaricButton", "PL", 0x1b5e8c, &TForm1::OnPellaricClick},
-    {"TolvaranMMItem", "Tolvaran", "TolvaranButton", "TL", 0x3b7a2a, &TForm1::OnTolvaranClick},
-    {"MyrkesselMMItem", "Myrkessel", "MyrkesselToolButton", "MK", 0x6a3b8c, &TForm1::OnMyrkesselClick},
-    {"WistravenMMItem", "Wistraven", "WistravenToolButton", "WV", 0x2a7a74, &TForm1::OnWistravenClick},
-    {"GorvantisMMItem", "Gorvantis", "GorvantisToolButton", "GV", 0x8c6a1b, &TForm1::OnGorvantisClick},
-    {"VoidclashMMItem", "Voidclash", "VoidclashToolButton", "VC", 0x22305a, &TForm1::OnVoidclashClick},
-    {"SethmireMMItem", "Sethmire", "SethmireToolButton", "SH", 0x5a5a22, &TForm1::OnSethmireClick},
-    {"IxenvaleMMItem", "Ixenvale", "IxenvaleToolButton", "IX", 0x8c1b5e, &TForm1::OnIxenvaleClick},
-    {"UrvessinMMItem", "Urvessin", "UrvessinToolButton", "UV", 0x1b8c6a, &TForm1::OnUrvessinClick},
-    {"DRUMOMMItem", "Drummoral", "DRUMOToolButton", "D1", 0x7a3b2a, &TForm1::OnDRUMOClick},
-    {"NethrisseMMItem", "Nethrisse", "NethrisseButton", "NH", 0x2a3b7a, &TForm1::OnNethrisseClick},
-    {"ObrastynMMItem", "Obrastyn", "ObrastynButton", "OB", 0x4a4a4a, &TForm1::OnObrastynClick},
-    {"LirrenholdMMItem", "Lirrenhold", "LirrenholdButton", "LH", 0x6b8e23, &TForm1::OnLirrenholdClick},
-    {"CaltherynMMItem", "Caltheryn", "CaltherynButton", "CT", 0xb8860b, &TForm1::OnCaltherynClick},
-    {"YarlondeMMItem", "Yarlonde", "YarlondeButton", "YL", 0x4682b4, &TForm1::OnYarlondeClick},
-    {"VelkarroMMItem", "Velkarro", "VelkarroButton", "VK", 0xa0522d, &TForm1::OnVelkarroClick},
+    {"CalderuneMMItem", "Calderune", "CalderuneButton", &TForm1::OnCalderuneClick},
+    {"PellaricMMItem", "Pellaric", "PellaricButton", &TForm1::OnPellaricClick},
+    {"TolvaranMMItem", "Tolvaran", "TolvaranButton", &TForm1::OnTolvaranClick},
+    {"MyrkesselMMItem", "Myrkessel", "MyrkesselToolButton", &TForm1::OnMyrkesselClick},
+    {"WistravenMMItem", "Wistraven", "WistravenToolButton", &TForm1::OnWistravenClick},
+    {"GorvantisMMItem", "Gorvantis", "GorvantisToolButton", &TForm1::OnGorvantisClick},
+    {"VoidclashMMItem", "Voidclash", "VoidclashToolButton", &TForm1::OnVoidclashClick},
+    {"SethmireMMItem", "Sethmire", "SethmireToolButton", &TForm1::OnSethmireClick},
+    {"IxenvaleMMItem", "Ixenvale", "IxenvaleToolButton", &TForm1::OnIxenvaleClick},
+    {"UrvessinMMItem", "Urvessin", "UrvessinToolButton", &TForm1::OnUrvessinClick},
+    {"DRUMOMMItem", "Drummoral", "DRUMOToolButton", &TForm1::OnDRUMOClick},
+    {"NethrisseMMItem", "Nethrisse", "NethrisseButton", &TForm1::OnNethrisseClick},
+    {"ObrastynMMItem", "Obrastyn", "ObrastynButton", &TForm1::OnObrastynClick},
+    {"LirrenholdMMItem", "Lirrenhold", "LirrenholdButton", &TForm1::OnLirrenholdClick},
+    {"CaltherynMMItem", "Caltheryn", "CaltherynButton", &TForm1::OnCaltherynClick},
+    {"YarlondeMMItem", "Yarlonde", "YarlondeButton", &TForm1::OnYarlondeClick},
+    {"VelkarroMMItem", "Velkarro", "VelkarroButton", &TForm1::OnVelkarroClick},
 };
 
 struct FactionChoice {
@@ -244,13 +242,13 @@ void TForm1::buildToolBars()
 
     for (const SetChoice& s : kSets) {
         const QString name = QString::fromLatin1(s.caption);
-        addToolButton(TheMainToolBar, s.button, MakeSetBadge(QString::fromLatin1(s.code), QColor(s.colour), 32),
+        addToolButton(TheMainToolBar, s.button, MakeSetIcon(name, 32),
                       QStringLiteral("Display %1 set|Display the %1 set miniatures").arg(name), s.handler);
     }
-    addToolButton(TheMainToolBar, "SupplementalToolButton", MakeSetBadge(QStringLiteral("SUP"), QColor(0x705838), 32),
+    addToolButton(TheMainToolBar, "SupplementalToolButton", MakeSetIcon(QStringLiteral("Supplemental"), 32),
                   QStringLiteral("Display Supplemental set|Display the Supplemental set miniatures"),
                   &TForm1::OnSupplementalClick);
-    addToolButton(TheMainToolBar, "AllSetsButton", MakeSetBadge(QStringLiteral("ALL"), QColor(0x303840), 32),
+    addToolButton(TheMainToolBar, "AllSetsButton", MakeSetIcon(QStringLiteral("All Sets"), 32),
                   QStringLiteral("Display All Sets|Display the miniatures of all sets"), &TForm1::OnAllSetsClick);
     TheMainToolBar->addSeparator();
     for (int i = 0; i < 10; ++i) {

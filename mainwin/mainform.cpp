@@ -323,17 +323,25 @@ void TForm1::RestoreWindowPosition()
 {
     Settings::WindowBounds bounds;
     if (Settings::ReadWindowBounds(&bounds)) {
+        // The client area's place and size, as saved: moving the frame to
+        // where the client was would creep up by the title bar each start.
         setWindowState(windowState() & ~Qt::WindowMaximized);
-        move(bounds.Left, bounds.Top);
-        resize(bounds.Width, bounds.Height);
+        setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
     } else {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
 }
 
+// A maximised window is stored as maximised (no bounds), not as a normal
+// window the size of the screen.
 void TForm1::SaveWindowPosition()
 {
-    Settings::SetWindowBounds({x(), y(), width(), height()});
+    if (isMaximized()) {
+        Settings::ClearWindowBounds();
+        return;
+    }
+    const QRect client = geometry();
+    Settings::SetWindowBounds({client.x(), client.y(), client.width(), client.height()});
 }
 
 void TForm1::DumpDataList()
@@ -486,9 +494,15 @@ void TForm1::InitializeTheListViewPopup()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == TheListView && event->type() == QEvent::KeyPress && handleListKey(static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == TheCardPanel && event->type() == QEvent::Resize) {
         layOutCard();
-    } else if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease) {
+    } else if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease)
+               && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        // A new key of this window. Keys of a help window opened by the one
+        // handled must not count: when it closes, the key that opened it goes
+        // on to this window's parents and would be taken again.
         m_keyHandled = nullptr;
     } else if (event->type() == QEvent::KeyPress && watched->isWidgetType() && event != m_keyHandled) {
         // Seen once, at the control that has the focus, before it; keys of
@@ -502,6 +516,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Keys of the list that the desktop gives a meaning: Shift+F10 opens the
+// pop-up menu like the Menu key. Ctrl+A and Ctrl+R reach the list only when
+// their pop-up items are disabled (an enabled item takes them as its short
+// cut); they then do nothing, rather than the list's own select-all.
+bool TForm1::handleListKey(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) {
+        const QTreeWidgetItem* row = TheListView->currentItem();
+        const QPoint at = row ? TheListView->visualItemRect(row).center() : QPoint(8, 8);
+        Q_EMIT TheListView->customContextMenuRequested(at);
+        return true;
+    }
+    return (event->key() == Qt::Key_A || event->key() == Qt::Key_R) && mods == Qt::ControlModifier;
 }
 
 void TForm1::OnKeyDownHandler(QKeyEvent* event)

@@ -258,6 +258,9 @@ private:
     QPixmap loadRecordPicture(const TMiniatureData& record, const QString& resourceName);
     void showCardPicture(const QPixmap& picture);
     void OnKeyDownHandler(QKeyEvent* event);
+    // Shift+F10 and the disabled add/remove short cuts on the list; true
+    // when the key is used up.
+    bool handleListKey(QKeyEvent* event);
     void changeOwnedCount(int delta);
     // The set's rows, then only the rows of one pack drawn from them.
     void showBoosterPack(int setMask);

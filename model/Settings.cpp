@@ -46,6 +46,12 @@ void SetWindowBounds(const WindowBounds& bounds)
     WriteSetting(name(LeftName), bounds.Left);
 }
 
+void ClearWindowBounds()
+{
+    for (const char* value : {WidthName, HeightName, TopName, LeftName})
+        RegDeleteValueAt(QString(), QString::fromLatin1(QuorvexKeyPath), name(value));
+}
+
 bool ReadColumns(int* mask) { return readDword(ColumnsName, mask); }
 void SetColumns(int mask) { WriteSetting(name(ColumnsName), mask); }
 bool ReadSquadColumns(int* mask) { return readDword(SquadColumnsName, mask); }

@@ -40,6 +40,8 @@ struct WindowBounds {
 };
 bool ReadWindowBounds(WindowBounds* bounds);
 void SetWindowBounds(const WindowBounds& bounds);
+// Removes the four values: the next start opens the window maximised.
+void ClearWindowBounds();
 
 // The column masks of the main list ("Columns") and the squad builder's
 // lists ("SquadColumns"). False, with *mask 0, when none is stored.

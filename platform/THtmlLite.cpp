@@ -49,6 +49,9 @@ THtmlLite::THtmlLite(QWidget* parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setUndoRedoEnabled(false);
+    // A document to read, not to edit: no blinking caret. The caret still
+    // moves (keyboard selection, searches), it is only not drawn.
+    setCursorWidth(0);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     SetDefFontName(QStringLiteral("Times New Roman"));

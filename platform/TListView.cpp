@@ -236,6 +236,7 @@ void TListView::DeleteRow(QTreeWidgetItem* item)
 
 void TListView::ClearRows()
 {
+    header()->setSortIndicatorShown(false);
     clear();
 }
 
@@ -318,6 +319,13 @@ void TListView::EndUpdate()
 {
     if (m_updateDepth > 0 && --m_updateDepth == 0)
         setUpdatesEnabled(true);
+}
+
+void TListView::SortByColumn(int column, int data)
+{
+    CustomSort(data);
+    header()->setSortIndicator(column, data == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    header()->setSortIndicatorShown(true);
 }
 
 void TListView::CustomSort(int data)

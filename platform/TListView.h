@@ -79,6 +79,9 @@ public:
     // Sorts the rows by the comparison, keeping equal rows in their order and
     // the selection and focus on the same rows.
     void CustomSort(int data);
+    // CustomSort by a column, with the column's header showing the sort
+    // arrow (data 0 ascending, else descending) until the rows are cleared.
+    void SortByColumn(int column, int data);
 
     bool GridLines() const { return m_gridLines; }
     void SetGridLines(bool on);

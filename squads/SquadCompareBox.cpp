@@ -209,7 +209,7 @@ void TSquadCompareBox::SortByCost(TListView* list)
     // Highest first; the column's tag is left as it is, so a first click on
     // Cost sorts ascending.
     m_SortColumn = CostColumn;
-    list->CustomSort(1);
+    list->SortByColumn(CostColumn, 1);
 }
 
 void TSquadCompareBox::OnListColumnClick(TListView* list, int column)
@@ -217,7 +217,7 @@ void TSquadCompareBox::OnListColumnClick(TListView* list, int column)
     m_SortColumn = column;
     const int direction = list->ColumnTag(column);
     list->SetColumnTag(column, direction == 0 ? 1 : 0);
-    list->CustomSort(direction);
+    list->SortByColumn(column, direction);
 }
 
 int TSquadCompareBox::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const

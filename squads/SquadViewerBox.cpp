@@ -465,7 +465,7 @@ void TSquadViewerBox::OnListColumnClick(int column)
     m_SortColumn = column;
     const int direction = TheSavedSquadsListView->ColumnTag(column);
     TheSavedSquadsListView->SetColumnTag(column, direction == 0 ? 1 : 0);
-    TheSavedSquadsListView->CustomSort(direction);
+    TheSavedSquadsListView->SortByColumn(column, direction);
 }
 
 int TSquadViewerBox::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const
@@ -481,7 +481,7 @@ void TSquadViewerBox::OnMiniListColumnClick(int column)
     m_MiniSortColumn = column;
     const int direction = TheSquadListView->ColumnTag(column);
     TheSquadListView->SetColumnTag(column, direction == 0 ? 1 : 0);
-    TheSquadListView->CustomSort(direction);
+    TheSquadListView->SortByColumn(column, direction);
 }
 
 int TSquadViewerBox::OnMiniListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const

@@ -3,6 +3,7 @@
 // colour, the statistics lines, and the drawn pictures of the factions and
 // sets used by the tool bars and lists.
 #include <QColor>
+#include <QFont>
 #include <QIcon>
 #include <QList>
 #include <QPixmap>
@@ -32,13 +33,46 @@ QString EmptyDamageText();
 QString EmptyAttackText();                // without the plus sign
 QString EmptyDefenseText();
 
+// The card's fonts: the name and the statistics lines are bold Arial 13
+// pixels high, proportional (the prefixes carry the padding).
+QFont CardNameFont();
+QFont CardStatFont();
+
+// How a name is shown in a name box `width` pixels wide: in `font` when it
+// fits, else in the largest smaller size down to kMinimumCardNamePixels that
+// fits, else at that size cut short with an ellipsis.
+constexpr int kMinimumCardNamePixels = 10;
+struct CardNameFit {
+    QFont Font;
+    QString Text;
+};
+CardNameFit FitCardName(const QFont& font, const QString& name, int width);
+
 // The faction images, index 0 to 11 (0 empty: all factions; 11 custom).
 QList<QPixmap> MakeFactionImages(int size);
 QList<QIcon> MakeFactionIcons(int size);
 // A set's badge for the tool bar: its short code on the set's colour.
 QPixmap MakeSetBadge(const QString& code, const QColor& colour, int size);
+// The one badge of each set, by the set's name as the Sets menu shows it
+// ("Calderune", "Voidclash", "Supplemental", "All Sets"; a trailing
+// registered sign is ignored): the tool bars and every dialog that lists
+// sets show the same icons. An unknown name gets a grey badge of its first
+// two letters.
+QPixmap MakeSetIcon(const QString& setName, int size);
 
+#include <QLabel>
 #include <QWidget>
+
+// The name box of a card: white on the faction colour, centred, shrinking or
+// cutting short a name too wide for it; text() keeps the whole name.
+class TCardNameBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit TCardNameBox(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // A filled rounded rectangle without outline (the card's statistics shape
 // and the frame behind its text).

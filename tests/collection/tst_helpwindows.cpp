@@ -254,26 +254,29 @@ private Q_SLOTS:
         QCOMPARE(qv::shownBoxes().size(), 1);
     }
 
+    // At every size the document fills the window down to the search row,
+    // and the row sits at the bottom of the client area: no empty band.
     void resizePlacesTheSearchRow()
     {
         TFrequentlyAskedQuestionsBox box(nullptr);
         box.show();
-        box.resize(686, 600);
-        QCoreApplication::processEvents();
-        const int h = box.frameGeometry().height();
-        QCOMPARE(box.TheDisplayPanel->y(), 0);
-        QCOMPARE(box.TheDisplayPanel->height(), h - 95);
-        QCOMPARE(box.TheSearchString->y(), h - 78);
-        QCOMPARE(box.SearchButton->y(), h - 80);
-        QCOMPARE(box.CloseButton->y(), h - 80);
-        if (h == 600) {
-            QCOMPARE(box.TheSearchString->y(), 522);
-            QCOMPARE(box.SearchButton->y(), 520);
+        for (const QSize& size : {QSize(686, 600), QSize(564, 502), QSize(1200, 900)}) {
+            box.resize(size);
+            QCoreApplication::processEvents();
+            const QRect panel = box.TheDisplayPanel->geometry();
+            QCOMPARE(panel.topLeft(), QPoint(0, 0));
+            QCOMPARE(panel.width(), box.width());
+            const int rowTop = qMin(box.SearchButton->y(), box.TheSearchString->y());
+            const int rowBottom = qMax(box.SearchButton->geometry().bottom(), box.TheSearchString->geometry().bottom());
+            QVERIFY2(rowTop > panel.bottom() && rowTop - panel.bottom() <= 10, qPrintable(QString::number(rowTop)));
+            QVERIFY2(box.height() - 1 - rowBottom <= 10, qPrintable(QString::number(rowBottom)));
+            QCOMPARE(box.CloseButton->y(), box.SearchButton->y());
+            // Search at the left, Close at the right, the text between them.
+            QVERIFY(box.SearchButton->x() > 0);
+            QVERIFY(box.SearchButton->geometry().right() < box.TheSearchString->x());
+            QVERIFY(box.TheSearchString->geometry().right() < box.CloseButton->x());
+            QVERIFY(box.CloseButton->geometry().right() < box.width() - 1);
         }
-        // Search at the left, Close at the right, the text between them.
-        QVERIFY(box.SearchButton->geometry().right() < box.TheSearchString->x());
-        QVERIFY(box.TheSearchString->geometry().right() < box.CloseButton->x());
-        QVERIFY(box.CloseButton->geometry().right() < box.width());
     }
 
     void closeAndEscapeEndTheSearchableWindow_data()

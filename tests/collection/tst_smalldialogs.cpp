@@ -6,6 +6,9 @@
 #include "collection/OpenBoosterBox.h"
 #include "platform/SystemInfo.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "ui/CardStyle.h"
+#include <QGridLayout>
+#include <QGroupBox>
 
 #include <QApplication>
 #include <QLabel>
@@ -124,6 +127,20 @@ private Q_SLOTS:
             union16 |= choice.setMask;
         }
         QCOMPARE(union16, 0x1E001FBF);
+
+        // Beside each choice the set's icon of the tool bars, no two alike.
+        auto* grid = qobject_cast<QGridLayout*>(box.findChild<QGroupBox*>(QStringLiteral("SetGroupBox"))->layout());
+        QVERIFY(grid);
+        QList<QImage> icons;
+        for (int row = 0; row < TOpenBoosterBox::Choices().size(); ++row) {
+            const QString caption = QString::fromUtf8(TOpenBoosterBox::Choices().at(row).caption);
+            auto* picture = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
+            QVERIFY(picture);
+            const QImage icon = picture->pixmap().toImage();
+            QCOMPARE(icon, MakeSetIcon(caption, 32).toImage());
+            QVERIFY2(!icons.contains(icon), qPrintable(caption));
+            icons.append(icon);
+        }
     }
 
     void exportChoice_data()

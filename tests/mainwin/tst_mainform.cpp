@@ -136,19 +136,31 @@ private Q_SLOTS:
         {
             auto form = makeForm();
             form->setWindowState(Qt::WindowNoState);
-            form->move(40, 50);
-            form->resize(900, 600);
+            form->setGeometry(40, 50, 900, 600);
         } // saved at destruction
         int w = 0, h = 0;
         QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"), QStringLiteral("Width"), &w));
         QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"), QStringLiteral("Height"), &h));
         QCOMPARE(w, 900);
         QCOMPARE(h, 600);
-        {
+        // What was saved comes back, start after start, without creeping.
+        for (int start = 0; start < 2; ++start) {
             auto form = makeForm();
             QVERIFY(!(form->windowState() & Qt::WindowMaximized));
-            QCOMPARE(form->size(), QSize(900, 600));
+            QCOMPARE(form->geometry(), QRect(40, 50, 900, 600));
         }
+        // Closed maximised, it opens maximised again.
+        {
+            auto form = makeForm();
+            form->showMaximized();
+            QTRY_VERIFY(form->isMaximized());
+        }
+        QVERIFY(!RegReadDword(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"), QStringLiteral("Width"), &w));
+        {
+            auto form = makeForm();
+            QVERIFY(form->windowState() & Qt::WindowMaximized);
+        }
+        storeBounds();
         RegDeleteValueAt(QString(), QStringLiteral("Software\\Quorvex"), QStringLiteral("Top"));
         auto form = makeForm();
         QVERIFY(form->windowState() & Qt::WindowMaximized);
@@ -267,12 +279,22 @@ private Q_SLOTS:
         std::sort(ascending.begin(), ascending.end());
         QList<int> descending(ascending.rbegin(), ascending.rend());
 
+        QVERIFY(!list->header()->isSortIndicatorShown());
         Q_EMIT list->header()->sectionClicked(MiniatureColumn::Cost);
         QCOMPARE(list->ColumnTag(MiniatureColumn::Cost), 1);
         QCOMPARE(columnInts(list, MiniatureColumn::Cost), descending);
+        // The header shows the sorted column and its direction.
+        QVERIFY(list->header()->isSortIndicatorShown());
+        QCOMPARE(list->header()->sortIndicatorSection(), int(MiniatureColumn::Cost));
+        QCOMPARE(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
         Q_EMIT list->header()->sectionClicked(MiniatureColumn::Cost);
         QCOMPARE(list->ColumnTag(MiniatureColumn::Cost), 0);
         QCOMPARE(columnInts(list, MiniatureColumn::Cost), ascending);
+        QCOMPARE(list->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+        // A new fill is in catalogue order again: no arrow.
+        item(form.get(), "LirrenholdMMItem")->trigger();
+        QVERIFY(!list->header()->isSortIndicatorShown());
+        Q_EMIT list->header()->sectionClicked(MiniatureColumn::Cost);
 
         // Texts compare without case; HP/C as text, so 10.00 before 2.50.
         form->OnListColumnClick(MiniatureColumn::HPC);
@@ -405,6 +427,43 @@ private Q_SLOTS:
         item(form.get(), "SuggestionViewMMItem")->trigger();
         QCOMPARE(form->m_ViewMode, 3);
         QVERIFY(ui(form).TheAbilityText->DocumentText().contains(QStringLiteral("description")));
+    }
+
+    // At the design width the name box spans the card; every catalogue name
+    // shows whole, in a smaller size where needed, and what is shown fits.
+    void everyNameFitsTheCardAtTheDesignWidth()
+    {
+        WriteSetting(QStringLiteral("Width"), 1123);
+        WriteSetting(QStringLiteral("Height"), 640);
+        auto form = makeForm();
+        QLabel* nameBox = ui(form).TheNameBox;
+        const QWidget* card = form->findChild<QWidget*>(QStringLiteral("TheCardPanel"));
+        QVERIFY(nameBox->geometry().left() - 4 <= 8);
+        QCOMPARE(nameBox->geometry().center().x(), card->rect().center().x());
+        const int width = nameBox->contentsRect().width();
+        int shrunk = 0, cut = 0, total = 0;
+        QString longest;
+        for (const auto& r : ui(form).Store->Miniatures()) {
+            const CardNameFit fit = FitCardName(nameBox->font(), r->Name, width);
+            QVERIFY2(QFontMetrics(fit.Font).horizontalAdvance(fit.Text) <= width, qPrintable(r->Name));
+            shrunk += fit.Text == r->Name && fit.Font.pixelSize() < 13;
+            cut += fit.Text != r->Name;
+            ++total;
+            if (QFontMetrics(nameBox->font()).horizontalAdvance(r->Name) > QFontMetrics(nameBox->font()).horizontalAdvance(longest))
+                longest = r->Name;
+        }
+        qInfo("%d names in a box %d px wide: %d shown smaller, %d cut short; longest \"%s\"", total, width, shrunk,
+              cut, qPrintable(longest));
+        QCOMPARE(cut, 0);
+        // The card with the longest name, as a player sees it.
+        for (int i = 0; i < ui(form).TheListView->RowCount(); ++i)
+            if (TListView::RowRecord<TMiniatureData>(ui(form).TheListView->Row(i))->Name == longest)
+                ui(form).TheListView->SelectAndFocus(i);
+        QCOMPARE(nameBox->text(), longest);
+        const QString dir = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            ui(form).TheDisplayPanel->grab().save(dir + "/card-longest-name.png");
+        storeBounds();
     }
 
     void factionColorTable_data()
@@ -598,6 +657,27 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(added, 1);
         QCOMPARE(removed, 0);
+        // Nor does the list take them for itself (Ctrl+A selected every row).
+        QCOMPARE(list->SelCount(), 3);
+    }
+
+    // Shift+F10 opens the pop-up menu on the focused row, as the Menu key
+    // does, with its items enabled for the selection.
+    void shiftF10OpensThePopup()
+    {
+        auto form = makeForm();
+        TListView* list = ui(form).TheListView;
+        list->SelectAndFocus(2);
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QMenu* popup = ui(form).TheListViewPopup;
+        QVERIFY(!popup->isVisible());
+        QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(ui(form).AddtoInventoryPMItem->isEnabled());
+        QVERIFY(!item(form.get(), "CompareMinisPMItem")->isEnabled());
+        popup->hide();
+        QCOMPARE(list->SelCount(), 1);
     }
 
     // F1 to F3 open their help window whatever modifiers are held and
@@ -627,6 +707,8 @@ private Q_SLOTS:
         connect(&poll, &QTimer::timeout, this, [&] {
             if (QWidget* box = QApplication::activeModalWidget()) {
                 opened.append(QString::fromLatin1(box->metaObject()->className()));
+                // Owned by the main window, so it stays in front of it.
+                QCOMPARE(box->parentWidget(), form.get());
                 box->close();
             }
         });
@@ -635,6 +717,32 @@ private Q_SLOTS:
         QTest::qWait(60);
         poll.stop();
         QCOMPARE(opened, window.isEmpty() ? QStringList() : QStringList{window});
+    }
+
+    // One press, one help window: closed with Esc while the main window is
+    // not yet active again, the key that opened it goes on to the window's
+    // parents and must not open it a second time.
+    void helpKeyActsOnceAfterEsc()
+    {
+        auto form = makeForm();
+        TListView* list = ui(form).TheListView;
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        int opened = 0;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                ++opened;
+                QTest::keyClick(box, Qt::Key_Escape);
+                QApplication::setActiveWindow(nullptr);
+            }
+        });
+        poll.start();
+        QTest::keyClick(list, Qt::Key_F1);
+        QTest::qWait(100);
+        poll.stop();
+        QCOMPARE(opened, 1);
     }
 
     // Ctrl+Alt+M and Ctrl+Alt+Y: a hidden picture on the first press, the

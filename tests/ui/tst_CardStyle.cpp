@@ -1,0 +1,82 @@
+// The card's shared look: how a name fits its box, and one icon per set.
+#include "ui/CardStyle.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QtTest>
+
+class TestCardStyle : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A name that fits keeps the card's font; one a little too wide shrinks
+    // until it fits; one too wide even at the smallest size is cut short with
+    // an ellipsis, at that size. Whatever is shown fits the box.
+    void namesFitTheirBox_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("fits") << QStringLiteral("Orrinth Recruit") << 300 << "whole";
+        QTest::newRow("shrinks") << QStringLiteral("Veskaran Mammoth Walker of the Southern Reach") << 300 << "shrunk";
+        QTest::newRow("cut short") << QStringLiteral("Marrek Dovan in the Iron Cradle, Warden of the Drowned Causeway and the Salt Gate")
+                                   << 200 << "cut";
+        QTest::newRow("no room") << QStringLiteral("Orrinth Recruit") << 0 << "whole";
+    }
+
+    void namesFitTheirBox()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        QFETCH(QString, outcome);
+        const QFont font = CardNameFont();
+        const CardNameFit fit = FitCardName(font, name, width);
+        if (width > 0)
+            QVERIFY(QFontMetrics(fit.Font).horizontalAdvance(fit.Text) <= width);
+        QVERIFY(fit.Font.bold());
+        if (outcome == "whole") {
+            QCOMPARE(fit.Text, name);
+            QCOMPARE(fit.Font.pixelSize(), 13);
+        } else if (outcome == "shrunk") {
+            QCOMPARE(fit.Text, name);
+            QVERIFY(fit.Font.pixelSize() < 13);
+            QVERIFY(fit.Font.pixelSize() >= kMinimumCardNamePixels);
+        } else {
+            QVERIFY(fit.Text.endsWith(QChar(0x2026)));
+            QVERIFY(name.startsWith(fit.Text.chopped(1)));
+            QCOMPARE(fit.Font.pixelSize(), kMinimumCardNamePixels);
+        }
+    }
+
+    // The statistics lines line up by their padded prefixes in the card's
+    // proportional font, not in a fixed-pitch one.
+    void statisticsFontIsTheCardFont()
+    {
+        const QFont stat = CardStatFont();
+        QCOMPARE(stat.family(), CardNameFont().family());
+        QVERIFY(!stat.fixedPitch());
+        QCOMPARE(stat.styleHint(), QFont::AnyStyle);
+        QCOMPARE(stat.pixelSize(), 13);
+    }
+
+    // Every set, the supplemental sets and "All Sets" have their own icon;
+    // the name may carry the registered sign the dialogs show.
+    void everySetHasItsOwnIcon()
+    {
+        const QStringList sets{"Calderune", "Pellaric", "Tolvaran", "Myrkessel", "Wistraven", "Gorvantis",
+                               "Voidclash", "Sethmire", "Ixenvale", "Urvessin", "Drummoral", "Nethrisse",
+                               "Obrastyn", "Lirrenhold", "Caltheryn", "Yarlonde", "Velkarro", "Supplemental",
+                               "All Sets"};
+        QList<QImage> seen;
+        for (const QString& set : sets) {
+            const QImage icon = MakeSetIcon(set, 32).toImage();
+            // Not the grey badge of a name the table lacks.
+            QVERIFY2(icon != MakeSetBadge(set.left(2), QColor(0x606060), 32).toImage(), qPrintable(set));
+            QVERIFY2(!seen.contains(icon), qPrintable(set));
+            QCOMPARE(MakeSetIcon(set + QChar(0x00AE), 32).toImage(), icon);
+            seen.append(icon);
+        }
+    }
+};
+
+QTEST_MAIN(TestCardStyle)
+#include "tst_CardStyle.moc"

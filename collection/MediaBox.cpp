@@ -381,7 +381,7 @@ void TMediaBox::OnListColumnClick(int column)
     m_SortColumn = column;
     const int tag = TheListView->ColumnTag(column) == 0 ? 1 : 0;
     TheListView->SetColumnTag(column, tag);
-    TheListView->CustomSort(tag);
+    TheListView->SortByColumn(column, tag);
 }
 
 int TMediaBox::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const

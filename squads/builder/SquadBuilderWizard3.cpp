@@ -217,7 +217,7 @@ void TSquadBuilderWizard3::OnListColumnClick(int column)
     m_SortColumn = column;
     const int tag = TheSavedSquadsListView->ColumnTag(column);
     TheSavedSquadsListView->SetColumnTag(column, tag == 0 ? 1 : 0);
-    TheSavedSquadsListView->CustomSort(tag);
+    TheSavedSquadsListView->SortByColumn(column, tag);
 }
 
 int TSquadBuilderWizard3::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const

@@ -88,29 +88,27 @@ struct SetCommand {
     const char* MenuItem;
     const char* Caption;
     const char* Button;
-    const char* Code;
-    QRgb Colour;
     int Mask;
 };
 const SetCommand kSets[] = {
-    {"AllSetsMMItem", "All Sets", "AllSetsButton", "All", 0x505050, SetIDBits::All},
-    {"CalderuneMMItem", "Calderune", "CalderuneButton", "CU", 0x8c2f1b, SetIDBits::Calderune},
-    {"PellaricMMItem", "Pellaric", "PellaricButton", "PL", 0x1b5e8c, SetIDBits::Pellaric},
-    {"TolvaranMMItem", "Tolvaran", "TolvaranButton", "TL", 0x3b7a2a, SetIDBits::Tolvaran},
-    {"MyrkesselMMItem", "Myrkessel", "MyrkesselToolButton", "MK", 0x6a3b8c, SetIDBits::Myrkessel},
-    {"WistravenMMItem", "Wistraven", "WistravenToolButton", "WV", 0x2a7a74, SetIDBits::Wistraven},
-    {"GorvantisMMItem", "Gorvantis", "GorvantisToolButton", "GV", 0x8c6a1b, SetIDBits::Gorvantis},
-    {"SethmireMMItem", "Sethmire", "SethmireToolButton", "SH", 0x5a5a22, SetIDBits::Sethmire},
-    {"IxenvaleMMItem", "Ixenvale", "IxenvaleToolButton", "IX", 0x8c1b5e, SetIDBits::Ixenvale},
-    {"UrvessinMMItem", "Urvessin", "UrvessinToolButton", "UV", 0x1b8c6a, SetIDBits::Urvessin},
-    {"DrummoralMMItem", "Drummoral", "DRUMOToolButton", "D1", 0x7a3b2a, SetIDBits::Drummoral},
-    {"NethrisseMMItem", "Nethrisse", "NethrisseToolButton", "NH", 0x2a3b7a, SetIDBits::Nethrisse},
-    {"ObrastynMMItem", "Obrastyn", "ObrastynToolButton", "OB", 0x4a4a4a, SetIDBits::Obrastyn},
-    {"LirrenholdMMItem", "Lirrenhold", "LirrenholdToolButton", "LH", 0x6b8e23, SetIDBits::Lirrenhold},
-    {"CaltherynMMItem", "Caltheryn", "CaltherynToolButton", "CT", 0xb8860b, SetIDBits::Caltheryn},
-    {"YarlondeMMItem", "Yarlonde", "YarlondeToolButton", "YL", 0x4682b4, SetIDBits::Yarlonde},
-    {"VelkarroMMItem", "Velkarro", "VelkarroToolButton", "VK", 0xa0522d, SetIDBits::Velkarro},
-    {"SupplementalMMItem", "Supplemental", "SupplementalToolButton", "SP", 0x707070, SupplementalSets},
+    {"AllSetsMMItem", "All Sets", "AllSetsButton", SetIDBits::All},
+    {"CalderuneMMItem", "Calderune", "CalderuneButton", SetIDBits::Calderune},
+    {"PellaricMMItem", "Pellaric", "PellaricButton", SetIDBits::Pellaric},
+    {"TolvaranMMItem", "Tolvaran", "TolvaranButton", SetIDBits::Tolvaran},
+    {"MyrkesselMMItem", "Myrkessel", "MyrkesselToolButton", SetIDBits::Myrkessel},
+    {"WistravenMMItem", "Wistraven", "WistravenToolButton", SetIDBits::Wistraven},
+    {"GorvantisMMItem", "Gorvantis", "GorvantisToolButton", SetIDBits::Gorvantis},
+    {"SethmireMMItem", "Sethmire", "SethmireToolButton", SetIDBits::Sethmire},
+    {"IxenvaleMMItem", "Ixenvale", "IxenvaleToolButton", SetIDBits::Ixenvale},
+    {"UrvessinMMItem", "Urvessin", "UrvessinToolButton", SetIDBits::Urvessin},
+    {"DrummoralMMItem", "Drummoral", "DRUMOToolButton", SetIDBits::Drummoral},
+    {"NethrisseMMItem", "Nethrisse", "NethrisseToolButton", SetIDBits::Nethrisse},
+    {"ObrastynMMItem", "Obrastyn", "ObrastynToolButton", SetIDBits::Obrastyn},
+    {"LirrenholdMMItem", "Lirrenhold", "LirrenholdToolButton", SetIDBits::Lirrenhold},
+    {"CaltherynMMItem", "Caltheryn", "CaltherynToolButton", SetIDBits::Caltheryn},
+    {"YarlondeMMItem", "Yarlonde", "YarlondeToolButton", SetIDBits::Yarlonde},
+    {"VelkarroMMItem", "Velkarro", "VelkarroToolButton", SetIDBits::Velkarro},
+    {"SupplementalMMItem", "Supplemental", "SupplementalToolButton", SupplementalSets},
 };
 
 struct FactionCommand {
@@ -414,7 +412,7 @@ void TSquadBuilderWizard4::buildToolBars()
     };
     for (const SetCommand& s : kSets)
         button(TheMainToolBar, s.Button, QString::fromLatin1(s.Caption),
-               QIcon(MakeSetBadge(QString::fromLatin1(s.Code), QColor(s.Colour), 24)), s.MenuItem);
+               QIcon(MakeSetIcon(QString::fromLatin1(s.Caption), 24)), s.MenuItem);
     TheMainToolBar->addSeparator();
     const QList<QIcon> icons = MakeFactionIcons(24);
     button(TheMainToolBar, "AllFactionsButton", QStringLiteral("All Factions"), icons.value(0), "AllFactionsMMItem");
@@ -869,7 +867,7 @@ void TSquadBuilderWizard4::OnListColumnClick(TListView* list, int column)
     m_SortColumn = column;
     const int tag = list->ColumnTag(column);
     list->SetColumnTag(column, tag == 0 ? 1 : 0);
-    list->CustomSort(tag);
+    list->SortByColumn(column, tag);
 }
 
 int TSquadBuilderWizard4::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const

@@ -70,9 +70,12 @@ int main(int argc, char* argv[])
         records = list.Count();
         best = std::min(best, ms * 1000.0 / records);
     }
-    const bool met = best < 50.0;
+    // A thousandth of the per-1,000 figure in ms is the figure per record in µs.
+    const bool met = best < 50.0 && best < 10.0;
     std::printf("%-44s %9.2f ms  (goal 50 ms: %s)\n", "catalogue load, per 1,000 records", best,
-                met ? "met" : "MISSED");
+                best < 50.0 ? "met" : "MISSED");
+    std::printf("%-44s %9.2f µs  (goal 10 µs: %s)\n", "catalogue load, per record", best,
+                best < 10.0 ? "met" : "MISSED");
     std::printf("%-44s %9d\n", "records built per round", records);
     return met ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
+#include <map>
 #include <memory>
 #include <new>
 
@@ -34,6 +36,96 @@ int miniId(const QString& form, const TMiniatureData& m)
     return MiniIdOffsetForm(m.Number, form.toInt(nullptr, 0));
 }
 
+// One record of a data file, decoded once: the values the sequence stores
+// and which of the optional fields the record has.
+struct RecordValues {
+    TMiniatureData v;
+    bool hasMask3 = false, hasLead = false, hasBase = false, hasForce = false, hasReinforcements = false;
+    bool hasCommander = false, literalText = false;
+    QList<int> textIds;
+    QString miniIdForm;
+};
+
+struct SetValues {
+    QString set, setDisplay;
+    int setId = 0;
+    QList<RecordValues> records;
+};
+
+SetValues decode(const QJsonObject& data)
+{
+    SetValues out;
+    out.set = data.value(QLatin1String("Set")).toString();
+    out.setDisplay = data.value(QLatin1String("SetDisplay")).toString();
+    out.setId = data.value(QLatin1String("SetID")).toInt();
+    const QJsonArray records = data.value(QLatin1String("Records")).toArray();
+    out.records.reserve(records.size());
+    for (const QJsonValue& value : records) {
+        const QJsonObject r = value.toObject();
+        RecordValues rv;
+        TMiniatureData& m = rv.v;
+        m.Name = r.value(QLatin1String("Name")).toString();
+        m.Faction = r.value(QLatin1String("Faction")).toString();
+        m.FactionID = r.value(QLatin1String("FactionID")).toInt();
+        m.UniqueIdentifier = static_cast<int64_t>(mask(r, QLatin1String("UniqueIdentifier")));
+        m.AbilitiesMask1 = mask(r, QLatin1String("AbilitiesMask1"));
+        m.AbilitiesMask2 = mask(r, QLatin1String("AbilitiesMask2"));
+        rv.hasMask3 = r.contains(QLatin1String("AbilitiesMask3"));
+        m.AbilitiesMask3 = mask(r, QLatin1String("AbilitiesMask3"));
+        m.CEEligibility = mask(r, QLatin1String("CEEligibility"));
+        rv.hasLead = r.contains(QLatin1String("CELeadership"));
+        m.CELeadership = mask(r, QLatin1String("CELeadership"));
+        m.Type = r.value(QLatin1String("Type")).toInt();
+        rv.hasBase = r.contains(QLatin1String("Base"));
+        m.Base = r.value(QLatin1String("Base")).toInt();
+        m.Number = r.value(QLatin1String("Number")).toInt();
+        m.PlayCost = r.value(QLatin1String("PlayCost")).toInt();
+        m.HitPoints = r.value(QLatin1String("HitPoints")).toInt();
+        m.Defense = r.value(QLatin1String("Defense")).toInt();
+        m.Attack = r.value(QLatin1String("Attack")).toInt();
+        m.Damage = r.value(QLatin1String("Damage")).toInt();
+        rv.hasForce = r.contains(QLatin1String("ForcePoints"));
+        m.ForcePoints = r.value(QLatin1String("ForcePoints")).toInt();
+        rv.hasReinforcements = r.contains(QLatin1String("ReinforcementsAvailable"));
+        m.ReinforcementsAvailable = r.value(QLatin1String("ReinforcementsAvailable")).toInt();
+        m.CharacterJPGImage = r.value(QLatin1String("CharacterJPGImage")).toString();
+        m.FlavorText = r.value(QLatin1String("FlavorText")).toString();
+        if (r.value(QLatin1String("IsAnimated")).toBool()) {
+            m.IsAnimated = true;
+            const QJsonArray frames = r.value(QLatin1String("AnimationFrames")).toArray();
+            for (int i = 0; i < frames.size() && i < int(m.AnimationFrames.size()); ++i)
+                m.AnimationFrames[size_t(i)] = frames[i].toString();
+        }
+        rv.literalText = r.contains(QLatin1String("SpecialAbilitiesText"));
+        if (rv.literalText)
+            m.SpecialAbilities = r.value(QLatin1String("SpecialAbilitiesText")).toString();
+        for (const QJsonValue& id : r.value(QLatin1String("SpecialAbilities")).toArray())
+            rv.textIds.append(id.toInt());
+        rv.hasCommander = r.contains(QLatin1String("CommanderEffect"));
+        m.CommanderEffect = r.value(QLatin1String("CommanderEffect")).toString();
+        m.SquadSuggestions = r.value(QLatin1String("SquadSuggestions")).toString();
+        m.Description = r.value(QLatin1String("Description")).toString();
+        rv.miniIdForm = r.value(QLatin1String("MiniIDForm")).toString();
+        out.records.append(rv);
+    }
+    return out;
+}
+
+// The data files are built into the program and never change while it runs:
+// each is decoded once, and every later load (a reload, a change of
+// language) builds its records from the decoded values.
+const SetValues* setValues(const QString& dataResource)
+{
+    static std::map<QString, SetValues> decoded;
+    const auto found = decoded.find(dataResource);
+    if (found != decoded.end())
+        return &found->second;
+    QFile file(dataResource);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    return &decoded.emplace(dataResource, decode(QJsonDocument::fromJson(file.readAll()).object())).first->second;
+}
+
 } // namespace
 
 void LoadCatalogueRecords(const QString& dataResource, TLocalizedTextSource* form,
@@ -41,77 +133,70 @@ void LoadCatalogueRecords(const QString& dataResource, TLocalizedTextSource* for
 {
     if (!list)
         return;
-    QFile file(dataResource);
-    if (!file.open(QIODevice::ReadOnly))
+    const SetValues* data = setValues(dataResource);
+    if (!data)
         return;
-    const QJsonObject data = QJsonDocument::fromJson(file.readAll()).object();
-    const QString set = data.value(QLatin1String("Set")).toString();
-    const QString setDisplay = data.value(QLatin1String("SetDisplay")).toString();
-    const int setId = data.value(QLatin1String("SetID")).toInt();
-    const QJsonArray records = data.value(QLatin1String("Records")).toArray();
 
-    for (const QJsonValue& value : records) {
-        const QJsonObject r = value.toObject();
+    for (const RecordValues& rv : data->records) {
+        const TMiniatureData& r = rv.v;
         std::unique_ptr<TMiniatureData> m(new (std::nothrow) TMiniatureData);
         if (!m)
             continue;
 
-        m->Name = r.value(QLatin1String("Name")).toString();
-        m->Faction = r.value(QLatin1String("Faction")).toString();
-        m->FactionID = r.value(QLatin1String("FactionID")).toInt();
-        m->Set = set;
-        m->SetDisplay = setDisplay;
-        m->SetID = setId;
+        m->Name = r.Name;
+        m->Faction = r.Faction;
+        m->FactionID = r.FactionID;
+        m->Set = data->set;
+        m->SetDisplay = data->setDisplay;
+        m->SetID = data->setId;
 
-        m->UniqueIdentifier = static_cast<int64_t>(mask(r, QLatin1String("UniqueIdentifier")));
-        m->AbilitiesMask1 = mask(r, QLatin1String("AbilitiesMask1"));
-        m->AbilitiesMask2 = mask(r, QLatin1String("AbilitiesMask2"));
-        if (r.contains(QLatin1String("AbilitiesMask3")))
-            m->AbilitiesMask3 = mask(r, QLatin1String("AbilitiesMask3"));
-        m->CEEligibility = mask(r, QLatin1String("CEEligibility"));
-        if (r.contains(QLatin1String("CELeadership")))
-            m->CELeadership = mask(r, QLatin1String("CELeadership"));
+        m->UniqueIdentifier = r.UniqueIdentifier;
+        m->AbilitiesMask1 = r.AbilitiesMask1;
+        m->AbilitiesMask2 = r.AbilitiesMask2;
+        if (rv.hasMask3)
+            m->AbilitiesMask3 = r.AbilitiesMask3;
+        m->CEEligibility = r.CEEligibility;
+        if (rv.hasLead)
+            m->CELeadership = r.CELeadership;
 
-        m->Type = r.value(QLatin1String("Type")).toInt();
-        if (r.contains(QLatin1String("Base")))
-            m->Base = r.value(QLatin1String("Base")).toInt();
-        m->Number = r.value(QLatin1String("Number")).toInt();
+        m->Type = r.Type;
+        if (rv.hasBase)
+            m->Base = r.Base;
+        m->Number = r.Number;
 
-        m->PlayCost = r.value(QLatin1String("PlayCost")).toInt();
-        m->HitPoints = r.value(QLatin1String("HitPoints")).toInt();
-        m->Defense = r.value(QLatin1String("Defense")).toInt();
-        m->Attack = r.value(QLatin1String("Attack")).toInt();
-        m->Damage = r.value(QLatin1String("Damage")).toInt();
-        if (r.contains(QLatin1String("ForcePoints")))
-            m->ForcePoints = r.value(QLatin1String("ForcePoints")).toInt();
-        if (r.contains(QLatin1String("ReinforcementsAvailable")))
-            m->ReinforcementsAvailable = r.value(QLatin1String("ReinforcementsAvailable")).toInt();
+        m->PlayCost = r.PlayCost;
+        m->HitPoints = r.HitPoints;
+        m->Defense = r.Defense;
+        m->Attack = r.Attack;
+        m->Damage = r.Damage;
+        if (rv.hasForce)
+            m->ForcePoints = r.ForcePoints;
+        if (rv.hasReinforcements)
+            m->ReinforcementsAvailable = r.ReinforcementsAvailable;
 
-        m->CharacterJPGImage = r.value(QLatin1String("CharacterJPGImage")).toString();
-        m->FlavorText = r.value(QLatin1String("FlavorText")).toString();
-        if (r.value(QLatin1String("IsAnimated")).toBool()) {
+        m->CharacterJPGImage = r.CharacterJPGImage;
+        m->FlavorText = r.FlavorText;
+        if (r.IsAnimated) {
             m->IsAnimated = true;
-            const QJsonArray frames = r.value(QLatin1String("AnimationFrames")).toArray();
-            for (int i = 0; i < frames.size() && i < int(m->AnimationFrames.size()); ++i)
-                m->AnimationFrames[size_t(i)] = frames[i].toString();
+            m->AnimationFrames = r.AnimationFrames;
         }
 
-        if (r.contains(QLatin1String("SpecialAbilitiesText"))) {
-            m->SpecialAbilities = r.value(QLatin1String("SpecialAbilitiesText")).toString();
+        if (rv.literalText) {
+            m->SpecialAbilities = r.SpecialAbilities;
         } else {
             QString text;
-            for (const QJsonValue& id : r.value(QLatin1String("SpecialAbilities")).toArray())
-                text += fetch(form, id.toInt());
+            for (int id : rv.textIds)
+                text += fetch(form, id);
             m->SpecialAbilities = text;
         }
-        if (r.contains(QLatin1String("CommanderEffect")))
-            m->CommanderEffect = r.value(QLatin1String("CommanderEffect")).toString();
-        m->SquadSuggestions = r.value(QLatin1String("SquadSuggestions")).toString();
-        m->Description = r.value(QLatin1String("Description")).toString();
+        if (rv.hasCommander)
+            m->CommanderEffect = r.CommanderEffect;
+        m->SquadSuggestions = r.SquadSuggestions;
+        m->Description = r.Description;
 
         // The owned count is keyed by the Set text, never the display text.
         m->InventoryCount = ReadInventoryCount(machineName, m->Set, m->Number);
-        m->MiniID = miniId(r.value(QLatin1String("MiniIDForm")).toString(), *m);
+        m->MiniID = miniId(rv.miniIdForm, *m);
 
         list->Add(std::move(m));
     }

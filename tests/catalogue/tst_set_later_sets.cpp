@@ -7,6 +7,7 @@
 #include "CatalogueTestSupport.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 #include <functional>
 #include <map>
@@ -40,6 +41,7 @@ struct LaterFacts {
     int attackZero, damageZero;      // records with attack 0, damage 0; -1 not fixed
     std::map<int, int> reinforcements;
     Numbers nonLivingNotDroid;       // non-living records that are no droids
+    Numbers livingDroids;            // droids that are living
     Numbers noFlavor;                // empty flavour lines, where the records are fixed
     int noFlavorCount;
     int flavorMax;
@@ -147,6 +149,7 @@ LaterFacts urvessin()
     f.creditLines = 3;
     f.sharedDescriptionPairs = -1;
     f.oneCharacterMore = {1, 24};
+    f.livingDroids = {8};
     return f;
 }
 
@@ -178,6 +181,7 @@ private Q_SLOTS:
     void sethmireCardTexts();
     void ownedCounts();
     void absentList();
+    void lookups();
 };
 
 // Uniqueness, Force users, records that cannot fight and the ranges of the
@@ -214,6 +218,7 @@ void TestLaterSets::records()
         ++damageCounts[m->Damage];
         const bool living = m->AbilitiesMask2 & (1ULL << 41), droid = m->AbilitiesMask1 & 0x20;
         QVERIFY2((!living && !droid) == bool(f.nonLivingNotDroid.count(n)), qPrintable(at + ": non-living without being a droid"));
+        QVERIFY2((living && droid) == bool(f.livingDroids.count(n)), qPrintable(at + ": a living droid"));
         QCOMPARE(m->PlayCost == 0, n == f.freeRecord);
         if (f.notFighting.count(n)) {
             // Nothing to fight with, no group to be led in; very rare, unique,
@@ -389,6 +394,33 @@ void TestLaterSets::absentList()
         TextSource source;
         f.load(&source, kMachine, nullptr);
         QVERIFY2(source.fetched.isEmpty(), f.set);
+    }
+}
+
+void TestLaterSets::lookups()
+{
+    // The later sets in their catalogue order make one text lookup per card
+    // piece: Sethmire 71 of 71 ids, Ixenvale 3, Urvessin 2, 76 lookups of 73
+    // ids, as some ids serve cards of more than one set.
+    TextSource source(French);
+    TMiniatureList list;
+    LoadLaterCharacterSets(&source, kMachine, &list);
+    QCOMPARE(list.Count(), 180);
+    QCOMPARE(source.fetched.size(), 76);
+    QCOMPARE(QSet<int>(source.fetched.begin(), source.fetched.end()).size(), 73);
+    // The record a lookup by identifier finds, over the whole catalogue:
+    // the byte forms, and none where a word form was given up.
+    TMiniatureList all;
+    loadCatalogue(&source, kMachine, &all);
+    const struct { int id; const char* record; } lookups[] = {
+        {0x10080, "Sethmire 1"},   {0x2801F, "Sethmire 31"},  {0x210080, "Sethmire 33"}, {0x220080, "Sethmire 34"},
+        {0x40803C, "Sethmire 60"}, {0x100100, "Ixenvale 16"}, {0x1D0100, "Ixenvale 29"}, {0x3C0100, "Ixenvale 60"},
+        {0xE0200, "Urvessin 14"},  {0x1A0200, "Urvessin 26"}, {0x3B0200, "Urvessin 59"}, {0x40003C, "Urvessin 60"},
+        {0x1F0080, nullptr},       {0x3C0080, nullptr},       {0x3C0200, nullptr},
+    };
+    for (const auto& l : lookups) {
+        const TMiniatureData* m = findById(all, l.id);
+        QCOMPARE(m ? where(m) : QString(), l.record ? QString::fromLatin1(l.record) : QString());
     }
 }
 

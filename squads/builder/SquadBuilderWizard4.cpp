@@ -340,9 +340,16 @@ void TSquadBuilderWizard4::buildMenus()
                         [this] { AddToSquadClick(); }, QKeySequence(QStringLiteral("Ctrl+A")));
     QAction* remove = item(TheListViewPopup, "RemoveFromSquadPMItem", QStringLiteral("Remove from Squad"),
                            [this] { RemoveFromSquadClick(); }, QKeySequence(QStringLiteral("Ctrl+R")));
-    // The keys work in the whole page, not only while the pop-up is open.
-    addAction(add);
-    addAction(remove);
+    // The keys work in the whole page whatever the pop-up last enabled;
+    // the commands themselves do nothing without a selected row.
+    for (QAction* shown : {add, remove}) {
+        auto* key = new QAction(this);
+        key->setObjectName(shown->objectName() + QStringLiteral("Key"));
+        key->setShortcut(shown->shortcut());
+        connect(key, &QAction::triggered, shown, &QAction::triggered);
+        addAction(key);
+        shown->setShortcutContext(Qt::WidgetShortcut);
+    }
     TheListViewPopup->addSeparator();
     for (const ViewCommand& v : kViews) {
         QAction* menuItem = item(options, v.MenuItem, QString::fromLatin1(v.Caption), v.Handler,
@@ -1014,6 +1021,11 @@ void TSquadBuilderWizard4::OnCompareMiniaturesPMClick()
 
 bool TSquadBuilderWizard4::eventFilter(QObject* watched, QEvent* event)
 {
+    // Ctrl+A adds to the squad: the lists must not claim it to select all.
+    if (event->type() == QEvent::ShortcutOverride
+        && (watched == TheAvailableListView || watched == TheSquadListView)
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll))
+        return true;
     if (event->type() == QEvent::FocusIn) {
         if (watched == TheAvailableListView)
             TheListViewEnter(TheAvailableListView);

@@ -901,6 +901,18 @@ void TestSquadBuilder::popupFollowsFocusAndSelection()
         page->TheSquadListView->SelectAndFocus(0);
         page->InitializeTheListViewPopup();
         QCOMPARE(enabled(), (QStringList{"RemoveFromSquadPMItem", "AbilityViewPMItem", "CommanderViewPMItem"}));
+
+        // The keys of the pop-up work from the lists themselves.
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        avail->setFocus();
+        avail->SelectAndFocus(0);
+        QTest::keyClick(avail, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(page->TheSquadListView->RowCount(), 2);
+        page->TheSquadListView->setFocus();
+        page->TheSquadListView->SelectAndFocus(0);
+        QTest::keyClick(page->TheSquadListView, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(page->TheSquadListView->RowCount(), 1);
     });
 }
 

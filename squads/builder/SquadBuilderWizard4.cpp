@@ -250,7 +250,10 @@ TSquadBuilderWizard4::~TSquadBuilderWizard4()
 {
     clearRows(TheAvailableListView);
     clearRows(TheSquadListView);
-    SaveColumnSettings();
+    // A page never shown holds only the default ticks: writing them would
+    // overwrite the player's stored choice.
+    if (m_Shown)
+        SaveColumnSettings();
 }
 
 TListView* TSquadBuilderWizard4::makeList(const char* name)
@@ -592,6 +595,7 @@ void TSquadBuilderWizard4::resetTotals()
 
 void TSquadBuilderWizard4::FormShow()
 {
+    m_Shown = true;
     clearRows(TheSquadListView);
     resetTotals();
     if (m_ExistingSquad)

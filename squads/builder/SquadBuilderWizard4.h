@@ -159,6 +159,7 @@ private:
 
     int m_Tolerance = DefaultPruneTolerance;
     bool m_Generating = false;      // a random squad is being drawn
+    bool m_Shown = false;           // FormShow ran: the column ticks are the player's
     QTreeWidgetItem* m_CardItem = nullptr;
     TListView* m_CardList = nullptr;
     CatalogueStore* m_Store = nullptr;

@@ -857,6 +857,14 @@ void TestSquadBuilder::columnSettingsRoundTrip()
         QCOMPARE(width(page, TSquadBuilderWizard4::HPCColumn), 0);
         QVERIFY(!qvtest::item(page, "HPCColumnMMItem")->isChecked());
     });
+
+    // A run that ends before the builder page showed leaves the choice alone.
+    Settings::SetSquadColumns(0x48);
+    PageScript script({{QStringLiteral("SquadBuilderWizard1"), [](QWidget* w) { click(w, "CancelBtn"); }}});
+    RunSquadBuilder(nullptr, m_small, [] { return false; }, true, QRect(0, 0, 1200, 800));
+    QVERIFY(script.Done());
+    QVERIFY(Settings::ReadSquadColumns(&stored));
+    QCOMPARE(stored, 0x48);
 }
 
 void TestSquadBuilder::firstCostClickSortsAscending()

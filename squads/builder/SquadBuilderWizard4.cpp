@@ -661,23 +661,18 @@ QTreeWidgetItem* TSquadBuilderWizard4::makeRow(const TMiniatureData& record, TLi
                               &list->SmallImages());
 }
 
-SquadMemberList TSquadBuilderWizard4::AvailableRecords() const
+// The records of a list's rows, in row order (null for a row without one).
+static SquadMemberList recordsOf(const TListView* list)
 {
     SquadMemberList out;
-    out.reserve(size_t(TheAvailableListView->RowCount()));
-    for (int i = 0; i < TheAvailableListView->RowCount(); ++i)
-        out.push_back(recordOf(TheAvailableListView->Row(i)));
+    out.reserve(size_t(list->RowCount()));
+    for (int i = 0; i < list->RowCount(); ++i)
+        out.push_back(recordOf(list->Row(i)));
     return out;
 }
 
-SquadMemberList TSquadBuilderWizard4::MemberRecords() const
-{
-    SquadMemberList out;
-    out.reserve(size_t(TheSquadListView->RowCount()));
-    for (int i = 0; i < TheSquadListView->RowCount(); ++i)
-        out.push_back(recordOf(TheSquadListView->Row(i)));
-    return out;
-}
+SquadMemberList TSquadBuilderWizard4::AvailableRecords() const { return recordsOf(TheAvailableListView); }
+SquadMemberList TSquadBuilderWizard4::MemberRecords() const { return recordsOf(TheSquadListView); }
 
 void TSquadBuilderWizard4::clearRows(TListView* list)
 {

@@ -17,11 +17,12 @@ void LoadGorvantisSet(TLocalizedTextSource* form, const QString& machineName, TM
 void LoadSethmireSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadIxenvaleSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadUrvessinSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+void LoadDrummoralSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 
 // The six first character sets in their catalogue order, Calderune to
 // Gorvantis: the order decides which record a search by identifier finds.
 void LoadFirstCharacterSets(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 
 // The later character sets in their catalogue order, after the first six:
-// Sethmire, Ixenvale, Urvessin.
+// Sethmire, Ixenvale, Urvessin, Drummoral.
 void LoadLaterCharacterSets(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);

@@ -13,8 +13,7 @@ void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
 
     LoadFirstCharacterSets(texts, machine, &minis);
     LoadLaterCharacterSets(texts, machine, &minis);
-    // Drummoral, Nethrisse and Obrastyn join the later sets as their loaders
-    // are written.
+    // Nethrisse and Obrastyn join the later sets as their loaders are written.
 
     // The player's set-data files.
     if (!options.DataDir.isEmpty())

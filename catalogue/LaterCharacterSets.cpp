@@ -5,4 +5,5 @@ void LoadLaterCharacterSets(TLocalizedTextSource* form, const QString& machineNa
     LoadSethmireSet(form, machineName, list);
     LoadIxenvaleSet(form, machineName, list);
     LoadUrvessinSet(form, machineName, list);
+    LoadDrummoralSet(form, machineName, list);
 }

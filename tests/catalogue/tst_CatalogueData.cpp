@@ -341,7 +341,33 @@ QList<SetFacts> expectedSets()
     uv.uniqueCount = 28, uv.uniqueByItself = 17;
     uv.miniIds = {{1, 0x10200}, {14, 0xE0200}, {26, 0x1A0200}, {59, 0x3B0200}, {60, 0x40003C}};
 
-    return {cu, pl, tl, mk, wv, gv, sh, ix, uv};
+    SetFacts dm;
+    dm.set = "Drummoral";
+    dm.display = "DRUMO";
+    dm.setId = 0x400;
+    dm.pictureCode = "D1";
+    dm.records = 60;
+    // Every card is English text kept with the record.
+    dm.textIds = [](int) { return QList<int>{}; };
+    dm.factions = {{1, {128, "Kastovel"}}, {13, {256, "Morrak"}},  {22, {4, "Veskaran"}},  {30, {1, "Orrinth"}},
+                   {33, {2, "Dravik"}},    {35, {32, "Aldrevin"}}, {36, {16, "Ruskarel"}}, {55, {512, "Vorkellan"}}};
+    dm.rarity[0] = 16, dm.rarity[1] = 16, dm.rarity[2] = 14, dm.rarity[3] = 14;
+    dm.basesByNumber = false;
+    dm.largeCount = 4, dm.hugeCount = 0, dm.smallCount = 2;
+    // The non-unique Force user and the one outside the Force Users group.
+    dm.forceCount = 18;
+    dm.forceUsers = {19, 44};
+    // The commander the squad rules test by identifier, the one that leads a
+    // group without a check box and the three whose requirement leaves out Allies.
+    dm.commanderCount = 10;
+    dm.commanders = {7, 21, 29, 56, 59};
+    dm.mask3Count = 22;
+    dm.droidsByNumber = dm.noneByNumber = false;
+    dm.uniqueByNumber = false;
+    dm.uniqueCount = 28, dm.uniqueByItself = 18;
+    dm.miniIds = {{1, 0x40003D}, {7, 0x400043}, {9, 0x400045}, {60, 0x400078}};
+
+    return {cu, pl, tl, mk, wv, gv, sh, ix, uv, dm};
 }
 
 // Documented departures of single records from the rules every card keeps.
@@ -353,6 +379,11 @@ const QSet<QString> kDroidsServingAsAllies = {"Urvessin 8", "Pellaric 40", "Tolv
 const std::map<QString, uint64_t> kGroupExceptions = {
     {"Sethmire 3", 0x40},     // a pilot outside the Pilots group
     {"Sethmire 18", 0x20},    // grenades on the card, outside the grenadiers
+    {"Sethmire 20", 0x2},     // not unique, outside the Non Unique group
+    {"Sethmire 23", 0x2},
+    {"Sethmire 29", 0x2},     // unique, yet in the Non Unique group
+    {"Sethmire 55", 0x2},
+    {"Ixenvale 28", 0x2},
     {"Ixenvale 31", 0x4000},  // troopers outside the Troopers group
     {"Ixenvale 35", 0x4000},
     {"Ixenvale 56", 0x10000000000ULL},   // melee attackers of damage 10 outside their group
@@ -360,6 +391,18 @@ const std::map<QString, uint64_t> kGroupExceptions = {
     {"Urvessin 9", 0x100000 | 0x20},   // Kessarion and grenades without their groups
     {"Urvessin 13", 0x10 | 0x20},      // stealth and grenades without their groups
     {"Urvessin 38", 0x2000000},        // a mobile attacker outside its group
+    {"Urvessin 1", 0x2},               // unique, yet in the Non Unique group
+    {"Urvessin 49", 0x2},
+    {"Urvessin 52", 0x2},              // not unique, outside the Non Unique group
+    {"Urvessin 54", 0x2},
+    {"Drummoral 21", 0x4000},            // a trooper outside the Troopers group
+    {"Drummoral 36", 0x2},               // not unique, outside the Non Unique group
+    {"Drummoral 38", 0x10000000000ULL},
+    {"Drummoral 44", 0x2000},            // a Force user outside the Force Users group
+    {"Drummoral 48", 0x10000000000ULL},
+    {"Drummoral 51", 0x400000},          // no Force powers, outside the Non-Force Users group
+    {"Drummoral 52", 0x400000},
+    {"Drummoral 55", 0x400000},
 };
 // Records outside the follower rule: followers without a follower group,
 // and a commander that is also a follower.
@@ -575,7 +618,10 @@ void TestCatalogueData::facts()
         v.check(commander == (m->CommanderEffect != kDefaultCommander), m, "commander bit and CommanderEffect disagree");
         v.check(commander == (m->CELeadership != 0), m, "commander bit and CELeadership disagree");
         v.check(force == (m->ForcePoints > 0), m, "Force bit and ForcePoints disagree");
-        v.check(force == bool(m->CEEligibility & 0x2000), m, "Force bit and the Force Users group disagree");
+        const auto departs = kGroupExceptions.find(where(m));
+        const uint64_t departing = departs == kGroupExceptions.end() ? 0 : departs->second;
+        v.check((force == bool(m->CEEligibility & 0x2000)) != bool(departing & 0x2000), m,
+                "Force bit and the Force Users group disagree");
         v.check((a3 != 0) == hasBit(a3, 0), m, "bit 0 of the third word must stand exactly on a non-zero word");
         v.check(hasBit(a2, 41) != hasBit(a2, 42), m, "must be exactly one of Living and Non-Living");
         v.check(m->Type == 1 || m->Type == 2 || m->Type == 4 || m->Type == 8, m, "rarity out of range");
@@ -628,6 +674,14 @@ void TestCatalogueData::facts()
                     QStringLiteral("group %1").arg(g.what));
         // A record that cannot fight belongs to no group (checked above).
         const bool fighting = m->HitPoints != 0;
+        // The later sets keep the uniqueness and Force groups to the record,
+        // save their listed departures.
+        if (m->SetID >= 0x80 && m->SetID <= 0x1000 && fighting) {
+            v.check((bool(m->CEEligibility & 0x2) == (m->UniqueIdentifier == 0)) != bool(departing & 0x2), m,
+                    "Non Unique group");
+            v.check((bool(m->CEEligibility & 0x400000) == (m->ForcePoints == 0)) != bool(departing & 0x400000), m,
+                    "Non-Force Users group");
+        }
         const bool droid = hasBit(a1, 5), savage = !droid && hasBit(a1, 18);
         const int allyKinds = bool(m->CEEligibility & 0x1) + bool(m->CEEligibility & 0x20000000)
             + bool(m->CEEligibility & 0x10000000);

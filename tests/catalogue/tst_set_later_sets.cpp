@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -153,7 +154,32 @@ LaterFacts urvessin()
     return f;
 }
 
-QList<LaterFacts> laterSets() { return {sethmire(), ixenvale(), urvessin()}; }
+LaterFacts drummoral()
+{
+    LaterFacts f{};
+    f.set = "Drummoral";
+    f.load = LoadDrummoralSet;
+    f.records = 60;
+    f.nonUniqueForce = {19};
+    f.cost = {5, 75};
+    f.hitPoints = {10, 140};
+    f.defense = {13, 21};
+    f.attack = {0, 16};
+    f.force = {1, 5};
+    f.forceCounts = {{1, 4}, {2, 6}, {3, 4}, {4, 3}, {5, 1}};
+    f.damages = {0, 10, 20, 30, 40};
+    f.damageCounts = {{0, 1}, {10, 22}, {20, 35}, {30, 1}, {40, 1}};
+    f.attackZero = f.damageZero = 1;
+    f.noFlavorCount = 13;
+    f.flavorMax = 135;
+    f.placeholderSuggestions = 44;
+    f.placeholderDescriptions = 46;
+    f.creditLines = 2;
+    f.sharedDescriptionPairs = -1;
+    return f;
+}
+
+QList<LaterFacts> laterSets() { return {sethmire(), ixenvale(), urvessin(), drummoral()}; }
 
 QList<const TMiniatureData*> setRecords(const TMiniatureList& list, const QString& set)
 {
@@ -179,6 +205,7 @@ private Q_SLOTS:
     void texts();
     void sethmireCardTexts_data();
     void sethmireCardTexts();
+    void drummoralRecords();
     void ownedCounts();
     void absentList();
     void lookups();
@@ -379,6 +406,44 @@ void TestLaterSets::sethmireCardTexts()
     QCOMPARE(source.fetched.size(), 71);
 }
 
+// Drummoral keeps every text with its records: the form is never asked, the
+// texts read alike in every language, and its damage values and commander
+// requirements and its attackless commander are the set's own.
+void TestLaterSets::drummoralRecords()
+{
+    TextSource english(English);
+    TMiniatureList list;
+    LoadDrummoralSet(&english, kMachine, &list);
+    QCOMPARE(list.Count(), 60);
+    QVERIFY(english.fetched.isEmpty());
+    for (int language : {French, Spanish}) {
+        TextSource source(language);
+        TMiniatureList other;
+        LoadDrummoralSet(&source, kMachine, &other);
+        QVERIFY(source.fetched.isEmpty());
+        for (int i = 0; i < 60; ++i)
+            QVERIFY2(other[i]->SpecialAbilities == list[i]->SpecialAbilities
+                         && other[i]->CommanderEffect == list[i]->CommanderEffect,
+                     qPrintable(where(other[i])));
+    }
+    for (const TMiniatureData* m : setRecords(list, "Drummoral")) {
+        QCOMPARE(m->MiniID, 0x40003C + m->Number);
+        QVERIFY2(m->Attack > 0 || m->Number == 29, qPrintable(where(m)));
+        // The literals are plain ASCII on one line.
+        for (const QString& t : {m->Name, m->FlavorText, m->SpecialAbilities, m->SquadSuggestions, m->Description})
+            QVERIFY2(std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }),
+                     qPrintable(where(m)));
+    }
+    QCOMPARE(list[28]->Attack, 0);
+    QCOMPARE(list[28]->Damage, 0);
+    // Three commanders lead without Allies; Drummoral 21 leads a group that
+    // has no check box of its own.
+    for (int n : {7, 21, 29, 56, 59})
+        QVERIFY2(bool(list[n - 1]->CELeadership & 0x1) == (n == 7 || n == 21), qPrintable(QString::number(n)));
+    const uint64_t withoutCheckBox = 0x10 | 0x20 | 0x200 | 0x400 | 0x2000000 | 0x80000000ULL | 0x10000000000ULL;
+    QVERIFY(list[20]->CELeadership & withoutCheckBox);
+}
+
 void TestLaterSets::ownedCounts()
 {
     // The count is read under the Set text and the Number, not the display
@@ -386,6 +451,7 @@ void TestLaterSets::ownedCounts()
     verifyOwnedCounts(LoadSethmireSet, "Sethmire", "SH", 31, 3);
     verifyOwnedCounts(LoadIxenvaleSet, "Ixenvale", "IX", 21, 3);
     verifyOwnedCounts(LoadUrvessinSet, "Urvessin", "Urvesk", 36, 2);
+    verifyOwnedCounts(LoadDrummoralSet, "Drummoral", "DRUMO", 7, 3);
 }
 
 void TestLaterSets::absentList()

@@ -129,7 +129,10 @@ void TestSquadRules::factionEligibility_data()
     // "Contains": Drummoral 13's name holds Wistraven 11's.
     const TMiniatureData* veteran = member("Drummoral 13", {F::Kastovel, 14, NonUnique});
     QTest::newRow("contains Wistraven 11") << "Kastovel" << F::Morrak << veteran << true;
-    QTest::newRow("contains Wistraven 11, Morrak squad") << "Morrak" << F::Morrak << veteran << false;
+    // A Kastovel record of that name is no Morrak: the exception is the
+    // Kastovel squad's only. (The carried Drummoral 13 is a Morrak itself.)
+    const TMiniatureData* kastovelVeteran = fixture("Drummoral 13", {F::Kastovel, 14, NonUnique});
+    QTest::newRow("contains Wistraven 11, Morrak squad") << "Morrak" << F::Morrak << kastovelVeteran << false;
 
     const TMiniatureData* ysolde = loaded(QStringLiteral("Myrkessel 47"));   // holds Calderune 7's name
     QTest::newRow("contains Calderune 7") << "Aldrevin" << F::Orrinth << ysolde << true;

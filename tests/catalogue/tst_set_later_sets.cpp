@@ -466,12 +466,12 @@ void TestLaterSets::absentList()
 void TestLaterSets::lookups()
 {
     // The later sets in their catalogue order make one text lookup per card
-    // piece: Sethmire 71 of 71 ids, Ixenvale 3, Urvessin 2, 76 lookups of 73
-    // ids, as some ids serve cards of more than one set.
+    // piece: Sethmire 71 of 71 ids, Ixenvale 3, Urvessin 2, Drummoral none,
+    // 76 lookups of 73 ids, as some ids serve cards of more than one set.
     TextSource source(French);
     TMiniatureList list;
     LoadLaterCharacterSets(&source, kMachine, &list);
-    QCOMPARE(list.Count(), 180);
+    QCOMPARE(list.Count(), 240);
     QCOMPARE(source.fetched.size(), 76);
     QCOMPARE(QSet<int>(source.fetched.begin(), source.fetched.end()).size(), 73);
     // The record a lookup by identifier finds, over the whole catalogue:
@@ -482,7 +482,8 @@ void TestLaterSets::lookups()
         {0x10080, "Sethmire 1"},   {0x2801F, "Sethmire 31"},  {0x210080, "Sethmire 33"}, {0x220080, "Sethmire 34"},
         {0x40803C, "Sethmire 60"}, {0x100100, "Ixenvale 16"}, {0x1D0100, "Ixenvale 29"}, {0x3C0100, "Ixenvale 60"},
         {0xE0200, "Urvessin 14"},  {0x1A0200, "Urvessin 26"}, {0x3B0200, "Urvessin 59"}, {0x40003C, "Urvessin 60"},
-        {0x1F0080, nullptr},       {0x3C0080, nullptr},       {0x3C0200, nullptr},
+        {0x40003D, "Drummoral 1"}, {0x400043, "Drummoral 7"}, {0x400078, "Drummoral 60"},
+        {0x1F0080, nullptr},       {0x3C0080, nullptr},       {0x3C0200, nullptr},       {0x400079, nullptr},
     };
     for (const auto& l : lookups) {
         const TMiniatureData* m = findById(all, l.id);

@@ -25,6 +25,7 @@
 #include "collection/ExportInfoBox.h"
 #include "collection/InventoryOverviewBox.h"
 #include "collection/MercaviaBox.h"
+#include "collection/VoidclashBox.h"
 #include "collection/OpenBoosterBox.h"
 #include "model/BoosterDraw.h"
 #include "mainwin/RegistryTransfer.h"
@@ -770,7 +771,13 @@ void TForm1::ShowHiddenPicture(bool& shownFlag, const QString& resourceName)
 // Windows of later work: bound to their items, not yet built
 // ============================================================================
 
-void TForm1::OnVoidclashClick() {}
+void TForm1::OnVoidclashClick()
+{
+    auto box = std::make_unique<TVoidclashBox>(this);
+    box->Execute(m_MachineName, Store(), geometry(), m_ExcludePromos);
+    box.reset();
+    update();
+}
 void TForm1::LaunchInventoryOverview()
 {
     auto box = std::make_unique<TInventoryOverviewBox>(this);

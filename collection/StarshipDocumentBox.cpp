@@ -1,0 +1,43 @@
+#include "collection/StarshipDocumentBox.h"
+
+#include "platform/TWebBrowser.h"
+
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TStarshipDocumentBox::TStarshipDocumentBox(QWidget* owner, const QString& objectName, const QString& caption,
+                                           const QString& browserName, const QString& resourceName)
+    : QDialog(owner), m_ResourceName(resourceName)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    setMinimumSize(564, 502);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_Browser = new TWebBrowser(this);
+    m_Browser->setObjectName(browserName);
+    layout->addWidget(m_Browser);
+}
+
+bool TStarshipDocumentBox::LoadDocument() { return m_Browser->LoadFromResource(m_ResourceName); }
+
+void TStarshipDocumentBox::Execute(const QRect& ownerBounds)
+{
+    if (ownerBounds.isValid())
+        setGeometry(ownerBounds.left() + 5, ownerBounds.top() + 60,
+                    std::max(minimumWidth(), ownerBounds.width() - 10),
+                    std::max(minimumHeight(), ownerBounds.height() - 70));
+    LoadDocument();
+    exec();
+}
+
+void TStarshipDocumentBox::FormShow() { m_Browser->setFocus(Qt::OtherFocusReason); }
+
+void TStarshipDocumentBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}

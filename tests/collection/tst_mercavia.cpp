@@ -202,7 +202,7 @@ void TestMercavia::typingFilterAndExecuteCheck()
     qvtest::whenModal([&](QWidget*) {
         CloseAtEnd closer{&dialog};
         QLineEdit* want = dialog.WantEditBox;
-        QCOMPARE(QApplication::focusWidget(), want);
+        QCOMPARE(dialog.focusWidget(), want);
         want->selectAll();
         QTest::keyClicks(want, "12a");
         QCOMPARE(want->text(), QStringLiteral("12"));
@@ -214,7 +214,7 @@ void TestMercavia::typingFilterAndExecuteCheck()
         QCOMPARE(qv::shownBoxes()[0].text, QStringLiteral("Enter a numeric value."));
         QCOMPARE(qv::shownBoxes()[0].flags, qv::MbOk | qv::MbIconError);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(QApplication::focusWidget(), dialog.ToSellEditBox);
+        QCOMPARE(dialog.focusWidget(), dialog.ToSellEditBox);
         QVERIFY(!RegKeyExists(QStringLiteral("Software\\Quorvex\\Mercavia\\Gamma")));
         checked = true;
         dialog.CancelButton->click();

@@ -43,6 +43,7 @@ struct LaterFacts {
     std::map<int, int> reinforcements;
     Numbers nonLivingNotDroid;       // non-living records that are no droids
     Numbers livingDroids;            // droids that are living
+    Numbers outsideTheBoxes;         // commanders that require a group the builder offers no box for
     Numbers noFlavor;                // empty flavour lines, where the records are fixed
     int noFlavorCount;
     int flavorMax;
@@ -84,6 +85,7 @@ LaterFacts sethmire()
     f.creditLines = 30;
     f.sharedDescriptionPairs = 2;
     f.commanderEffect = {80, 277};
+    f.outsideTheBoxes = {10, 18};
     f.commanderCopies = {
         {8, [](const QString& e) { return kCommanderEntry + e + "."; }},
         {18, [](const QString& e) { return kCommanderEntry + QString(e).replace("<BR>", " "); }},
@@ -118,6 +120,7 @@ LaterFacts ixenvale()
     f.placeholderDescriptions = 33;
     f.creditLines = 16;
     f.sharedDescriptionPairs = -1;
+    f.outsideTheBoxes = {9, 40, 59};
     // Ixenvale 59 heads its effect as a section and repeats only the first
     // 140 of its 269 characters.
     f.commanderCopies = {
@@ -176,6 +179,7 @@ LaterFacts drummoral()
     f.placeholderDescriptions = 46;
     f.creditLines = 2;
     f.sharedDescriptionPairs = -1;
+    f.outsideTheBoxes = {21};
     return f;
 }
 
@@ -247,6 +251,8 @@ void TestLaterSets::records()
         QVERIFY2((!living && !droid) == bool(f.nonLivingNotDroid.count(n)), qPrintable(at + ": non-living without being a droid"));
         QVERIFY2((living && droid) == bool(f.livingDroids.count(n)), qPrintable(at + ": a living droid"));
         QCOMPARE(m->PlayCost == 0, n == f.freeRecord);
+        QVERIFY2(bool(m->CELeadership & ~kBoxGroups) == bool(f.outsideTheBoxes.count(n)),
+                 qPrintable(at + ": requires a group without a check box"));
         if (f.notFighting.count(n)) {
             // Nothing to fight with, no group to be led in; very rare, unique,
             // and in the first word only bit 0 and Unique.

@@ -53,8 +53,9 @@ inline void writePicture(const QString& path, const QColor& colour)
     img.save(path, "JPG");
 }
 
+// `display` is the set's name as the list shows it; empty: the set text.
 inline void writeSetFile(const QString& dir, const QString& fileName, const QString& set,
-                         const QList<Mini>& minis, int totalInSet = 40)
+                         const QList<Mini>& minis, int totalInSet = 40, const QString& display = QString())
 {
     QFile f(dir + "/" + fileName);
     f.open(QIODevice::WriteOnly | QIODevice::Text);
@@ -62,7 +63,7 @@ inline void writeSetFile(const QString& dir, const QString& fileName, const QStr
     out << "[Set Data]\nTotalInSet=" << totalInSet << "\n\n";
     for (const Mini& m : minis) {
         out << "[" << m.name << "]\n";
-        out << "Name=" << m.name << "\nSet=" << set << "\nSetDisplay=" << set << "\n";
+        out << "Name=" << m.name << "\nSet=" << set << "\nSetDisplay=" << (display.isEmpty() ? set : display) << "\n";
         out << "Faction=" << m.faction << "\nFactionID=" << m.factionId << "\n";
         out << "Number=" << m.number << "\nPlayCost=" << m.cost << "\nType=" << m.type
             << "\nBase=" << m.base << "\n";

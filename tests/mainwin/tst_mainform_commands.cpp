@@ -85,7 +85,10 @@ private Q_SLOTS:
         m_dir = fixture::scratchDir(QStringLiteral("app"));
         qputenv("QUORVEX_APPDIR", m_dir.toUtf8());
         m_minis = fixture::makeMinis(m_dir, 12);
-        fixture::writeSetFile(m_dir, QStringLiteral("lirrenhold.qvx"), kSet, m_minis);
+        // The set's display name differs from its set text, as it does for
+        // some catalogue sets: what is stored goes under the set text.
+        fixture::writeSetFile(m_dir, QStringLiteral("lirrenhold.qvx"), kSet, m_minis, 40,
+                              QStringLiteral("Lirrenhold Reach"));
         // Our registry editor beside the program, as installed.
         QFile::link(qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/regedit"),
                     m_dir + QStringLiteral("/regedit"));
@@ -105,7 +108,14 @@ private Q_SLOTS:
         form->AddItemToInventory();
         form->AddItemToInventory();
         QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QStringLiteral("2"));
+        QCOMPARE(list->Row(2)->text(MiniatureColumn::Set), QStringLiteral("Lirrenhold Reach"));
         QCOMPARE(storedCount(3), 2);
+        // Read back at the next load under the same name.
+        QVERIFY(form->LoadMiniatureData());
+        item(form.get(), "LirrenholdMMItem")->trigger();
+        QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QStringLiteral("2"));
+        QCOMPARE(TListView::RowRecord<TMiniatureData>(list->Row(2))->InventoryCount, 2);
+        list->SelectAndFocus(2);
         for (int i = 0; i < 3; ++i)
             form->RemoveItemFromInventory();
         QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QStringLiteral("0"));

@@ -127,6 +127,8 @@ private Q_SLOTS:
     void packsKeepTheSlotRules_data();
     void packsKeepTheSlotRules();
     void drawOrderAndRejections();
+    void slotRarityBoundaries_data();
+    void slotRarityBoundaries();
     void sameSecondGivesSamePack();
     void unfillableSlotsEnd_data();
     void unfillableSlotsEnd();
@@ -250,6 +252,48 @@ void TestBoosterDraw::drawOrderAndRejections()
     QCOMPARE(seeds, (std::vector<uint32_t>{42, 42}));
     const std::vector<int> expected = {720, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 4, 12, 12, 12};
     QCOMPARE(asked, expected);
+}
+
+// The rare slot is very rare only for random(4) = 3; the huge slot is
+// uncommon for random(12) up to 6, rare from 7 to 10 and very rare for 11.
+// Each draw picks the one row of the drawn rarity: a wrong boundary shows in
+// the rarity and in the row taken.
+void TestBoosterDraw::slotRarityBoundaries_data()
+{
+    QTest::addColumn<int>("rareDraw");
+    QTest::addColumn<int>("hugeDraw");
+    QTest::addColumn<int>("rareRarity");
+    QTest::addColumn<int>("hugeRarity");
+    QTest::newRow("rare 0, huge 0") << 0 << 0 << R << UC;
+    QTest::newRow("rare 2, huge 6") << 2 << 6 << R << UC;
+    QTest::newRow("rare 3, huge 7") << 3 << 7 << VR << R;
+    QTest::newRow("rare 1, huge 10") << 1 << 10 << R << R;
+    QTest::newRow("rare 3, huge 11") << 3 << 11 << VR << VR;
+}
+
+void TestBoosterDraw::slotRarityBoundaries()
+{
+    QFETCH(int, rareDraw);
+    QFETCH(int, hugeDraw);
+    QFETCH(int, rareRarity);
+    QFETCH(int, hugeRarity);
+    // Rows:              0             1             2             3
+    const RowSet set({{C, Medium, 1}, {C, Small, 2}, {C, Medium, 3}, {UC, Medium, 4},
+                      // 4             5              6             7
+                      {UC, Small, 5}, {R, Medium, 6}, {VR, Small, 7}, {UC, Huge, 8},
+                      // 8            9
+                      {R, Huge, 9}, {VR, Huge, 10}});
+    const int rareRow = rareRarity == R ? 5 : 6;
+    const int hugeRow = hugeRarity == UC ? 7 : hugeRarity == R ? 8 : 9;
+    std::deque<int> script = {0, 1, 2, 3, 4, rareDraw, rareRow, hugeDraw, hugeRow};
+    std::vector<int> asked;
+    TBoosterDraw draw(std::make_unique<ScriptedRandom>(script, &asked));
+    const BoosterPack pack = draw.FillSlots(BoosterLayout::Huge, set.rows);
+    QCOMPARE(pack.RareSlotRarity, rareRarity);
+    QCOMPARE(pack.HugeSlotRarity, hugeRarity);
+    QCOMPARE(pack.Rows, (std::vector<int>{0, 1, 2, 3, 4, std::min(rareRow, hugeRow), std::max(rareRow, hugeRow)}));
+    // Nothing drawn beyond the script: every pick was taken at once.
+    QCOMPARE(asked, (std::vector<int>{10, 10, 10, 10, 10, 4, 10, 12, 10}));
 }
 
 void TestBoosterDraw::sameSecondGivesSamePack()

@@ -51,7 +51,9 @@ void TForm1::buildCard()
     QPalette pal = TheDisplayPanel->palette();
     pal.setColor(QPalette::Window, Qt::white);
     TheDisplayPanel->setPalette(pal);
-    TheDisplayPanel->setMinimumWidth(300);
+    // Narrow enough that at the design width (1123) the list beside it shows
+    // every column of a full set with its scroll bar, and no more.
+    TheDisplayPanel->setMinimumWidth(288);
 
     auto* layout = new QVBoxLayout(TheDisplayPanel);
     layout->setContentsMargins(2, 4, 2, 2);

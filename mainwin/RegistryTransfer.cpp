@@ -80,6 +80,12 @@ QString ExportKeyPath(int kind)
     }
 }
 
+QString ExportFileSuggestion(int kind)
+{
+    const QString key = ExportKeyPath(kind);
+    return QStringLiteral("Quorvex ") + key.mid(key.lastIndexOf(QLatin1Char('\\')) + 1) + QStringLiteral(".reg");
+}
+
 QStringList ExportArguments(int kind, const QString& fileName)
 {
     return {QStringLiteral("/e"), fileName, kRoot + QLatin1Char('\\') + ExportKeyPath(kind)};

@@ -29,6 +29,9 @@ struct RegistryTransferOptions {
 // The key exported for a kind, below the root: "Software\\Quorvex\\Mercavia"
 // for 2, "...\\Squads" for 4, "...\\Inventory" for any other kind.
 QString ExportKeyPath(int kind);
+// The file name the export dialog suggests for a kind: "Quorvex Inventory.reg",
+// "Quorvex Mercavia.reg" or "Quorvex Squads.reg".
+QString ExportFileSuggestion(int kind);
 
 // The arguments handed to the editor, one per element.
 QStringList ExportArguments(int kind, const QString& fileName);

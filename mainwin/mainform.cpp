@@ -663,6 +663,9 @@ void TForm1::ExportDataClick()
     }
     repaint();
     qv::FileDialogOptions options;
+    // A name that says what the file holds, in the player's home folder (the
+    // program's own folder is no place for the player's files).
+    options.directory = QDir::home().filePath(ExportFileSuggestion(kind));
     options.title = QStringLiteral("Astravel® Miniature Export Data File");
     options.filter = QStringLiteral("Astravel® Miniature Data Files |*.reg;*.txt|All Files|*.*");
     options.defaultSuffix = QStringLiteral("reg");
@@ -674,6 +677,8 @@ void TForm1::ExportDataClick()
     if (!result.Succeeded())
         qv::messageBox(this, result.FailureText(QStringLiteral("Error exporting registry file")),
                        qv::applicationTitle(), qv::MbOk | qv::MbIconError);
+    else
+        TheStatusBar->showMessage(QStringLiteral("Exported to %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
 void TForm1::ImportDataClick()
@@ -682,15 +687,17 @@ void TForm1::ImportDataClick()
     options.title = QStringLiteral("Astravel® Miniature Import Data File");
     options.filter = QStringLiteral("Astravel® Miniature Data Files |*.reg;*.txt|All Files|*.*");
     options.defaultSuffix = QStringLiteral("reg");
+    options.directory = QDir::homePath();
     options.multiSelect = true;
     options.fileMustExist = true;
     const QStringList files = qv::openFileNames(this, options);
     if (!files.isEmpty()) {
         // Only the first of several chosen files is imported.
         const RegistryTransferResult result = ImportRegistryFile(files.first());
-        if (result.Succeeded())
+        if (result.Succeeded()) {
             LoadMiniatureData();
-        else
+            TheStatusBar->showMessage(QStringLiteral("Imported %1").arg(QDir::toNativeSeparators(files.first())));
+        } else
             qv::messageBox(this, result.FailureText(QStringLiteral("Error importing registry file")),
                            qv::applicationTitle(), qv::MbOk | qv::MbIconError);
     }

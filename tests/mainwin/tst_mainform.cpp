@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -44,6 +45,15 @@ void storeBounds()
 {
     WriteSetting(QStringLiteral("Width"), 1400);
     WriteSetting(QStringLiteral("Height"), 700);
+    WriteSetting(QStringLiteral("Top"), 0);
+    WriteSetting(QStringLiteral("Left"), 0);
+}
+
+// The design size of the main window.
+void designBounds()
+{
+    WriteSetting(QStringLiteral("Width"), 1123);
+    WriteSetting(QStringLiteral("Height"), 640);
     WriteSetting(QStringLiteral("Top"), 0);
     WriteSetting(QStringLiteral("Left"), 0);
 }
@@ -433,8 +443,7 @@ private Q_SLOTS:
     // shows whole, in a smaller size where needed, and what is shown fits.
     void everyNameFitsTheCardAtTheDesignWidth()
     {
-        WriteSetting(QStringLiteral("Width"), 1123);
-        WriteSetting(QStringLiteral("Height"), 640);
+        designBounds();
         auto form = makeForm();
         QLabel* nameBox = ui(form).TheNameBox;
         const QWidget* card = form->findChild<QWidget*>(QStringLiteral("TheCardPanel"));
@@ -463,6 +472,23 @@ private Q_SLOTS:
         const QString dir = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
         if (!dir.isEmpty())
             ui(form).TheDisplayPanel->grab().save(dir + "/card-longest-name.png");
+        storeBounds();
+    }
+
+    // At the design width a set's rows show every column whole: no
+    // horizontal scroll bar, the last column not cut.
+    void listFitsAtTheDesignWidth()
+    {
+        designBounds();
+        auto form = makeForm();
+        TListView* list = ui(form).TheListView;
+        item(form.get(), "GorvantisMMItem")->trigger();
+        QVERIFY(list->RowCount() >= 30);
+        QCoreApplication::processEvents();
+        qInfo("window %d, list %d, viewport %d, columns %d, card %d", form->width(), list->width(),
+              list->viewport()->width(), GetVisibleColumnsWidth(list), ui(form).TheDisplayPanel->width());
+        QVERIFY(GetVisibleColumnsWidth(list) <= list->viewport()->width());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
         storeBounds();
     }
 

@@ -266,6 +266,10 @@ private Q_SLOTS:
         QCOMPARE(saved.filter, QStringLiteral("Astravel® Miniature Data Files |*.reg;*.txt|All Files|*.*"));
         QCOMPARE(saved.defaultSuffix, QStringLiteral("reg"));
         QVERIFY(saved.confirmOverwrite);
+        // A suggested name in the home folder; done, the status bar says so.
+        QCOMPARE(saved.directory, QDir::home().filePath(QStringLiteral("Quorvex Inventory.reg")));
+        QCOMPARE(form->statusBar()->currentMessage(),
+                 QStringLiteral("Exported to %1").arg(QDir::toNativeSeparators(file)));
 
         form->ClearInventory();
         QCOMPARE(storedCount(6), 0);
@@ -276,7 +280,10 @@ private Q_SLOTS:
         QCOMPARE(opened.title, QStringLiteral("Astravel® Miniature Import Data File"));
         QCOMPARE(opened.filter, saved.filter);
         QVERIFY(opened.multiSelect && opened.fileMustExist);
+        QCOMPARE(opened.directory, QDir::homePath());
         QCOMPARE(storedCount(6), 4);
+        QCOMPARE(form->statusBar()->currentMessage(),
+                 QStringLiteral("Imported %1").arg(QDir::toNativeSeparators(file)));
         item(form.get(), "LirrenholdMMItem")->trigger();
         QCOMPARE(ui(form).TheListView->Row(5)->text(MiniatureColumn::Have), QStringLiteral("4"));
     }

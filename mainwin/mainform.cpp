@@ -490,17 +490,15 @@ void TForm1::InitializeTheListViewPopup()
 }
 
 // ============================================================================
-// Layout of the card and hot keys
+// Hot keys
 // ============================================================================
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == TheListView && event->type() == QEvent::KeyPress && handleListKey(static_cast<QKeyEvent*>(event)))
         return true;
-    if (watched == TheCardPanel && event->type() == QEvent::Resize) {
-        layOutCard();
-    } else if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease)
-               && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease)
+        && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
         // A new key of this window. Keys of a help window opened by the one
         // handled must not count: when it closes, the key that opened it goes
         // on to this window's parents and would be taken again.

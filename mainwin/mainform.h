@@ -31,6 +31,7 @@ class QTreeWidgetItem;
 class CatalogueStore;
 class THtmlLite;
 class TListView;
+class TMiniatureCard;
 class TSplashDialogBox;
 class TRoundedShape;
 struct ColumnMaskEntry;
@@ -239,8 +240,6 @@ private:
     void buildCard();
     // Keeps the list's rows to the store's records.
     void followStore();
-    // Places the card's parts for the card panel's size.
-    void layOutCard();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption,
                          void (TForm1::*handler)(), const QKeySequence& shortcut = {});
     QToolButton* addToolButton(QToolBar* bar, const char* name, const QPixmap& picture,
@@ -273,5 +272,5 @@ private:
     const QEvent* m_keyHandled = nullptr;   // the key press the hot keys saw last
     bool m_shown = false;
     bool m_destroyed = false;
-    QPixmap m_cardPicture;
+    TMiniatureCard* m_Card = nullptr;    // the card the components above belong to
 };

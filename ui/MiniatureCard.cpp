@@ -96,18 +96,20 @@ TMiniatureCard::TMiniatureCard(QWidget* parent)
     TheSetNumberBox = statLabel(TheCardPanel, "TheSetNumberBox", pixelFont(QStringLiteral("Verdana"), 16, true),
                                 Qt::AlignCenter);
 
-    m_textOval = new TRoundedShape(TheCardPanel);
-    m_textOval->SetBrushColor(QColor(176, 176, 176));
-    m_textOval->SetShaded(true);
-    m_textOval->SetRadius(14);
-    m_textPanel = new QFrame(TheCardPanel);
-    m_textPanel->setAutoFillBackground(true);
-    QPalette grey = m_textPanel->palette();
+    TheAbilitiesOval = new TRoundedShape(TheCardPanel);
+    TheAbilitiesOval->setObjectName(QStringLiteral("TheAbilitiesOval"));
+    TheAbilitiesOval->SetBrushColor(QColor(176, 176, 176));
+    TheAbilitiesOval->SetShaded(true);
+    TheAbilitiesOval->SetRadius(14);
+    TheAbilitiesPanel = new QFrame(TheCardPanel);
+    TheAbilitiesPanel->setObjectName(QStringLiteral("TheAbilitiesPanel"));
+    TheAbilitiesPanel->setAutoFillBackground(true);
+    QPalette grey = TheAbilitiesPanel->palette();
     grey.setColor(QPalette::Window, kTextBackground);
-    m_textPanel->setPalette(grey);
-    auto* textLayout = new QVBoxLayout(m_textPanel);
+    TheAbilitiesPanel->setPalette(grey);
+    auto* textLayout = new QVBoxLayout(TheAbilitiesPanel);
     textLayout->setContentsMargins(4, 4, 0, 4);
-    TheAbilityText = new THtmlLite(m_textPanel);
+    TheAbilityText = new THtmlLite(TheAbilitiesPanel);
     TheAbilityText->setObjectName(QStringLiteral("TheAbilityText"));
     TheAbilityText->setFrameShape(QFrame::NoFrame);
     TheAbilityText->SetDefFontName(QStringLiteral("Times New Roman"));
@@ -137,8 +139,8 @@ bool TMiniatureCard::eventFilter(QObject* watched, QEvent* event)
         TheDamageBox->setGeometry(85, 85, statWidth, 17);
         TheCostBox->setGeometry(w - 58, 38, 50, 30);
         TheSetNumberBox->setGeometry(8, 72, 57, 30);
-        m_textOval->setGeometry(4, 114, w - 8, std::max(0, h - 118));
-        m_textPanel->setGeometry(14, 124, w - 28, std::max(0, h - 138));
+        TheAbilitiesOval->setGeometry(4, 114, w - 8, std::max(0, h - 118));
+        TheAbilitiesPanel->setGeometry(14, 124, w - 28, std::max(0, h - 138));
     }
     return QFrame::eventFilter(watched, event);
 }
@@ -161,33 +163,33 @@ bool TMiniatureCard::ShowRecord(const TMiniatureData& record, const TMiniatureLi
         qv::showExceptionBox(QString::fromUtf8(e.what()));
         return false;
     }
-    showPicture(picture);
+    ShowPicture(picture);
     TheHitPointsBox->setText(CardHitPointsText(record.HitPoints));
     TheDamageBox->setText(CardDamageText(record.Damage));
     TheAttackBox->setText(CardAttackText(record.Attack));
     TheDefenseBox->setText(CardDefenseText(record.Defense));
     const FactionStyle style = FactionColorTable(record.Faction);
     TheFactionImage->setPixmap(m_factionImages.value(style.ImageIndex));
-    setColour(style.Color);
+    SetColour(style.Color);
     return true;
 }
 
 void TMiniatureCard::Clear()
 {
-    setColour(FactionStyle().Color);
+    SetColour(FactionStyle().Color);
     TheAbilityText->Clear();
     TheNameBox->clear();
     TheCostBox->clear();
     TheSetNumberBox->clear();
     TheFactionImage->clear();
-    showPicture(QPixmap());
+    ShowPicture(QPixmap());
     TheHitPointsBox->setText(EmptyHitPointsText());
     TheDamageBox->setText(EmptyDamageText());
     TheAttackBox->setText(EmptyAttackText());
     TheDefenseBox->setText(EmptyDefenseText());
 }
 
-void TMiniatureCard::setColour(int bgr)
+void TMiniatureCard::SetColour(int bgr)
 {
     const QColor colour = ColorFromBgr(bgr);
     TheStatsShape->SetBrushColor(colour);
@@ -199,7 +201,7 @@ void TMiniatureCard::setColour(int bgr)
     }
 }
 
-void TMiniatureCard::showPicture(const QPixmap& picture)
+void TMiniatureCard::ShowPicture(const QPixmap& picture)
 {
     if (picture.isNull()) {
         TheCharacterImage->clear();

@@ -23,6 +23,10 @@ public:
     bool ShowRecord(const TMiniatureData& record, const TMiniatureList* list, const QString& html);
     // The empty card: grey-violet, no texts, no pictures, bare statistics.
     void Clear();
+    // The statistics shape and boxes in the colour (0x00BBGGRR).
+    void SetColour(int bgr);
+    // The picture, shrunk to the picture box when larger; none clears it.
+    void ShowPicture(const QPixmap& picture);
 
     QLabel* TheCharacterImage = nullptr;
     QLabel* TheCreditLabel1 = nullptr;
@@ -38,15 +42,12 @@ public:
     QLabel* TheAttackBox = nullptr;
     QLabel* TheSetNumberBox = nullptr;
     THtmlLite* TheAbilityText = nullptr;
+    TRoundedShape* TheAbilitiesOval = nullptr;   // the grey shape behind the text
+    QFrame* TheAbilitiesPanel = nullptr;          // holds the text
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setColour(int bgr);
-    void showPicture(const QPixmap& picture);
-
-    TRoundedShape* m_textOval = nullptr;
-    QWidget* m_textPanel = nullptr;
     QList<QPixmap> m_factionImages;
 };

@@ -78,6 +78,7 @@ TForm1::TForm1(QWidget* owner)
     m_ExePath = qv::applicationDirectory();
     if (!m_ExePath.endsWith(QLatin1Char('/')))
         m_ExePath += QLatin1Char('/');
+    m_UserDataPath = qv::userDataDirectory() + QLatin1Char('/');
     m_MachineName = GetMachineName();
     m_Store = new CatalogueStore(this);
     m_DataList = &m_Store->Miniatures();
@@ -272,7 +273,7 @@ CatalogueOptions TForm1::LoadOptions()
     options.ExcludePromos = m_ExcludePromos;
     options.ExcludeTavrelline = m_ExcludeTavrelline;
     options.MachineName = m_MachineName;
-    options.DataDir = m_ExePath;
+    options.DataDir = m_UserDataPath;
     options.Texts = this;
     return options;
 }
@@ -630,7 +631,7 @@ void TForm1::DeleteCustom()
     if (!record || !askQuestion(MessageId::DeleteCustomQuestion))
         return;
     try {
-        qv::IniFile file(CustomMiniatureFilePath(m_ExePath));
+        qv::IniFile file(CustomMiniatureFilePath(m_UserDataPath));
         if (!record->IsCustom)
             return;
         // The section the record came from, which its Name need not match;

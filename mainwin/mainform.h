@@ -47,6 +47,7 @@ public:
     bool m_LoadFailed = false;   // a catalogue load ended in an exception
     QString m_MachineName;
     QString m_ExePath;                       // ends with a separator
+    QString m_UserDataPath;                  // the player's files; ends with a separator
     // The store's three lists, while the window lives.
     TMiniatureList* m_DataList = nullptr;
     TStarshipList* m_StarshipList = nullptr;

@@ -7,6 +7,6 @@
 TMiniatureData::TMiniatureData()
     : CommanderEffect(QString::fromLatin1(DefaultCommanderEffect)),
       MachineName(GetMachineName()),
-      ApplicationDirectory(qv::applicationDirectory() + QLatin1Char('/'))
+      ApplicationDirectory(qv::userDataDirectory() + QLatin1Char('/'))
 {
 }

@@ -1,5 +1,7 @@
 #include "platform/SystemInfo.h"
 
+#include "platform/Registry.h"
+
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QFile>
@@ -48,6 +50,13 @@ QString applicationDirectory()
     while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
         dir.chop(1);
     return dir;
+}
+
+QString userDataDirectory()
+{
+    if (!qEnvironmentVariable("QUORVEX_APPDIR").isEmpty())
+        return applicationDirectory();
+    return QFileInfo(RegistryStore::defaultPath()).absolutePath();
 }
 
 QString executableFileName()

@@ -12,6 +12,11 @@ QString computerName();
 // The executable's directory without a trailing separator;
 // $QUORVEX_APPDIR overrides it (tests, installs).
 QString applicationDirectory();
+// The player's own files (custom miniatures, set-data files) live here, in
+// the folder of the registry store, not among the files the program ships;
+// no trailing separator. $QUORVEX_APPDIR overrides it as it does the
+// application directory.
+QString userDataDirectory();
 // The executable's file name without directory ("Quorvex").
 QString executableFileName();
 

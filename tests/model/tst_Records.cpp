@@ -61,8 +61,13 @@ void TestRecords::applicationDirectory()
         QCOMPARE(record.ApplicationDirectory, QString("/opt/quorvex/"));
     }
     qunsetenv("QUORVEX_APPDIR");
+    // Without the override a new record's file is the player's, beside the
+    // registry store, not among the program's files.
+    const QByteArray store = qgetenv("QUORVEX_REGISTRY");
+    qputenv("QUORVEX_REGISTRY", "/home/player/.local/share/Quorvex/registry.db");
     const TMiniatureData record;
-    QCOMPARE(record.ApplicationDirectory, QCoreApplication::applicationDirPath() + "/");
+    qputenv("QUORVEX_REGISTRY", store);
+    QCOMPARE(record.ApplicationDirectory, QString("/home/player/.local/share/Quorvex/"));
 }
 
 void TestRecords::starshipAndMediaDefaults()

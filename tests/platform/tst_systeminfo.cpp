@@ -36,6 +36,20 @@ private Q_SLOTS:
         QCOMPARE(applicationDirectory(), QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
     }
 
+    // The player's files sit beside the registry store, away from what the
+    // program ships; the application directory override moves both.
+    void userFilesBesideTheRegistryStore()
+    {
+        const QByteArray store = qgetenv("QUORVEX_REGISTRY");
+        qputenv("QUORVEX_REGISTRY", "/home/player/.local/share/Quorvex/registry.db");
+        QCOMPARE(userDataDirectory(), QString("/home/player/.local/share/Quorvex"));
+        QVERIFY(userDataDirectory() != applicationDirectory());
+        qputenv("QUORVEX_APPDIR", "/srv/quorvex/");
+        QCOMPARE(userDataDirectory(), QString("/srv/quorvex"));
+        qunsetenv("QUORVEX_APPDIR");
+        qputenv("QUORVEX_REGISTRY", store);
+    }
+
     void machineFacts()
     {
         QVERIFY(!computerName().isEmpty());

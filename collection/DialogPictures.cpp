@@ -50,22 +50,16 @@ void drawSky(QPainter& p, const QRectF& r)
         p.drawEllipse(QRectF(x, y, d, d));
     }
 
-    // A ringed planet in the upper corner.
-    const qreal pr = r.width() * 0.16;
-    const QPointF pc(r.right() - pr * 1.4, r.top() + pr * 1.5);
-    QRadialGradient planet(pc - QPointF(pr * 0.4, pr * 0.4), pr * 1.6);
-    planet.setColorAt(0.0, QColor(250, 206, 140));
-    planet.setColorAt(0.6, QColor(196, 110, 64));
-    planet.setColorAt(1.0, QColor(60, 24, 30));
-    p.setBrush(planet);
-    p.drawEllipse(pc, pr, pr);
-    p.save();
-    p.translate(pc);
-    p.rotate(-18);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(240, 220, 180, 190), qMax<qreal>(1.5, pr * 0.12)));
-    p.drawEllipse(QPointF(0, 0), pr * 1.7, pr * 0.42);
-    p.restore();
+    // Two moons of the game's home world, a large pale one and a small red one.
+    const qreal mr = r.width() * 0.09;
+    const QPointF mc(r.right() - mr * 2.2, r.top() + mr * 1.8);
+    QRadialGradient moon(mc - QPointF(mr * 0.3, mr * 0.3), mr * 1.4);
+    moon.setColorAt(0.0, QColor(238, 236, 222));
+    moon.setColorAt(1.0, QColor(140, 146, 160));
+    p.setBrush(moon);
+    p.drawEllipse(mc, mr, mr);
+    p.setBrush(QColor(200, 90, 70));
+    p.drawEllipse(mc + QPointF(-mr * 2.6, mr * 0.9), mr * 0.32, mr * 0.32);
 
     // The ground the figure stands on.
     QLinearGradient ground(QPointF(0, r.bottom() - r.height() * 0.22), r.bottomLeft());
@@ -84,8 +78,9 @@ void drawSky(QPainter& p, const QRectF& r)
     p.drawPath(hills);
 }
 
-// A cloaked figure with a glowing blade on a round miniature base.
-void drawFigure(QPainter& p, const QPointF& foot, qreal height, const QColor& blade)
+// A painted standard-bearer on a round miniature base: plated coat, crested
+// helm, and a pole carrying a pennant in the scene's colour.
+void drawFigure(QPainter& p, const QPointF& foot, qreal height, const QColor& pennant)
 {
     const qreal w = height * 0.42;
     // The base.
@@ -96,40 +91,64 @@ void drawFigure(QPainter& p, const QPointF& foot, qreal height, const QColor& bl
     p.setBrush(base);
     p.drawEllipse(foot + QPointF(0, height * 0.02), w * 0.75, height * 0.07);
 
-    // The cloak.
-    QPainterPath cloak;
-    const QPointF neck = foot - QPointF(0, height * 0.78);
-    cloak.moveTo(neck);
-    cloak.cubicTo(neck + QPointF(w * 0.5, height * 0.1), foot + QPointF(w * 0.55, -height * 0.2),
-                  foot + QPointF(w * 0.48, -height * 0.02));
-    cloak.lineTo(foot + QPointF(-w * 0.48, -height * 0.02));
-    cloak.cubicTo(foot + QPointF(-w * 0.55, -height * 0.2), neck + QPointF(-w * 0.5, height * 0.1), neck);
-    QLinearGradient cloth(foot - QPointF(w, 0), foot + QPointF(w, 0));
-    cloth.setColorAt(0.0, QColor(40, 30, 26));
-    cloth.setColorAt(0.5, QColor(98, 72, 52));
-    cloth.setColorAt(1.0, QColor(36, 26, 22));
-    p.setPen(QPen(QColor(16, 12, 10), 1));
-    p.setBrush(cloth);
-    p.drawPath(cloak);
+    // The pole, planted beside the figure, and its pennant.
+    const QPointF poleFoot = foot + QPointF(-w * 0.42, -height * 0.01);
+    const QPointF poleTop = poleFoot - QPointF(0, height * 1.02);
+    p.setPen(QPen(QColor(92, 70, 44), qMax<qreal>(1.5, height * 0.025), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(poleFoot, poleTop);
+    QPainterPath flag;
+    flag.moveTo(poleTop + QPointF(0, height * 0.02));
+    flag.cubicTo(poleTop + QPointF(w * 0.35, -height * 0.03), poleTop + QPointF(w * 0.6, height * 0.08),
+                 poleTop + QPointF(w * 0.95, height * 0.06));
+    flag.lineTo(poleTop + QPointF(w * 0.62, height * 0.14));
+    flag.lineTo(poleTop + QPointF(w * 0.9, height * 0.24));
+    flag.cubicTo(poleTop + QPointF(w * 0.55, height * 0.25), poleTop + QPointF(w * 0.3, height * 0.18),
+                 poleTop + QPointF(0, height * 0.24));
+    flag.closeSubpath();
+    p.setPen(QPen(pennant.darker(170), 1));
+    p.setBrush(pennant);
+    p.drawPath(flag);
 
-    // The hooded head.
-    p.setBrush(QColor(70, 52, 40));
-    p.drawEllipse(neck - QPointF(0, height * 0.08), height * 0.085, height * 0.1);
-    p.setBrush(QColor(214, 176, 142));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(neck - QPointF(-height * 0.01, height * 0.07), height * 0.045, height * 0.055);
+    // The plated coat, flaring to the knees.
+    const QPointF neck = foot - QPointF(0, height * 0.74);
+    QPainterPath coat;
+    coat.moveTo(neck + QPointF(-w * 0.22, 0));
+    coat.lineTo(neck + QPointF(w * 0.22, 0));
+    coat.lineTo(foot + QPointF(w * 0.4, -height * 0.22));
+    coat.lineTo(foot + QPointF(w * 0.18, -height * 0.22));
+    coat.lineTo(foot + QPointF(w * 0.16, -height * 0.02));
+    coat.lineTo(foot + QPointF(-w * 0.16, -height * 0.02));
+    coat.lineTo(foot + QPointF(-w * 0.18, -height * 0.22));
+    coat.lineTo(foot + QPointF(-w * 0.4, -height * 0.22));
+    coat.closeSubpath();
+    QLinearGradient metal(foot - QPointF(w, 0), foot + QPointF(w, 0));
+    metal.setColorAt(0.0, QColor(70, 76, 86));
+    metal.setColorAt(0.5, QColor(168, 174, 182));
+    metal.setColorAt(1.0, QColor(62, 66, 74));
+    p.setPen(QPen(QColor(22, 24, 28), 1));
+    p.setBrush(metal);
+    p.drawPath(coat);
+    // A sash in the pennant's colour across the chest.
+    p.setPen(QPen(pennant, qMax<qreal>(1.5, height * 0.04)));
+    p.drawLine(neck + QPointF(-w * 0.2, height * 0.04), neck + QPointF(w * 0.3, height * 0.3));
 
-    // The blade, raised across the body, with its glow.
-    const QPointF hilt = foot - QPointF(-w * 0.28, height * 0.42);
-    const QPointF tip = hilt + QPointF(w * 0.9, -height * 0.52);
-    QColor glow = blade;
-    glow.setAlpha(70);
-    p.setPen(QPen(glow, height * 0.07, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(hilt, tip);
-    p.setPen(QPen(blade.lighter(160), height * 0.022, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(hilt, tip);
-    p.setPen(QPen(QColor(180, 180, 190), height * 0.03, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(hilt, hilt - (tip - hilt) * 0.12);
+    // The arm that holds the pole.
+    p.setPen(QPen(QColor(120, 126, 134), qMax<qreal>(1.5, height * 0.05), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(neck + QPointF(-w * 0.18, height * 0.06), QPointF(poleFoot.x(), neck.y() + height * 0.3));
+
+    // The helm with its crest.
+    const QPointF head = neck - QPointF(0, height * 0.08);
+    p.setPen(QPen(QColor(22, 24, 28), 1));
+    p.setBrush(QColor(150, 156, 164));
+    p.drawEllipse(head, height * 0.075, height * 0.09);
+    p.setBrush(QColor(24, 26, 30));
+    p.drawRect(QRectF(head.x() - height * 0.05, head.y() - height * 0.005, height * 0.1, height * 0.02));
+    QPainterPath crest;
+    crest.moveTo(head + QPointF(-height * 0.06, -height * 0.06));
+    crest.quadTo(head + QPointF(0, -height * 0.2), head + QPointF(height * 0.09, -height * 0.1));
+    crest.quadTo(head + QPointF(0, -height * 0.11), head + QPointF(-height * 0.06, -height * 0.06));
+    p.setBrush(pennant.darker(120));
+    p.drawPath(crest);
 }
 
 void drawBoosterPack(QPainter& p, const QRectF& r)

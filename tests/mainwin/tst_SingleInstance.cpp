@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
@@ -104,6 +105,16 @@ private Q_SLOTS:
 
     void namesFollowTheInstanceVariable()
     {
+        // The later cases run under this test's own name again, so a test
+        // in another build tree never answers them.
+        const bool wasSet = qEnvironmentVariableIsSet("QUORVEX_INSTANCE_NAME");
+        const QByteArray own = qgetenv("QUORVEX_INSTANCE_NAME");
+        const auto restore = qScopeGuard([wasSet, own] {
+            if (wasSet)
+                qputenv("QUORVEX_INSTANCE_NAME", own);
+            else
+                qunsetenv("QUORVEX_INSTANCE_NAME");
+        });
         const QString a = qv::SingleInstance::nameFor(QStringLiteral("C"), QStringLiteral("T"));
         qputenv("QUORVEX_INSTANCE_NAME", "other/name");
         const QString b = qv::SingleInstance::nameFor(QStringLiteral("C"), QStringLiteral("T"));

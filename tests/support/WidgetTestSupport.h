@@ -40,14 +40,15 @@ inline void whenModal(std::function<void(QWidget*)> act)
 
 // Runs check on the modal window once it is up, then closes it (when check
 // has not ended it); a window that never opens fails the test instead of
-// hanging it.
-inline void whileModal(const std::function<void(QWidget*)>& check, int attempts = 100)
+// hanging it. The wait is generous: on a loaded machine a window can take
+// well over a second to come up.
+inline void whileModal(const std::function<void(QWidget*)>& check, int waitMs = 10000)
 {
-    QTimer::singleShot(attempts == 100 ? 0 : 10, [check, attempts] {
+    QTimer::singleShot(0, [check, waitMs] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) {
-            if (attempts > 0)
-                whileModal(check, attempts - 1);
+            if (waitMs > 0)
+                QTimer::singleShot(10, [check, waitMs] { whileModal(check, waitMs - 10); });
             return;
         }
         check(modal);

@@ -9,32 +9,6 @@
 #include <QRadialGradient>
 #include <algorithm>
 
-QColor ColorFromBgr(int bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-int BgrFromColor(const QColor& colour)
-{
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
-FactionStyle FactionColorTable(const QString& faction)
-{
-    struct Row { const char* key; int colour; };
-    static const Row rows[] = {
-        {"orrinth", 2953148}, {"dravik", 0xFF0000}, {"veskaran", 128},
-        {"kholvaris", 0xFF8000}, {"ruskarel", 16512}, {"aldrevin", 0x8000},
-        {"sarnethi", 0x800080}, {"kastovel", 4029862}, {"morrak", 16608},
-        {"vorkellan", 132088},
-    };
-    const QString key = faction.toLower();
-    for (int i = 0; i < 10; ++i)
-        if (key == QLatin1String(rows[i].key))
-            return FactionStyle{i + 1, rows[i].colour};
-    return FactionStyle{11, 7756644};
-}
-
 QString CardHitPointsText(int hitPoints) { return EmptyHitPointsText() + QString::number(hitPoints); }
 QString CardDamageText(int damage) { return EmptyDamageText() + QString::number(damage); }
 QString CardAttackText(int attack) { return QStringLiteral("     Attack:  +") + QString::number(attack); }
@@ -75,7 +49,6 @@ CardNameFit FitCardName(const QFont& font, const QString& name, int width)
 
 namespace {
 const char* const kFactionInitials[] = {"", "Or", "Dr", "Ve", "Kh", "Ru", "Al", "Sa", "Ka", "Mo", "Vo", "Cu"};
-const int kFactionColours[] = {0, 2953148, 0xFF0000, 128, 0xFF8000, 16512, 0x8000, 0x800080, 4029862, 16608, 132088, 7756644};
 
 QPixmap factionEmblem(int index, int size)
 {
@@ -85,7 +58,7 @@ QPixmap factionEmblem(int index, int size)
         return pm;
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor base = ColorFromBgr(kFactionColours[index]);
+    const QColor base = ColorFromBgr(FactionImageColor(index));
     const qreal m = size * 0.06;
     const QRectF r(m, m, size - 2 * m, size - 2 * m);
     QRadialGradient g(r.center() - QPointF(size * 0.18, size * 0.18), size * 0.75);

@@ -3,9 +3,11 @@
 //   picgen --out DIR --qrc FILE catalogue.json...
 //
 // Each record's CharacterJPGImage becomes DIR/<name>.jpg, a card in the
-// faction's colour with the figure's name, set code and number; FILE is a
-// resource list that serves them as ":/jpeg/<name>". Run it with the offscreen
-// platform: it paints text, so it needs fonts but no display.
+// faction's colour of the cards' own colour table, with the silhouette of
+// what the figure is (droid, vehicle, creature or person), its name, set code
+// and number; FILE is a resource list that serves them as ":/jpeg/<name>".
+// Run it with the offscreen platform: it paints text, so it needs fonts but
+// no display.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +23,11 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QTextStream>
+#include <cmath>
 #include <cstdio>
+
+#include "model/AbilityBitTable.h"
+#include "model/FactionColours.h"
 
 namespace {
 
@@ -35,28 +41,97 @@ constexpr int kQuality = 80;
     std::exit(1);
 }
 
-// Card colours by faction bit; anything else is drawn in slate.
-QColor factionColour(int factionBit)
+enum class FigureKind { Person, Droid, Vehicle, Creature };
+
+bool hasAbility(const QJsonObject& record, const char* caption)
 {
-    switch (factionBit) {
-    case 1: return QColor(0x2E, 0x6F, 0xB8);     // Orrinth blue
-    case 2: return QColor(0x9E, 0x1F, 0x24);     // Dravik crimson
-    case 4: return QColor(0xC8, 0x8A, 0x1E);     // Veskaran amber
-    case 8: return QColor(0x3C, 0x8D, 0x5A);     // Kholvaris green
-    case 16: return QColor(0x6B, 0x5B, 0x4A);    // Ruskarel umber
-    case 32: return QColor(0x5C, 0x8F, 0xC9);    // Aldrevin sky
-    case 64: return QColor(0x1F, 0x8C, 0x8C);    // Sarnethi teal
-    case 128: return QColor(0x7A, 0x4E, 0x9E);   // Kastovel violet
-    case 256: return QColor(0x3A, 0x1E, 0x2E);   // Morrak plum
-    case 512: return QColor(0x8C, 0x8C, 0x2E);   // Vorkellan olive
-    default: return QColor(0x55, 0x60, 0x6E);
-    }
+    const AbilityBitRow* row = FindAbilityCaption(caption);
+    if (!row)
+        fail(QStringLiteral("no ability named %1").arg(QString::fromLatin1(caption)));
+    const QString word = QStringLiteral("AbilitiesMask%1").arg(row->Word);
+    // The masks are written as hexadecimal texts ("0x..."); a word the
+    // record lacks is 0.
+    const quint64 mask = record.value(word).toString().toULongLong(nullptr, 0);
+    return (mask & row->Mask()) != 0;
 }
 
-QImage drawCard(const QString& name, const QString& faction, int factionBit, const QString& code, int number)
+// What the figure is, from its ability bits: droids by their trait, beasts
+// and their riders by savagery or the charge, vehicles by their guns, crews
+// and hulls; everyone else is a person.
+FigureKind kindOf(const QJsonObject& record)
+{
+    if (hasAbility(record, "Droid"))
+        return FigureKind::Droid;
+    if (hasAbility(record, "Savage") || hasAbility(record, "Galloping Attack"))
+        return FigureKind::Creature;
+    for (const char* sign : {"Mounted Weapon", "Gunner", "Accelerate", "Rigid"})
+        if (hasAbility(record, sign))
+            return FigureKind::Vehicle;
+    return FigureKind::Person;
+}
+
+// The figure's silhouette standing on the card's ground line at `centre`.
+void drawFigure(QPainter& p, FigureKind kind, QPointF centre)
+{
+    const qreal x = centre.x();
+    const qreal y = centre.y();   // the ground line
+    QPainterPath path;
+    switch (kind) {
+    case FigureKind::Person:
+        path.addEllipse(QPointF(x, y - 124), 30, 30);
+        path.moveTo(x - 62, y);
+        path.cubicTo(x - 56, y - 76, x + 56, y - 76, x + 62, y);
+        path.closeSubpath();
+        break;
+    case FigureKind::Droid:
+        // Boxy head with an antenna, a square trunk and two legs.
+        path.addRoundedRect(QRectF(x - 26, y - 150, 52, 38), 6, 6);
+        path.addRect(QRectF(x - 2, y - 168, 4, 18));
+        path.addEllipse(QPointF(x, y - 170), 5, 5);
+        path.addRoundedRect(QRectF(x - 40, y - 106, 80, 62), 8, 8);
+        path.addRect(QRectF(x - 34, y - 44, 20, 44));
+        path.addRect(QRectF(x + 14, y - 44, 20, 44));
+        path.addRoundedRect(QRectF(x - 58, y - 100, 14, 46), 6, 6);
+        path.addRoundedRect(QRectF(x + 44, y - 100, 14, 46), 6, 6);
+        break;
+    case FigureKind::Vehicle:
+        // A hull on its tracks with a turret and a long gun.
+        path.addRoundedRect(QRectF(x - 88, y - 34, 176, 34), 16, 16);
+        path.addRoundedRect(QRectF(x - 78, y - 76, 156, 46), 10, 10);
+        path.addRoundedRect(QRectF(x - 34, y - 110, 68, 38), 12, 12);
+        path.addRect(QRectF(x + 30, y - 98, 62, 10));
+        break;
+    case FigureKind::Creature:
+        // A four-legged beast with a raised head and a tail.
+        path.addEllipse(QRectF(x - 70, y - 96, 128, 62));
+        path.addEllipse(QRectF(x + 38, y - 138, 46, 36));
+        path.moveTo(x + 40, y - 88);
+        path.lineTo(x + 52, y - 124);
+        path.lineTo(x + 70, y - 118);
+        path.lineTo(x + 56, y - 76);
+        path.closeSubpath();
+        for (const qreal legX : {-58.0, -32.0, 18.0, 40.0})
+            path.addRoundedRect(QRectF(x + legX, y - 52, 14, 52), 5, 5);
+        path.moveTo(x - 66, y - 78);
+        path.quadTo(x - 96, y - 84, x - 92, y - 120);
+        path.lineTo(x - 84, y - 118);
+        path.quadTo(x - 86, y - 92, x - 62, y - 70);
+        path.closeSubpath();
+        break;
+    }
+    path.setFillRule(Qt::WindingFill);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 70));
+    p.drawPath(path);
+}
+
+// `step` moves the figure: 0 stands it in the middle, the frames of an
+// animated record walk it to and fro.
+QImage drawCard(const QString& name, const QString& faction, FigureKind kind, const QString& code, int number,
+                qreal step = 0)
 {
     QImage img(kWidth, kHeight, QImage::Format_RGB32);
-    const QColor base = factionColour(factionBit);
+    const QColor base = ColorFromBgr(FactionColorTable(faction).Color);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient bg(0, 0, 0, kHeight);
@@ -68,14 +143,12 @@ QImage drawCard(const QString& name, const QString& faction, int factionBit, con
     p.setPen(QPen(QColor(240, 232, 210), 4));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(6, 6, kWidth - 12, kHeight - 12), 12, 12);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 60));
-    p.drawEllipse(QPointF(kWidth / 2.0, 112), 34, 34);
-    QPainterPath body;
-    body.moveTo(kWidth / 2.0 - 62, 236);
-    body.cubicTo(kWidth / 2.0 - 56, 160, kWidth / 2.0 + 56, 160, kWidth / 2.0 + 62, 236);
-    body.closeSubpath();
-    p.drawPath(body);
+    p.save();
+    p.setClipRect(QRectF(10, 40, kWidth - 20, 200));
+    const qreal sway = 18 * std::sin(step * 2 * M_PI);
+    const qreal bob = 6 * std::abs(std::sin(step * 4 * M_PI));
+    drawFigure(p, kind, QPointF(kWidth / 2.0 + sway, 236 - bob));
+    p.restore();
 
     // Set code and number at the top, name and faction in the banner below.
     QFont small(QStringLiteral("DejaVu Sans"), 11, QFont::Bold);
@@ -144,26 +217,23 @@ int main(int argc, char** argv)
             const QString picture = r.value("CharacterJPGImage").toString();
             if (picture.isEmpty())
                 continue;
-            const QImage img = drawCard(r.value("Name").toString(), r.value("Faction").toString(),
-                                        r.value("FactionID").toInt(), code, r.value("Number").toInt());
+            const FigureKind kind = kindOf(r);
+            const QString name = r.value("Name").toString();
+            const QString faction = r.value("Faction").toString();
+            const int number = r.value("Number").toInt();
+            const QImage img = drawCard(name, faction, kind, code, number);
             const QString file = picture + ".jpg";
             if (!img.save(outDir + "/" + file, "JPEG", kQuality))
                 fail("cannot write " + file);
             qs << "    <file alias=\"" << picture << "\">" << relDir << "/" << file << "</file>\n";
-            // An animated record's frames: the same card, its figure turned a
-            // step further in each frame.
+            // An animated record's frames: the same card, its figure a step
+            // further along its walk in each.
             const QJsonArray frames = r.value("AnimationFrames").toArray();
             for (int i = 0; i < frames.size(); ++i) {
                 const QString frame = frames[i].toString();
                 if (frame.isEmpty())
                     continue;
-                QImage still = img.copy();
-                QPainter fp(&still);
-                fp.setRenderHint(QPainter::Antialiasing);
-                fp.setPen(QPen(QColor(250, 246, 235, 200), 6));
-                const int slot = i == 0 ? 12 : i;
-                fp.drawArc(QRectF(kWidth / 2.0 - 50, 62, 100, 100), (90 - slot * 30) * 16, 40 * 16);
-                fp.end();
+                const QImage still = drawCard(name, faction, kind, code, number, qreal(i) / frames.size());
                 if (!still.save(outDir + "/" + frame + ".jpg", "JPEG", kQuality))
                     fail("cannot write " + frame);
                 qs << "    <file alias=\"" << frame << "\">" << relDir << "/" << frame << ".jpg</file>\n";

@@ -141,6 +141,12 @@ private Q_SLOTS:
             QVERIFY2(!icons.contains(icon), qPrintable(caption));
             icons.append(icon);
         }
+        const QString shots = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            box.show();
+            QCoreApplication::processEvents();
+            box.grab().save(shots + QStringLiteral("/booster-dialog.png"));
+        }
     }
 
     void exportChoice_data()

@@ -136,6 +136,10 @@ private Q_SLOTS:
         QByteArray html("<h1>Rules</h1><p>Attack twice. Then attack once more. ATTACK!</p>");
         QBuffer stream(&html);
         QVERIFY(viewer.LoadFromStream(stream));
+        // A document to read: the caret moves but is never drawn, also
+        // where text may be selected.
+        viewer.SetNoSelect(false);
+        QCOMPARE(viewer.cursorWidth(), 0);
         QVERIFY(viewer.Find(QStringLiteral("attack"), false));
         const int first = viewer.SelStart();
         QCOMPARE(viewer.SelLength(), 6);

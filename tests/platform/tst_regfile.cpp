@@ -463,18 +463,18 @@ void fillSomeData(RegistryStore& store)
 
 // "name=sz:text", "name=dword:hex", "name=hex:bytes" or "name=absent" for a
 // value of key T; "@" is the default value.
-QString checkValue(RegistryStore& store, const QString& spec)
+QString checkValue(RegistryStore& store, const QString& wanted)
 {
-    const qsizetype eq = spec.indexOf(QLatin1Char('='));
-    const QString name = spec.left(eq) == QLatin1String("@") ? QString() : spec.left(eq);
-    const QString kind = spec.mid(eq + 1).section(QLatin1Char(':'), 0, 0);
-    const QString data = spec.mid(eq + 1).section(QLatin1Char(':'), 1);
+    const qsizetype eq = wanted.indexOf(QLatin1Char('='));
+    const QString name = wanted.left(eq) == QLatin1String("@") ? QString() : wanted.left(eq);
+    const QString kind = wanted.mid(eq + 1).section(QLatin1Char(':'), 0, 0);
+    const QString data = wanted.mid(eq + 1).section(QLatin1Char(':'), 1);
     RegValue v;
     const bool found = store.readValue(kT, name, &v);
     if (kind == QLatin1String("absent"))
-        return found ? QStringLiteral("%1 is still there").arg(spec) : QString();
+        return found ? QStringLiteral("%1 is still there").arg(wanted) : QString();
     if (!found)
-        return QStringLiteral("%1 is missing").arg(spec);
+        return QStringLiteral("%1 is missing").arg(wanted);
     RegValue want;
     if (kind == QLatin1String("sz"))
         want = {name, RegSz, regStringData(data)};
@@ -483,7 +483,7 @@ QString checkValue(RegistryStore& store, const QString& spec)
     else
         want = {name, RegBinary, QByteArray::fromHex(data.toLatin1())};
     if (v.type != want.type || v.data != want.data)
-        return QStringLiteral("%1 holds type %2, %3").arg(spec).arg(v.type).arg(QString::fromLatin1(v.data.toHex()));
+        return QStringLiteral("%1 holds type %2, %3").arg(wanted).arg(v.type).arg(QString::fromLatin1(v.data.toHex()));
     return QString();
 }
 
@@ -539,8 +539,8 @@ void TestRegFile::acceptsWhatWindowsAccepts()
             fillSomeData(store);
             QString error;
             QVERIFY2(importRegFile(store, file, &error) == RegFileOk, qPrintable(label + QStringLiteral(": ") + error));
-            for (const QString& spec : c.expect) {
-                const QString wrong = checkValue(store, spec);
+            for (const QString& wanted : c.expect) {
+                const QString wrong = checkValue(store, wanted);
                 QVERIFY2(wrong.isEmpty(), qPrintable(label + QStringLiteral(": ") + wrong));
             }
             // Nothing else was touched.

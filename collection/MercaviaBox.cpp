@@ -1,5 +1,6 @@
 #include "collection/MercaviaBox.h"
 
+#include "collection/MiniCompareBox.h"
 #include "collection/ModifyTradeDataBox.h"
 #include "collection/QueryBuilderBox.h"
 #include "collection/ReportSaving.h"
@@ -307,9 +308,14 @@ void TMercaviaBox::OnCompareMiniaturesPMClick()
 {
     QTreeWidgetItem* first = TheListView->Selected();
     QTreeWidgetItem* second = first ? TheListView->NextSelected(first) : nullptr;
-    if (!RowRecord(first) || !RowRecord(second))
+    if (!RowRecord(first) || !RowRecord(second) || !m_Store)
         return;
-    // The comparison window comes with the miniature compare window.
+    {
+        // The records of the two rows chosen, not the first records that
+        // carry their identifiers.
+        TMiniCompareBox box(this);
+        box.Execute(&m_Store->Miniatures(), RowRecord(first), RowRecord(second));
+    }
     update();
 }
 

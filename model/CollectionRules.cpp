@@ -2,6 +2,7 @@
 
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -48,18 +49,36 @@ int CompareListCells(ColumnSort kind, const QString& text1, const QString& text2
     return data != 0 ? -result : result;
 }
 
-TradeValues ReadTradeValues(const QString& machineName, const QString& setText, int number)
+TradeValues ReadTradeValues(const QString& /*machineName*/, const QString& setText, int number)
 {
+    // One read of the record's key with all its values: the trade list reads
+    // the values of every row it fills.
     namespace N = MercaviaValueNames;
-    auto read = [&](const char* name) {
-        return ReadMercaviaValue(machineName, QString::fromLatin1(name), setText, number);
-    };
     TradeValues v;
-    v.Bagged = read(N::Bagged);
-    v.Want = read(N::Want);
-    v.ToTrade = read(N::ToTrade);
-    v.ToSell = read(N::ToSell);
-    v.Price = read(N::Price);
+    QList<qv::RegValue> values;
+    const QString key = QString::fromLatin1(MercaviaKeyPath) + QLatin1Char('\\') + setText + QLatin1Char('\\')
+                        + QString::number(number);
+    if (!qv::RegistryStore::instance().values(key, &values))
+        return v;
+    for (const qv::RegValue& value : values) {
+        uint32_t dword = 0;
+        if (value.type != qv::RegDword || !qv::regDwordFromData(value.data, &dword))
+            continue;
+        const int n = int(dword);
+        auto is = [&value](const char* name) {
+            return value.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        };
+        if (is(N::Bagged))
+            v.Bagged = n;
+        else if (is(N::Want))
+            v.Want = n;
+        else if (is(N::ToTrade))
+            v.ToTrade = n;
+        else if (is(N::ToSell))
+            v.ToSell = n;
+        else if (is(N::Price))
+            v.Price = n;
+    }
     return v;
 }
 

@@ -124,7 +124,7 @@ void TestMercavia::cleanup() { qv::clearDialogScript(); }
 void TestMercavia::opensRarestFirstWithDescriptionCard()
 {
     CatalogueStore store;
-    addMini(store.Miniatures(), "Alpha", 1, "Corran Vell", RarityBits::Common);
+    addMini(store.Miniatures(), "Alpha", 1, "Colm Averly", RarityBits::Common);
     addMini(store.Miniatures(), "Alpha", 2, "Hesk Marrow", RarityBits::VeryRare);
     addMini(store.Miniatures(), "Alpha", 3, "Ilda Fenn", RarityBits::Uncommon);
     addMini(store.Miniatures(), "Alpha", 4, "Pell Brisk", RarityBits::Rare);
@@ -251,7 +251,7 @@ void TestMercavia::sortsByClickedColumn()
 void TestMercavia::emptyFillClearsCard()
 {
     CatalogueStore store;
-    addMini(store.Miniatures(), "Alpha", 1, "Corran Vell", RarityBits::Common);
+    addMini(store.Miniatures(), "Alpha", 1, "Colm Averly", RarityBits::Common);
     withTradeList(store, [](TMercaviaBox& box) {
         QVERIFY(!part<QLabel*>(&box, "TheNameBox")->text().isEmpty());
         item(&box, "DravikMMItem")->trigger();
@@ -319,7 +319,7 @@ void TestMercavia::listWidthFrom30Rows()
 void TestMercavia::screenshot()
 {
     CatalogueStore store;
-    const char* names[] = {"Corran Vell", "Hesk Marrow", "Ilda Fenn", "Pell Brisk", "Saro Quill", "Temm Ashgrove"};
+    const char* names[] = {"Colm Averly", "Hesk Marrow", "Ilda Fenn", "Pell Brisk", "Saro Quill", "Temm Ashgrove"};
     int n = 0;
     for (const char* name : names)
         addMini(store.Miniatures(), "Alpha", ++n, QString::fromLatin1(name), 1 << (n % 4), 0, n % 3);

@@ -168,7 +168,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shownName");
         QTest::newRow("named by its section") << "Backyard Champion" << true << "Backyard Champion";
         QTest::newRow("renamed in the file") << "Old Title" << true << "Backyard Champion";
-        QTest::newRow("no Name key") << "Nameless One" << false << "ERROR";
+        QTest::newRow("no Name key") << "Unnamed Entry" << false << "ERROR";
     }
 
     void deleteCustomErasesItsSection()

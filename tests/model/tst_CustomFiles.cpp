@@ -215,7 +215,7 @@ void TestCustomFiles::readSetDataFiles()
     QStringList names;
     for (int i = 0; i < list.Count(); ++i)
         names << list.Items(i)->Name;
-    QCOMPARE(names, (QStringList{"Grey Warden", "Old Trooper", "Dune Strider", "ERROR"}));
+    QCOMPARE(names, (QStringList{"Grey Picket", "Old Trooper", "Shale Strider", "ERROR"}));
 
     const TMiniatureData* warden = list.Items(0);
     QVERIFY(warden->IsDynamic);
@@ -263,7 +263,7 @@ void TestCustomFiles::writeAndReadBack()
 
     TMiniatureData written;
     written.ApplicationDirectory = dir + "/";
-    written.Name = "Sky Marshal";
+    written.Name = "Kite Marshal";
     written.Set = "Skyborne";
     written.SetDisplay = "shown differently";
     written.Faction = "Sky Pirates";
@@ -331,10 +331,10 @@ void TestCustomFiles::writeAndReadBack()
 
     // The words are stored as unsigned decimal text.
     const qv::IniFile ini(dir + "/QuorvexCustoms.ini");
-    QCOMPARE(ini.readString("Sky Marshal", "AbilitiesMask2", ""), QString("18446744073709551615"));
-    QCOMPARE(ini.readString("Sky Marshal", "UniqueIdentifier", ""),
+    QCOMPARE(ini.readString("Kite Marshal", "AbilitiesMask2", ""), QString("18446744073709551615"));
+    QCOMPARE(ini.readString("Kite Marshal", "UniqueIdentifier", ""),
              QString("9223372036854775808"));
-    QCOMPARE(ini.keys("Sky Marshal").size(), 29);
+    QCOMPARE(ini.keys("Kite Marshal").size(), 29);
 }
 
 void TestCustomFiles::writeOverwritesKeyByKey()

@@ -297,7 +297,7 @@ void TestCustomFiles::writeAndReadBack()
 
     TMiniatureData read;
     read.ApplicationDirectory = dir + "/";
-    QVERIFY(ReadCustomMiniature(&read, "sky marshal"));
+    QVERIFY(ReadCustomMiniature(&read, "kite marshal"));
     QVERIFY(read.IsCustom);
     QCOMPARE(read.Name, written.Name);
     QCOMPARE(read.Set, written.Set);

@@ -664,7 +664,7 @@ void TestSquadWindows::compareWithEmptySquads()
             QCOMPARE(card->TheNameBox->text(), bottom->Row(0)->text(TSquadCompareBox::NameColumn));
             QCOMPARE(box(w, "TopHPPCBox"), QStringLiteral("0"));
         });
-        compare.Execute(m_store, QStringLiteral("Empty"), QRect(0, 0, 1000, 700), QStringLiteral("Two Lanterns"));
+        compare.Execute(m_store, QStringLiteral("Empty"), QRect(0, 0, 1000, 700), QStringLiteral("Dynamic Duo"));
     }
     TSquadCompareBox compare(nullptr);
     qvtest::whileModal([&](QWidget* w) {

@@ -6,6 +6,7 @@
 // count read. With no list a loader does nothing.
 #include "model/LocalizedText.h"
 #include "model/MiniatureData.h"
+#include "model/StarshipData.h"
 #include <QString>
 
 void LoadCalderuneSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
@@ -26,3 +27,10 @@ void LoadFirstCharacterSets(TLocalizedTextSource* form, const QString& machineNa
 // The later character sets in their catalogue order, after the first six:
 // Sethmire, Ixenvale, Urvessin, Drummoral.
 void LoadLaterCharacterSets(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+
+// The starships: the 60 ships of the Voidclash set, then (unless promotions
+// are excluded) its 7 promotional reprints. Ship texts are English in every
+// language, so the form is never used. With no list nothing is built.
+void LoadVoidclashSet(TLocalizedTextSource* form, const QString& machineName, TStarshipList* list);
+void LoadVoidclashPromos(TLocalizedTextSource* form, const QString& machineName, TStarshipList* list);
+void LoadStarships(TLocalizedTextSource* form, const QString& machineName, TStarshipList* list, bool excludePromos);

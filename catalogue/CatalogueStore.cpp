@@ -6,7 +6,6 @@
 void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
                    TStarshipList& ships, TMediaList& media)
 {
-    Q_UNUSED(ships);
     Q_UNUSED(media);
     TLocalizedTextSource* texts = options.Texts;
     const QString& machine = options.MachineName;
@@ -27,8 +26,9 @@ void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
     if (!options.DataDir.isEmpty())
         LoadCustomMiniatures(texts, machine, options.DataDir, options.ExcludeCustoms, &minis);
 
-    // The starships (ships, options.ExcludePromos) and the maps and tiles
-    // (media) come here as their loaders are written.
+    LoadStarships(texts, machine, &ships, options.ExcludePromos);
+
+    // The maps and tiles (media) come here as their loader is written.
 }
 
 CatalogueStore::CatalogueStore(QObject* parent)

@@ -183,6 +183,7 @@ void TestStarships::everyShipKeepsTheRecordRules()
         if (s->SetID == 0x40) {
             QCOMPARE(pelloran, s->Number <= 30);
             QCOMPARE(s->ImageName, QStringLiteral("VC_M%1_JPEG").arg(s->Number, 2, 10, QLatin1Char('0')));
+            QVERIFY2(QFile::exists(QStringLiteral(":/jpeg/") + s->ImageName), who);   // the program carries it
         }
         QVERIFY2(s->FlavorText.isEmpty(), who);
         QVERIFY2(s->PlayCost > 0 && s->Hull > 0, who);

@@ -41,7 +41,7 @@ constexpr int kQuality = 80;
     std::exit(1);
 }
 
-enum class FigureKind { Person, Droid, Vehicle, Creature };
+enum class FigureKind { Person, Droid, Vehicle, Creature, Starship };
 
 bool hasAbility(const QJsonObject& record, const char* caption)
 {
@@ -60,6 +60,9 @@ bool hasAbility(const QJsonObject& record, const char* caption)
 // and hulls; everyone else is a person.
 FigureKind kindOf(const QJsonObject& record)
 {
+    // Starship picture lists name their kind: ships carry no ability masks.
+    if (record.value("Kind").toString() == QLatin1String("Starship"))
+        return FigureKind::Starship;
     if (hasAbility(record, "Droid"))
         return FigureKind::Droid;
     if (hasAbility(record, "Savage") || hasAbility(record, "Galloping Attack"))
@@ -100,6 +103,18 @@ void drawFigure(QPainter& p, FigureKind kind, QPointF centre)
         path.addRoundedRect(QRectF(x - 78, y - 76, 156, 46), 10, 10);
         path.addRoundedRect(QRectF(x - 34, y - 110, 68, 38), 12, 12);
         path.addRect(QRectF(x + 30, y - 98, 62, 10));
+        break;
+    case FigureKind::Starship:
+        // A long rounded hull seen from the side, with a bridge tower,
+        // two engine pods and a spine fin.
+        path.addRoundedRect(QRectF(x - 96, y - 78, 192, 36), 18, 18);
+        path.addRoundedRect(QRectF(x - 40, y - 104, 58, 30), 8, 8);
+        path.addEllipse(QRectF(x - 104, y - 50, 60, 22));
+        path.addEllipse(QRectF(x - 104, y - 98, 60, 22));
+        path.moveTo(x + 10, y - 104);
+        path.lineTo(x + 54, y - 126);
+        path.lineTo(x + 64, y - 76);
+        path.closeSubpath();
         break;
     case FigureKind::Creature:
         // A four-legged beast with a raised head and a tail.

@@ -235,7 +235,7 @@ void appendShip(const ShipRow& row, const QString& name, const QString& set, con
     s->ImageName = QStringLiteral("VC_M%1_JPEG").arg(row.Number, 2, 10, QLatin1Char('0'));
     s->FlavorText = QString();
     s->InventoryCount = ReadInventoryCount(machineName, s->Set, s->Number);
-    s->MiniID = int(((unsigned(s->Number) & 0xFFFFu) << 16) | (unsigned(s->SetID) & 0xFFFFu));
+    s->MiniID = StarshipMiniID(s->Number, s->SetID);
     list->Add(s);
 }
 

@@ -163,7 +163,7 @@ TCollectionListBox::TCollectionListBox(QWidget* owner, const QString& objectName
     listFont.setPointSize(8);
     TheListView->setFont(listFont);
     TheListView->header()->setFont(listFont);
-    // Room for two digits beside the image in the 34-pixel number column.
+    // Small row images, so the number column shows its digits beside them.
     TheListView->setIconSize(QSize(12, 12));
     TheListView->SetSmallImages(MakeFactionIcons(16));
     for (const CollectionColumn& c : m_columns)

@@ -30,7 +30,7 @@ enum : int { Number, Set, Name, Faction, Have, Type, Cost, HitPoints, Ratio, For
 const QList<CollectionColumn>& overviewColumns()
 {
     static const QList<CollectionColumn> columns{
-        {"#", 34, 34, 34, ColumnSort::Number},
+        {"#", 52, 52, 52, ColumnSort::Number},
         {"Set", 55, 50, 120, ColumnSort::Text},
         {"Name", 220, 220, 220, ColumnSort::Text},
         {"Faction", 40, 40, 150, ColumnSort::Text},

@@ -19,6 +19,7 @@ void LoadSethmireSet(TLocalizedTextSource* form, const QString& machineName, TMi
 void LoadIxenvaleSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadUrvessinSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadDrummoralSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+void LoadTavrellineSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 
 // The six first character sets in their catalogue order, Calderune to
 // Gorvantis: the order decides which record a search by identifier finds.
@@ -27,6 +28,12 @@ void LoadFirstCharacterSets(TLocalizedTextSource* form, const QString& machineNa
 // The later character sets in their catalogue order, after the first six:
 // Sethmire, Ixenvale, Urvessin, Drummoral.
 void LoadLaterCharacterSets(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+
+// The products after the set-data files: the promotional miniatures (unless
+// excludePromos), the Tavrelline collection (unless excludeTavrelline), then
+// the packs and starter sets, in that order.
+void LoadPacks(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list, bool excludePromos,
+               bool excludeTavrelline);
 
 // The starships: the 60 ships of the Voidclash set, then (unless promotions
 // are excluded) its 7 promotional reprints. Ship texts are English in every

@@ -32,6 +32,9 @@ int miniId(const QString& form, const TMiniatureData& m)
         return MiniIdWordForm(m.Number, m.SetID);
     if (form == QLatin1String("byte"))
         return MiniIdByteForm(m.Number, m.SetID, m.FactionID);
+    // "=" and a value: the record's own constant identifier.
+    if (form.startsWith(QLatin1Char('=')))
+        return form.mid(1).toInt(nullptr, 0);
     // Any other form is a base that the Number is added to.
     return MiniIdOffsetForm(m.Number, form.toInt(nullptr, 0));
 }

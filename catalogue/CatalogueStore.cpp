@@ -18,9 +18,8 @@ void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
     if (!options.DataDir.isEmpty())
         LoadDynamicSets(texts, machine, options.DataDir, &minis);
 
-    // The promotional miniatures, the fan-made set and the packs
-    // (options.ExcludePromos, options.ExcludeTavrelline) come here:
-    // LoadPacks, LoadPromos.
+    // The promotional miniatures, the fan-made collection and the packs.
+    LoadPacks(texts, machine, &minis, options.ExcludePromos, options.ExcludeTavrelline);
 
     // The player's custom miniatures.
     if (!options.DataDir.isEmpty())

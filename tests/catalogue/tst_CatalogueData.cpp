@@ -69,6 +69,8 @@ struct SetFacts {
     int forceCount = -1, commanderCount = -1, mask3Count = -1, smallCount = -1;
     // Where a set fixes how many records each faction has, not which.
     std::map<int, int> factionCounts;
+    // A set that a setting leaves out: its records are checked where loaded.
+    bool optional = false;
 };
 
 QList<SetFacts> expectedSets()
@@ -367,7 +369,28 @@ QList<SetFacts> expectedSets()
     dm.uniqueCount = 28, dm.uniqueByItself = 18;
     dm.miniIds = {{1, 0x40003D}, {7, 0x400043}, {9, 0x400045}, {60, 0x400078}};
 
-    return {cu, pl, tl, mk, wv, gv, sh, ix, uv, dm};
+    // The fan-made collection, loaded unless "Exclude Tavrelline" is set.
+    SetFacts ta;
+    ta.set = ta.display = "Tavrelline";
+    ta.setId = 0x10000;
+    ta.pictureCode = "TA";
+    ta.records = 20;
+    ta.optional = true;
+    ta.textIds = [](int) { return QList<int>{}; };
+    ta.factions = {{1, {128, "Kastovel"}}, {3, {256, "Morrak"}}, {4, {512, "Vorkellan"}}, {5, {4, "Veskaran"}},
+                   {7, {8, "Kholvaris"}},  {9, {1, "Orrinth"}},  {12, {2, "Dravik"}},    {16, {32, "Aldrevin"}},
+                   {19, {64, "Sarnethi"}}, {20, {16, "Ruskarel"}}};
+    ta.rarity[3] = 20;
+    ta.forceUsers = {2, 3, 6, 8, 17, 18};
+    ta.commanders = {2, 3, 5, 7, 8, 9, 11, 12, 13, 14, 16, 18, 20};
+    ta.mask3 = {2, 13, 14};
+    ta.reinforcements = {{12, -1}};
+    ta.droidsByNumber = ta.noneByNumber = false;
+    ta.uniqueByNumber = false;
+    ta.uniqueCount = 18, ta.uniqueByItself = 8;
+    ta.miniIds = {{1, -1310720}, {4, -1114112}, {15, -393216}, {20, -65536}};
+
+    return {cu, pl, tl, mk, wv, gv, sh, ix, uv, dm, ta};
 }
 
 // Documented departures of single records from the rules every card keeps.
@@ -404,6 +427,9 @@ const std::map<QString, uint64_t> kGroupExceptions = {
     {"Drummoral 52", 0x400000},
     {"Drummoral 55", 0x400000},
 };
+// The fan-made Relief Column is its mayor's version of the column; the
+// carried column of that name (Ixenvale 45) is no character's.
+const QSet<QString> kCharacterApartFromNamesake = {"Tavrelline 16"};
 // Records outside the follower rule: followers without a follower group,
 // and a commander that is also a follower.
 const QSet<QString> kFollowerExceptions = {"Ixenvale 14", "Ixenvale 27", "Ixenvale 35"};
@@ -455,7 +481,8 @@ const CastRow kCastRows[] = {
 // Records that bear a character's name without being a version of that
 // character: a spirit, unique by itself.
 const QSet<QString> kNamedWithoutTheBit = {"Ixenvale 7"};
-const QSet<QString> kVersionsUnderOtherNames = {"Pellaric 3", "Pellaric 36", "Tolvaran 3", "Tolvaran 29", "Tolvaran 56"};
+const QSet<QString> kVersionsUnderOtherNames = {"Pellaric 3", "Pellaric 36", "Tolvaran 3", "Tolvaran 29", "Tolvaran 56",
+                                                "Tavrelline 16"};   // the column its mayor leads in person
 
 // Character bits whose carriers across the sets are fixed: every carrier in
 // the first five sets, or (not exact) carriers that must be among them.
@@ -580,12 +607,15 @@ void TestCatalogueData::facts()
         if (m->UniqueIdentifier == 1)
             v.check(nameCount[m->Name] == 1, m, "unique by itself, yet its name occurs more than once");
         if (const TMiniatureData* first = byName.value(m->Name)) {
-            const bool same = first->UniqueIdentifier == m->UniqueIdentifier && first->FactionID == m->FactionID
+            // The fan-made collection's versions keep only the character.
+            const bool fanMade = first->SetID == 0x10000 || m->SetID == 0x10000;
+            const bool same = (first->UniqueIdentifier == m->UniqueIdentifier || kCharacterApartFromNamesake.contains(where(m)))
+                && (fanMade || (first->FactionID == m->FactionID
                 && first->Base == m->Base && first->PlayCost == m->PlayCost && first->HitPoints == m->HitPoints
                 && first->Defense == m->Defense && first->Attack == m->Attack && first->Damage == m->Damage
                 && first->ForcePoints == m->ForcePoints && first->AbilitiesMask1 == m->AbilitiesMask1
                 && first->AbilitiesMask2 == m->AbilitiesMask2 && first->AbilitiesMask3 == m->AbilitiesMask3
-                && first->CEEligibility == m->CEEligibility && first->CELeadership == m->CELeadership;
+                && first->CEEligibility == m->CEEligibility && first->CELeadership == m->CELeadership));
             v.check(same, m, "shares its name with " + where(first) + " but not its values");
         } else {
             byName.insert(m->Name, m);
@@ -634,8 +664,9 @@ void TestCatalogueData::facts()
         v.check(!m->FlavorText.contains('<'), m, "flavour text holds markup");
         v.check(m->FlavorText.size() <= 135, m, "flavour text longer than one line");
         v.check(m->Description.startsWith("<FONT SIZE=5><B>Description</B></FONT><BR>"), m, "Description heading");
-        v.check(m->SquadSuggestions.startsWith("<FONT SIZE=5><B>Squad Suggestions</B></FONT><BR>"), m,
-                "Squad Suggestions heading");
+        v.check(m->SquadSuggestions.startsWith("<FONT SIZE=5><B>Squad Suggestions</B></FONT><BR>")
+                    || (where(m) == "Tavrelline 18" && m->SquadSuggestions.isEmpty()),
+                m, "Squad Suggestions heading");
         v.check(m->CommanderEffect.startsWith("<FONT SIZE=5><B>Commander Effect</B></FONT><BR>"), m,
                 "Commander Effect heading");
         v.check(!m->SpecialAbilities.contains("Resource Error"), m, "a card text is missing");
@@ -769,6 +800,8 @@ void TestCatalogueData::facts()
     // The facts of each set.
     int index = 0;
     for (const SetFacts& s : expectedSets()) {
+        if (s.optional && (index >= list.Count() || list[index]->Set != s.set))
+            continue;
         QMap<int, const TMiniatureData*> rec;
         for (int n = 1; n <= s.records; ++n, ++index) {
             const TMiniatureData* m = list[index];
@@ -821,7 +854,9 @@ void TestCatalogueData::facts()
             if (s.droidsByNumber)
                 v.check(hasBit(m->AbilitiesMask1, 5) == bool(s.droids.count(n)), m, "droid");
             const auto r = s.reinforcements.find(n);
-            v.check(m->ReinforcementsAvailable == (r == s.reinforcements.end() ? 0 : r->second), m, "reinforcements");
+            // -1: some points, the set fixes not how many.
+            const int points = r == s.reinforcements.end() ? 0 : r->second;
+            v.check(points < 0 ? m->ReinforcementsAvailable > 0 : m->ReinforcementsAvailable == points, m, "reinforcements");
             const auto u = s.unique.find(n);
             uniques += m->UniqueIdentifier != 0;
             byItself += m->UniqueIdentifier == 1;

@@ -615,7 +615,9 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
             out.insert("SpecialAbilities", idArray);
         if (commander)
             out.insert("CommanderEffect", "<FONT SIZE=5><B>Commander Effect</B></FONT><BR>" + cmd.value("en").toString());
-        out.insert("SquadSuggestions", "<FONT SIZE=5><B>Squad Suggestions</B></FONT><BR>" + r.value("suggestions").toString());
+        // A record without suggestions keeps the empty text.
+        if (r.contains("suggestions"))
+            out.insert("SquadSuggestions", "<FONT SIZE=5><B>Squad Suggestions</B></FONT><BR>" + r.value("suggestions").toString());
         out.insert("Description", "<FONT SIZE=5><B>Description</B></FONT><BR>" + r.value("description").toString());
         out.insert("MiniIDForm", r.value("miniId").toString(defaultForm));
         records.append(out);

@@ -1,6 +1,8 @@
 #include "mainwin/mainform.h"
 
 #include "catalogue/CatalogueStore.h"
+#include "custom/CustomBuilderLauncher.h"
+#include "custom/CustomBuilderRules.h"
 #include "ui/CardStyle.h"
 #include "ui/MiniatureRows.h"
 #include "model/MiniatureList.h"
@@ -821,7 +823,23 @@ void TForm1::LaunchSquadBuilder()
     RunSquadBuilder(this, Store(), [this] { return IsInventoryEmpty(); }, m_ExcludeTavrelline, geometry());
     update();
 }
-void TForm1::LaunchCustomBuilder() {}
+
+void TForm1::LaunchCustomBuilder()
+{
+    RunCustomBuilder(this, m_ExePath, [this] { LoadMiniatureData(); });
+}
+
+void TForm1::SaveCustomMiniature(TMiniatureData* record)
+{
+    if (record)
+        SaveCustomMiniatureRecord(this, *record, [this] { LoadMiniatureData(); });
+}
+
+void TForm1::DeriveKeywordFlags(TMiniatureData* record)
+{
+    if (record)
+        ::DeriveKeywordFlags(*record);
+}
 
 // The records of the two selected rows, in list order: identifiers may be
 // shared, the rows' own records never are.

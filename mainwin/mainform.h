@@ -158,6 +158,9 @@ public Q_SLOTS:
     void ImportDataClick();
     void ClearInventoryMMItemClick();
     void Exit();
+    // The custom builder's save and eligibility derivation (custom/).
+    void SaveCustomMiniature(TMiniatureData* record);
+    void DeriveKeywordFlags(TMiniatureData* record);
 public:
     void ClearInventory();
 public Q_SLOTS:

@@ -166,6 +166,18 @@ QStringList CustomMiniatureNames(const QString& directory)
     }
 }
 
+bool ReadCustomMiniatureNames(const QString& directory, QStringList* names)
+{
+    try {
+        const qv::IniFile ini(CustomMiniatureFilePath(directory));
+        if (names)
+            *names = ini.sections();
+        return !ini.readFailed();
+    } catch (...) {
+        return false;
+    }
+}
+
 void LoadCustomMiniatures(TLocalizedTextSource* form, const QString& machineName,
                           const QString& programDirectory, bool excludeCustoms,
                           TMiniatureList* list)
@@ -181,7 +193,8 @@ void ReadCustomMiniatureFile(TLocalizedTextSource* /*form*/, const QString& /*ma
     if (!list)
         return;
     try {
-        const qv::IniFile ini(CustomMiniatureFilePath(programDirectory));
+        qv::IniFile ini(CustomMiniatureFilePath(programDirectory));
+        ini.setValueLengthLimit(0);
         for (const QString& section : sectionNames(ini)) {
             auto record = std::make_unique<TMiniatureData>();
             // The records are read from the file whose sections were listed.
@@ -200,7 +213,8 @@ bool ReadCustomMiniature(TMiniatureData* record, const QString& sectionName)
     if (!record)
         return false;
     try {
-        const qv::IniFile ini(CustomMiniatureFilePath(record->ApplicationDirectory));
+        qv::IniFile ini(CustomMiniatureFilePath(record->ApplicationDirectory));
+        ini.setValueLengthLimit(0);
         return readCustomSection(ini, record, sectionName);
     } catch (...) {
         return false;

@@ -31,13 +31,18 @@ QString CustomMiniatureFilePath(const QString& directory);
 // Unlike the readers it lists every section, so that a name check sees them
 // all.
 QStringList CustomMiniatureNames(const QString& directory);
+// The same names, false when the file exists but cannot be read (the names
+// are then unknown, and nothing may be written over the file).
+bool ReadCustomMiniatureNames(const QString& directory, QStringList* names);
 
 // Runs ReadCustomMiniatureFile unless there is no list or excludeCustoms.
 void LoadCustomMiniatures(TLocalizedTextSource* form, const QString& machineName,
                           const QString& programDirectory, bool excludeCustoms,
                           TMiniatureList* list);
 // Reads every section of the custom-miniature file in programDirectory, in
-// file order, into new records appended to the list.
+// file order, into new records appended to the list. Texts are read whole,
+// however long: the builder's card texts may exceed the 2047 characters other
+// INI values are cut to.
 void ReadCustomMiniatureFile(TLocalizedTextSource* form, const QString& machineName,
                              const QString& programDirectory, TMiniatureList* list);
 // Fills the record from the section of the custom-miniature file in the

@@ -173,10 +173,11 @@ QString decodeFile(const QByteArray& bytes)
 }
 
 // The key under which a section name is indexed: names that compare equal
-// without regard to case share it.
+// without regard to case share it. Section names are read without their
+// outer blanks, so a name asked for with blanks means the same section.
 QString foldedName(const QString& name)
 {
-    return name.toCaseFolded();
+    return trimBlanks(name).toCaseFolded();
 }
 
 } // namespace
@@ -203,6 +204,8 @@ struct IniFile::Impl {
     mutable qsizetype lastIndex = -1;
     QString newline = QStringLiteral("\n");
     bool dirty = false;
+    bool readFailed = false;
+    int maxValueLength = kMaxValueLength;
     QString error;
 
     void load();
@@ -221,8 +224,10 @@ void IniFile::Impl::load()
     sections.append(leading);
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        readFailed = QFileInfo::exists(path);
         return;
+    }
     const QByteArray bytes = file.readAll();
     if (bytes.contains("\r\n"))
         newline = QStringLiteral("\r\n");
@@ -336,7 +341,8 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 {
     const Line* line = d->findLine(section, key);
     const QString value = line ? line->value() : def;
-    return value.size() > kMaxValueLength ? value.left(kMaxValueLength) : value;
+    const int limit = d->maxValueLength;
+    return limit > 0 && value.size() > limit ? value.left(limit) : value;
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
@@ -422,9 +428,10 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 {
     Section* s = d->findSection(section);
     if (!s) {
+        // Written as it will be read back: without outer blanks.
         Section added;
-        added.name = section;
-        added.header = QLatin1Char('[') + section + QLatin1Char(']');
+        added.name = trimBlanks(section);
+        added.header = QLatin1Char('[') + added.name + QLatin1Char(']');
         d->sections.append(added);
         d->index.insert(foldedName(section), d->sections.size() - 1);
         s = &d->sections.last();
@@ -487,9 +494,24 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     }
 }
 
+bool IniFile::readFailed() const
+{
+    return d->readFailed;
+}
+
+void IniFile::setValueLengthLimit(int limit)
+{
+    d->maxValueLength = limit;
+}
+
 bool IniFile::updateFile()
 {
     d->error.clear();
+    if (d->readFailed) {
+        // Replacing a file that could not be read would lose all it holds.
+        d->error = QStringLiteral("The file could not be read.");
+        return false;
+    }
     if (!d->dirty)
         return true;
     QString text;

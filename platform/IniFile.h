@@ -42,7 +42,15 @@ public:
     void eraseSection(const QString& section);
     void deleteKey(const QString& section, const QString& key);
 
-    // Writes the file atomically; false (and the file untouched) on failure.
+    // True when the file exists but could not be read: it then reads as
+    // empty, and updateFile() refuses to replace it.
+    bool readFailed() const;
+    // Values longer than this are cut when read (2047, as the profile
+    // functions did); 0 reads every value whole.
+    void setValueLengthLimit(int limit);
+
+    // Writes the file atomically; false (and the file untouched) on failure,
+    // also when the file could not be read.
     bool updateFile();
     QString lastError() const;
 

@@ -44,7 +44,7 @@ private Q_SLOTS:
     void setDataWithoutSetDataSection();
     void writeAndReadBack();
     void writeOverwritesKeyByKey();
-    void longTextsAreCut();
+    void longTextsReadBackWhole();
     void failedWriteLeavesNothing();
     void customNames();
     void sectionNamesBuffer();
@@ -362,7 +362,7 @@ void TestCustomFiles::writeOverwritesKeyByKey()
     QCOMPARE(CustomMiniatureNames(dir), (QStringList{"Earlier", "Rebel"}));
 }
 
-void TestCustomFiles::longTextsAreCut()
+void TestCustomFiles::longTextsReadBackWhole()
 {
     const QString dir = m_work + "/long";
     QDir(dir).removeRecursively();
@@ -377,7 +377,8 @@ void TestCustomFiles::longTextsAreCut()
     read.ApplicationDirectory = dir + "/";
     QVERIFY(ReadCustomMiniature(&read, "Verbose"));
     QCOMPARE(read.Description, record.Description);
-    QCOMPARE(read.SpecialAbilities, record.SpecialAbilities.left(2047));
+    // The builder's card texts may be long; the custom file keeps them whole.
+    QCOMPARE(read.SpecialAbilities, record.SpecialAbilities);
 }
 
 void TestCustomFiles::failedWriteLeavesNothing()

@@ -18,6 +18,8 @@
 #include <QMap>
 #include <QSet>
 #include <QStringList>
+#include "model/CommanderGroups.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -275,56 +277,37 @@ const QMap<QString, int>& factionBits()
     return bits;
 }
 
-// The commander-effect groups a record belongs to, from its traits, faction,
-// name and card text, by the same rules the custom builder applies.
-uint64_t deriveGroups(const Glossary& g, const Cast& cast, const Masks& m, int faction, uint64_t uid,
-                      int damage, const QString& name, const QString& englishText)
+// The commander-effect groups a record belongs to: the one rule the custom
+// builder applies as well.
+uint64_t deriveGroups(const Masks& m, int faction, uint64_t uid, int damage, const QString& name,
+                      const QString& englishText)
 {
-    auto grp = [&](const char* n) { return g.groups.value(n); };
-    auto has1 = [&](int bit) { return (m.w[1] >> bit) & 1; };
-    auto has2 = [&](int bit) { return (m.w[2] >> bit) & 1; };
-    const bool commander = m.has(g.roles["Commander Effect"]);
-    uint64_t ce = 0;
-    if (has1(5))
-        ce |= grp("DroidAllies") | (commander ? 0 : grp("DroidFollowers"));
-    else if (has1(18))
-        ce |= grp("SavageAllies") | (commander ? 0 : grp("SavageFollowers"));
-    else
-        ce |= grp("Allies") | (commander ? 0 : grp("Followers"));
-    if (uid == 0)
-        ce |= grp("NonUnique");
-    const struct { int word, bit; const char* group; } byAbility[] = {
-        {1, 27, "Garrakins"}, {1, 29, "StealthUsers"}, {1, 14, "Snipers"}, {1, 9, "Gorvantis"},
-        {2, 50, "Troopers"}, {2, 56, "Olviks"}, {1, 21, "MobileAttackers"}, {2, 22, "Mercenaries"},
-        {1, 15, "Kessarion"}, {2, 57, "Pilots"}};
-    for (const auto& a : byAbility)
-        if ((a.word == 1 ? has1(a.bit) : has2(a.bit)))
-            ce |= grp(a.group);
-    ce |= has1(8) ? grp("ForceUsers") : grp("NonForceUsers");
-    if (faction == 512)
-        ce |= grp("Vorkellans");
-    if (faction == 64)
-        ce |= grp("Sarnethi");
-    if (faction == 256 && has2(50))
-        ce |= grp("MorrakTroopers");
-    if (faction == 1 && has2(50))
-        ce |= grp("OrrinthTroopers");
-    for (auto it = cast.nameKeywords.begin(); it != cast.nameKeywords.end(); ++it)
-        if (name.contains(it.value()))
-            ce |= grp(qPrintable(it.key()));
-    if (name.contains("Commando") && faction == 1)
-        ce |= grp("OrrinthCommandos");
-    if (name.contains("Commando") && faction == 4)
-        ce |= grp("VeskaranCommandos");
-    if (name.contains("Warrior"))
-        ce |= grp("Warriors");
-    if (name.contains("Soldier"))
-        ce |= grp("Soldiers");
-    if (has1(3) && damage == 10)
-        ce |= grp("MeleeDamage10");
-    if (englishText.contains("Grenades 10"))
-        ce |= grp("Grenadiers");
-    return ce;
+    CommanderGroupInput in;
+    in.Mask1 = m.w[1];
+    in.Mask2 = m.w[2];
+    in.FactionID = faction;
+    in.UniqueIdentifier = static_cast<int64_t>(uid);
+    in.Damage = damage;
+    in.Name = name;
+    in.SpecialAbilities = englishText;
+    return DeriveCommanderGroups(in);
+}
+
+// The glossary names the groups, and the cast the keywords taken from
+// catalogue names, for the data; both must mean what the rule means.
+void checkGroupsAgree(const Glossary& g, const Cast& cast)
+{
+    for (const CEGroupName& group : CEGroupNames())
+        if (g.groups.contains(QString::fromLatin1(group.Name))
+            && g.groups.value(QString::fromLatin1(group.Name)) != group.Bit)
+            fail(QStringLiteral("glossary: group %1 is not bit %2").arg(group.Name, hex(group.Bit)));
+    for (auto it = cast.nameKeywords.begin(); it != cast.nameKeywords.end(); ++it) {
+        bool found = false;
+        for (const CENameKeyword& k : CENameKeywords())
+            found = found || (it.value() == QLatin1String(k.Keyword) && g.groups.value(it.key()) == k.Group);
+        if (!found)
+            fail(QStringLiteral("cast: the keyword %1 of %2 is not the rule's").arg(it.value(), it.key()));
+    }
 }
 
 uint64_t groupList(const Glossary& g, const QJsonValue& v, const QString& what)
@@ -529,7 +512,7 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
             text[l] = t;
         }
 
-        uint64_t ce = deriveGroups(g, cast, m, factionBit, uid, r.value("dmg").toInt(), name, text[0]);
+        uint64_t ce = deriveGroups(m, factionBit, uid, r.value("dmg").toInt(), name, text[0]);
         const QJsonObject ceEdit = r.value("ce").toObject();
         if (ceEdit.contains("set"))
             ce = groupList(g, ceEdit.value("set"), what);   // groups no rule gives
@@ -659,6 +642,7 @@ int main(int argc, char** argv)
         fail("usage: cardgen --glossary FILE --cast FILE --out DIR SET.json...");
     const Glossary glossary = readGlossary(glossaryPath);
     const Cast cast = readCast(castPath);
+    checkGroupsAgree(glossary, cast);
     for (const QString& set : sets)
         buildSet(glossary, cast, set, outDir);
     return 0;

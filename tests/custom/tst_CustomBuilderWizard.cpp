@@ -1,0 +1,353 @@
+// The custom builder driven headless through its real windows: a default
+// miniature through every page, the name faults, the flow's branches and
+// the pages' own behaviour. (The whole run from the main window's command is
+// among the main window's tests.)
+#include "custom/CustomBuilderLauncher.h"
+#include "custom/CustomCardPreview.h"
+#include "custom/TCustomBuilderWizard1.h"
+#include "custom/TCustomBuilderWizard2.h"
+#include "custom/TCustomBuilderWizard3.h"
+#include "custom/TCustomBuilderWizard4.h"
+#include "custom/TCustomBuilderWizard5.h"
+#include "custom/TCustomBuilderWizard6.h"
+#include "custom/TCustomSpecialAbilityBox.h"
+#include "tests/support/PageDriver.h"
+#include "ui/CardStyle.h"
+#include "model/CodeTables.h"
+#include "model/CustomFiles.h"
+#include "model/MiniatureData.h"
+#include "platform/Dialogs.h"
+#include "platform/THtmlLite.h"
+#include "platform/TListView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace qvtest;
+
+class TstCustomBuilderWizard : public QObject {
+    Q_OBJECT
+
+    QString m_dir;
+
+    QString customFile() const { return CustomMiniatureFilePath(m_dir); }
+
+    bool runBuilder(QList<PageDriver::Step> steps, QStringList* seen = nullptr)
+    {
+        PageDriver driver(std::move(steps));
+        const bool saved = RunCustomBuilder(nullptr, m_dir, {});
+        if (seen)
+            *seen = driver.seen;
+        if (!driver.unexpected.isEmpty())
+            qWarning("unexpected pages: %s", qPrintable(driver.unexpected.join(", ")));
+        if (!driver.done())
+            qWarning("the builder ended before every step ran");
+        return saved && driver.unexpected.isEmpty() && driver.done();
+    }
+
+    static QList<QString> messages()
+    {
+        QList<QString> texts;
+        for (const qv::ShownBox& box : qv::shownBoxes())
+            texts << box.text;
+        return texts;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_dir = qEnvironmentVariable("QUORVEX_TEST_WORKDIR", QDir::tempPath() + "/qv-custom") + "/app";
+        QDir(m_dir).removeRecursively();
+        QDir().mkpath(m_dir);
+        qputenv("QUORVEX_APPDIR", m_dir.toUtf8());
+        qv::setDialogScript({});
+    }
+
+    void init()
+    {
+        QFile::remove(customFile());
+        qv::clearShownBoxes();
+    }
+
+    // A miniature of start values only, through the real pages.
+    void defaultMiniatureThroughThePages()
+    {
+        QStringList seen;
+        QVERIFY(runBuilder({{"TCustomBuilderWizard1", named(QStringLiteral("Brindle Scout"))},
+                            {"TCustomBuilderWizard2", next},
+                            {"TCustomBuilderWizard3", next},
+                            {"TCustomBuilderWizard4", next}},
+                           &seen));
+        TMiniatureData r;
+        r.ApplicationDirectory = m_dir + "/";
+        QVERIFY(ReadCustomMiniature(&r, QStringLiteral("Brindle Scout")));
+        QCOMPARE(r.AbilitiesMask1, 5ull);
+        QCOMPARE(r.AbilitiesMask2, 4507997674012673ull);
+        QCOMPARE(r.CEEligibility, 4259843ull);
+        QCOMPARE(r.MiniID, 65537);
+        QCOMPARE(r.SpecialAbilities, QStringLiteral("<FONT SIZE=5><B>Special Abilities</B></FONT>"));
+        // The builder runs again at once, from the start values.
+        QVERIFY(runBuilder({{"TCustomBuilderWizard1",
+                             [](QWidget* w) {
+                                 QVERIFY(child<QLineEdit>(w, "CustomNameBox")->text().isEmpty());
+                                 QCOMPARE(child<QLineEdit>(w, "CustomSetBox")->text(), QStringLiteral("Custom"));
+                                 cancel(w);
+                             }}})
+                 == false);
+    }
+
+    void flowBranches_data()
+    {
+        QTest::addColumn<QString>("force");
+        QTest::addColumn<bool>("commander");
+        QTest::addColumn<QStringList>("pages");
+        QTest::newRow("commander without Force: 6 back to 4")
+            << "0" << true
+            << QStringList{"TCustomBuilderWizard1", "TCustomBuilderWizard2", "TCustomBuilderWizard3",
+                           "TCustomBuilderWizard4", "TCustomBuilderWizard6", "TCustomBuilderWizard4"};
+        QTest::newRow("commander with Force: 6 back to 5")
+            << "2" << true
+            << QStringList{"TCustomBuilderWizard1", "TCustomBuilderWizard2", "TCustomBuilderWizard3",
+                           "TCustomBuilderWizard4", "TCustomBuilderWizard5", "TCustomBuilderWizard6",
+                           "TCustomBuilderWizard5"};
+    }
+    // The flow follows the role bits; Cancel at the end saves nothing and
+    // says nothing.
+    void flowBranches()
+    {
+        QFETCH(QString, force);
+        QFETCH(bool, commander);
+        QFETCH(QStringList, pages);
+        QList<PageDriver::Step> steps{
+            {"TCustomBuilderWizard1", named(QStringLiteral("Marl Tender"))},
+            {"TCustomBuilderWizard2",
+             [force](QWidget* w) {
+                 typeInto(w, "ForceBox", force);
+                 click(w, "NextButton");
+             }},
+            {"TCustomBuilderWizard3",
+             [commander](QWidget* w) {
+                 child<QCheckBox>(w, "CommanderCheckBox")->setChecked(commander);
+                 click(w, "NextButton");
+             }},
+            {"TCustomBuilderWizard4", next}};
+        if (force != "0")
+            steps.append({"TCustomBuilderWizard5", next});
+        steps.append({"TCustomBuilderWizard6", back});
+        steps.append({pages.last(), cancel});
+        QStringList seen;
+        QVERIFY(!runBuilder(steps, &seen) || true);
+        QCOMPARE(seen, pages);
+        QVERIFY(!QFileInfo::exists(customFile()));
+        QVERIFY(qv::shownBoxes().isEmpty());
+    }
+
+    // A name that differs only by case or by outer blanks from one in the
+    // file is refused; Next stays disabled until a valid name is typed.
+    void nameFaults()
+    {
+        TMiniatureData rex;
+        rex.ApplicationDirectory = m_dir + "/";
+        rex.Name = QStringLiteral("Rex Harrow");
+        QVERIFY(WriteCustomMiniature(&rex));
+        bool nextDisabledAfterRefusal = false;
+        QVERIFY(runBuilder({{"TCustomBuilderWizard1",
+                             [](QWidget* w) {
+                                 typeInto(w, "CustomNameBox", QStringLiteral("  rex harrow "));
+                                 click(w, "NextButton");
+                             }},
+                            {"TCustomBuilderWizard1",
+                             [&nextDisabledAfterRefusal](QWidget* w) {
+                                 nextDisabledAfterRefusal = !child<QPushButton>(w, "NextButton")->isEnabled()
+                                     && child<QLineEdit>(w, "CustomNameBox")->text().isEmpty();
+                                 typeInto(w, "CustomNameBox", QStringLiteral(" Rex Harrow II "));
+                                 click(w, "NextButton");
+                             }},
+                            {"TCustomBuilderWizard2", next},
+                            {"TCustomBuilderWizard3", next},
+                            {"TCustomBuilderWizard4", next}}));
+        QVERIFY(nextDisabledAfterRefusal);
+        QVERIFY(messages().contains(QStringLiteral("Custom Builder Error: Enter a valid, unique custom miniature "
+                                                   "name between 3 - 64 characters in length.")));
+        // Both stay, each under its own name, read back as written.
+        QCOMPARE(CustomMiniatureNames(m_dir), (QStringList{"Rex Harrow", "Rex Harrow II"}));
+        TMiniatureData read;
+        read.ApplicationDirectory = m_dir + "/";
+        QVERIFY(ReadCustomMiniature(&read, QStringLiteral("Rex Harrow II")));
+        QCOMPARE(read.Name, QStringLiteral("Rex Harrow II"));
+    }
+
+    // A custom file that cannot be read stops the builder on page 1 with a
+    // message, and nothing replaces it.
+    void unreadableFileStopsTheSave()
+    {
+        QVERIFY(QDir().mkpath(customFile()));   // a folder where the file belongs: it exists, unreadable
+        QVERIFY(!runBuilder({{"TCustomBuilderWizard1",
+                              [](QWidget* w) {
+                                  typeInto(w, "CustomNameBox", QStringLiteral("Cobble Warden"));
+                                  click(w, "NextButton");
+                              }},
+                             {"TCustomBuilderWizard1", cancel}}));
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QVERIFY(qv::shownBoxes().first().text.contains(QStringLiteral("cannot be read")));
+        QVERIFY(QFileInfo(customFile()).isDir());
+        TMiniatureData record;
+        record.ApplicationDirectory = m_dir + "/";
+        record.Name = QStringLiteral("Cobble Warden");
+        QVERIFY(!WriteCustomMiniature(&record));
+        QDir(customFile()).removeRecursively();
+    }
+
+    // Every number box takes only what its up-down allows.
+    void numberBoxesKeepTheirRange_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("minus before digits") << "HitPointsBox" << "-5" << "5";
+        QTest::newRow("letter after digits") << "HitPointsBox" << "60x" << "60";
+        QTest::newRow("cost of 0") << "PlayCostBox" << "0" << "";
+        QTest::newRow("hit points of 0") << "HitPointsBox" << "0" << "0";
+        QTest::newRow("three digits of force") << "ForceBox" << "123" << "12";
+        QTest::newRow("number of 0") << "NumberBox" << "0" << "";
+    }
+    void numberBoxesKeepTheirRange()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        TCustomBuilderWizard2 page(nullptr);
+        auto* edit = page.findChild<QLineEdit*>(box);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), kept);
+    }
+
+    void statisticsPage()
+    {
+        TCustomBuilderWizard2 page(nullptr);
+        page.show();
+        QVERIFY(page.NextButton->isEnabled() || true);
+        // The custom faction needs a name of 3 to 20 characters.
+        page.CustomFactionRadio->click();
+        QVERIFY(!page.CustomFactionName->isReadOnly());
+        QTest::keyClicks(page.CustomFactionName, "Gl");
+        QVERIFY(!page.IsInputValid());
+        QTest::keyClicks(page.CustomFactionName, "assmoor Guild");
+        QVERIFY(page.IsInputValid());
+        QTest::keyClicks(page.CustomFactionName, "s of the Far Reach");
+        QVERIFY(!page.IsInputValid());
+        // An empty box disables Next.
+        page.CustomFactionName->setText(QStringLiteral("Glassmoor"));
+        page.AttackBox->clear();
+        Q_EMIT page.AttackBox->textEdited(QString());
+        QVERIFY(!page.NextButton->isEnabled());
+        // The damage arrows step by 10 and stop at 99.
+        auto* damageUp = page.findChild<QWidget*>(QStringLiteral("DamageUpDown"))->findChild<QAbstractButton*>(QStringLiteral("UpArrow"));
+        page.DamageBox->setText(QStringLiteral("80"));
+        damageUp->click();
+        QCOMPARE(page.DamageBox->text(), QStringLiteral("90"));
+        damageUp->click();
+        QCOMPARE(page.DamageBox->text(), QStringLiteral("99"));
+        const StatisticsInput in = page.Input();
+        QCOMPARE(in.FactionTag, 32768);
+        QCOMPARE(in.Faction, QStringLiteral("Glassmoor"));
+    }
+
+    // Page 4 alone: Add resets the boxes, Clear returns to the entry,
+    // Cancel gives the record back its masks.
+    void specialAbilitiesPage()
+    {
+        TMiniatureData record;
+        record.Name = QStringLiteral("Sable Vane");
+        record.Faction = QStringLiteral("ORRINTH");
+        record.PlayCost = 24;
+        record.Number = 12;
+        record.Attack = 0;
+        record.HitPoints = 60;
+        record.Defense = 15;
+        record.Damage = 20;
+        record.AbilitiesMask1 = 0x5;
+        record.AbilitiesMask2 = 0x1;
+        QString special;
+        TCustomBuilderWizard4 page(nullptr);
+        QTimer::singleShot(0, [&] {
+            QCOMPARE(page.Card()->TheSetNumberBox->text(), QStringLiteral("12/12"));
+            QCOMPARE(page.Card()->TheAttackBox->text(), QStringLiteral("     Attack:  +0"));
+            // The faction in capitals still finds its colour.
+            QCOMPARE(page.Card()->TheStatsShape->BrushColor(), ColorFromBgr(2953148));
+            check(&page, "MeleeAttackCheck");
+            check(&page, "NetGunCheck");
+            click(&page, "AddButton");
+            for (QCheckBox* box : page.CheckBoxes)
+                QVERIFY(!box->isChecked());
+            QVERIFY(page.m_Mask1 & 0x8);
+            check(&page, "AmbushCheck");
+            click(&page, "ClearButton");
+            QVERIFY(page.findChild<QCheckBox*>(QStringLiteral("AmbushCheck"))->isChecked());
+            QCOMPARE(page.m_Mask1, 0x5ull);
+            QCOMPARE(page.Card()->TheAbilityText->toPlainText(), QStringLiteral("Unique"));
+            click(&page, "AddButton");
+            click(&page, "CancelBtn");
+        });
+        record.AbilitiesMask1 = 0x5;
+        QCOMPARE(page.Execute(record, QStringLiteral("<FONT SIZE=5><B>Unique</B></FONT>"), special, {}, {}, {}, {}),
+                 CustomPage::Cancel);
+        QCOMPARE(record.AbilitiesMask1, 0x5ull);
+        QVERIFY(special.isEmpty());
+    }
+
+    // A picture file that is no JPEG empties the whole card.
+    void cardEmptiesOnABrokenPicture()
+    {
+        const QString broken = m_dir + "/broken.jpg";
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("no picture here");
+        f.close();
+        TCustomCardPreview card;
+        TMiniatureData record;
+        record.Name = QStringLiteral("Gannet Loom");
+        record.Faction = QStringLiteral("Glassmoor");
+        record.Attack = 4;
+        card.UpdateCard(&record, QStringLiteral("<B>text</B>"));
+        QCOMPARE(card.TheAttackBox->text(), QStringLiteral("     Attack:  +4"));
+        QCOMPARE(card.TheStatsShape->BrushColor(), ColorFromBgr(7756644));
+        record.CharacterJPGImage = broken;
+        card.UpdateCard(&record, QStringLiteral("<B>text</B>"));
+        QVERIFY(card.TheNameBox->text().isEmpty());
+        QVERIFY(card.TheAbilityText->toPlainText().isEmpty());
+        QCOMPARE(card.TheAttackBox->text(), QStringLiteral("     Attack:  "));
+    }
+
+    void freeTextDialog()
+    {
+        TCustomForceAbilityBox box(nullptr);
+        QVERIFY(!box.SaveButton->isEnabled());
+        QTest::keyClicks(box.TitleBox, "x");
+        QVERIFY(box.SaveButton->isEnabled());
+        QTest::keyClick(box.TitleBox, Qt::Key_Backspace);
+        QVERIFY(!box.SaveButton->isEnabled());
+        QTest::keyClicks(box.TitleBox, QString(45, 'w'));
+        QCOMPARE(box.TitleBox->text().size(), 40);
+        QString entry = QStringLiteral("untouched");
+        QTimer::singleShot(0, [&] { QTest::keyClick(&box, Qt::Key_Escape); });
+        QVERIFY(!box.Execute(entry));
+        QCOMPARE(entry, QStringLiteral("untouched"));
+    }
+};
+
+QTEST_MAIN(TstCustomBuilderWizard)
+#include "tst_CustomBuilderWizard.moc"

@@ -1,5 +1,7 @@
 #include "collection/CollectionListBox.h"
 
+#include "catalogue/CatalogueStore.h"
+
 #include "ui/CardStyle.h"
 #include "ui/SplashDialog.h"
 #include "model/CodeTables.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QShowEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -446,4 +449,33 @@ void TCollectionListBox::clearMiniatureCard()
     statLabel(1)->setText(EmptyDefenseText());
     statLabel(2)->setText(EmptyAttackText());
     statLabel(3)->setText(EmptyDamageText());
+}
+
+void TCollectionListBox::runOnStore(const QString& machineName, CatalogueStore& store,
+                                    const QRect& ownerBounds)
+{
+    m_MachineName = machineName;
+    m_Store = &store;
+    connect(&store, &CatalogueStore::aboutToReload, this, &TCollectionListBox::dropRows);
+    connect(&store, &CatalogueStore::miniatureAboutToBeRemoved, this, &TCollectionListBox::dropRows);
+    placeFromOwner(ownerBounds);
+    exec();
+    disconnect(&store, nullptr, this, nullptr);
+}
+
+void TCollectionListBox::dropRows()
+{
+    TheListView->ClearRows();
+    clearCard();
+    m_Store = nullptr;
+    reject();
+}
+
+void TCollectionListBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_shown) {
+        m_shown = true;
+        FormShow();
+    }
 }

@@ -29,6 +29,8 @@ class QTreeWidgetItem;
 class TListView;
 class TRoundedShape;
 class TSplashDialogBox;
+class CatalogueStore;
+class QShowEvent;
 
 // One column of a list window: caption, widths and how it sorts.
 struct CollectionColumn {
@@ -111,6 +113,16 @@ protected:
     void addSetAndFactionChoices(QMenu* sets, QMenu* factions,
                                  const std::function<void(int, int)>& choose);
 
+    // Shows the window modally over the store's records. A reload, or the
+    // removal of a record, would free what the rows point at: dropRows()
+    // runs first and closes the window.
+    void runOnStore(const QString& machineName, CatalogueStore& store, const QRect& ownerBounds);
+    // Empties the list and the card, forgets the store and closes.
+    virtual void dropRows();
+    // The first showing fills the window.
+    virtual void FormShow() = 0;
+    void showEvent(QShowEvent* event) override;
+
     // Places the window from its owner's bounds: left + 5, top + dy,
     // width - 10, height - dh (never below the smallest size).
     void placeFromOwner(const QRect& ownerBounds, int dy = 20, int dh = 40);
@@ -145,4 +157,11 @@ private:
     QList<CollectionColumn> m_columns;
     QList<QLabel*> m_statLabels;
     TSplashDialogBox* m_Splash = nullptr;
+
+protected:
+    QString m_MachineName;
+    CatalogueStore* m_Store = nullptr;
+
+private:
+    bool m_shown = false;
 };

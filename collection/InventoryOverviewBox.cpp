@@ -144,33 +144,15 @@ TInventoryOverviewBox::~TInventoryOverviewBox()
 
 void TInventoryOverviewBox::Execute(const QString& machineName, CatalogueStore& store, const QRect& ownerBounds)
 {
-    m_MachineName = machineName;
-    m_Store = &store;
     m_OwnershipFilter = OwnershipFilter::All;
     m_SetMask = -1;
-    connect(&store, &CatalogueStore::aboutToReload, this, &TInventoryOverviewBox::dropRows);
-    connect(&store, &CatalogueStore::miniatureAboutToBeRemoved, this, &TInventoryOverviewBox::dropRows);
-    placeFromOwner(ownerBounds);
-    exec();
-    disconnect(&store, nullptr, this, nullptr);
+    runOnStore(machineName, store, ownerBounds);
 }
 
 void TInventoryOverviewBox::dropRows()
 {
-    TheListView->ClearRows();
     TheSeries->clear();
-    ClearCard();
-    m_Store = nullptr;
-    reject();
-}
-
-void TInventoryOverviewBox::showEvent(QShowEvent* event)
-{
-    TCollectionListBox::showEvent(event);
-    if (!event->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    TCollectionListBox::dropRows();
 }
 
 void TInventoryOverviewBox::fillAll()

@@ -41,7 +41,7 @@ public:
     bool WriteInventoryReport(const QString& fileName);
     bool WriteInventoryCsvReport(const QString& fileName);
 
-    void FormShow();
+    void FormShow() override;
     void TheListViewChange(QTreeWidgetItem* item);
     void OnShowMissingOnlyClick();
     void OnShowHaveOnlyClick();
@@ -65,19 +65,14 @@ public:
 
 protected:
     void clearCard() override { ClearCard(); }
-    void showEvent(QShowEvent* event) override;
+    void dropRows() override;
 
 private:
     void chooseSetAndFaction(int setMask, int factionMask);
     void chooseOwnership(int filter, QAction* item);
     void fillAll();
-    void dropRows();
     void applyAngle();
-
-    QString m_MachineName;
-    CatalogueStore* m_Store = nullptr;
     int m_OwnershipFilter = OwnershipFilter::All;
     int m_SetMask = -1;
     int m_Angle = 0;
-    bool m_shown = false;
 };

@@ -133,31 +133,8 @@ TMercaviaBox::TMercaviaBox(QWidget* owner)
 
 void TMercaviaBox::Execute(const QString& machineName, CatalogueStore& store, const QRect& ownerBounds)
 {
-    m_MachineName = machineName;
-    m_Store = &store;
     // A reload frees every record the rows point at: leave before it does.
-    connect(&store, &CatalogueStore::aboutToReload, this, &TMercaviaBox::dropRows);
-    connect(&store, &CatalogueStore::miniatureAboutToBeRemoved, this, &TMercaviaBox::dropRows);
-    placeFromOwner(ownerBounds);
-    exec();
-    disconnect(&store, nullptr, this, nullptr);
-}
-
-void TMercaviaBox::dropRows()
-{
-    TheListView->ClearRows();
-    ClearCard();
-    m_Store = nullptr;
-    reject();
-}
-
-void TMercaviaBox::showEvent(QShowEvent* event)
-{
-    TCollectionListBox::showEvent(event);
-    if (!event->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    runOnStore(machineName, store, ownerBounds);
 }
 
 void TMercaviaBox::FormShow()

@@ -39,7 +39,7 @@ public:
     // could not be written (the player has been told).
     bool WriteMercaviaReport(const QString& fileName);
 
-    void FormShow();
+    void FormShow() override;
     void TheListViewChange(QTreeWidgetItem* item);
     void InitializeTheListViewPopup();
     void ModifyTradeData();
@@ -68,15 +68,9 @@ public:
 
 protected:
     void clearCard() override { ClearCard(); }
-    void showEvent(QShowEvent* event) override;
 
 private:
     void setViewMode(int mode);
     void chooseSetAndFaction(int setMask, int factionMask);
-    void dropRows();
-
-    QString m_MachineName;
-    CatalogueStore* m_Store = nullptr;
     int m_ViewMode = 2;
-    bool m_shown = false;
 };

@@ -245,30 +245,8 @@ TVoidclashBox::TVoidclashBox(QWidget* owner)
 void TVoidclashBox::Execute(const QString& machineName, CatalogueStore& store, const QRect& ownerBounds,
                             bool excludePromos)
 {
-    m_MachineName = machineName;
-    m_Store = &store;
     m_ExcludePromos = excludePromos;
-    connect(&store, &CatalogueStore::aboutToReload, this, &TVoidclashBox::dropRows);
-    placeFromOwner(ownerBounds);
-    exec();
-    disconnect(&store, nullptr, this, nullptr);
-}
-
-void TVoidclashBox::dropRows()
-{
-    TheListView->ClearRows();
-    ClearCard();
-    m_Store = nullptr;
-    reject();
-}
-
-void TVoidclashBox::showEvent(QShowEvent* event)
-{
-    TCollectionListBox::showEvent(event);
-    if (!event->spontaneous() && !m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    runOnStore(machineName, store, ownerBounds);
 }
 
 void TVoidclashBox::FormShow()

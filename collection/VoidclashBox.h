@@ -33,7 +33,7 @@ public:
     // file could not be written (the player has been told).
     bool WriteVoidclashReport(const QString& fileName);
 
-    void FormShow();
+    void FormShow() override;
     void OnPelloranClick();
     void OnGravundeClick();
     void OnAllFactionsClick();
@@ -72,16 +72,10 @@ public:
 
 protected:
     void clearCard() override { ClearCard(); }
-    void showEvent(QShowEvent* event) override;
 
 private:
     void changeOwnedCount(int delta);
-    void dropRows();
-
-    QString m_MachineName;
-    CatalogueStore* m_Store = nullptr;
     bool m_ExcludePromos = true;
-    bool m_shown = false;
 };
 
 // The ship card that the starship window and the ship comparison share: the

@@ -321,8 +321,10 @@ void TestMercavia::screenshot()
     CatalogueStore store;
     const char* names[] = {"Colm Averly", "Hesk Marrow", "Ilda Fenn", "Pell Brisk", "Saro Quill", "Temm Ashgrove"};
     int n = 0;
-    for (const char* name : names)
-        addMini(store.Miniatures(), "Alpha", ++n, QString::fromLatin1(name), 1 << (n % 4), 0, n % 3);
+    for (const char* name : names) {
+        ++n;
+        addMini(store.Miniatures(), "Alpha", n, QString::fromLatin1(name), 1 << (n % 4), 0, n % 3);
+    }
     withTradeList(store, [](TMercaviaBox& box) {
         QDir().mkpath("/tmp/shots");
         box.grab().save("/tmp/shots/TMercaviaBox.png");

@@ -1,4 +1,4 @@
-#include "custom/TCustomBuilderWizard1.h"
+#include "custom/CustomBuilderWizard1.h"
 
 #include "ui/CardStyle.h"
 #include "model/CodeTables.h"

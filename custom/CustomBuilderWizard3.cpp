@@ -1,4 +1,4 @@
-#include "custom/TCustomBuilderWizard3.h"
+#include "custom/CustomBuilderWizard3.h"
 
 #include "model/CodeTables.h"
 #include "model/MiniatureData.h"

@@ -1,4 +1,4 @@
-#include "custom/TUpDown.h"
+#include "custom/UpDown.h"
 
 #include <QLineEdit>
 #include <QToolButton>

@@ -1,6 +1,6 @@
-#include "custom/TCustomBuilderWizard2.h"
+#include "custom/CustomBuilderWizard2.h"
 
-#include "custom/TUpDown.h"
+#include "custom/UpDown.h"
 #include "ui/CardStyle.h"
 #include "model/CodeTables.h"
 #include "model/MiniatureData.h"

@@ -1,4 +1,4 @@
-#include "custom/TCustomSpecialAbilityBox.h"
+#include "custom/CustomSpecialAbilityBox.h"
 
 #include "custom/CustomBuilderRules.h"
 

@@ -1,8 +1,8 @@
-#include "custom/TCustomBuilderWizard4.h"
+#include "custom/CustomBuilderWizard4.h"
 
 #include "custom/CheckBoxSheets.h"
 #include "custom/CustomBuilderTables.h"
-#include "custom/TCustomSpecialAbilityBox.h"
+#include "custom/CustomSpecialAbilityBox.h"
 #include "model/MiniatureData.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "custom/TCustomBuilderWizard6.h"
+#include "custom/CustomBuilderWizard6.h"
 
 #include "custom/CustomBuilderTables.h"
 #include "model/MiniatureData.h"

@@ -2,7 +2,7 @@
 
 #include "custom/CheckBoxSheets.h"
 #include "custom/CustomBuilderTables.h"
-#include "custom/CustomSpecialAbilityBox.h"
+#include "custom/CustomFreeTextBoxes.h"
 #include "model/MiniatureData.h"
 
 #include <QCheckBox>

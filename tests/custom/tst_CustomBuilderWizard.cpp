@@ -10,7 +10,7 @@
 #include "custom/CustomBuilderWizard4.h"
 #include "custom/CustomBuilderWizard5.h"
 #include "custom/CustomBuilderWizard6.h"
-#include "custom/CustomSpecialAbilityBox.h"
+#include "custom/CustomFreeTextBoxes.h"
 #include "tests/support/PageDriver.h"
 #include "ui/CardStyle.h"
 #include "model/CodeTables.h"

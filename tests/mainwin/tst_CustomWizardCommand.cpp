@@ -2,7 +2,7 @@
 // Force powers, a free-text ability and a commander effect, saved, listed at
 // once after the reload, and read back from the custom file equal to the
 // listed record.
-#include "custom/CustomSpecialAbilityBox.h"
+#include "custom/CustomFreeTextBoxes.h"
 #include "mainwin/mainform.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"

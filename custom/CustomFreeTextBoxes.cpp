@@ -1,4 +1,4 @@
-#include "custom/CustomSpecialAbilityBox.h"
+#include "custom/CustomFreeTextBoxes.h"
 
 #include "custom/CustomBuilderRules.h"
 

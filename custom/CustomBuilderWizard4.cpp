@@ -29,7 +29,7 @@ QLabel* instructionLine(QWidget* parent, int n, const QString& text)
 } // namespace
 
 TCustomBuilderWizard4::TCustomBuilderWizard4(QWidget* owner)
-    : TCustomCardPage(owner, "TCustomBuilderWizard4")
+    : TCustomSheetPage(owner, "TCustomBuilderWizard4")
 {
     auto* panel = new QWidget(this);
     auto* left = new QVBoxLayout(panel);
@@ -77,87 +77,23 @@ TCustomBuilderWizard4::TCustomBuilderWizard4(QWidget* owner)
     CancelBtn = makeCancelButton();
     buildFrame(panel, {BackButton, NextButton, CancelBtn});
 
-    connect(AddButton, &QPushButton::clicked, this, &TCustomBuilderWizard4::AddButtonClick);
-    connect(ClearButton, &QPushButton::clicked, this, &TCustomBuilderWizard4::ClearButtonClick);
-    connect(CustomButton, &QPushButton::clicked, this, &TCustomBuilderWizard4::CustomButtonClick);
-    connect(NextButton, &QPushButton::clicked, this, &TCustomBuilderWizard4::NextButtonClick);
-    connect(BackButton, &QPushButton::clicked, this, &TCustomBuilderWizard4::BackButtonClick);
-    disconnect(CancelBtn, nullptr, this, nullptr);
-    connect(CancelBtn, &QPushButton::clicked, this, &TCustomBuilderWizard4::CancelBtnClick);
+    connectButtons();
 }
 
 int TCustomBuilderWizard4::Execute(TMiniatureData& record, const QString& uniqueness, QString& specialAbilities,
                                    const QString& forceHeading, const QString& forcePowers,
                                    const QString& commanderHeading, const QString& commanderEffect)
 {
-    m_Miniature = &record;
-    m_AbilitiesOut = &specialAbilities;
-    m_Fragments = {uniqueness, specialAbilities, forceHeading, forcePowers, commanderHeading, commanderEffect};
-    m_SavedMask1 = m_Mask1 = record.AbilitiesMask1;
-    m_SavedMask2 = m_Mask2 = record.AbilitiesMask2;
-    return runModal();
+    return run(record, {uniqueness, specialAbilities, forceHeading, forcePowers, commanderHeading, commanderEffect}, specialAbilities);
 }
 
-void TCustomBuilderWizard4::AddButtonClick()
+void TCustomBuilderWizard4::addChecked(const QList<int>& indices)
 {
-    AddSpecialAbilities(CheckedIndices(CheckBoxes), m_Fragments.SpecialAbilities, m_Mask1, m_Mask2);
-    UpdateCard();
-    ResetCheckBoxes();
+    AddSpecialAbilities(indices, m_Fragments.SpecialAbilities, m_Mask1, m_Mask2);
 }
 
-void TCustomBuilderWizard4::ClearButtonClick()
-{
-    m_Mask1 = m_SavedMask1;
-    m_Mask2 = m_SavedMask2;
-    if (m_AbilitiesOut)
-        m_Fragments.SpecialAbilities = *m_AbilitiesOut;
-    UpdateCard();
-}
-
-void TCustomBuilderWizard4::CustomButtonClick()
+bool TCustomBuilderWizard4::askCustomEntry(QString& entry)
 {
     TCustomSpecialAbilityBox box(this);
-    QString entry;
-    if (box.Execute(entry)) {
-        m_Fragments.SpecialAbilities += entry;
-        UpdateCard();
-    }
-}
-
-void TCustomBuilderWizard4::store()
-{
-    if (m_AbilitiesOut)
-        *m_AbilitiesOut = m_Fragments.SpecialAbilities;
-    if (m_Miniature) {
-        m_Miniature->AbilitiesMask1 = m_Mask1;
-        m_Miniature->AbilitiesMask2 = m_Mask2;
-    }
-}
-
-void TCustomBuilderWizard4::NextButtonClick()
-{
-    store();
-    leaveWith(CustomPage::Next);
-}
-
-void TCustomBuilderWizard4::BackButtonClick()
-{
-    store();
-    leaveWith(CustomPage::Back);
-}
-
-void TCustomBuilderWizard4::CancelBtnClick()
-{
-    if (m_Miniature) {
-        m_Miniature->AbilitiesMask1 = m_SavedMask1;
-        m_Miniature->AbilitiesMask2 = m_SavedMask2;
-    }
-    m_Result = CustomPage::Cancel;
-    reject();
-}
-
-void TCustomBuilderWizard4::ResetCheckBoxes()
-{
-    for (QCheckBox* box : CheckBoxes)
-        box->setChecked(false);
+    return box.Execute(entry);
 }

@@ -29,7 +29,7 @@ QLabel* instructionLine(QWidget* parent, int n, const QString& text)
 } // namespace
 
 TCustomBuilderWizard5::TCustomBuilderWizard5(QWidget* owner)
-    : TCustomCardPage(owner, "TCustomBuilderWizard5")
+    : TCustomSheetPage(owner, "TCustomBuilderWizard5")
 {
     auto* panel = new QWidget(this);
     auto* left = new QVBoxLayout(panel);
@@ -77,87 +77,23 @@ TCustomBuilderWizard5::TCustomBuilderWizard5(QWidget* owner)
     CancelBtn = makeCancelButton();
     buildFrame(panel, {BackButton, NextButton, CancelBtn});
 
-    connect(AddButton, &QPushButton::clicked, this, &TCustomBuilderWizard5::AddButtonClick);
-    connect(ClearButton, &QPushButton::clicked, this, &TCustomBuilderWizard5::ClearButtonClick);
-    connect(CustomButton, &QPushButton::clicked, this, &TCustomBuilderWizard5::CustomButtonClick);
-    connect(NextButton, &QPushButton::clicked, this, &TCustomBuilderWizard5::NextButtonClick);
-    connect(BackButton, &QPushButton::clicked, this, &TCustomBuilderWizard5::BackButtonClick);
-    disconnect(CancelBtn, nullptr, this, nullptr);
-    connect(CancelBtn, &QPushButton::clicked, this, &TCustomBuilderWizard5::CancelBtnClick);
+    connectButtons();
 }
 
 int TCustomBuilderWizard5::Execute(TMiniatureData& record, const QString& uniqueness, const QString& specialAbilities,
                                    const QString& forceHeading, QString& forcePowers,
                                    const QString& commanderHeading, const QString& commanderEffect)
 {
-    m_Miniature = &record;
-    m_PowersOut = &forcePowers;
-    m_Fragments = {uniqueness, specialAbilities, forceHeading, forcePowers, commanderHeading, commanderEffect};
-    m_SavedMask1 = m_Mask1 = record.AbilitiesMask1;
-    m_SavedMask2 = m_Mask2 = record.AbilitiesMask2;
-    return runModal();
+    return run(record, {uniqueness, specialAbilities, forceHeading, forcePowers, commanderHeading, commanderEffect}, forcePowers);
 }
 
-void TCustomBuilderWizard5::AddButtonClick()
+void TCustomBuilderWizard5::addChecked(const QList<int>& indices)
 {
-    AddForcePowers(CheckedIndices(CheckBoxes), m_Fragments.ForcePowers, m_Mask1, m_Mask2);
-    UpdateCard();
-    ResetCheckBoxes();
+    AddForcePowers(indices, m_Fragments.ForcePowers, m_Mask1, m_Mask2);
 }
 
-void TCustomBuilderWizard5::ClearButtonClick()
-{
-    m_Mask1 = m_SavedMask1;
-    m_Mask2 = m_SavedMask2;
-    if (m_PowersOut)
-        m_Fragments.ForcePowers = *m_PowersOut;
-    UpdateCard();
-}
-
-void TCustomBuilderWizard5::CustomButtonClick()
+bool TCustomBuilderWizard5::askCustomEntry(QString& entry)
 {
     TCustomForceAbilityBox box(this);
-    QString entry;
-    if (box.Execute(entry)) {
-        m_Fragments.ForcePowers += entry;
-        UpdateCard();
-    }
-}
-
-void TCustomBuilderWizard5::store()
-{
-    if (m_PowersOut)
-        *m_PowersOut = m_Fragments.ForcePowers;
-    if (m_Miniature) {
-        m_Miniature->AbilitiesMask1 = m_Mask1;
-        m_Miniature->AbilitiesMask2 = m_Mask2;
-    }
-}
-
-void TCustomBuilderWizard5::NextButtonClick()
-{
-    store();
-    leaveWith(CustomPage::Next);
-}
-
-void TCustomBuilderWizard5::BackButtonClick()
-{
-    store();
-    leaveWith(CustomPage::Back);
-}
-
-void TCustomBuilderWizard5::CancelBtnClick()
-{
-    if (m_Miniature) {
-        m_Miniature->AbilitiesMask1 = m_SavedMask1;
-        m_Miniature->AbilitiesMask2 = m_SavedMask2;
-    }
-    m_Result = CustomPage::Cancel;
-    reject();
-}
-
-void TCustomBuilderWizard5::ResetCheckBoxes()
-{
-    for (QCheckBox* box : CheckBoxes)
-        box->setChecked(false);
+    return box.Execute(entry);
 }

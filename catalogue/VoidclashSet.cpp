@@ -107,7 +107,7 @@ const ShipRow kVoidclash[] = {
     {38, "Vornhelm Ravager",       2, 4, 0,  92, 170, "3",   2, 1,  80, 16, 14, 13, "Slag Cannon/12/60;Chain Mortars/10/40", "jammer,plating"},
     // Gravunde, class 3
     {39, "Ashgrip Marauder",       3, 2, 0,  46,  90, "1",   kNoPointDefense, 0, 40, 15, 14, 13, "Rivet Driver/10/40", "boarding,prow"},
-    {40, "Coldiron Reaver",        3, 4, 1,  57,  90, "2",   kNoPointDefense, 0, 50, 16, 15, 13, "Rivet Driver/11/40;Scatter Guns/8/20", "unique,plating,grapple"},
+    {40, "Coldiron Plunderer",     3, 4, 1,  57,  90, "2",   kNoPointDefense, 0, 50, 16, 15, 13, "Rivet Driver/11/40;Scatter Guns/8/20", "unique,plating,grapple"},
     {41, "Gritmaw",                3, 4, 1,  55,  80, "1-4", kNoPointDefense, 0, 40, 15, 15, 14, "Slag Cannon/11/50", "unique,prow,boarding"},
     {42, "Knellshard Hunter",      3, 4, 1,  56,  80, "2",   kNoPointDefense, 0, 40, 16, 15, 13, "Rivet Driver/11/40;Hook Torpedo/9/50/one volley per battle", "unique,sensors,jammer"},
     {43, "Rustcoil Prowler",       3, 2, 0,  50,  90, "1",   2,               0, 40, 15, 14, 14, "Rivet Driver/10/40;Scatter Guns/8/20", "veil,mines"},

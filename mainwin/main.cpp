@@ -15,7 +15,10 @@ int main(int argc, char** argv)
     qv::SingleInstance instance(QStringLiteral("TApplication.Quorvex"), qv::applicationTitle());
     if (instance.activateRunningInstance())
         return 0;
-    instance.listen();
+    // Two copies started at the same moment: the one that lost the socket
+    // hands over to the one that won it.
+    if (!instance.listen() && instance.activateRunningInstance())
+        return 0;
 
     try {
         QApplication::setApplicationDisplayName(QString());

@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 #include <QWidget>
 
 namespace qv {
@@ -22,6 +23,45 @@ QString runtimeDirectory()
     QDir().mkpath(dir);
     return dir;
 }
+
+// Lives on the listening thread: answers every request at once, whatever the
+// main thread is doing, and passes the request on to it.
+class Listener : public QObject {
+    Q_OBJECT
+public:
+    bool listen(const QString& name)
+    {
+        delete m_server;
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        if (!m_server->listen(name))
+            return false;
+        connect(m_server, &QLocalServer::newConnection, this, &Listener::onNewConnection);
+        return true;
+    }
+
+Q_SIGNALS:
+    void requested();
+
+private:
+    void onNewConnection()
+    {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                while (socket->canReadLine()) {
+                    if (socket->readLine() == kActivate) {
+                        socket->write(kAnswer);
+                        socket->flush();
+                        Q_EMIT requested();
+                    }
+                }
+            });
+        }
+    }
+
+    QLocalServer* m_server = nullptr;
+};
 } // namespace
 
 QString SingleInstance::nameFor(const QString& applicationClass, const QString& title)
@@ -54,8 +94,11 @@ SingleInstance::SingleInstance(const QString& applicationClass, const QString& t
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    if (m_thread) {
+        // The listener and its server are deleted on their own thread.
+        m_thread->quit();
+        m_thread->wait();
+    }
 }
 
 bool SingleInstance::activateRunningInstance(int timeoutMs)
@@ -78,42 +121,36 @@ bool SingleInstance::activateRunningInstance(int timeoutMs)
 
 bool SingleInstance::listen()
 {
-    if (m_server)
+    if (m_thread)
         return true;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_serverName)) {
-        // Only a socket file that nobody answers on is stale.
-        if (activateRunningInstance(500)) {
-            delete m_server;
-            m_server = nullptr;
-            return false;
-        }
-        QLocalServer::removeServer(m_serverName);
-        if (!m_server->listen(m_serverName)) {
-            delete m_server;
-            m_server = nullptr;
-            return false;
-        }
-    }
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
-    return true;
-}
+    auto* thread = new QThread(this);
+    auto* listener = new Listener;
+    listener->moveToThread(thread);
+    connect(thread, &QThread::finished, listener, &QObject::deleteLater);
+    // Queued to this object's thread: the window is raised by the main thread.
+    connect(listener, &Listener::requested, this, &SingleInstance::activationRequested, Qt::QueuedConnection);
+    thread->start();
 
-void SingleInstance::onNewConnection()
-{
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                if (socket->readLine() == kActivate) {
-                    socket->write(kAnswer);
-                    socket->flush();
-                    Q_EMIT activationRequested();
-                }
-            }
-        });
+    const auto listenThere = [listener, this] {
+        bool ok = false;
+        QMetaObject::invokeMethod(
+            listener, [&ok, listener, this] { ok = listener->listen(m_serverName); }, Qt::BlockingQueuedConnection);
+        return ok;
+    };
+    bool ok = listenThere();
+    // Only a socket file that nobody answers on is stale.
+    if (!ok && !activateRunningInstance(500)) {
+        QLocalServer::removeServer(m_serverName);
+        ok = listenThere();
     }
+    if (!ok) {
+        thread->quit();
+        thread->wait();
+        delete thread;
+        return false;
+    }
+    m_thread = thread;
+    return true;
 }
 
 void bringToFront(QWidget* mainWindow)
@@ -132,3 +169,5 @@ void bringToFront(QWidget* mainWindow)
 }
 
 } // namespace qv
+
+#include "SingleInstance.moc"

@@ -4,10 +4,15 @@
 // to come to the front and ends. The socket's name comes from the
 // application's class and title, or from $QUORVEX_INSTANCE_NAME when set
 // (tests give each test its own, so parallel tests never meet).
+//
+// The socket is served on a thread of its own: the main thread is busy for a
+// while at start (the catalogue loads before the first event loop runs), and
+// a later copy started meanwhile must still get its answer, or it would take
+// the socket over and run as a second copy.
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QThread;
 class QWidget;
 
 namespace qv {
@@ -23,9 +28,10 @@ public:
     QString serverName() const { return m_serverName; }
 
     // Asks a running copy to come to the front; true when one answered.
-    bool activateRunningInstance(int timeoutMs = 2000);
-    // Starts listening; false when the socket cannot be made. A socket left
-    // behind by a copy that ended abnormally is removed first.
+    bool activateRunningInstance(int timeoutMs = 5000);
+    // Starts listening; false when the socket cannot be made or another copy
+    // answers on it. A socket left behind by a copy that ended abnormally is
+    // removed first.
     bool listen();
 
     static QString nameFor(const QString& applicationClass, const QString& title);
@@ -35,10 +41,8 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
-    void onNewConnection();
-
     QString m_serverName;
-    QLocalServer* m_server = nullptr;
+    QThread* m_thread = nullptr;
 };
 
 // Brings the application's active modal window, or else the given main

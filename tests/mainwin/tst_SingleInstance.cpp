@@ -12,9 +12,12 @@
 namespace {
 
 // The copy this test starts: "second" when another copy answered, else
-// "listening", then "activated" once asked to come to the front.
+// "listening", then "activated" once asked to come to the front. With
+// --busy it keeps its main thread busy for a while after it starts to
+// listen, as the program does while the catalogue loads.
 int runCopy(int argc, char** argv)
 {
+    const bool busy = argc > 2 && qstrcmp(argv[2], "--busy") == 0;
     QApplication app(argc, argv);
     qv::SingleInstance instance(QStringLiteral("TApplication.Test"), QStringLiteral("Title"));
     if (instance.activateRunningInstance()) {
@@ -32,6 +35,8 @@ int runCopy(int argc, char** argv)
     });
     std::printf("listening\n");
     std::fflush(stdout);
+    if (busy)
+        QThread::sleep(6);
     QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
     return app.exec();
 }
@@ -57,10 +62,10 @@ class TstSingleInstance : public QObject {
 
     QString m_self;
 
-    void startCopy(QProcess& p)
+    void startCopy(QProcess& p, const QStringList& extra = {})
     {
         p.setProgram(m_self);
-        p.setArguments({QStringLiteral("--copy")});
+        p.setArguments(QStringList{QStringLiteral("--copy")} + extra);
         p.start();
         QVERIFY(p.waitForStarted());
     }
@@ -84,6 +89,25 @@ private Q_SLOTS:
         QCOMPARE(second.readAll().trimmed(), QByteArray("second"));
 
         QVERIFY(waitForLine(first, "activated"));
+        QVERIFY(first.waitForFinished(10000));
+    }
+
+    // A copy still busy starting up answers at once; the later copy must not
+    // give up, take the socket over and run beside it.
+    void busyCopyStillAnswers()
+    {
+        QProcess first;
+        startCopy(first, {QStringLiteral("--busy")});
+        QVERIFY(waitForLine(first, "listening"));
+
+        QProcess second;
+        startCopy(second);
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.readAll().trimmed(), QByteArray("second"));
+        QCOMPARE(second.exitCode(), 3);
+
+        // The request reaches the first copy once its main thread is free.
+        QVERIFY(waitForLine(first, "activated", 20000));
         QVERIFY(first.waitForFinished(10000));
     }
 

@@ -55,7 +55,7 @@ struct SetValues {
     QList<RecordValues> records;
 };
 
-SetValues decode(const QJsonObject& data)
+SetValues decodeSet(const QJsonObject& data)
 {
     SetValues out;
     out.set = data.value(QLatin1String("Set")).toString();
@@ -114,12 +114,25 @@ SetValues decode(const QJsonObject& data)
     return out;
 }
 
+// A data file holds one set, or several products in their load order.
+QList<SetValues> decode(const QJsonObject& data)
+{
+    QList<SetValues> out;
+    if (!data.contains(QLatin1String("Products"))) {
+        out.append(decodeSet(data));
+        return out;
+    }
+    for (const QJsonValue& product : data.value(QLatin1String("Products")).toArray())
+        out.append(decodeSet(product.toObject()));
+    return out;
+}
+
 // The data files are built into the program and never change while it runs:
 // each is decoded once, and every later load (a reload, a change of
 // language) builds its records from the decoded values.
-const SetValues* setValues(const QString& dataResource)
+const QList<SetValues>* setValues(const QString& dataResource)
 {
-    static std::map<QString, SetValues> decoded;
+    static std::map<QString, QList<SetValues>> decoded;
     const auto found = decoded.find(dataResource);
     if (found != decoded.end())
         return &found->second;
@@ -131,15 +144,12 @@ const SetValues* setValues(const QString& dataResource)
 
 } // namespace
 
-void LoadCatalogueRecords(const QString& dataResource, TLocalizedTextSource* form,
-                          const QString& machineName, TMiniatureList* list)
-{
-    if (!list)
-        return;
-    const SetValues* data = setValues(dataResource);
-    if (!data)
-        return;
+namespace {
 
+// Builds and appends the records of one set or product.
+void appendRecords(const SetValues* data, TLocalizedTextSource* form, const QString& machineName,
+                   TMiniatureList* list)
+{
     for (const RecordValues& rv : data->records) {
         const TMiniatureData& r = rv.v;
         std::unique_ptr<TMiniatureData> m(new (std::nothrow) TMiniatureData);
@@ -203,4 +213,19 @@ void LoadCatalogueRecords(const QString& dataResource, TLocalizedTextSource* for
 
         list->Add(std::move(m));
     }
+}
+
+} // namespace
+
+void LoadCatalogueRecords(const QString& dataResource, TLocalizedTextSource* form,
+                          const QString& machineName, TMiniatureList* list)
+{
+    if (!list)
+        return;
+    const QList<SetValues>* products = setValues(dataResource);
+    if (!products)
+        return;
+
+    for (const SetValues& product : *products)
+        appendRecords(&product, form, machineName, list);
 }

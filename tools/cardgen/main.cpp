@@ -6,7 +6,10 @@
 // the order and with the field values the loaders store, and the string tables
 // DIR/strings/catalogue_<set>_<lang>.json holding the card texts of its ids.
 // Masks are computed from the abilities a card lists, so a card's text and its
-// bits cannot disagree. Any fault in the data stops the build with a message.
+// bits cannot disagree. A file may hold several products (`products`), and a
+// record may repeat a record of any authored file (`repeat`): it is built from
+// that record's fields, text ids and picture, with its own fields over them.
+// Any fault in the data stops the build with a message.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -370,10 +373,134 @@ QStringList splitText(const QString& text, int pieces, const QString& what, cons
     return out;
 }
 
-void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QString& outDir)
+// Every authored record by its Set text and Number ("Calderune 5"), with
+// the product that holds it, so that a repeat can find its source in any file.
+struct Source {
+    QJsonObject record;
+    QJsonObject product;
+};
+using Sources = QHash<QString, Source>;
+
+// The products of an authored file: the file itself when it holds one set's
+// `records`, or each entry of its `products`.
+QList<QJsonObject> productsOf(const QJsonObject& src, const QString& path)
 {
-    const QJsonObject src = readObject(path);
-    const QString base = QFileInfo(path).completeBaseName();
+    if (src.contains("products") == src.contains("records"))
+        fail(path + ": a data file holds either records or products");
+    if (src.contains("records"))
+        return {src};
+    QList<QJsonObject> out;
+    for (const QJsonValue& v : src.value("products").toArray())
+        out.append(v.toObject());
+    if (out.isEmpty())
+        fail(path + ": no products");
+    return out;
+}
+
+QString pictureName(const QString& code, int n) { return QStringLiteral("%1_M%2_JPEG").arg(code).arg(n, 2, 10, QLatin1Char('0')); }
+
+QJsonObject mergedLabels(const QJsonObject& setLabels, const QJsonObject& recordLabels)
+{
+    QJsonObject out = setLabels;
+    for (auto lang = recordLabels.begin(); lang != recordLabels.end(); ++lang) {
+        QJsonObject own = out.value(lang.key()).toObject();
+        const QJsonObject over = lang.value().toObject();
+        for (auto it = over.begin(); it != over.end(); ++it)
+            own.insert(it.key(), it.value());
+        out.insert(lang.key(), own);
+    }
+    return out;
+}
+
+// The record as the build sees it. A repeat takes every authored field of its
+// source (itself resolved first, so a repeat may repeat a repeat), the source's
+// text ids (its strings stay the source's) and its picture, and then its own
+// fields over them: a field given beside `repeat` replaces the copied one,
+// `nameSuffix` is appended to the copied name, `masks` edits replace the
+// source's edits of the same word, and `literalText` keeps the source's
+// English text in the record.
+QJsonObject resolveRecord(const Sources& sources, const QJsonObject& r, const QString& what, int depth = 0)
+{
+    if (!r.contains("repeat"))
+        return r;
+    if (depth > 16)
+        fail(what + ": its repeats go round in a circle");
+    const QString key = r.value("repeat").toString();
+    const auto found = sources.constFind(key);
+    if (found == sources.constEnd())
+        fail(QStringLiteral("%1: repeats %2, which no authored file holds").arg(what, key));
+    const QJsonObject source = resolveRecord(sources, found->record, key, depth + 1);
+    const QJsonObject& product = found->product;
+    const int sourceNumber = found->record.value("n").toInt();
+
+    static const QStringList kNotCopied = {"n", "miniId", "repeat", "picture", "pictureShared", "textIds", "split",
+                                           "sharedText", "literalText", "labels", "nameSuffix"};
+    QJsonObject out;
+    for (auto f = source.begin(); f != source.end(); ++f)
+        if (!kNotCopied.contains(f.key()))
+            out.insert(f.key(), f.value());
+    if (source.value("literalText").toBool()) {
+        out.insert("literalText", true);
+    } else {
+        QJsonArray ids = source.value("textIds").toArray();
+        if (ids.isEmpty()) {
+            const QJsonObject rule = product.value("textIds").toObject();
+            ids.append(rule.value("first").toInt() + rule.value("step").toInt(1) * (sourceNumber - 1));
+        }
+        out.insert("textIds", ids);
+        out.insert("sharedText", true);
+    }
+    // The source's text as its own set words it.
+    out.insert("labels", mergedLabels(product.value("labels").toObject(), source.value("labels").toObject()));
+    out.insert("picture", source.contains("picture") ? source.value("picture").toString()
+                                                      : pictureName(product.value("pictureCode").toString(), sourceNumber));
+    out.insert("pictureShared", true);
+
+    for (auto f = r.begin(); f != r.end(); ++f) {
+        if (f.key() == "repeat" || f.key() == "nameSuffix" || f.key() == "pictureShared")
+            continue;
+        if (f.key() == "masks") {
+            QJsonObject masks = out.value("masks").toObject();
+            const QJsonObject own = f.value().toObject();
+            for (auto m = own.begin(); m != own.end(); ++m)
+                masks.insert(m.key(), m.value());
+            out.insert("masks", masks);
+        } else {
+            out.insert(f.key(), f.value());
+        }
+    }
+    if (r.contains("picture"))
+        out.remove("pictureShared");   // a picture of its own, drawn with this record
+    if (r.value("literalText").toBool()) {
+        out.remove("textIds");
+        out.remove("sharedText");
+    }
+    if (r.contains("nameSuffix"))
+        out.insert("name", out.value("name").toString() + r.value("nameSuffix").toString());
+    return out;
+}
+
+// A mask edit of a record: a hexadecimal value replaces the derived word,
+// `add` and `remove` set and clear bits of it.
+void editMask(uint64_t& word, const QJsonValue& edit, const QString& what)
+{
+    if (edit.isObject()) {
+        const QJsonObject o = edit.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (it.key() != "add" && it.key() != "remove")
+                fail(QStringLiteral("%1: a mask edit has add and remove, not %2").arg(what, it.key()));
+        if (o.contains("add"))
+            word |= parseHex(o.value("add"), what);
+        if (o.contains("remove"))
+            word &= ~parseHex(o.value("remove"), what);
+    } else {
+        word = parseHex(edit, what);
+    }
+}
+
+QJsonObject buildProduct(const Glossary& g, const Cast& cast, const Sources& sources, const QJsonObject& src,
+                         const QString& path, QJsonObject (&strings)[3])
+{
     const QString setName = src.value("set").toString();
     const QString code = src.value("pictureCode").toString();
     const int firstId = src.value("textIds").toObject().value("first").toInt();
@@ -383,15 +510,14 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
     if (setName.isEmpty() || code.isEmpty())
         fail(path + ": set and pictureCode are required");
 
-    QJsonObject strings[3];
     QJsonArray records;
     int expected = 1;
     for (const QJsonValue& rv : src.value("records").toArray()) {
-        const QJsonObject r = rv.toObject();
-        const int n = r.value("n").toInt();
+        const int n = rv.toObject().value("n").toInt();
         const QString what = QStringLiteral("%1 %2").arg(setName).arg(n);
         if (n != expected++)
             fail(what + ": records must come in Number order without gaps");
+        const QJsonObject r = resolveRecord(sources, rv.toObject(), what);
         const QString name = r.value("name").toString();
         if (name.isEmpty())
             fail(what + ": no name");
@@ -430,10 +556,12 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
         const QList<Listed> abilities = readListed(r.value("abilities").toArray(), what);
         const QList<Listed> powers = readListed(r.value("powers").toArray(), what);
         bool listsUnique = false;
+        const bool literal = r.value("literalText").toBool();
+        const bool shared = r.value("sharedText").toBool();
         for (const Listed& a : abilities) {
             if (!g.abilities.contains(a.key))
                 fail(what + ": unknown ability " + a.key);
-            if (spanish && !g.abilities[a.key].hasSpanish)
+            if (spanish && !shared && !literal && !g.abilities[a.key].hasSpanish)
                 fail(what + ": ability " + a.key + " has no Spanish wording, which this set needs");
             if (a.key == "unique")
                 listsUnique = true;
@@ -452,9 +580,6 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
         }
         if (m.w[3] != 0)
             m.w[3] |= 1;
-
-        const bool literal = r.value("literalText").toBool();
-        const bool shared = r.value("sharedText").toBool();
 
         // The card text in every language.
         QString text[3];
@@ -490,8 +615,9 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
             }
             if (commander) {
                 // Only a translated set needs its commander effects in Spanish,
-                // and a card kept as English text needs them in English only.
-                const bool englishOnly = (l == 2 && !spanish) || (l > 0 && literal);
+                // and a card kept as English text needs them in English only,
+                // as does a card whose strings another set holds.
+                const bool englishOnly = (l == 2 && !spanish) || (l > 0 && (literal || shared));
                 QString effect = cmd.value(kLanguages[l]).toString(englishOnly ? cmd.value("en").toString() : QString());
                 if (effect.isEmpty())
                     fail(what + ": commander effect missing in " + kLanguages[l]);
@@ -521,6 +647,18 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
         const uint64_t lead = commander ? groupList(g, cmd.value("lead"), what) : 0;
         if (commander && lead == 0)
             fail(what + ": a commander needs the groups it leads");
+        // Edits of the derived words, for a record that departs from the rules
+        // (or from the record it repeats) on purpose.
+        uint64_t ceEdited = ce, leadEdited = lead;
+        const QJsonObject maskEdits = r.value("masks").toObject();
+        for (auto it = maskEdits.begin(); it != maskEdits.end(); ++it) {
+            const QString key = it.key();
+            uint64_t* word = key == "m1" ? &m.w[1] : key == "m2" ? &m.w[2] : key == "m3" ? &m.w[3]
+                           : key == "ce" ? &ceEdited : key == "lead" ? &leadEdited : nullptr;
+            if (!word)
+                fail(QStringLiteral("%1: no mask named %2 (m1, m2, m3, ce, lead)").arg(what, key));
+            editMask(*word, it.value(), what + " mask " + key);
+        }
 
         // The text ids: the set's rule, or the record's own (a continuation,
         // or an id that another set's card already holds).
@@ -568,9 +706,9 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
         out.insert("AbilitiesMask2", hex(m.w[2]));
         if (m.w[3])
             out.insert("AbilitiesMask3", hex(m.w[3]));
-        out.insert("CEEligibility", hex(ce));
-        if (lead)
-            out.insert("CELeadership", hex(lead));
+        out.insert("CEEligibility", hex(ceEdited));
+        if (leadEdited)
+            out.insert("CELeadership", hex(leadEdited));
         out.insert("Type", rarity);
         if (baseSize != 2)
             out.insert("Base", baseSize);
@@ -583,7 +721,10 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
             out.insert("ForcePoints", force);
         if (r.value("reinforcements").toInt())
             out.insert("ReinforcementsAvailable", r.value("reinforcements").toInt());
-        out.insert("CharacterJPGImage", QStringLiteral("%1_M%2_JPEG").arg(code).arg(n, 2, 10, QLatin1Char('0')));
+        out.insert("CharacterJPGImage", r.contains("picture") ? r.value("picture").toString() : pictureName(code, n));
+        // The picture of a repeated record is drawn with that record.
+        if (r.value("pictureShared").toBool())
+            out.insert("SharedPicture", true);
         out.insert("FlavorText", r.value("flavor").toString());
         if (r.contains("animationFrames")) {
             const QJsonArray frames = r.value("animationFrames").toArray();
@@ -612,6 +753,30 @@ void buildSet(const Glossary& g, const Cast& cast, const QString& path, const QS
     data.insert("SetID", static_cast<qint64>(parseHex(src.value("setId"), path)));
     data.insert("PictureCode", code);
     data.insert("Records", records);
+    return data;
+}
+
+// One data file and its string tables per authored file; a file of several
+// products lists them under "Products" in their load order.
+void buildFile(const Glossary& g, const Cast& cast, const Sources& sources, const QString& path,
+               const QJsonObject& src, const QString& outDir)
+{
+    const QString base = QFileInfo(path).completeBaseName();
+    QJsonObject strings[3];
+    QJsonObject data;
+    if (src.contains("records")) {
+        data = buildProduct(g, cast, sources, src, path, strings);
+    } else {
+        QJsonArray products;
+        QSet<QString> names;
+        for (const QJsonObject& product : productsOf(src, path)) {
+            if (names.contains(product.value("set").toString()))
+                fail(path + ": two products named " + product.value("set").toString());
+            names.insert(product.value("set").toString());
+            products.append(buildProduct(g, cast, sources, product, path, strings));
+        }
+        data.insert("Products", products);
+    }
     writeObject(outDir + "/catalogue/" + base + ".json", data);
     for (int l = 0; l < 3; ++l) {
         QJsonObject table;
@@ -643,7 +808,23 @@ int main(int argc, char** argv)
     const Glossary glossary = readGlossary(glossaryPath);
     const Cast cast = readCast(castPath);
     checkGroupsAgree(glossary, cast);
-    for (const QString& set : sets)
-        buildSet(glossary, cast, set, outDir);
+    // Every file is read before any is built: a record may repeat one of a
+    // file that comes later in the list.
+    QList<QJsonObject> files;
+    Sources sources;
+    for (const QString& set : sets) {
+        files.append(readObject(set));
+        for (const QJsonObject& product : productsOf(files.last(), set)) {
+            for (const QJsonValue& v : product.value("records").toArray()) {
+                const QString key =
+                    QStringLiteral("%1 %2").arg(product.value("set").toString()).arg(v.toObject().value("n").toInt());
+                if (sources.contains(key))
+                    fail(set + ": " + key + " is authored twice");
+                sources.insert(key, {v.toObject(), product});
+            }
+        }
+    }
+    for (int i = 0; i < sets.size(); ++i)
+        buildFile(glossary, cast, sources, sets[i], files[i], outDir);
     return 0;
 }

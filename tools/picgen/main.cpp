@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QSet>
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
@@ -221,17 +222,31 @@ int main(int argc, char** argv)
     QTextStream qs(&qrc);
     qs << "<RCC>\n  <qresource prefix=\"/jpeg\">\n";
     const QString relDir = QFileInfo(qrcPath).absoluteDir().relativeFilePath(QDir(outDir).absolutePath());
+    // A file of several products lists each with its own picture code.
+    QList<QJsonObject> sets;
     for (const QString& input : inputs) {
         QFile f(input);
         if (!f.open(QIODevice::ReadOnly))
             fail("cannot read " + input);
-        const QJsonObject set = QJsonDocument::fromJson(f.readAll()).object();
+        const QJsonObject data = QJsonDocument::fromJson(f.readAll()).object();
+        if (!data.contains("Products"))
+            sets.append(data);
+        for (const QJsonValue& product : data.value("Products").toArray())
+            sets.append(product.toObject());
+    }
+    QSet<QString> drawn;
+    for (const QJsonObject& set : sets) {
         const QString code = set.value("PictureCode").toString();
         for (const QJsonValue& v : set.value("Records").toArray()) {
             const QJsonObject r = v.toObject();
             const QString picture = r.value("CharacterJPGImage").toString();
-            if (picture.isEmpty())
+            // A record that shows a repeated record's picture draws none: the
+            // record it repeats does.
+            if (picture.isEmpty() || r.value("SharedPicture").toBool())
                 continue;
+            if (drawn.contains(picture))
+                fail("two records draw the picture " + picture);
+            drawn.insert(picture);
             const FigureKind kind = kindOf(r);
             const QString name = r.value("Name").toString();
             const QString faction = r.value("Faction").toString();

@@ -400,11 +400,13 @@ const QSet<QString> kDroidsServingAsAllies = {"Urvessin 8", "Pellaric 40", "Tolv
 // Commander groups that a record carries, or lacks, against the trait that
 // gives them: record -> the groups that depart.
 const std::map<QString, uint64_t> kGroupExceptions = {
+    {"Calderune 39", 0x4000}, // a trooper outside the Troopers group, as its reprint Sethmire 35
     {"Sethmire 3", 0x40},     // a pilot outside the Pilots group
     {"Sethmire 18", 0x20},    // grenades on the card, outside the grenadiers
     {"Sethmire 20", 0x2},     // not unique, outside the Non Unique group
     {"Sethmire 23", 0x2},
     {"Sethmire 29", 0x2},     // unique, yet in the Non Unique group
+    {"Sethmire 35", 0x4000},  // a trooper outside the Troopers group
     {"Sethmire 55", 0x2},
     {"Ixenvale 28", 0x2},
     {"Ixenvale 31", 0x4000},  // troopers outside the Troopers group
@@ -427,9 +429,6 @@ const std::map<QString, uint64_t> kGroupExceptions = {
     {"Drummoral 52", 0x400000},
     {"Drummoral 55", 0x400000},
 };
-// The fan-made Relief Column is its mayor's version of the column; the
-// carried column of that name (Ixenvale 45) is no character's.
-const QSet<QString> kCharacterApartFromNamesake = {"Tavrelline 16"};
 // Records outside the follower rule: followers without a follower group,
 // and a commander that is also a follower.
 const QSet<QString> kFollowerExceptions = {"Ixenvale 14", "Ixenvale 27", "Ixenvale 35"};
@@ -481,8 +480,7 @@ const CastRow kCastRows[] = {
 // Records that bear a character's name without being a version of that
 // character: a spirit, unique by itself.
 const QSet<QString> kNamedWithoutTheBit = {"Ixenvale 7"};
-const QSet<QString> kVersionsUnderOtherNames = {"Pellaric 3", "Pellaric 36", "Tolvaran 3", "Tolvaran 29", "Tolvaran 56",
-                                                "Tavrelline 16"};   // the column its mayor leads in person
+const QSet<QString> kVersionsUnderOtherNames = {"Pellaric 3", "Pellaric 36", "Tolvaran 3", "Tolvaran 29", "Tolvaran 56"};
 
 // Character bits whose carriers across the sets are fixed: every carrier in
 // the first five sets, or (not exact) carriers that must be among them.
@@ -609,7 +607,7 @@ void TestCatalogueData::facts()
         if (const TMiniatureData* first = byName.value(m->Name)) {
             // The fan-made collection's versions keep only the character.
             const bool fanMade = first->SetID == 0x10000 || m->SetID == 0x10000;
-            const bool same = (first->UniqueIdentifier == m->UniqueIdentifier || kCharacterApartFromNamesake.contains(where(m)))
+            const bool same = first->UniqueIdentifier == m->UniqueIdentifier
                 && (fanMade || (first->FactionID == m->FactionID
                 && first->Base == m->Base && first->PlayCost == m->PlayCost && first->HitPoints == m->HitPoints
                 && first->Defense == m->Defense && first->Attack == m->Attack && first->Damage == m->Damage

@@ -120,6 +120,7 @@ struct Catalogue {
     TMediaList media;
     std::vector<const TMiniatureData*> later;    // the six sets' records, in list order
     QHash<QString, QList<int>> textIds;          // record -> the ids of its card text (none: a literal)
+    QHash<int, QList<const TMiniatureData*>> byTextId;   // id -> the records whose card takes it
     QHash<QString, int> nameCount;               // over the whole catalogue
     bool allSix = false;
     bool whole = false;
@@ -157,15 +158,16 @@ const Catalogue& catalogue()
         LoadCatalogue(options, marked, ships, media);
         static const QRegularExpression marker(QStringLiteral("\\[\\[(\\d+)\\]\\]"));
         static const QRegularExpression onlyMarkers(QStringLiteral("^(\\[\\[\\d+\\]\\])+$"));
-        for (int i = 0; i < marked.Count(); ++i) {
+        // The two loads build the same records in the same order.
+        for (int i = 0; i < marked.Count() && i < c->all.Count(); ++i) {
             const TMiniatureData* m = marked[i];
-            if (!isLaterSet(m))
-                continue;
             QList<int> ids;
             if (onlyMarkers.match(m->SpecialAbilities).hasMatch())
                 for (auto it = marker.globalMatch(m->SpecialAbilities); it.hasNext();)
                     ids.append(it.next().captured(1).toInt());
             c->textIds.insert(where(m), ids);
+            for (int id : ids)
+                c->byTextId[id].append(c->all[i]);
         }
         c->allSix = int(c->later.size()) == kAllLater;
         c->whole = c->allSix && c->all.Count() == kWholeCatalogue;
@@ -646,6 +648,7 @@ private Q_SLOTS:
     void rules();
     void counts();
     void languages();
+    void sharedCards();
 };
 
 const struct { const char* name; Rule rule; } kRules[] = {
@@ -862,6 +865,51 @@ void TestLaterSetRules::languages()
         }
         QVERIFY2(f.empty(), qPrintable(f.report()));
     }
+}
+
+// Cards of the first sets that later records take by id: each has the
+// number of entries its products fix, in every language it is written in,
+// and every record that takes one carries the ability words of the card's
+// own record.
+void TestLaterSetRules::sharedCards()
+{
+    const struct { int id; int entries; const char* owner; } cards[] = {
+        {2518, 1, "Calderune 18"}, {2533, 1, "Calderune 33"}, {2535, 1, "Calderune 35"}, {2536, 1, "Calderune 36"},
+        {2541, 1, "Calderune 41"}, {3110, 1, "Pellaric 28"},  {3186, 3, "Pellaric 47"},  {3682, 1, "Tolvaran 46"},
+        {4698, 1, "Wistraven 50"},
+    };
+    const Catalogue& c = catalogue();
+    QHash<QString, const TMiniatureData*> byKey;
+    for (int i = 0; i < c.all.Count(); ++i)
+        byKey.insert(where(c.all[i]), c.all[i]);
+    Faults f;
+    for (const auto& card : cards) {
+        const QString at = QStringLiteral("text %1").arg(card.id);
+        for (int offset : {0, 10000, 20000}) {
+            const QString text = qv::stringTableText(card.id + offset);
+            if (text.isEmpty() && offset == 20000)
+                continue;
+            const int entries = int(text.count(QStringLiteral("<FONT SIZE=4><B>")));
+            if (entries != card.entries)
+                f.add(at, QStringLiteral("%1 entries in text %2").arg(entries).arg(card.id + offset));
+        }
+        const TMiniatureData* owner = byKey.value(QString::fromLatin1(card.owner));
+        if (!owner) {
+            f.add(at, QStringLiteral("%1 is not loaded").arg(card.owner));
+            continue;
+        }
+        const QString english = qv::stringTableText(card.id);
+        if (owner->SpecialAbilities != english)
+            f.add(at, QStringLiteral("is not the card of %1").arg(card.owner));
+        // A card without abilities serves other miniatures too.
+        const bool none = english.endsWith(QStringLiteral("<FONT SIZE=4><B>None</B></FONT>"));
+        for (const TMiniatureData* m : c.byTextId.value(card.id))
+            if (m != owner && !none)
+                f.check(m->AbilitiesMask1 == owner->AbilitiesMask1 && m->AbilitiesMask2 == owner->AbilitiesMask2
+                            && m->AbilitiesMask3 == owner->AbilitiesMask3,
+                        m, QStringLiteral("shows text %1 without the ability words of %2").arg(card.id).arg(card.owner));
+    }
+    QVERIFY2(f.empty(), qPrintable(f.report()));
 }
 
 QTEST_GUILESS_MAIN(TestLaterSetRules)

@@ -19,6 +19,7 @@ void LoadSethmireSet(TLocalizedTextSource* form, const QString& machineName, TMi
 void LoadIxenvaleSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadUrvessinSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadDrummoralSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+void LoadNethrisseSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadTavrellineSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 
 // The six first character sets in their catalogue order, Calderune to
@@ -26,7 +27,7 @@ void LoadTavrellineSet(TLocalizedTextSource* form, const QString& machineName, T
 void LoadFirstCharacterSets(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 
 // The later character sets in their catalogue order, after the first six:
-// Sethmire, Ixenvale, Urvessin, Drummoral.
+// Sethmire, Ixenvale, Urvessin, Drummoral, Nethrisse.
 void LoadLaterCharacterSets(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 
 // The products after the set-data files: the promotional miniatures (unless

@@ -6,4 +6,5 @@ void LoadLaterCharacterSets(TLocalizedTextSource* form, const QString& machineNa
     LoadIxenvaleSet(form, machineName, list);
     LoadUrvessinSet(form, machineName, list);
     LoadDrummoralSet(form, machineName, list);
+    LoadNethrisseSet(form, machineName, list);
 }

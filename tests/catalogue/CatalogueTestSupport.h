@@ -216,7 +216,8 @@ inline QStringList idBlockFaults(int firstId, const std::function<QList<int>(int
 // Number, afresh on every load: a count stored for Number, none for the
 // others; a count under another key or a value that is no count is not the
 // record's. Stores its values in the test's registry.
-inline void verifyOwnedCounts(Loader load, const QString& set, const QString& otherKey, int number, int count)
+inline void verifyOwnedCounts(Loader load, const QString& set, const QString& otherKey, int number, int count,
+                              int records = 60)
 {
     WriteInventoryCount(kMachine, set, number, count);
     WriteInventoryCount(kMachine, otherKey, number + 1, 5);
@@ -225,7 +226,7 @@ inline void verifyOwnedCounts(Loader load, const QString& set, const QString& ot
     TextSource source;
     TMiniatureList list;
     load(&source, kMachine, &list);
-    QCOMPARE(list.Count(), 60);
+    QCOMPARE(list.Count(), records);
     for (int i = 0; i < list.Count(); ++i)
         QCOMPARE(list[i]->InventoryCount, list[i]->Number == number ? count : 0);
     WriteInventoryCount(kMachine, set, number, 0);

@@ -369,6 +369,29 @@ QList<SetFacts> expectedSets()
     dm.uniqueCount = 28, dm.uniqueByItself = 18;
     dm.miniIds = {{1, 0x40003D}, {7, 0x400043}, {9, 0x400045}, {60, 0x400078}};
 
+    SetFacts nh;
+    nh.set = nh.display = "Nethrisse";
+    nh.setId = 0x800;
+    nh.pictureCode = "NH";
+    nh.records = 40;
+    // Three Kholvari droids keep the cards of the miniatures they reprint;
+    // every other card is English text kept with the record.
+    nh.textIds = [](int n) { return n == 21 || n == 22 ? QList<int>{3110} : n == 32 ? QList<int>{3186} : QList<int>{}; };
+    nh.factions = {{1, {256, "Morrak"}}, {2, {4, "Veskaran"}}, {21, {8, "Kholvaris"}}, {34, {16, "Ruskarel"}}};
+    nh.rarity[0] = 12, nh.rarity[1] = 12, nh.rarity[2] = 8, nh.rarity[3] = 8;
+    nh.basesByNumber = false;
+    nh.largeCount = 2, nh.hugeCount = 0, nh.smallCount = 0;
+    nh.forceCount = 6;
+    // The commander the squad rules test by identifier, the one that is also
+    // a follower and the living droid whose requirement leaves out Allies.
+    nh.commanderCount = 8;
+    nh.commanders = {7, 17, 26};
+    nh.mask3Count = 6;
+    nh.droidsByNumber = nh.noneByNumber = false;
+    nh.uniqueByNumber = false;
+    nh.uniqueCount = 14, nh.uniqueByItself = 4;
+    nh.miniIds = {{1, 0x40007D}, {17, 0x40008D}, {21, 0x400091}, {22, 0x400092}, {40, 0x4000A4}};
+
     // The fan-made collection, loaded unless "Exclude Tavrelline" is set.
     SetFacts ta;
     ta.set = ta.display = "Tavrelline";
@@ -390,12 +413,12 @@ QList<SetFacts> expectedSets()
     ta.uniqueCount = 18, ta.uniqueByItself = 8;
     ta.miniIds = {{1, -1310720}, {4, -1114112}, {15, -393216}, {20, -65536}};
 
-    return {cu, pl, tl, mk, wv, gv, sh, ix, uv, dm, ta};
+    return {cu, pl, tl, mk, wv, gv, sh, ix, uv, dm, nh, ta};
 }
 
 // Documented departures of single records from the rules every card keeps.
 // Droids that serve as ordinary allies rather than droid allies.
-const QSet<QString> kDroidsServingAsAllies = {"Urvessin 8", "Pellaric 40", "Tolvaran 31", "Tolvaran 32", "Tolvaran 33",
+const QSet<QString> kDroidsServingAsAllies = {"Urvessin 8", "Nethrisse 26", "Pellaric 40", "Tolvaran 31", "Tolvaran 32", "Tolvaran 33",
                                               "Myrkessel 15", "Myrkessel 22"};
 // Commander groups that a record carries, or lacks, against the trait that
 // gives them: record -> the groups that depart.
@@ -428,10 +451,19 @@ const std::map<QString, uint64_t> kGroupExceptions = {
     {"Drummoral 51", 0x400000},          // no Force powers, outside the Non-Force Users group
     {"Drummoral 52", 0x400000},
     {"Drummoral 55", 0x400000},
+    {"Nethrisse 1", 0x2000 | 0x400000},  // no Force powers, yet in Force Users and not in Non-Force Users
+    {"Nethrisse 4", 0x40},               // a pilot outside the Pilots group
+    {"Nethrisse 7", 0x2000000},          // a mobile attacker outside its group
+    {"Nethrisse 11", 0x20},              // grenades on the card, outside the grenadiers
+    {"Nethrisse 23", 0x200},             // a sniper outside the Snipers group
+    {"Nethrisse 38", 0x10000000000ULL},  // melee attackers of damage 10 outside their group
+    {"Nethrisse 40", 0x10000000000ULL},
 };
 // Records outside the follower rule: followers without a follower group,
 // and a commander that is also a follower.
-const QSet<QString> kFollowerExceptions = {"Ixenvale 14", "Ixenvale 27", "Ixenvale 35"};
+const QSet<QString> kFollowerExceptions = {"Ixenvale 14", "Ixenvale 27", "Ixenvale 35", "Nethrisse 7"};
+// A record that names the groups it would lead without being a commander.
+const QSet<QString> kLeadsWithoutCommanding = {"Nethrisse 38"};
 // Commanders whose card words the effect apart from their CommanderEffect;
 // the set tests hold each to its one difference.
 const QSet<QString> kCommanderCopyDiffers = {"Sethmire 8", "Sethmire 18", "Ixenvale 59", "Urvessin 1", "Urvessin 24"};
@@ -644,7 +676,8 @@ void TestCatalogueData::facts()
         v.check(hasBit(a1, 1) != hasBit(a1, 2), m, "must be exactly one of Unique and Non-Unique");
         v.check((m->UniqueIdentifier != 0) == hasBit(a1, 1), m, "Unique bit and UniqueIdentifier disagree");
         v.check(commander == (m->CommanderEffect != kDefaultCommander), m, "commander bit and CommanderEffect disagree");
-        v.check(commander == (m->CELeadership != 0), m, "commander bit and CELeadership disagree");
+        v.check((commander == (m->CELeadership != 0)) != kLeadsWithoutCommanding.contains(where(m)), m,
+                "commander bit and CELeadership disagree");
         v.check(force == (m->ForcePoints > 0), m, "Force bit and ForcePoints disagree");
         const auto departs = kGroupExceptions.find(where(m));
         const uint64_t departing = departs == kGroupExceptions.end() ? 0 : departs->second;

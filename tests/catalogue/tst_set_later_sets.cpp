@@ -183,7 +183,32 @@ LaterFacts drummoral()
     return f;
 }
 
-QList<LaterFacts> laterSets() { return {sethmire(), ixenvale(), urvessin(), drummoral()}; }
+LaterFacts nethrisse()
+{
+    LaterFacts f{};
+    f.set = "Nethrisse";
+    f.load = LoadNethrisseSet;
+    f.records = 40;
+    f.nonUniqueRareOrBetter = {8, 24};
+    f.cost = {4, 57};
+    f.hitPoints = {10, 160};
+    f.defense = {9, 22};
+    f.attack = {0, 14};
+    f.force = {2, 5};
+    f.damages = {0, 10, 20, 30};
+    f.attackZero = 3;
+    f.damageZero = 1;
+    f.livingDroids = {26};
+    f.noFlavorCount = 3;
+    f.flavorMax = 135;
+    f.placeholderSuggestions = 32;
+    f.placeholderDescriptions = 32;
+    f.creditLines = 0;
+    f.sharedDescriptionPairs = -1;
+    return f;
+}
+
+QList<LaterFacts> laterSets() { return {sethmire(), ixenvale(), urvessin(), drummoral(), nethrisse()}; }
 
 QList<const TMiniatureData*> setRecords(const TMiniatureList& list, const QString& set)
 {
@@ -210,6 +235,9 @@ private Q_SLOTS:
     void sethmireCardTexts_data();
     void sethmireCardTexts();
     void drummoralRecords();
+    void nethrisseTexts_data();
+    void nethrisseTexts();
+    void nethrisseRecords();
     void ownedCounts();
     void absentList();
     void lookups();
@@ -450,6 +478,119 @@ void TestLaterSets::drummoralRecords()
     QVERIFY(list[20]->CELeadership & withoutCheckBox);
 }
 
+// Nethrisse keeps its texts with its records but for three Kholvari droids,
+// which fetch the cards of the miniatures they reprint: 3110 twice, then 3186.
+// Only those follow French; under Spanish, whose shift stops at 2999, they
+// stay English like the rest.
+void TestLaterSets::nethrisseTexts_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(English);
+    QTest::newRow("French") << int(French);
+    QTest::newRow("Spanish") << int(Spanish);
+}
+
+void TestLaterSets::nethrisseTexts()
+{
+    QFETCH(int, language);
+    TextSource english(English), source(language);
+    TMiniatureList englishList, list;
+    LoadNethrisseSet(&english, kMachine, &englishList);
+    LoadNethrisseSet(&source, kMachine, &list);
+    QCOMPARE(list.Count(), 40);
+    QCOMPARE(source.fetched, (QList<int>{3110, 3110, 3186}));
+    const std::map<int, int> byId = {{21, 3110}, {22, 3110}, {32, 3186}};
+    for (int i = 0; i < 40; ++i) {
+        const TMiniatureData* m = list[i];
+        const TMiniatureData* e = englishList[i];
+        const auto id = byId.find(m->Number);
+        if (id != byId.end()) {
+            QCOMPARE(m->SpecialAbilities, tableText(id->second, language));
+            QCOMPARE(m->SpecialAbilities == e->SpecialAbilities, language != French);
+        } else {
+            QVERIFY2(m->SpecialAbilities == e->SpecialAbilities, qPrintable(where(m)));
+        }
+        QVERIFY2(m->Name == e->Name && m->FlavorText == e->FlavorText && m->CommanderEffect == e->CommanderEffect
+                     && m->SquadSuggestions == e->SquadSuggestions && m->Description == e->Description,
+                 qPrintable(where(m)));
+    }
+    // The reprinted cards: one entry on 3110, three on 3186.
+    QCOMPARE(list[20]->SpecialAbilities.count("<FONT SIZE=4><B>"), 1);
+    QCOMPARE(list[31]->SpecialAbilities.count("<FONT SIZE=4><B>"), 3);
+}
+
+// The two records of one name, the record that leads without commanding, the
+// commander whose requirement leaves out Allies, the placeholder bodies and
+// the identifiers.
+void TestLaterSets::nethrisseRecords()
+{
+    TextSource source;
+    TMiniatureList list;
+    LoadLaterCharacterSets(&source, kMachine, &list);
+    const QList<const TMiniatureData*> nh = setRecords(list, "Nethrisse");
+    QCOMPARE(nh.size(), 40);
+    QHash<QString, int> names;
+    for (const TMiniatureData* m : nh) {
+        QCOMPARE(m->MiniID, 0x40007C + m->Number);
+        ++names[m->Name];
+    }
+    // Numbers 21 and 22 differ only in Number, picture and identifier.
+    const TMiniatureData* a = nh[20];
+    const TMiniatureData* b = nh[21];
+    QCOMPARE(names.value(a->Name), 2);
+    for (auto it = names.begin(); it != names.end(); ++it)
+        QVERIFY2(it.value() == 1 || it.key() == a->Name, qPrintable(it.key()));
+    QVERIFY(a->Name == b->Name && a->Faction == b->Faction && a->Type == b->Type && a->Base == b->Base);
+    QVERIFY(a->PlayCost == b->PlayCost && a->HitPoints == b->HitPoints && a->Defense == b->Defense
+            && a->Attack == b->Attack && a->Damage == b->Damage && a->ForcePoints == b->ForcePoints);
+    QVERIFY(a->AbilitiesMask1 == b->AbilitiesMask1 && a->AbilitiesMask2 == b->AbilitiesMask2
+            && a->AbilitiesMask3 == b->AbilitiesMask3 && a->CEEligibility == b->CEEligibility
+            && a->CELeadership == b->CELeadership && a->UniqueIdentifier == b->UniqueIdentifier);
+    QVERIFY(a->SpecialAbilities == b->SpecialAbilities && a->FlavorText == b->FlavorText
+            && a->SquadSuggestions == b->SquadSuggestions && a->Description == b->Description);
+    QCOMPARE(a->CharacterJPGImage, QStringLiteral("NH_M21_JPEG"));
+    QCOMPARE(b->CharacterJPGImage, QStringLiteral("NH_M22_JPEG"));
+    QCOMPARE(findById(list, 0x400091), a);
+    QCOMPARE(findById(list, 0x400092), b);
+    // No Nethrisse name recurs in another later set.
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i]->Set != QLatin1String("Nethrisse"))
+            QVERIFY2(!names.contains(list[i]->Name), qPrintable(where(list[i])));
+    // Number 38 names groups to lead, yet is no commander and keeps the
+    // constructor's commander card.
+    const TMiniatureData* leader = nh[37];
+    QVERIFY(leader->CELeadership != 0);
+    QVERIFY(!(leader->AbilitiesMask1 & 0x10));
+    QCOMPARE(leader->CommanderEffect, TMiniatureData().CommanderEffect);
+    // Of the eight commanders only number 26 leads without Allies.
+    int commanders = 0;
+    for (const TMiniatureData* m : nh) {
+        if (!(m->AbilitiesMask1 & 0x10))
+            continue;
+        ++commanders;
+        QVERIFY2(bool(m->CELeadership & 0x1) == (m->Number != 26), qPrintable(where(m)));
+    }
+    QCOMPARE(commanders, 8);
+    // 32 records carry both placeholder bodies, the other eight their own
+    // text in both fields.
+    int both = 0, neither = 0;
+    for (const TMiniatureData* m : nh) {
+        const bool suggestion = m->SquadSuggestions.size() == 115, description = m->Description.size() == 109;
+        both += suggestion && description;
+        neither += !suggestion && !description;
+    }
+    QCOMPARE(both, 32);
+    QCOMPARE(neither, 8);
+    // Two unique records share one character, the other named ones have a
+    // character each, four are unique by themselves.
+    QHash<qint64, int> characters;
+    for (const TMiniatureData* m : nh)
+        if (m->UniqueIdentifier > 1)
+            ++characters[m->UniqueIdentifier];
+    QCOMPARE(characters.size(), 9);
+    QCOMPARE(std::count(characters.begin(), characters.end(), 2), 1);
+}
+
 void TestLaterSets::ownedCounts()
 {
     // The count is read under the Set text and the Number, not the display
@@ -458,6 +599,7 @@ void TestLaterSets::ownedCounts()
     verifyOwnedCounts(LoadIxenvaleSet, "Ixenvale", "IX", 21, 3);
     verifyOwnedCounts(LoadUrvessinSet, "Urvessin", "Urvesk", 36, 2);
     verifyOwnedCounts(LoadDrummoralSet, "Drummoral", "DRUMO", 7, 3);
+    verifyOwnedCounts(LoadNethrisseSet, "Nethrisse", "NH", 17, 3, 40);
 }
 
 void TestLaterSets::absentList()
@@ -473,13 +615,14 @@ void TestLaterSets::lookups()
 {
     // The later sets in their catalogue order make one text lookup per card
     // piece: Sethmire 71 of 71 ids, Ixenvale 3, Urvessin 2, Drummoral none,
-    // 76 lookups of 73 ids, as some ids serve cards of more than one set.
+    // Nethrisse 3 of 2 ids, 79 lookups of 75 ids, as some ids serve cards of
+    // more than one set.
     TextSource source(French);
     TMiniatureList list;
     LoadLaterCharacterSets(&source, kMachine, &list);
-    QCOMPARE(list.Count(), 240);
-    QCOMPARE(source.fetched.size(), 76);
-    QCOMPARE(QSet<int>(source.fetched.begin(), source.fetched.end()).size(), 73);
+    QCOMPARE(list.Count(), 280);
+    QCOMPARE(source.fetched.size(), 79);
+    QCOMPARE(QSet<int>(source.fetched.begin(), source.fetched.end()).size(), 75);
     // The record a lookup by identifier finds, over the whole catalogue:
     // the byte forms, and none where a word form was given up.
     TMiniatureList all;
@@ -489,7 +632,9 @@ void TestLaterSets::lookups()
         {0x40803C, "Sethmire 60"}, {0x100100, "Ixenvale 16"}, {0x1D0100, "Ixenvale 29"}, {0x3C0100, "Ixenvale 60"},
         {0xE0200, "Urvessin 14"},  {0x1A0200, "Urvessin 26"}, {0x3B0200, "Urvessin 59"}, {0x40003C, "Urvessin 60"},
         {0x40003D, "Drummoral 1"}, {0x400043, "Drummoral 7"}, {0x400078, "Drummoral 60"},
+        {0x40007D, "Nethrisse 1"}, {0x40008D, "Nethrisse 17"}, {0x4000A4, "Nethrisse 40"},
         {0x1F0080, nullptr},       {0x3C0080, nullptr},       {0x3C0200, nullptr},       {0x400079, nullptr},
+        {0x40007C, nullptr},       {0x4000A5, nullptr},
     };
     for (const auto& l : lookups) {
         const TMiniatureData* m = findById(all, l.id);

@@ -86,10 +86,11 @@ void TestCostModifiers::costs_data()
     const TMiniatureData* warden = fixture("Iron Warden Mk III", {F::Kholvaris, 14, NonUnique | Droid});
     const TMiniatureData* foundry = member("Obrastyn 15", {F::Kholvaris, 20, Unique | NonUnique, 0x200000000000});
     const TMiniatureData* cogwright = member("Nethrisse 35", {F::Kholvaris, 15, Unique, 0x400000000000});
-    QTest::newRow("Iron Warden droid") << squadOf({warden, foundry, cogwright}) << QList<int>{12, 20, 15};
+    QTest::newRow("Iron Warden droid")
+        << squadOf({warden, foundry, cogwright}) << QList<int>{12, 20, cogwright->PlayCost};
     QTest::newRow("plain droid beside Nethrisse 35")
         << squadOf({fixture("Salvage drone", {F::Kholvaris, 6, NonUnique | Droid}), cogwright})
-        << QList<int>{5, 15};
+        << QList<int>{5, cogwright->PlayCost};
 
     // Veskaran followers, Kessarion and mercenaries beside Drummoral 29.
     const TMiniatureData* provost = member("Drummoral 29", {F::Veskaran, 30, Unique, 0x100000000000});

@@ -283,6 +283,27 @@ void TestCardgen::buildsRepeatsAndProducts()
     QCOMPARE(field(b, 2, "CharacterJPGImage").toString(), QString("PA_SCOUT_JPEG"));
     QVERIFY(field(b, 2, "SharedPicture").toBool());
 
+    // A product may number on from an earlier one of the same Set text, and a
+    // literal card may read one word otherwise.
+    QJsonObject labelB = product("Pack A", "PA", "0x100",
+                                 {QJsonObject{{"n", 5}, {"repeat", "Fixture 1"}, {"literalText", true},
+                                              {"textEdit", QJsonObject{{"from", "save 11"}, {"to", "save 12"}}}}});
+    labelB.insert("setDisplay", "PA (B)");
+    labelB.insert("firstNumber", 5);
+    QTemporaryDir again;
+    const Run labels = runCardgen(again, baseGlossary(),
+                                  {{"packs.json", QJsonObject{{"products", QJsonArray{product("Pack A", "PA", "0x100", packA), labelB}}}},
+                                   {"fixture.json", firstPrintings()}});
+    QVERIFY2(labels.exitCode == 0, qPrintable(labels.message));
+    const QJsonArray both = readJson(again.filePath("out/catalogue/packs.json")).value("Products").toArray();
+    const QJsonObject second = both[1].toObject();
+    QCOMPARE(second.value("SetDisplay").toString(), QString("PA (B)"));
+    const QJsonObject edited = second.value("Records").toArray()[0].toObject();
+    QCOMPARE(edited.value("Number").toInt(), 5);
+    const QString firstText = readJson(again.filePath("out/strings/catalogue_fixture_en.json")).value("strings").toObject().value("2501").toString();
+    QVERIFY(firstText.contains("save 11"));
+    QCOMPARE(edited.value("SpecialAbilitiesText").toString(), QString(firstText).replace("save 11", "save 12"));
+
     // The products' own strings: the one own record of Pack A at its id.
     const QJsonObject packStrings = readJson(dir.filePath("out/strings/catalogue_packs_en.json")).value("strings").toObject();
     QCOMPARE(packStrings.keys(), QStringList{"2103"});
@@ -311,7 +332,23 @@ void TestCardgen::refusesBrokenRepeats_data()
     QTest::newRow("one product twice")
         << QJsonObject{{"products", QJsonArray{product("Pack A", "PA", "0x100", {QJsonObject{{"n", 1}, {"repeat", "Fixture 1"}}}),
                                                 product("Pack A", "PA", "0x100", {})}}}
-        << QString("two products named Pack A");
+        << QString("the products named Pack A must number on from 1");
+    QJsonObject gap = product("Pack A", "PA", "0x100", {QJsonObject{{"n", 3}, {"repeat", "Fixture 1"}}});
+    gap.insert("firstNumber", 3);
+    QTest::newRow("a product numbering on with a gap")
+        << QJsonObject{{"products", QJsonArray{product("Pack A", "PA", "0x100", {QJsonObject{{"n", 1}, {"repeat", "Fixture 1"}}}),
+                                                gap}}}
+        << QString("the products named Pack A must number on from 1");
+    QTest::newRow("an edit of a text the card lacks")
+        << QJsonObject{{"products", QJsonArray{product("Pack A", "PA", "0x100",
+                                                       {QJsonObject{{"n", 1}, {"repeat", "Fixture 1"}, {"literalText", true},
+                                                                    {"textEdit", QJsonObject{{"from", "Dodge"}, {"to", "Duck"}}}}})}}}
+        << QString("the text edit must name a text the card holds once");
+    QTest::newRow("an edit of a card from the string table")
+        << QJsonObject{{"products", QJsonArray{product("Pack A", "PA", "0x100",
+                                                       {QJsonObject{{"n", 1}, {"repeat", "Fixture 1"},
+                                                                    {"textEdit", QJsonObject{{"from", "save"}, {"to", "roll"}}}}})}}}
+        << QString("only a card kept as English text can be edited");
     QTest::newRow("one picture drawn twice")   // caught by picgen: checked below
         << QJsonObject{{"products", QJsonArray{product("Pack A", "PA", "0x100",
                                                        {QJsonObject{{"n", 1}, {"repeat", "Fixture 1"}, {"picture", "FX_M02_JPEG"}}})}}}

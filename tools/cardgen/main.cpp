@@ -433,7 +433,7 @@ QJsonObject resolveRecord(const Sources& sources, const QJsonObject& r, const QS
     const QJsonObject& product = found->product;
     const int sourceNumber = found->record.value("n").toInt();
 
-    static const QStringList kNotCopied = {"n", "miniId", "repeat", "picture", "pictureShared", "textIds", "split",
+    static const QStringList kNotCopied = {"n", "miniId", "repeat", "textEdit", "picture", "pictureShared", "textIds", "split",
                                            "sharedText", "literalText", "labels", "nameSuffix"};
     QJsonObject out;
     for (auto f = source.begin(); f != source.end(); ++f)
@@ -511,7 +511,9 @@ QJsonObject buildProduct(const Glossary& g, const Cast& cast, const Sources& sou
         fail(path + ": set and pictureCode are required");
 
     QJsonArray records;
-    int expected = 1;
+    // A product may go on numbering where an earlier one under the same Set
+    // text stopped: one sequence across the labels of a run of products.
+    int expected = src.value("firstNumber").toInt(1);
     for (const QJsonValue& rv : src.value("records").toArray()) {
         const int n = rv.toObject().value("n").toInt();
         const QString what = QStringLiteral("%1 %2").arg(setName).arg(n);
@@ -733,10 +735,23 @@ QJsonObject buildProduct(const Glossary& g, const Cast& cast, const Sources& sou
             out.insert("IsAnimated", true);
             out.insert("AnimationFrames", frames);
         }
-        if (literal)
-            out.insert("SpecialAbilitiesText", text[0]);
-        else
+        if (literal) {
+            // A printing whose English card reads one word otherwise than the
+            // rules the record lists (a literal card only).
+            QString english = text[0];
+            if (r.contains("textEdit")) {
+                const QJsonObject edit = r.value("textEdit").toObject();
+                const QString from = edit.value("from").toString();
+                if (from.isEmpty() || english.count(from) != 1)
+                    fail(what + ": the text edit must name a text the card holds once");
+                english.replace(from, edit.value("to").toString());
+            }
+            out.insert("SpecialAbilitiesText", english);
+        } else if (r.contains("textEdit")) {
+            fail(what + ": only a card kept as English text can be edited");
+        } else {
             out.insert("SpecialAbilities", idArray);
+        }
         if (commander)
             out.insert("CommanderEffect", "<FONT SIZE=5><B>Commander Effect</B></FONT><BR>" + cmd.value("en").toString());
         // A record without suggestions keeps the empty text.
@@ -768,11 +783,13 @@ void buildFile(const Glossary& g, const Cast& cast, const Sources& sources, cons
         data = buildProduct(g, cast, sources, src, path, strings);
     } else {
         QJsonArray products;
-        QSet<QString> names;
+        QHash<QString, int> lastNumber;   // per Set text, of the products so far
         for (const QJsonObject& product : productsOf(src, path)) {
-            if (names.contains(product.value("set").toString()))
-                fail(path + ": two products named " + product.value("set").toString());
-            names.insert(product.value("set").toString());
+            const QString set = product.value("set").toString();
+            const int first = product.value("firstNumber").toInt(1);
+            if (lastNumber.contains(set) && first != lastNumber.value(set) + 1)
+                fail(QStringLiteral("%1: the products named %2 must number on from %3").arg(path, set).arg(lastNumber.value(set)));
+            lastNumber.insert(set, first + int(product.value("records").toArray().size()) - 1);
             products.append(buildProduct(g, cast, sources, product, path, strings));
         }
         data.insert("Products", products);

@@ -45,15 +45,16 @@ struct LaterSet {
     int commanders, forceUsers;
     int uniqueByItself, uniqueNamed;
     int literal, oneId, twoIds;   // sources of the card text
+    int thirdWords, requirements;   // records with a third ability word, with a commander requirement
 };
 
 const LaterSet kSets[] = {
-    {"Sethmire", "Sethmire", 0x80, "SH", 60, {16, 16, 14, 14}, 5, 7, 0, 14, 10, 5, 18, 0, 49, 11},
-    {"Ixenvale", "Ixenvale", 0x100, "IX", 60, {12, 20, 16, 12}, 2, 2, 10, 9, 16, 9, 15, 57, 3, 0},
-    {"Urvessin", "Urvesk", 0x200, "UV", 60, {16, 16, 14, 14}, 0, 0, 0, 12, 19, 17, 11, 58, 2, 0},
-    {"Drummoral", "DRUMO", 0x400, "D1", 60, {16, 16, 14, 14}, 2, 4, 0, 10, 18, 18, 10, 60, 0, 0},
-    {"Nethrisse", "Nethrisse", 0x800, "NH", 40, {12, 12, 8, 8}, 0, 2, 0, 8, 6, 4, 10, 37, 3, 0},
-    {"Obrastyn", "Obrek", 0x1000, "OB", 41, {12, 13, 8, 8}, 4, 2, 0, 11, 7, 3, 13, 34, 7, 0},
+    {"Sethmire", "Sethmire", 0x80, "SH", 60, {16, 16, 14, 14}, 5, 7, 0, 14, 10, 5, 18, 0, 49, 11, 7, 14},
+    {"Ixenvale", "Ixenvale", 0x100, "IX", 60, {12, 20, 16, 12}, 2, 2, 10, 9, 16, 9, 15, 57, 3, 0, 12, 9},
+    {"Urvessin", "Urvesk", 0x200, "UV", 60, {16, 16, 14, 14}, 0, 0, 0, 12, 19, 17, 11, 58, 2, 0, 15, 12},
+    {"Drummoral", "DRUMO", 0x400, "D1", 60, {16, 16, 14, 14}, 2, 4, 0, 10, 18, 18, 10, 60, 0, 0, 22, 10},
+    {"Nethrisse", "Nethrisse", 0x800, "NH", 40, {12, 12, 8, 8}, 0, 2, 0, 8, 6, 4, 10, 37, 3, 0, 6, 9},
+    {"Obrastyn", "Obrek", 0x1000, "OB", 41, {12, 13, 8, 8}, 4, 2, 0, 11, 7, 3, 13, 34, 7, 0, 6, 11},
 };
 constexpr int kAllLater = 321;
 // The whole catalogue with promotions and the fan-made collection loaded.
@@ -698,8 +699,9 @@ void TestLaterSetRules::counts()
         if (rec.empty())
             continue;
         int rarity[4] = {}, small = 0, large = 0, huge = 0, commanders = 0, force = 0, byItself = 0, named = 0;
-        int literal = 0, oneId = 0, twoIds = 0;
+        int literal = 0, oneId = 0, twoIds = 0, thirdWords = 0, requirements = 0;
         for (const TMiniatureData* m : rec) {
+            thirdWords += m->AbilitiesMask3 != 0, requirements += m->CELeadership != 0;
             ++rarity[std::max(0, rarityIndex(m->Type))];
             small += m->Base == 1, large += m->Base == 4, huge += m->Base == 8;
             commanders += commander(m), force += m->ForcePoints > 0;
@@ -715,6 +717,7 @@ void TestLaterSetRules::counts()
             {force, s.forceUsers, "Force users"},     {byItself, s.uniqueByItself, "unique by themselves"},
             {named, s.uniqueNamed, "named characters"}, {literal, s.literal, "literal cards"},
             {oneId, s.oneId, "cards of one id"},      {twoIds, s.twoIds, "cards of two ids"},
+            {thirdWords, s.thirdWords, "third ability words"}, {requirements, s.requirements, "commander requirements"},
         };
         for (const auto& k : checks)
             if (k.got != k.expected)

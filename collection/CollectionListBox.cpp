@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueStore.h"
 
 #include "ui/CardStyle.h"
+#include "ui/MiniatureCard.h"
 #include "ui/SplashDialog.h"
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
@@ -11,7 +12,6 @@
 #include "platform/TListView.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QShowEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -27,28 +27,6 @@ namespace {
 
 constexpr int kMaxListWidth = 850;
 
-QFont pixelFont(const QString& family, int pixels, bool bold, bool italic = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, Qt::Alignment align)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    label->setAlignment(align);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
-    return label;
-}
-
 QString shortHint(const QString& hint) { return hint.section(QLatin1Char('|'), 0, 0); }
 QString longHint(const QString& hint)
 {
@@ -56,27 +34,6 @@ QString longHint(const QString& hint)
 }
 
 } // namespace
-
-QPixmap LoadMiniaturePicture(const TMiniatureData& record)
-{
-    QPixmap picture;
-    try {
-        if (record.IsCustom || record.IsDynamic)
-            LoadJpegFromFile(record.CharacterJPGImage, &picture);
-        else
-            LoadJpegFromResource(record.CharacterJPGImage, &picture);
-    } catch (const std::exception& e) {
-        qv::showExceptionBox(QString::fromUtf8(e.what()));
-        picture = QPixmap();
-    }
-    return picture;
-}
-
-QStringList MiniatureStatLabels()
-{
-    return {QStringLiteral("TheHitPointsBox"), QStringLiteral("TheDefenseBox"),
-            QStringLiteral("TheAttackBox"), QStringLiteral("TheDamageBox")};
-}
 
 const QList<CollectionSetChoice>& CollectionSetChoices()
 {
@@ -120,7 +77,7 @@ const QList<CollectionFactionChoice>& CollectionFactionChoices()
 
 TCollectionListBox::TCollectionListBox(QWidget* owner, const QString& objectName,
                                        const QString& caption, const QList<CollectionColumn>& columns,
-                                       const QStringList& statLabels)
+                                       const QStringList& statLabels, bool abilityText)
     : QDialog(owner), m_columns(columns)
 {
     setObjectName(objectName);
@@ -128,7 +85,6 @@ TCollectionListBox::TCollectionListBox(QWidget* owner, const QString& objectName
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(800, 600);
-    m_FactionImages = MakeFactionImages(32);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -179,90 +135,30 @@ TCollectionListBox::TCollectionListBox(QWidget* owner, const QString& objectName
     connect(TheListView, &TListView::ColumnClick, this, &TCollectionListBox::OnListColumnClick);
 
     // ---- The card
-    TheDisplayPanel = new QFrame(Splitter1);
+    MiniatureCardParts parts;
+    parts.Credit = QStringLiteral("Pictures are the property of Astravel Games");
+    parts.AbilityText = abilityText;
+    parts.AbilitiesOval = false;
+    parts.StatLabels = statLabels;
+    parts.SetNumberWidth = 70;
+    parts.FactionImageSize = 32;
+    parts.SignedNumber = true;
+    parts.EndFillOnBadPicture = false;
+    TheDisplayPanel = new TMiniatureCard(Splitter1, parts);
     TheDisplayPanel->setObjectName(QStringLiteral("TheDisplayPanel"));
-    TheDisplayPanel->setFrameShape(QFrame::Panel);
-    TheDisplayPanel->setFrameShadow(QFrame::Sunken);
-    TheDisplayPanel->setAutoFillBackground(true);
-    QPalette white = TheDisplayPanel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    TheDisplayPanel->setPalette(white);
-    TheDisplayPanel->setMinimumWidth(300);
+    TheDisplayPanel->TheCardPanel->setMinimumHeight(260);
     Splitter1->setStretchFactor(1, 1);
-
-    auto* card = new QVBoxLayout(TheDisplayPanel);
-    card->setContentsMargins(2, 4, 2, 2);
-    card->setSpacing(0);
-    TheCharacterImage = new QLabel(TheDisplayPanel);
-    TheCharacterImage->setObjectName(QStringLiteral("TheCharacterImage"));
-    TheCharacterImage->setFixedHeight(168);
-    TheCharacterImage->setAlignment(Qt::AlignCenter);
-    card->addWidget(TheCharacterImage);
-    const QFont creditFont = pixelFont(QStringLiteral("Verdana"), 10, false);
-    const char* credits[2][2] = {
-        {"TheCreditLabel1", "Pictures are the property of Astravel Games"},
-        {"TheCreditLabel2", "and are shown here with their kind permission."},
-    };
-    for (const auto& c : credits) {
-        auto* l = new QLabel(QString::fromLatin1(c[1]), TheDisplayPanel);
-        l->setObjectName(QString::fromLatin1(c[0]));
-        l->setFont(creditFont);
-        l->setAlignment(Qt::AlignCenter);
-        QPalette lp = l->palette();
-        lp.setColor(QPalette::WindowText, QColor(96, 96, 96));
-        l->setPalette(lp);
-        card->addWidget(l);
-    }
-    card->addSpacing(4);
-
-    TheCardPanel = new QWidget(TheDisplayPanel);
-    TheCardPanel->setObjectName(QStringLiteral("TheCardPanel"));
-    TheCardPanel->setAutoFillBackground(true);
-    TheCardPanel->setPalette(white);
-    TheCardPanel->setMinimumHeight(260);
-    card->addWidget(TheCardPanel, 1);
-
-    TheStatsShape = new TRoundedShape(TheCardPanel);
-    TheStatsShape->setObjectName(QStringLiteral("TheStatsShape"));
-    TheNameBox = new TCardNameBox(TheCardPanel);
-    TheFactionImage = new QLabel(TheCardPanel);
-    TheFactionImage->setObjectName(QStringLiteral("TheFactionImage"));
-    TheFactionImage->setScaledContents(true);
-    const QFont statFont = CardStatFont();
-    for (const QString& name : statLabels)
-        m_statLabels << makeLabel(TheCardPanel, name, statFont, Qt::AlignLeft | Qt::AlignVCenter);
-    TheCostBox = makeLabel(TheCardPanel, QStringLiteral("TheCostBox"),
-                           pixelFont(QStringLiteral("Verdana"), 27, false, true), Qt::AlignCenter);
-    TheSetNumberBox = makeLabel(TheCardPanel, QStringLiteral("TheSetNumberBox"),
-                                pixelFont(QStringLiteral("Verdana"), 16, true), Qt::AlignCenter);
-
-    TheAbilitiesPanel = new QFrame(TheCardPanel);
-    TheAbilitiesPanel->setObjectName(QStringLiteral("TheAbilitiesPanel"));
-    TheAbilitiesPanel->setAutoFillBackground(true);
-    QPalette grey = TheAbilitiesPanel->palette();
-    grey.setColor(QPalette::Window, QColor(223, 223, 223));
-    TheAbilitiesPanel->setPalette(grey);
-    TheCardPanel->installEventFilter(this);
+    TheCharacterImage = TheDisplayPanel->TheCharacterImage;
+    TheCardPanel = TheDisplayPanel->TheCardPanel;
+    TheStatsShape = TheDisplayPanel->TheStatsShape;
+    TheNameBox = TheDisplayPanel->TheNameBox;
+    TheCostBox = TheDisplayPanel->TheCostBox;
+    TheSetNumberBox = TheDisplayPanel->TheSetNumberBox;
+    TheFactionImage = TheDisplayPanel->TheFactionImage;
+    TheAbilitiesPanel = TheDisplayPanel->TheAbilitiesPanel;
+    TheAbilityText = TheDisplayPanel->TheAbilityText;
 
     Splitter1->setSizes({600, 420});
-}
-
-bool TCollectionListBox::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == TheCardPanel && event->type() == QEvent::Resize) {
-        const int w = TheCardPanel->width();
-        const int h = TheCardPanel->height();
-        TheStatsShape->setGeometry(4, 0, w - 8, 108);
-        TheNameBox->setGeometry(8, 6, w - 16, 20);
-        TheFactionImage->setGeometry(19, 33, 36, 36);
-        const int statWidth = std::max(120, w - 85 - 70);
-        for (int i = 0; i < m_statLabels.size(); ++i)
-            m_statLabels[i]->setGeometry(85, 31 + 18 * i, statWidth, 17);
-        TheCostBox->setGeometry(w - 58, 38, 50, 30);
-        TheSetNumberBox->setGeometry(8, 72, 70, 30);
-        TheAbilitiesPanel->setGeometry(4, 114, w - 8, std::max(0, h - 118));
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 QAction* TCollectionListBox::addMenuItem(QMenu* menu, const char* name, const QString& caption,
@@ -320,12 +216,11 @@ void TCollectionListBox::addSetAndFactionChoices(QMenu* sets, QMenu* factions,
 
     addMenuItem(factions, "AllFactionsMMItem", QStringLiteral("All Factions"), [choose] { choose(-1, -1); });
     factions->addSeparator();
-    const QList<QPixmap>& images = m_FactionImages;
     for (const CollectionFactionChoice& f : CollectionFactionChoices()) {
         const int mask = f.FactionMask;
         const QString caption = QString::fromLatin1(f.Caption);
         addMenuItem(factions, f.MenuItem, caption, [choose, mask] { choose(-1, mask); });
-        addToolButton(f.Button, images.value(f.FactionId),
+        addToolButton(f.Button, TheDisplayPanel->FactionImage(f.FactionId),
                       QStringLiteral("Display %1 minis|Display the %1 faction miniatures").arg(caption),
                       [choose, mask] { choose(-1, mask); });
     }
@@ -395,60 +290,26 @@ void TCollectionListBox::OnListColumnClick(int column)
     TheListView->SortByColumn(column, flag);
 }
 
+QLabel* TCollectionListBox::statLabel(int index) const
+{
+    return TheDisplayPanel->StatLabel(index);
+}
+
 void TCollectionListBox::showCardPicture(const QPixmap& picture)
 {
-    if (picture.isNull()) {
-        TheCharacterImage->clear();
-        return;
-    }
-    const int h = TheCharacterImage->height() > 0 ? TheCharacterImage->height() : 168;
-    const int w = TheCharacterImage->width() > 0 ? TheCharacterImage->width() : picture.width();
-    if (picture.height() > h || picture.width() > w)
-        TheCharacterImage->setPixmap(picture.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
-        TheCharacterImage->setPixmap(picture);
+    TheDisplayPanel->ShowPicture(picture);
 }
 
-void TCollectionListBox::setCardColour(const QColor& colour, const QList<QLabel*>& labels)
+void TCollectionListBox::fillMiniatureCard(const TMiniatureData& record, const TMiniatureList& list,
+                                           const QString& html)
 {
-    TheStatsShape->SetBrushColor(colour);
-    for (QLabel* l : labels) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::Window, colour);
-        l->setPalette(pal);
-    }
-}
-
-void TCollectionListBox::fillMiniatureCard(const TMiniatureData& record, const TMiniatureList& list)
-{
-    TheNameBox->setText(record.Name);
-    TheCostBox->setText(QString::number(record.PlayCost));
-    TheSetNumberBox->setText(QString::number(record.Number) + QLatin1Char('/')
-                             + QString::number(CountSetMembers(&list, &record)));
-    TheFactionImage->clear();
-    showCardPicture(LoadMiniaturePicture(record));
-    statLabel(0)->setText(CardHitPointsText(record.HitPoints));
-    statLabel(1)->setText(CardDefenseText(record.Defense));
-    statLabel(2)->setText(CardAttackText(record.Attack));
-    statLabel(3)->setText(CardDamageText(record.Damage));
-    const FactionStyle style = FactionColorTable(record.Faction);
-    TheFactionImage->setPixmap(m_FactionImages.value(style.ImageIndex));
-    setCardColour(ColorFromBgr(style.Color), {statLabel(0), statLabel(1), statLabel(2), statLabel(3),
-                                              TheNameBox, TheCostBox, TheSetNumberBox});
+    TheDisplayPanel->ShowRecord(record, &list, html);
     TheStatusBar->showMessage(record.FlavorText);
 }
 
 void TCollectionListBox::clearMiniatureCard()
 {
-    TheNameBox->clear();
-    TheCostBox->clear();
-    TheSetNumberBox->clear();
-    TheFactionImage->clear();
-    showCardPicture(QPixmap());
-    statLabel(0)->setText(EmptyHitPointsText());
-    statLabel(1)->setText(EmptyDefenseText());
-    statLabel(2)->setText(EmptyAttackText());
-    statLabel(3)->setText(EmptyDamageText());
+    TheDisplayPanel->ClearFields();
 }
 
 void TCollectionListBox::runOnStore(const QString& machineName, CatalogueStore& store,

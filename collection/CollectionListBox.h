@@ -27,6 +27,8 @@ class QToolBar;
 class QToolButton;
 class QTreeWidgetItem;
 class TListView;
+class THtmlLite;
+class TMiniatureCard;
 class TRoundedShape;
 class TSplashDialogBox;
 class CatalogueStore;
@@ -62,13 +64,6 @@ const QList<CollectionFactionChoice>& CollectionFactionChoices();   // 10 factio
 class TMiniatureData;
 template <typename T> class TObjectList;
 
-// The picture of a miniature's card: from the record's file for custom and
-// set-data records, else from the executable's resource. A picture that
-// cannot be loaded is reported in the exception box and comes back empty.
-QPixmap LoadMiniaturePicture(const TMiniatureData& record);
-// The object names of a miniature card's four statistics labels.
-QStringList MiniatureStatLabels();
-
 class TCollectionListBox : public QDialog {
     Q_OBJECT
 public:
@@ -78,7 +73,7 @@ public:
     QWidget* TheMainPanel = nullptr;
     TListView* TheListView = nullptr;
     QSplitter* Splitter1 = nullptr;
-    QFrame* TheDisplayPanel = nullptr;
+    TMiniatureCard* TheDisplayPanel = nullptr;   // the card
     QLabel* TheCharacterImage = nullptr;
     QWidget* TheCardPanel = nullptr;
     TRoundedShape* TheStatsShape = nullptr;
@@ -87,6 +82,7 @@ public:
     QLabel* TheSetNumberBox = nullptr;
     QLabel* TheFactionImage = nullptr;
     QFrame* TheAbilitiesPanel = nullptr;
+    THtmlLite* TheAbilityText = nullptr;   // none on a card whose window fills its panel
 
     // The column whose header was clicked last.
     int SortColumn() const { return m_SortColumn; }
@@ -98,11 +94,14 @@ public:
     int OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const;
 
 protected:
-    // statLabels: the object names of the four statistics labels, top to bottom.
+    // statLabels: the object names of the card's four statistics lines, top
+    // to bottom; abilityText: the card shows an HTML text, else the window
+    // fills TheAbilitiesPanel itself.
     TCollectionListBox(QWidget* owner, const QString& objectName, const QString& caption,
-                       const QList<CollectionColumn>& columns, const QStringList& statLabels);
+                       const QList<CollectionColumn>& columns, const QStringList& statLabels,
+                       bool abilityText = false);
 
-    QLabel* statLabel(int index) const { return m_statLabels.value(index); }
+    QLabel* statLabel(int index) const;
 
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption,
                          std::function<void()> handler, const QKeySequence& shortcut = {});
@@ -136,26 +135,22 @@ protected:
     void finishFill(int factionColumn, int setColumn, int longestFaction, int longestSet);
     virtual void clearCard() = 0;
 
-    // The card: a picture (scaled down to the picture's place when larger)
-    // and the colour of the shape and the labels that show on it.
+    // The card's picture, scaled down to the picture's place when larger.
     void showCardPicture(const QPixmap& picture);
-    void setCardColour(const QColor& colour, const QList<QLabel*>& labels);
-
-    // A miniature card (statistics labels as MiniatureStatLabels()): name,
-    // cost, number and set size within the list, picture, statistics, faction
+    // A miniature card: the HTML text (on a card with one), name, cost,
+    // number and set size within the list, picture (an empty one after the
+    // error box of a picture that cannot be loaded), statistics, faction
     // image and colour, and the flavour text in the status bar.
-    void fillMiniatureCard(const TMiniatureData& record, const TObjectList<TMiniatureData>& list);
-    // Empty labels and pictures, the statistics captions without values.
+    void fillMiniatureCard(const TMiniatureData& record, const TObjectList<TMiniatureData>& list,
+                           const QString& html = {});
+    // No text, empty labels and pictures, the statistics captions without
+    // values; the colours stay.
     void clearMiniatureCard();
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     int m_SortColumn = 0;
-    QList<QPixmap> m_FactionImages;   // FactionImageList, 32 by 32
 
 private:
     QList<CollectionColumn> m_columns;
-    QList<QLabel*> m_statLabels;
     TSplashDialogBox* m_Splash = nullptr;
 
 protected:

@@ -6,6 +6,7 @@
 #include "model/CollectionReports.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
+#include "ui/MiniatureCard.h"
 #include "platform/TListView.h"
 
 #include <QChart>

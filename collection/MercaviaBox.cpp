@@ -9,6 +9,7 @@
 #include "model/CollectionReports.h"
 #include "model/LocalizedText.h"
 #include "platform/Dialogs.h"
+#include "ui/MiniatureCard.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
 
@@ -52,21 +53,8 @@ void setTradeTexts(QTreeWidgetItem* row, const TradeValues& v)
 
 TMercaviaBox::TMercaviaBox(QWidget* owner)
     : TCollectionListBox(owner, QStringLiteral("TMercaviaBox"), QStringLiteral("Astravel® Miniature Mercavia"),
-                         mercaviaColumns(), MiniatureStatLabels())
+                         mercaviaColumns(), MiniatureStatLabels(), true)
 {
-    auto* abilities = new QVBoxLayout(TheAbilitiesPanel);
-    abilities->setContentsMargins(4, 4, 0, 4);
-    TheAbilityText = new THtmlLite(TheAbilitiesPanel);
-    TheAbilityText->setObjectName(QStringLiteral("TheAbilityText"));
-    TheAbilityText->setFrameShape(QFrame::NoFrame);
-    TheAbilityText->SetDefFontName(QStringLiteral("Times New Roman"));
-    TheAbilityText->SetDefPreFontName(QStringLiteral("Courier New"));
-    TheAbilityText->SetDefFontSize(10);
-    TheAbilityText->SetDefBackground(QColor(223, 223, 223));
-    TheAbilityText->SetNoSelect(true);
-    TheAbilityText->setFocusPolicy(Qt::NoFocus);
-    abilities->addWidget(TheAbilityText);
-
     // ---- Menus
     QMenu* commands = TheMainMenu->addMenu(QStringLiteral("&Commands"));
     commands->setObjectName(QStringLiteral("CommandsMMItem"));
@@ -210,7 +198,6 @@ void TMercaviaBox::FillTheListView(const MiniatureQuery& query)
 
 void TMercaviaBox::ClearCard()
 {
-    TheAbilityText->Clear();
     clearMiniatureCard();
 }
 
@@ -219,10 +206,10 @@ void TMercaviaBox::TheListViewChange(QTreeWidgetItem* item)
     TMiniatureData* r = RowRecord(item);
     if (!r || !m_Store || item != TheListView->currentItem())
         return;
-    TheAbilityText->LoadFromString(m_ViewMode == ViewMode::Suggestion    ? r->SquadSuggestions
-                                   : m_ViewMode == ViewMode::Description ? r->Description
-                                                                         : r->SpecialAbilities);
-    fillMiniatureCard(*r, m_Store->Miniatures());
+    fillMiniatureCard(*r, m_Store->Miniatures(),
+                      m_ViewMode == ViewMode::Suggestion    ? r->SquadSuggestions
+                      : m_ViewMode == ViewMode::Description ? r->Description
+                                                            : r->SpecialAbilities);
 }
 
 void TMercaviaBox::setViewMode(int mode)

@@ -55,7 +55,6 @@ public:
     // The record a row carries, or none.
     static TMiniatureData* RowRecord(QTreeWidgetItem* item);
 
-    THtmlLite* TheAbilityText = nullptr;
     QMenu* TheListViewPopup = nullptr;
     QAction* EditTradeDataPMItem = nullptr;
     QAction* AbilityViewPMItem = nullptr;

@@ -6,6 +6,7 @@
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
+#include "ui/MiniatureCard.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

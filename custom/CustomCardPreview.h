@@ -1,18 +1,11 @@
 #pragma once
 // The card the last three pages of the custom builder show beside their
-// controls: picture, name, cost, number, the four statistics on a band of
-// the faction's colour, and the card text as the finished miniature will
-// carry it. One implementation serves the three pages.
-#include <QFrame>
-#include <QList>
-#include <QPixmap>
+// controls: the miniature's card (ui/MiniatureCard.h) without credit lines,
+// filled from the record under construction and the card text as the
+// finished miniature will carry it. One implementation serves the three pages.
+#include "ui/MiniatureCard.h"
 
-class QLabel;
-class THtmlLite;
-class TMiniatureData;
-class TRoundedShape;
-
-class TCustomCardPreview : public QFrame {
+class TCustomCardPreview : public TMiniatureCard {
     Q_OBJECT
 public:
     explicit TCustomCardPreview(QWidget* parent = nullptr);
@@ -23,26 +16,4 @@ public:
     void UpdateCard(const TMiniatureData* record, const QString& cardText);
     // Empties the card; the colours stay.
     void ClearCard();
-
-    QLabel* TheCharacterImage = nullptr;
-    QWidget* TheCardPanel = nullptr;
-    TRoundedShape* TheStatsShape = nullptr;
-    QLabel* TheNameBox = nullptr;
-    QLabel* TheFactionImage = nullptr;
-    QLabel* TheHitPointsBox = nullptr;
-    QLabel* TheDefenseBox = nullptr;
-    QLabel* TheAttackBox = nullptr;
-    QLabel* TheDamageBox = nullptr;
-    QLabel* TheCostBox = nullptr;
-    QLabel* TheSetNumberBox = nullptr;
-    TRoundedShape* TheAbilitiesOval = nullptr;
-    QFrame* TheAbilitiesPanel = nullptr;
-    THtmlLite* TheAbilityText = nullptr;
-    QList<QPixmap> FactionImageList;   // index 1 to 11 as the faction colour table
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void setColour(int bgr);
 };

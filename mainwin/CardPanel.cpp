@@ -4,15 +4,8 @@
 // here.
 #include "mainwin/mainform.h"
 
-#include "model/Utilities.h"
-#include "platform/Dialogs.h"
-#include "platform/QvApplication.h"
-#include "platform/THtmlLite.h"
 #include "ui/CardStyle.h"
 #include "ui/MiniatureCard.h"
-
-#include <QLabel>
-#include <exception>
 
 void TForm1::buildCard()
 {
@@ -42,33 +35,14 @@ void TForm1::buildCard()
 
 void TForm1::ClearCard()
 {
-    TheAbilityText->Clear();
-    TheNameBox->clear();
-    TheCostBox->clear();
-    TheSetNumberBox->clear();
-    TheFactionImage->clear();
-    showCardPicture(QPixmap());
-    TheHitPointsBox->setText(EmptyHitPointsText());
-    TheDamageBox->setText(EmptyDamageText());
-    TheAttackBox->setText(EmptyAttackText());
-    TheDefenseBox->setText(EmptyDefenseText());
+    m_Card->ClearFields();
 }
 
 QPixmap TForm1::loadRecordPicture(const TMiniatureData& record, const QString& resourceName)
 {
-    QPixmap picture;
-    try {
-        if (record.IsCustom || record.IsDynamic)
-            LoadJpegFromFile(resourceName, &picture);
-        else
-            LoadJpegFromResource(resourceName, &picture);
-    } catch (const std::exception& e) {
-        // Reported, and the card goes on with an empty picture so that it
-        // shows one record throughout.
-        qv::showExceptionBox(QString::fromUtf8(e.what()));
-        picture = QPixmap();
-    }
-    return picture;
+    // After the error box the card goes on with an empty picture, so that it
+    // shows one record throughout.
+    return LoadMiniaturePicture(record, resourceName);
 }
 
 void TForm1::showCardPicture(const QPixmap& picture)

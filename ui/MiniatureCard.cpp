@@ -24,10 +24,10 @@ QFont pixelFont(const QString& family, int pixels, bool bold, bool italic = fals
     return f;
 }
 
-QLabel* statLabel(QWidget* parent, const char* name, const QFont& font, Qt::Alignment align)
+QLabel* statLabel(QWidget* parent, const QString& name, const QFont& font, Qt::Alignment align)
 {
     auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
+    label->setObjectName(name);
     label->setFont(font);
     label->setAlignment(align);
     label->setAutoFillBackground(true);
@@ -39,8 +39,33 @@ QLabel* statLabel(QWidget* parent, const char* name, const QFont& font, Qt::Alig
 
 } // namespace
 
-TMiniatureCard::TMiniatureCard(QWidget* parent)
-    : QFrame(parent)
+QPixmap LoadMiniaturePicture(const TMiniatureData& record, const QString& name, bool* loaded)
+{
+    QPixmap picture;
+    if (loaded)
+        *loaded = true;
+    try {
+        if (record.IsCustom || record.IsDynamic)
+            LoadJpegFromFile(name, &picture);
+        else
+            LoadJpegFromResource(name, &picture);
+    } catch (const std::exception& e) {
+        qv::showExceptionBox(QString::fromUtf8(e.what()));
+        picture = QPixmap();
+        if (loaded)
+            *loaded = false;
+    }
+    return picture;
+}
+
+QStringList MiniatureStatLabels()
+{
+    return {QStringLiteral("TheHitPointsBox"), QStringLiteral("TheDefenseBox"),
+            QStringLiteral("TheAttackBox"), QStringLiteral("TheDamageBox")};
+}
+
+TMiniatureCard::TMiniatureCard(QWidget* parent, const MiniatureCardParts& parts)
+    : QFrame(parent), m_parts(parts)
 {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
@@ -49,7 +74,7 @@ TMiniatureCard::TMiniatureCard(QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setMinimumWidth(300);
-    m_factionImages = MakeFactionImages(36);
+    m_factionImages = MakeFactionImages(parts.FactionImageSize);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 4, 2, 2);
@@ -59,17 +84,19 @@ TMiniatureCard::TMiniatureCard(QWidget* parent)
     TheCharacterImage->setFixedHeight(168);
     TheCharacterImage->setAlignment(Qt::AlignCenter);
     layout->addWidget(TheCharacterImage);
-    TheCreditLabel1 = new QLabel(QStringLiteral("Miniature pictures are the property of Astravel Games"), this);
-    TheCreditLabel1->setObjectName(QStringLiteral("TheCreditLabel1"));
-    TheCreditLabel2 = new QLabel(QStringLiteral("and are shown here with their kind permission."), this);
-    TheCreditLabel2->setObjectName(QStringLiteral("TheCreditLabel2"));
-    for (QLabel* l : {TheCreditLabel1, TheCreditLabel2}) {
-        l->setFont(pixelFont(QStringLiteral("Verdana"), 10, false));
-        l->setAlignment(Qt::AlignCenter);
-        QPalette lp = l->palette();
-        lp.setColor(QPalette::WindowText, QColor(96, 96, 96));
-        l->setPalette(lp);
-        layout->addWidget(l);
+    if (!parts.Credit.isEmpty()) {
+        TheCreditLabel1 = new QLabel(parts.Credit, this);
+        TheCreditLabel1->setObjectName(QStringLiteral("TheCreditLabel1"));
+        TheCreditLabel2 = new QLabel(QStringLiteral("and are shown here with their kind permission."), this);
+        TheCreditLabel2->setObjectName(QStringLiteral("TheCreditLabel2"));
+        for (QLabel* l : {TheCreditLabel1, TheCreditLabel2}) {
+            l->setFont(pixelFont(QStringLiteral("Verdana"), 10, false));
+            l->setAlignment(Qt::AlignCenter);
+            QPalette lp = l->palette();
+            lp.setColor(QPalette::WindowText, QColor(96, 96, 96));
+            l->setPalette(lp);
+            layout->addWidget(l);
+        }
     }
     layout->addSpacing(4);
 
@@ -87,38 +114,44 @@ TMiniatureCard::TMiniatureCard(QWidget* parent)
     TheFactionImage->setObjectName(QStringLiteral("TheFactionImage"));
     TheFactionImage->setScaledContents(true);
     const QFont statFont = CardStatFont();
-    TheHitPointsBox = statLabel(TheCardPanel, "TheHitPointsBox", statFont, Qt::AlignLeft | Qt::AlignVCenter);
-    TheDefenseBox = statLabel(TheCardPanel, "TheDefenseBox", statFont, Qt::AlignLeft | Qt::AlignVCenter);
-    TheAttackBox = statLabel(TheCardPanel, "TheAttackBox", statFont, Qt::AlignLeft | Qt::AlignVCenter);
-    TheDamageBox = statLabel(TheCardPanel, "TheDamageBox", statFont, Qt::AlignLeft | Qt::AlignVCenter);
-    TheCostBox = statLabel(TheCardPanel, "TheCostBox", pixelFont(QStringLiteral("Verdana"), 27, false, true),
-                           Qt::AlignCenter);
-    TheSetNumberBox = statLabel(TheCardPanel, "TheSetNumberBox", pixelFont(QStringLiteral("Verdana"), 16, true),
-                                Qt::AlignCenter);
+    for (const QString& name : parts.StatLabels)
+        m_statLabels << statLabel(TheCardPanel, name, statFont, Qt::AlignLeft | Qt::AlignVCenter);
+    TheHitPointsBox = StatLabel(0);
+    TheDefenseBox = StatLabel(1);
+    TheAttackBox = StatLabel(2);
+    TheDamageBox = StatLabel(3);
+    TheCostBox = statLabel(TheCardPanel, QStringLiteral("TheCostBox"),
+                           pixelFont(QStringLiteral("Verdana"), 27, false, true), Qt::AlignCenter);
+    TheSetNumberBox = statLabel(TheCardPanel, QStringLiteral("TheSetNumberBox"),
+                                pixelFont(QStringLiteral("Verdana"), 16, true), Qt::AlignCenter);
 
-    TheAbilitiesOval = new TRoundedShape(TheCardPanel);
-    TheAbilitiesOval->setObjectName(QStringLiteral("TheAbilitiesOval"));
-    TheAbilitiesOval->SetBrushColor(QColor(176, 176, 176));
-    TheAbilitiesOval->SetShaded(true);
-    TheAbilitiesOval->SetRadius(14);
+    if (parts.AbilitiesOval) {
+        TheAbilitiesOval = new TRoundedShape(TheCardPanel);
+        TheAbilitiesOval->setObjectName(QStringLiteral("TheAbilitiesOval"));
+        TheAbilitiesOval->SetBrushColor(QColor(176, 176, 176));
+        TheAbilitiesOval->SetShaded(true);
+        TheAbilitiesOval->SetRadius(14);
+    }
     TheAbilitiesPanel = new QFrame(TheCardPanel);
     TheAbilitiesPanel->setObjectName(QStringLiteral("TheAbilitiesPanel"));
     TheAbilitiesPanel->setAutoFillBackground(true);
     QPalette grey = TheAbilitiesPanel->palette();
     grey.setColor(QPalette::Window, kTextBackground);
     TheAbilitiesPanel->setPalette(grey);
-    auto* textLayout = new QVBoxLayout(TheAbilitiesPanel);
-    textLayout->setContentsMargins(4, 4, 0, 4);
-    TheAbilityText = new THtmlLite(TheAbilitiesPanel);
-    TheAbilityText->setObjectName(QStringLiteral("TheAbilityText"));
-    TheAbilityText->setFrameShape(QFrame::NoFrame);
-    TheAbilityText->SetDefFontName(QStringLiteral("Times New Roman"));
-    TheAbilityText->SetDefPreFontName(QStringLiteral("Courier New"));
-    TheAbilityText->SetDefFontSize(10);
-    TheAbilityText->SetDefBackground(kTextBackground);
-    TheAbilityText->SetNoSelect(true);
-    TheAbilityText->setFocusPolicy(Qt::NoFocus);
-    textLayout->addWidget(TheAbilityText);
+    if (parts.AbilityText) {
+        auto* textLayout = new QVBoxLayout(TheAbilitiesPanel);
+        textLayout->setContentsMargins(4, 4, 0, 4);
+        TheAbilityText = new THtmlLite(TheAbilitiesPanel);
+        TheAbilityText->setObjectName(QStringLiteral("TheAbilityText"));
+        TheAbilityText->setFrameShape(QFrame::NoFrame);
+        TheAbilityText->SetDefFontName(QStringLiteral("Times New Roman"));
+        TheAbilityText->SetDefPreFontName(QStringLiteral("Courier New"));
+        TheAbilityText->SetDefFontSize(10);
+        TheAbilityText->SetDefBackground(kTextBackground);
+        TheAbilityText->SetNoSelect(true);
+        TheAbilityText->setFocusPolicy(Qt::NoFocus);
+        textLayout->addWidget(TheAbilityText);
+    }
 
     TheCardPanel->installEventFilter(this);
     Clear();
@@ -133,60 +166,64 @@ bool TMiniatureCard::eventFilter(QObject* watched, QEvent* event)
         TheNameBox->setGeometry(8, 6, w - 16, 20);
         TheFactionImage->setGeometry(19, 33, 36, 36);
         const int statWidth = std::max(120, w - 85 - 70);
-        TheHitPointsBox->setGeometry(85, 31, statWidth, 17);
-        TheDefenseBox->setGeometry(85, 49, statWidth, 17);
-        TheAttackBox->setGeometry(85, 67, statWidth, 17);
-        TheDamageBox->setGeometry(85, 85, statWidth, 17);
+        for (int i = 0; i < m_statLabels.size(); ++i)
+            m_statLabels[i]->setGeometry(85, 31 + 18 * i, statWidth, 17);
         TheCostBox->setGeometry(w - 58, 38, 50, 30);
-        TheSetNumberBox->setGeometry(8, 72, 57, 30);
-        TheAbilitiesOval->setGeometry(4, 114, w - 8, std::max(0, h - 118));
-        TheAbilitiesPanel->setGeometry(14, 124, w - 28, std::max(0, h - 138));
+        TheSetNumberBox->setGeometry(8, 72, m_parts.SetNumberWidth, 30);
+        if (TheAbilitiesOval) {
+            TheAbilitiesOval->setGeometry(4, 114, w - 8, std::max(0, h - 118));
+            TheAbilitiesPanel->setGeometry(14, 124, w - 28, std::max(0, h - 138));
+        } else {
+            TheAbilitiesPanel->setGeometry(4, 114, w - 8, std::max(0, h - 118));
+        }
     }
     return QFrame::eventFilter(watched, event);
 }
 
 bool TMiniatureCard::ShowRecord(const TMiniatureData& record, const TMiniatureList* list, const QString& html)
 {
-    TheAbilityText->LoadFromString(html);
+    if (TheAbilityText)
+        TheAbilityText->LoadFromString(html);
     TheNameBox->setText(record.Name);
     TheCostBox->setText(QString::number(record.PlayCost));
-    TheSetNumberBox->setText(QString::number(uint(record.Number)) + QLatin1Char('/')
+    const QString number = m_parts.SignedNumber ? QString::number(record.Number) : QString::number(uint(record.Number));
+    TheSetNumberBox->setText(number + QLatin1Char('/')
                              + QString::number(CountSetMembers(list, &record)));
     TheFactionImage->clear();
-    QPixmap picture;
-    try {
-        if (record.IsCustom || record.IsDynamic)
-            LoadJpegFromFile(record.CharacterJPGImage, &picture);
-        else
-            LoadJpegFromResource(record.CharacterJPGImage, &picture);
-    } catch (const std::exception& e) {
-        qv::showExceptionBox(QString::fromUtf8(e.what()));
+    bool loaded = true;
+    const QPixmap picture = LoadMiniaturePicture(record, &loaded);
+    if (!loaded && m_parts.EndFillOnBadPicture)
         return false;
-    }
     ShowPicture(picture);
     TheHitPointsBox->setText(CardHitPointsText(record.HitPoints));
-    TheDamageBox->setText(CardDamageText(record.Damage));
-    TheAttackBox->setText(CardAttackText(record.Attack));
     TheDefenseBox->setText(CardDefenseText(record.Defense));
+    TheAttackBox->setText(CardAttackText(record.Attack));
+    TheDamageBox->setText(CardDamageText(record.Damage));
     const FactionStyle style = FactionColorTable(record.Faction);
-    TheFactionImage->setPixmap(m_factionImages.value(style.ImageIndex));
+    TheFactionImage->setPixmap(FactionImage(style.ImageIndex));
     SetColour(style.Color);
-    return true;
+    return loaded;
 }
 
 void TMiniatureCard::Clear()
 {
     SetColour(FactionStyle().Color);
-    TheAbilityText->Clear();
+    ClearFields();
+}
+
+void TMiniatureCard::ClearFields()
+{
+    if (TheAbilityText)
+        TheAbilityText->Clear();
     TheNameBox->clear();
     TheCostBox->clear();
     TheSetNumberBox->clear();
     TheFactionImage->clear();
-    ShowPicture(QPixmap());
+    TheCharacterImage->clear();
     TheHitPointsBox->setText(EmptyHitPointsText());
-    TheDamageBox->setText(EmptyDamageText());
-    TheAttackBox->setText(EmptyAttackText());
     TheDefenseBox->setText(EmptyDefenseText());
+    TheAttackBox->setText(EmptyAttackText());
+    TheDamageBox->setText(EmptyDamageText());
 }
 
 void TMiniatureCard::SetColour(int bgr)

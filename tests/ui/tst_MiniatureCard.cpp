@@ -1,0 +1,150 @@
+// The one miniature card of the program in the shapes its windows ask for:
+// how it goes on after a picture that cannot be loaded, how it writes the
+// number, and where its text panel sits with and without the grey frame.
+#include "ui/MiniatureCard.h"
+
+#include "platform/Dialogs.h"
+#include "platform/THtmlLite.h"
+#include "ui/CardStyle.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+MiniatureCardParts listWindowParts()
+{
+    MiniatureCardParts parts;
+    parts.AbilitiesOval = false;
+    parts.SignedNumber = true;
+    parts.EndFillOnBadPicture = false;
+    return parts;
+}
+
+} // namespace
+
+class TestMiniatureCard : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { qv::setDialogScript({}); }
+    void cleanupTestCase() { qv::clearDialogScript(); }
+
+    // A custom record whose picture file is no JPEG: the error box shows
+    // once either way; one card keeps the statistics it had, the other
+    // shows the whole record without a picture.
+    void brokenPicture_data()
+    {
+        QTest::addColumn<bool>("endFill");
+        QTest::newRow("ends the fill") << true;
+        QTest::newRow("goes on without it") << false;
+    }
+
+    void brokenPicture()
+    {
+        QFETCH(bool, endFill);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("no picture here");
+        f.close();
+
+        MiniatureCardParts parts;
+        parts.EndFillOnBadPicture = endFill;
+        TMiniatureCard card(nullptr, parts);
+        TMiniatureData record;
+        record.Name = QStringLiteral("Tessaly Marrowind");
+        record.Faction = QStringLiteral("aldrevin");
+        record.Number = 4;
+        record.HitPoints = 30;
+        record.IsCustom = true;
+        record.CharacterJPGImage = broken;
+
+        qv::clearShownBoxes();
+        QVERIFY(!card.ShowRecord(record, nullptr, QStringLiteral("<B>Steady</B>")));
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QCOMPARE(card.TheNameBox->text(), record.Name);
+        QVERIFY(card.TheCharacterImage->pixmap().isNull());
+        const QColor faction = ColorFromBgr(FactionColorTable(record.Faction).Color);
+        const QColor empty = ColorFromBgr(FactionStyle().Color);
+        if (endFill) {
+            QCOMPARE(card.TheHitPointsBox->text(), EmptyHitPointsText());
+            QCOMPARE(card.TheStatsShape->BrushColor(), empty);
+        } else {
+            QCOMPARE(card.TheHitPointsBox->text(), CardHitPointsText(30));
+            QCOMPARE(card.TheStatsShape->BrushColor(), faction);
+            QCOMPARE(card.TheSetNumberBox->palette().color(QPalette::Window), faction);
+            QVERIFY(!card.TheFactionImage->pixmap().isNull());
+        }
+    }
+
+    void numberBeforeTheSetSize_data()
+    {
+        QTest::addColumn<bool>("signedNumber");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("unsigned") << false << 12 << "12/0";
+        QTest::newRow("signed") << true << 12 << "12/0";
+        QTest::newRow("unsigned, below zero") << false << -1 << "4294967295/0";
+        QTest::newRow("signed, below zero") << true << -1 << "-1/0";
+    }
+
+    void numberBeforeTheSetSize()
+    {
+        QFETCH(bool, signedNumber);
+        QFETCH(int, number);
+        QFETCH(QString, shown);
+        MiniatureCardParts parts;
+        parts.SignedNumber = signedNumber;
+        TMiniatureCard card(nullptr, parts);
+        TMiniatureData record;
+        record.Name = QStringLiteral("Brannoc Vell");
+        record.Number = number;
+        record.IsCustom = true;   // no picture file: an empty picture
+        QVERIFY(card.ShowRecord(record, nullptr, QString()));
+        QCOMPARE(card.TheSetNumberBox->text(), shown);
+    }
+
+    // The text panel sits inside the grey frame on the catalogue's card and
+    // fills the card under the statistics where a list window has no frame;
+    // a card without its own text leaves the panel empty for the window.
+    void panelPlaces()
+    {
+        TMiniatureCard framed;
+        framed.resize(400, 600);
+        framed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&framed));
+        const int w = framed.TheCardPanel->width();
+        QCOMPARE(framed.TheAbilitiesPanel->geometry().topLeft(), QPoint(14, 124));
+        QCOMPARE(framed.TheAbilitiesOval->geometry(), QRect(4, 114, w - 8, framed.TheCardPanel->height() - 118));
+        QVERIFY(framed.TheCreditLabel1);
+
+        MiniatureCardParts parts = listWindowParts();
+        parts.AbilityText = false;
+        parts.Credit.clear();
+        parts.StatLabels = QStringList{"TheFirstBox", "TheSecondBox", "TheThirdBox", "TheFourthBox"};
+        TMiniatureCard open(nullptr, parts);
+        open.resize(400, 600);
+        open.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&open));
+        QVERIFY(!open.TheAbilitiesOval);
+        QVERIFY(!open.TheAbilityText);
+        QVERIFY(!open.TheCreditLabel1);
+        QVERIFY(!open.TheAbilitiesPanel->layout());
+        QCOMPARE(open.TheAbilitiesPanel->geometry(),
+                 QRect(4, 114, open.TheCardPanel->width() - 8, open.TheCardPanel->height() - 118));
+        // The statistics lines by their places, under the window's names.
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(open.StatLabel(i)->objectName(), parts.StatLabels.at(i));
+            QCOMPARE(open.StatLabel(i)->y(), 31 + 18 * i);
+        }
+        QCOMPARE(open.TheHitPointsBox, open.StatLabel(0));
+        QCOMPARE(open.TheDamageBox, open.StatLabel(3));
+    }
+};
+
+QTEST_MAIN(TestMiniatureCard)
+#include "tst_MiniatureCard.moc"

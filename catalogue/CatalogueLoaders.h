@@ -20,6 +20,7 @@ void LoadIxenvaleSet(TLocalizedTextSource* form, const QString& machineName, TMi
 void LoadUrvessinSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadDrummoralSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadNethrisseSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+void LoadObrastynSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadTavrellineSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 
 // The six first character sets in their catalogue order, Calderune to
@@ -27,7 +28,7 @@ void LoadTavrellineSet(TLocalizedTextSource* form, const QString& machineName, T
 void LoadFirstCharacterSets(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 
 // The later character sets in their catalogue order, after the first six:
-// Sethmire, Ixenvale, Urvessin, Drummoral, Nethrisse.
+// Sethmire, Ixenvale, Urvessin, Drummoral, Nethrisse, Obrastyn.
 void LoadLaterCharacterSets(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 
 // The products after the set-data files: the promotional miniatures (unless

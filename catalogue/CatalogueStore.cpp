@@ -12,7 +12,6 @@ void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
 
     LoadFirstCharacterSets(texts, machine, &minis);
     LoadLaterCharacterSets(texts, machine, &minis);
-    // Nethrisse and Obrastyn join the later sets as their loaders are written.
 
     // The player's set-data files.
     if (!options.DataDir.isEmpty())

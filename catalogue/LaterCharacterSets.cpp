@@ -7,4 +7,5 @@ void LoadLaterCharacterSets(TLocalizedTextSource* form, const QString& machineNa
     LoadUrvessinSet(form, machineName, list);
     LoadDrummoralSet(form, machineName, list);
     LoadNethrisseSet(form, machineName, list);
+    LoadObrastynSet(form, machineName, list);
 }

@@ -133,7 +133,14 @@ void TMercaviaBox::FormShow()
 
 void TMercaviaBox::SortByRarity()
 {
-    sortByColumnTag(MercaviaColumn::Type);
+    if (TheListView->RowCount() == 0)
+        return;
+    const int type = MercaviaColumn::Type;
+    TheListView->SetColumnTag(type, TheListView->ColumnTag(type) == 0 ? 1 : 0);
+    OnListColumnClick(type);
+    TheListView->setFocus();
+    TheListView->clearSelection();
+    TheListView->SelectAndFocus(0);
 }
 
 TMiniatureData* TMercaviaBox::RowRecord(QTreeWidgetItem* item)
@@ -163,22 +170,30 @@ void TMercaviaBox::FillTheListView(const MiniatureQuery& query)
 {
     if (!m_Store)
         return;
+    ShowPleaseWait();
+    TheListView->BeginUpdate();
+    TheListView->ClearRows();
     const MiniatureMatcher matches(query);
     const QList<QIcon>& images = TheListView->SmallImages();
-    fillList(MercaviaColumn::Faction, MercaviaColumn::Set, [&](ListFill& fill) {
-        for (const auto& owned : m_Store->Miniatures()) {
-            TMiniatureData* r = owned.get();
-            if (!r || !matches(*r))
-                continue;
-            const TradeValues v = ReadTradeValues(m_MachineName, r->Set, r->Number);
-            const QStringList texts{
-                QString::number(r->Number), r->SetDisplay, r->Name, r->Faction, RarityToText(r->Type),
-                QString::number(r->InventoryCount), QString::number(v.Bagged), QString::number(v.Want),
-                QString::number(v.ToTrade), QString::number(v.ToSell), QString::number(v.Price),
-            };
-            fill.Add(TListView::MakeRow(texts, r, FactionToId(r->Faction), &images), r->Faction, r->SetDisplay);
-        }
-    });
+    QList<QTreeWidgetItem*> rows;
+    int longestFaction = 0, longestSet = 0;
+    for (const auto& owned : m_Store->Miniatures()) {
+        TMiniatureData* r = owned.get();
+        if (!r || !matches(*r))
+            continue;
+        const TradeValues v = ReadTradeValues(m_MachineName, r->Set, r->Number);
+        const QStringList texts{
+            QString::number(r->Number), r->SetDisplay, r->Name, r->Faction, RarityToText(r->Type),
+            QString::number(r->InventoryCount), QString::number(v.Bagged), QString::number(v.Want),
+            QString::number(v.ToTrade), QString::number(v.ToSell), QString::number(v.Price),
+        };
+        rows << TListView::MakeRow(texts, r, FactionToId(r->Faction), &images);
+        longestFaction = std::max(longestFaction, int(r->Faction.size()));
+        longestSet = std::max(longestSet, int(r->SetDisplay.size()));
+    }
+    TheListView->AddRows(rows);
+    finishFill(MercaviaColumn::Faction, MercaviaColumn::Set, longestFaction, longestSet);
+    HidePleaseWait();
 }
 
 void TMercaviaBox::ClearCard()
@@ -294,8 +309,13 @@ void TMercaviaBox::LaunchQueryBuilder()
 
 void TMercaviaBox::SaveToFileClick()
 {
+    qv::FileDialogOptions options;
+    options.title = QStringLiteral("Astravel® Mercavia Data File");
+    options.filter = QStringLiteral("Astravel® Mercavia Data Files (*.txt)|*.txt|All Files|*.*");
+    options.defaultSuffix = QStringLiteral("txt");
+    options.confirmOverwrite = true;
     update();
-    const QString path = AskReportFileName(this, QStringLiteral("Astravel® Mercavia Data"), QStringLiteral("txt"));
+    const QString path = qv::saveFileName(this, options);
     if (!path.isEmpty())
         WriteMercaviaReport(path);
 }

@@ -598,7 +598,13 @@ QStringList TSquadViewerBox::reportOfSelected(bool forFile) const
 
 void TSquadViewerBox::SaveSquadToFile()
 {
-    const QString fileName = AskReportFileName(this, QStringLiteral("Astravel\u00AE Miniature"), QStringLiteral("txt"));
+    qv::FileDialogOptions options;
+    options.title = QStringLiteral("Astravel\u00AE Miniature File");
+    options.directory = QStringLiteral(".");
+    options.filter = QStringLiteral("Astravel\u00AE Miniature Files (*.txt)|*.txt|All Files|*.*");
+    options.defaultSuffix = QStringLiteral("txt");
+    options.confirmOverwrite = true;
+    const QString fileName = qv::saveFileName(this, options);
     if (!fileName.isEmpty())
         WriteSquadFile(fileName);
     TheSavedSquadsListView->setFocus();

@@ -392,6 +392,35 @@ QList<SetFacts> expectedSets()
     nh.uniqueCount = 14, nh.uniqueByItself = 4;
     nh.miniIds = {{1, 0x40007D}, {17, 0x40008D}, {21, 0x400091}, {22, 0x400092}, {40, 0x4000A4}};
 
+    SetFacts ob;
+    ob.set = "Obrastyn";
+    ob.display = "Obrek";
+    ob.setId = 0x1000;
+    ob.pictureCode = "OB";
+    ob.records = 41;
+    // Seven cards come by id, each the one-entry card of an earlier record;
+    // every other card is English text kept with the record.
+    ob.textIds = [](int n) {
+        static const std::map<int, int> byId = {{8, 2518},  {17, 4698}, {19, 2533}, {21, 2535},
+                                                {23, 2536}, {27, 2541}, {28, 3682}};
+        const auto id = byId.find(n);
+        return id == byId.end() ? QList<int>{} : QList<int>{id->second};
+    };
+    ob.factions = {{1, {1, "Orrinth"}}, {11, {2, "Dravik"}}, {25, {32, "Aldrevin"}}, {26, {16, "Ruskarel"}},
+                   {41, {2, "Dravik"}}};
+    ob.rarity[0] = 12, ob.rarity[1] = 13, ob.rarity[2] = 8, ob.rarity[3] = 8;
+    ob.basesByNumber = false;
+    ob.largeCount = 2, ob.hugeCount = 0, ob.smallCount = 4;
+    ob.forceCount = 7;
+    // The commanders named by their group departures and requirements.
+    ob.commanderCount = 11;
+    ob.commanders = {3, 4, 12, 18, 37, 40};
+    ob.mask3Count = 6;
+    ob.droidsByNumber = ob.noneByNumber = false;
+    ob.uniqueByNumber = false;
+    ob.uniqueCount = 16, ob.uniqueByItself = 3;
+    ob.miniIds = {{1, 0x4000BD}, {2, 0x4000BE}, {40, 0x4000E4}, {41, 0x4000E5}};
+
     // The fan-made collection, loaded unless "Exclude Tavrelline" is set.
     SetFacts ta;
     ta.set = ta.display = "Tavrelline";
@@ -413,13 +442,15 @@ QList<SetFacts> expectedSets()
     ta.uniqueCount = 18, ta.uniqueByItself = 8;
     ta.miniIds = {{1, -1310720}, {4, -1114112}, {15, -393216}, {20, -65536}};
 
-    return {cu, pl, tl, mk, wv, gv, sh, ix, uv, dm, nh, ta};
+    return {cu, pl, tl, mk, wv, gv, sh, ix, uv, dm, nh, ob, ta};
 }
 
 // Documented departures of single records from the rules every card keeps.
 // Droids that serve as ordinary allies rather than droid allies.
-const QSet<QString> kDroidsServingAsAllies = {"Urvessin 8", "Nethrisse 26", "Pellaric 40", "Tolvaran 31", "Tolvaran 32", "Tolvaran 33",
-                                              "Myrkessel 15", "Myrkessel 22"};
+const QSet<QString> kDroidsServingAsAllies = {"Urvessin 8", "Nethrisse 26", "Pellaric 40", "Tolvaran 31", "Tolvaran 32",
+                                              "Tolvaran 33", "Myrkessel 15", "Myrkessel 22", "Obrastyn 33"};
+// A savage that serves as an ordinary ally and follower.
+const QSet<QString> kSavagesServingAsAllies = {"Obrastyn 25"};
 // Commander groups that a record carries, or lacks, against the trait that
 // gives them: record -> the groups that depart.
 const std::map<QString, uint64_t> kGroupExceptions = {
@@ -458,10 +489,21 @@ const std::map<QString, uint64_t> kGroupExceptions = {
     {"Nethrisse 23", 0x200},             // a sniper outside the Snipers group
     {"Nethrisse 38", 0x10000000000ULL},  // melee attackers of damage 10 outside their group
     {"Nethrisse 40", 0x10000000000ULL},
+    {"Obrastyn 5", 0x8000},              // in the Bounty Hunters group without the ability
+    {"Obrastyn 11", 0x200},              // snipers outside the Snipers group
+    {"Obrastyn 14", 0x10000000000ULL},
+    {"Obrastyn 15", 0x2},                // unique, yet in the Non Unique group
+    {"Obrastyn 16", 0x40},               // a pilot outside the Pilots group
+    {"Obrastyn 18", 0x4000},             // troopers outside the Troopers group
+    {"Obrastyn 22", 0x4000},
+    {"Obrastyn 37", 0x2000000},          // a mobile attacker outside its group
+    {"Obrastyn 39", 0x200},
+    {"Obrastyn 40", 0x10000000000ULL},
 };
 // Records outside the follower rule: followers without a follower group,
-// and a commander that is also a follower.
-const QSet<QString> kFollowerExceptions = {"Ixenvale 14", "Ixenvale 27", "Ixenvale 35", "Nethrisse 7"};
+// and commanders that are also followers.
+const QSet<QString> kFollowerExceptions = {"Ixenvale 14", "Ixenvale 27", "Ixenvale 35", "Nethrisse 7", "Obrastyn 4",
+                                           "Obrastyn 12"};
 // A record that names the groups it would lead without being a commander.
 const QSet<QString> kLeadsWithoutCommanding = {"Nethrisse 38"};
 // Commanders whose card words the effect apart from their CommanderEffect;
@@ -750,7 +792,8 @@ void TestCatalogueData::facts()
         v.check(allyKinds == (fighting ? 1 : 0), m, "must carry exactly one ally group");
         v.check(bool(m->CEEligibility & 0x20000000) == (droid && !kDroidsServingAsAllies.contains(where(m))), m,
                 "Droid Allies and the Droid bit disagree");
-        v.check(bool(m->CEEligibility & 0x10000000) == savage, m, "Savage allies and the Savage bit disagree");
+        v.check(bool(m->CEEligibility & 0x10000000) == (savage && !kSavagesServingAsAllies.contains(where(m))), m,
+                "Savage allies and the Savage bit disagree");
         const int followerKinds = bool(m->CEEligibility & 0x10000) + bool(m->CEEligibility & 0x20000)
             + bool(m->CEEligibility & 0x40000);
         v.check((followerKinds == (commander || !fighting ? 0 : 1)) != kFollowerExceptions.contains(where(m)), m,

@@ -208,7 +208,31 @@ LaterFacts nethrisse()
     return f;
 }
 
-QList<LaterFacts> laterSets() { return {sethmire(), ixenvale(), urvessin(), drummoral(), nethrisse()}; }
+LaterFacts obrastyn()
+{
+    LaterFacts f{};
+    f.set = "Obrastyn";
+    f.load = LoadObrastynSet;
+    f.records = 41;
+    f.cost = {3, 71};
+    f.hitPoints = {10, 140};
+    f.defense = {8, 23};
+    f.attack = {0, 16};
+    f.force = {2, 4};
+    f.damages = {0, 10, 20, 30};
+    f.attackZero = f.damageZero = -1;
+    f.livingDroids = {33};
+    f.outsideTheBoxes = {3, 18, 37, 40};
+    f.noFlavorCount = 16;
+    f.flavorMax = 127;
+    f.placeholderSuggestions = 35;
+    f.placeholderDescriptions = 29;
+    f.creditLines = 0;
+    f.sharedDescriptionPairs = -1;
+    return f;
+}
+
+QList<LaterFacts> laterSets() { return {sethmire(), ixenvale(), urvessin(), drummoral(), nethrisse(), obrastyn()}; }
 
 QList<const TMiniatureData*> setRecords(const TMiniatureList& list, const QString& set)
 {
@@ -600,6 +624,7 @@ void TestLaterSets::ownedCounts()
     verifyOwnedCounts(LoadUrvessinSet, "Urvessin", "Urvesk", 36, 2);
     verifyOwnedCounts(LoadDrummoralSet, "Drummoral", "DRUMO", 7, 3);
     verifyOwnedCounts(LoadNethrisseSet, "Nethrisse", "NH", 17, 3, 40);
+    verifyOwnedCounts(LoadObrastynSet, "Obrastyn", "Obrek", 5, 2, 41);
 }
 
 void TestLaterSets::absentList()
@@ -615,14 +640,14 @@ void TestLaterSets::lookups()
 {
     // The later sets in their catalogue order make one text lookup per card
     // piece: Sethmire 71 of 71 ids, Ixenvale 3, Urvessin 2, Drummoral none,
-    // Nethrisse 3 of 2 ids, 79 lookups of 75 ids, as some ids serve cards of
-    // more than one set.
+    // Nethrisse 3 of 2 ids, Obrastyn 7 (three ids no other later set uses),
+    // 86 lookups of 78 ids, as some ids serve cards of more than one set.
     TextSource source(French);
     TMiniatureList list;
     LoadLaterCharacterSets(&source, kMachine, &list);
-    QCOMPARE(list.Count(), 280);
-    QCOMPARE(source.fetched.size(), 79);
-    QCOMPARE(QSet<int>(source.fetched.begin(), source.fetched.end()).size(), 75);
+    QCOMPARE(list.Count(), 321);
+    QCOMPARE(source.fetched.size(), 86);
+    QCOMPARE(QSet<int>(source.fetched.begin(), source.fetched.end()).size(), 78);
     // The record a lookup by identifier finds, over the whole catalogue:
     // the byte forms, and none where a word form was given up.
     TMiniatureList all;
@@ -633,6 +658,7 @@ void TestLaterSets::lookups()
         {0xE0200, "Urvessin 14"},  {0x1A0200, "Urvessin 26"}, {0x3B0200, "Urvessin 59"}, {0x40003C, "Urvessin 60"},
         {0x40003D, "Drummoral 1"}, {0x400043, "Drummoral 7"}, {0x400078, "Drummoral 60"},
         {0x40007D, "Nethrisse 1"}, {0x40008D, "Nethrisse 17"}, {0x4000A4, "Nethrisse 40"},
+        {0x4000BD, "Obrastyn 1"},  {0x4000E5, "Obrastyn 41"}, {0x4000BC, nullptr},       {0x4000E6, nullptr},
         {0x1F0080, nullptr},       {0x3C0080, nullptr},       {0x3C0200, nullptr},       {0x400079, nullptr},
         {0x40007C, nullptr},       {0x4000A5, nullptr},
     };

@@ -45,7 +45,7 @@ void TestTavrelline::leftOutByItsSetting()
     // Twenty records in one run, Number 1 first, after every character set.
     QCOMPARE(at.size(), 20);
     QCOMPARE(at.last() - at.first(), 19);
-    QCOMPARE(all[at.first() - 1]->Set, QStringLiteral("Nethrisse"));
+    QCOMPARE(all[at.first() - 1]->Set, QStringLiteral("Obrastyn"));
     for (int k = 0; k < 20; ++k) {
         const TMiniatureData* m = all[at[k]];
         QCOMPARE(m->Number, k + 1);

@@ -87,7 +87,7 @@ void TestCostModifiers::costs_data()
     const TMiniatureData* foundry = member("Obrastyn 15", {F::Kholvaris, 20, Unique | NonUnique, 0x200000000000});
     const TMiniatureData* cogwright = member("Nethrisse 35", {F::Kholvaris, 15, Unique, 0x400000000000});
     QTest::newRow("Iron Warden droid")
-        << squadOf({warden, foundry, cogwright}) << QList<int>{12, 20, cogwright->PlayCost};
+        << squadOf({warden, foundry, cogwright}) << QList<int>{12, foundry->PlayCost, cogwright->PlayCost};
     QTest::newRow("plain droid beside Nethrisse 35")
         << squadOf({fixture("Salvage drone", {F::Kholvaris, 6, NonUnique | Droid}), cogwright})
         << QList<int>{5, cogwright->PlayCost};

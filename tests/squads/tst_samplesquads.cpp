@@ -152,7 +152,7 @@ void TestSampleSquads::membersResolveInTheLoadedCatalogue()
     std::set<QString> loadedSets;
     for (const auto& r : catalogue)
         loadedSets.insert(r->Set);
-    QCOMPARE(int(loadedSets.size()), 11);
+    QCOMPARE(int(loadedSets.size()), 12);
 
     int checked = 0;
     for (const SampleSquad& s : SampleSquads()) {

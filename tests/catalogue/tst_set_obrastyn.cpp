@@ -182,14 +182,16 @@ void TestObrastyn::printedAgain()
 
 void TestObrastyn::placeInTheLoad()
 {
-    // The last 41 of the later sets, after Drummoral; identifiers in one run
-    // from 0x4000BD, and nothing in the catalogue on the values between the
-    // Nethrisse block and this one, in any exclusion setting.
+    // The last 41 of the 321 records of the later sets, right after
+    // Nethrisse 40; identifiers in one run from 0x4000BD, and nothing in the
+    // catalogue on the values between the Nethrisse block and this one, in
+    // any exclusion setting.
     TextSource source;
     TMiniatureList later;
     LoadLaterCharacterSets(&source, kMachine, &later);
+    QCOMPARE(later.Count(), 321);
     const int first = later.Count() - 41;
-    QVERIFY(later[first - 1]->Set == QLatin1String("Drummoral") || later[first - 1]->Set == QLatin1String("Nethrisse"));
+    QCOMPARE(where(later[first - 1]), QStringLiteral("Nethrisse 40"));
     for (int n = 1; n <= 41; ++n) {
         const TMiniatureData* m = later[first + n - 1];
         QCOMPARE(where(m), QStringLiteral("Obrastyn %1").arg(n));

@@ -22,6 +22,8 @@ void LoadDrummoralSet(TLocalizedTextSource* form, const QString& machineName, TM
 void LoadNethrisseSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadObrastynSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 void LoadTavrellineSet(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
+// The 71 promotional miniatures, run by LoadPacks unless promotions are excluded.
+void LoadPromos(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list);
 
 // The six first character sets in their catalogue order, Calderune to
 // Gorvantis: the order decides which record a search by identifier finds.

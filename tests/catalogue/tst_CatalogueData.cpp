@@ -479,6 +479,7 @@ const std::map<QString, uint64_t> kGroupExceptions = {
     {"Drummoral 38", 0x10000000000ULL},
     {"Drummoral 44", 0x2000},            // a Force user outside the Force Users group
     {"Drummoral 48", 0x10000000000ULL},
+    {"Promo 61", 0x4000},                // drops the trooper bit of Urvessin 56, keeps the group
     {"Drummoral 51", 0x400000},          // no Force powers, outside the Non-Force Users group
     {"Drummoral 52", 0x400000},
     {"Drummoral 55", 0x400000},
@@ -511,6 +512,14 @@ const QSet<QString> kLeadsWithoutCommanding = {"Nethrisse 38"};
 const QSet<QString> kCommanderCopyDiffers = {"Sethmire 8", "Sethmire 18", "Ixenvale 59", "Urvessin 1", "Urvessin 24"};
 // English cards that give their Force points without the sub-heading.
 const QSet<QString> kForceWithoutHeading = {"Myrkessel 39"};
+// Promotions whose figure's set record departs from a rule above: they print
+// the same card and groups, so they keep its departure.
+const QHash<QString, QString> kPromotionFigures = {
+    {"Promo 13", "Pellaric 34"}, {"Promo 14", "Pellaric 34"}, {"Promo 25", "Myrkessel 35"},
+    {"Promo 29", "Myrkessel 39"}, {"Promo 32", "Myrkessel 35"}, {"Promo 60", "Urvessin 13"},
+    {"Drummoral 71", "Drummoral 48"}};
+// The record whose documented departures stand for this one.
+QString asPrinted(const TMiniatureData* m) { return kPromotionFigures.value(where(m), where(m)); }
 // The French Force-powers heading where a set or a card words it its own way.
 QString frenchForceHeading(const QString& set, int number)
 {
@@ -721,7 +730,7 @@ void TestCatalogueData::facts()
         v.check((commander == (m->CELeadership != 0)) != kLeadsWithoutCommanding.contains(where(m)), m,
                 "commander bit and CELeadership disagree");
         v.check(force == (m->ForcePoints > 0), m, "Force bit and ForcePoints disagree");
-        const auto departs = kGroupExceptions.find(where(m));
+        const auto departs = kGroupExceptions.find(asPrinted(m));
         const uint64_t departing = departs == kGroupExceptions.end() ? 0 : departs->second;
         v.check((force == bool(m->CEEligibility & 0x2000)) != bool(departing & 0x2000), m,
                 "Force bit and the Force Users group disagree");
@@ -745,8 +754,10 @@ void TestCatalogueData::facts()
         v.check(!m->SpecialAbilities.contains("Resource Error"), m, "a card text is missing");
         v.check(m->TotalInSet == 0 && !m->IsCustom && !m->IsDynamic, m, "a field no loader sets was set");
         v.check(m->InventoryCount == 0, m, "an owned count came from an empty registry");
-        v.check(m->CharacterJPGImage.endsWith(QStringLiteral("_M%1_JPEG").arg(m->Number, 2, 10, QLatin1Char('0'))), m,
-                "picture name does not carry the Number");
+        // A promotion shows its figure's picture or one of its own.
+        v.check(m->SetID == 0x4000
+                    || m->CharacterJPGImage.endsWith(QStringLiteral("_M%1_JPEG").arg(m->Number, 2, 10, QLatin1Char('0'))),
+                m, "picture name does not carry the Number");
     }
 
     // English card texts: the listed abilities, the Force block and the
@@ -771,7 +782,7 @@ void TestCatalogueData::facts()
             {0x20, m->SpecialAbilities.contains("Grenades 10"), "Grenadiers"},
             {0x10000000000ULL, hasBit(a1, 3) && m->Damage == 10, "Melee attackers of damage 10"},
         };
-        const auto departs = kGroupExceptions.find(where(m));
+        const auto departs = kGroupExceptions.find(asPrinted(m));
         const uint64_t departing = departs == kGroupExceptions.end() ? 0 : departs->second;
         for (const auto& g : groups)
             v.check((bool(m->CEEligibility & g.group) == g.carried) != bool(departing & g.group), m,
@@ -799,7 +810,7 @@ void TestCatalogueData::facts()
         v.check((followerKinds == (commander || !fighting ? 0 : 1)) != kFollowerExceptions.contains(where(m)), m,
                 "followers: one group, none for a commander");
         const bool force = m->ForcePoints > 0;
-        v.check(t.contains("<FONT SIZE=4><B>Force Powers</B></FONT>") == (force && !kForceWithoutHeading.contains(where(m))), m,
+        v.check(t.contains("<FONT SIZE=4><B>Force Powers</B></FONT>") == (force && !kForceWithoutHeading.contains(asPrinted(m))), m,
                 "Force Powers block");
         if (force)
             v.check(t.contains(QStringLiteral("<FONT SIZE=4><B>Force %1</B></FONT>").arg(m->ForcePoints)), m,
@@ -834,7 +845,9 @@ void TestCatalogueData::facts()
         if (language == French && a->SpecialAbilities != b->SpecialAbilities) {
             v.check(a->SpecialAbilities.startsWith("<FONT SIZE=5><B>Capacités Spéciales</B></FONT><BR>"), a,
                     "French heading");
-            v.check(a->SpecialAbilities.contains("<FONT SIZE=4><B>" + frenchForceHeading(a->Set, a->Number) + "</B></FONT>")
+            const QString printed = asPrinted(a);
+            const QString forceHeading = frenchForceHeading(printed.section(' ', 0, -2), printed.section(' ', -1).toInt());
+            v.check(a->SpecialAbilities.contains("<FONT SIZE=4><B>" + forceHeading + "</B></FONT>")
                         == (a->ForcePoints > 0),
                     a, "French Force Powers block");
             v.check(a->SpecialAbilities.contains("<FONT SIZE=4><B>Effet de Commandement</B></FONT>")
@@ -863,7 +876,7 @@ void TestCatalogueData::facts()
         // sub-heading has one heading less.)
         if (language != English && a->SpecialAbilities != b->SpecialAbilities) {
             const QString entry = QStringLiteral("<FONT SIZE=4><B>");
-            const int missingHeading = kForceWithoutHeading.contains(where(a)) ? 1 : 0;
+            const int missingHeading = kForceWithoutHeading.contains(asPrinted(a)) ? 1 : 0;
             v.check(a->SpecialAbilities.count(entry) == b->SpecialAbilities.count(entry) + missingHeading, a,
                     QStringLiteral("%1 entries against %2 in English")
                         .arg(a->SpecialAbilities.count(entry))
@@ -874,6 +887,10 @@ void TestCatalogueData::facts()
     // The facts of each set.
     int index = 0;
     for (const SetFacts& s : expectedSets()) {
+        // The promotions, which their own test holds to their facts, stand
+        // between the character sets and the optional ones.
+        while (s.optional && index < list.Count() && list[index]->SetID == 0x4000)
+            ++index;
         if (s.optional && (index >= list.Count() || list[index]->Set != s.set))
             continue;
         QMap<int, const TMiniatureData*> rec;

@@ -42,10 +42,15 @@ void TestTavrelline::leftOutByItsSetting()
         QVERIFY(!findById(all, -1114112));
         return;
     }
-    // Twenty records in one run, Number 1 first, after every character set.
+    // Twenty records in one run, Number 1 first, after every character set
+    // and after the last promotion when promotions are loaded.
     QCOMPARE(at.size(), 20);
     QCOMPARE(at.last() - at.first(), 19);
-    QCOMPARE(all[at.first() - 1]->Set, QStringLiteral("Obrastyn"));
+    const TMiniatureData* before = all[at.first() - 1];
+    if (promosExcluded)
+        QCOMPARE(before->Set, QStringLiteral("Obrastyn"));
+    else
+        QVERIFY(before->SetID == 0x4000 && before->Number == 71);
     for (int k = 0; k < 20; ++k) {
         const TMiniatureData* m = all[at[k]];
         QCOMPARE(m->Number, k + 1);

@@ -3,6 +3,7 @@
 // of its figure's set record under a label of its own, with the identifiers,
 // pictures, text ids, census and departures the catalogue fixes for them.
 #include "CatalogueTestSupport.h"
+#include "model/MiniatureFilter.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -178,6 +179,7 @@ private Q_SLOTS:
     void textsByLanguage_data();
     void textsByLanguage();
     void identifiers();
+    void selectedAsPromotions();
     void ownedCounts();
 };
 
@@ -536,6 +538,32 @@ void TestPromos::identifiers()
             ++shared;
         }
     QCOMPARE(shared, 7);
+}
+
+void TestPromos::selectedAsPromotions()
+{
+    // What selects by set bit takes 67 to 71 for promotions, not for
+    // Drummoral records; a search for a figure's name finds its promotions.
+    TextSource source;
+    TMiniatureList all;
+    loadCatalogue(&source, kMachine, &all, Exclusions{false, false, true});
+    QList<int> drummoral, promotions;
+    for (int i = 0; i < all.Count(); ++i) {
+        if (MatchesQuery(*all[i], MiniatureQuery::ForSets(0x400)))
+            drummoral.append(all[i]->Number);
+        if (MatchesQuery(*all[i], MiniatureQuery::ForSets(kPromoBit)))
+            promotions.append(all[i]->Number);
+    }
+    QCOMPARE(drummoral.size(), 60);
+    QCOMPARE(drummoral.last(), 60);
+    QCOMPARE(promotions.size(), 71);
+    QCOMPARE(promotions.last(), 71);
+    const TMiniatureData* figure = recordOf(all, "Calderune", 57);
+    QList<int> found;
+    for (const TMiniatureData* m : promotionsOf(all))
+        if (MatchesQueryText(*m, figure->Name))
+            found.append(m->Number);
+    QCOMPARE(found, (QList<int>{2, 5}));
 }
 
 void TestPromos::ownedCounts()

@@ -254,7 +254,7 @@ void TestPromos::eachPromotion()
         QVERIFY(!m->IsAnimated && !m->IsCustom && !m->IsDynamic);
         QVERIFY2(m->SquadSuggestions.startsWith("<FONT SIZE=5><B>Squad Suggestions</B></FONT><BR>"), qPrintable(at));
         QVERIFY2(m->Description.startsWith("<FONT SIZE=5><B>Description</B></FONT><BR>"), qPrintable(at));
-        QCOMPARE(m->FlavorText.isEmpty(), kEmptyFlavour.count(p.n) == 1);
+        QVERIFY2(m->FlavorText.isEmpty() == (kEmptyFlavour.count(p.n) == 1), qPrintable(at + ": flavour"));
     }
     // The 23 promotional pictures, each shown by one promotion.
     QCOMPARE(ownPictures.size(), 23);
@@ -286,30 +286,31 @@ void TestPromos::repeatsItsFigure()
         if (p.n >= 34 && month.match(occasion).hasMatch())
             ++monthNotes;
 
-        QCOMPARE(m->Faction, f->Faction);
-        QCOMPARE(m->FactionID, f->FactionID);
-        QCOMPARE(m->Type, f->Type);
-        QCOMPARE(m->Base, f->Base);
-        QCOMPARE(m->PlayCost, f->PlayCost);
-        QCOMPARE(m->HitPoints, f->HitPoints);
-        QCOMPARE(m->Defense, f->Defense);
-        QCOMPARE(m->Attack, f->Attack);
-        QCOMPARE(m->Damage, f->Damage);
-        QCOMPARE(m->ForcePoints, f->ForcePoints);
-        QCOMPARE(m->UniqueIdentifier, f->UniqueIdentifier);
-        QCOMPARE(m->AbilitiesMask1, f->AbilitiesMask1);
-        QCOMPARE(m->AbilitiesMask3, f->AbilitiesMask3);
-        QCOMPARE(m->CommanderEffect, f->CommanderEffect);
+        // The figure's values, field by field, named where one differs.
+        const struct { const char* field; bool same; } fields[] = {
+            {"Faction", m->Faction == f->Faction && m->FactionID == f->FactionID},
+            {"Type", m->Type == f->Type},
+            {"Base", m->Base == f->Base},
+            {"statistics", m->PlayCost == f->PlayCost && m->HitPoints == f->HitPoints && m->Defense == f->Defense
+                               && m->Attack == f->Attack && m->Damage == f->Damage},
+            {"ForcePoints", m->ForcePoints == f->ForcePoints},
+            {"UniqueIdentifier", m->UniqueIdentifier == f->UniqueIdentifier},
+            {"AbilitiesMask1", m->AbilitiesMask1 == f->AbilitiesMask1},
+            {"AbilitiesMask3", m->AbilitiesMask3 == f->AbilitiesMask3},
+            {"CommanderEffect", m->CommanderEffect == f->CommanderEffect},
+        };
+        for (const auto& field : fields)
+            QVERIFY2(field.same, qPrintable(at + ": " + field.field + " differs from " + figure));
         if (p.n == 61) {
             QVERIFY(f->AbilitiesMask2 & kTrooperBit);
             QCOMPARE(m->AbilitiesMask2, f->AbilitiesMask2 & ~kTrooperBit);
         } else {
             QCOMPARE(m->AbilitiesMask2, f->AbilitiesMask2);
         }
-        QCOMPARE(m->CEEligibility != f->CEEligibility, kOwnEligibility.count(p.n) == 1);
-        QCOMPARE(m->CELeadership != f->CELeadership, kOwnLeadership.count(p.n) == 1);
-        QCOMPARE(m->SquadSuggestions != f->SquadSuggestions, kOwnSuggestions.count(p.n) == 1);
-        QCOMPARE(m->Description != f->Description, kOwnDescription.count(p.n) == 1);
+        QVERIFY2((m->CEEligibility != f->CEEligibility) == (kOwnEligibility.count(p.n) == 1), qPrintable(at + ": CEEligibility"));
+        QVERIFY2((m->CELeadership != f->CELeadership) == (kOwnLeadership.count(p.n) == 1), qPrintable(at + ": CELeadership"));
+        QVERIFY2((m->SquadSuggestions != f->SquadSuggestions) == (kOwnSuggestions.count(p.n) == 1), qPrintable(at + ": SquadSuggestions"));
+        QVERIFY2((m->Description != f->Description) == (kOwnDescription.count(p.n) == 1), qPrintable(at + ": Description"));
         if (p.n != 47 && kEmptyFlavour.count(p.n) == 0)
             QCOMPARE(m->FlavorText, f->FlavorText);
         if (p.n == 47)

@@ -19,17 +19,11 @@
 
 using qvtest::item;
 using qvtest::part;
+using qvtest::CloseAtEnd;
+using qvtest::columnTexts;
+using qvtest::fileBytes;
 
 namespace {
-
-struct CloseAtEnd {
-    QWidget* window;
-    ~CloseAtEnd()
-    {
-        if (window->isVisible())
-            window->close();
-    }
-};
 
 TMiniatureData* addMini(TMiniatureList& list, int setId, const QString& set, int number, const QString& name,
                         int factionId, int rarity, int owned)
@@ -67,22 +61,9 @@ void fillFixture(CatalogueStore& store)
 void withOverview(CatalogueStore& store, const std::function<void(TInventoryOverviewBox&)>& check)
 {
     TInventoryOverviewBox box(nullptr);
-    bool ran = false;
-    qvtest::whenModal([&](QWidget*) {
-        CloseAtEnd closer{&box};
-        ran = true;
-        check(box);
+    qvtest::whileExecuting(box, check, [&] {
+        box.Execute(QStringLiteral("\\\\LocalMachine"), store, QRect(0, 0, 1100, 760));
     });
-    box.Execute(QStringLiteral("\\\\LocalMachine"), store, QRect(0, 0, 1100, 760));
-    QVERIFY(ran);
-}
-
-QStringList column(TListView* list, int c)
-{
-    QStringList out;
-    for (int i = 0; i < list->RowCount(); ++i)
-        out << list->Row(i)->text(c);
-    return out;
 }
 
 // The slices as the chart view shows them: "label=value".
@@ -96,12 +77,6 @@ QStringList slices(TInventoryOverviewBox& box)
     for (QPieSlice* s : series->slices())
         out << s->label() + QLatin1Char('=') + QString::number(s->value());
     return out;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -127,11 +102,11 @@ void TestInventoryOverview::opensWithAllSetsRarestFirst()
     CatalogueStore store;
     fillFixture(store);
     withOverview(store, [](TInventoryOverviewBox& box) {
-        QCOMPARE(column(box.TheListView, 5), QStringList({"VR", "R", "UC", "C"}));
+        QCOMPARE(columnTexts(box.TheListView, 5), QStringList({"VR", "R", "UC", "C"}));
         QCOMPARE(box.TheListView->currentItem(), box.TheListView->Row(0));
         QCOMPARE(part<QLabel*>(&box, "TheNameBox")->text(), QStringLiteral("Wenna Cole"));
         QCOMPARE(part<QLabel*>(&box, "TheSetNumberBox")->text(), QStringLiteral("2/3"));
-        QCOMPARE(column(box.TheListView, 8).first(), QStringLiteral("2.50"));
+        QCOMPARE(columnTexts(box.TheListView, 8).first(), QStringLiteral("2.50"));
         // Five records counted (the one without abilities too), two owned.
         QCOMPARE(slices(box), QStringList({"Owned       (40%)=2", "Not Owned (60%)=3"}));
         QCOMPARE(box.FootText(), QStringLiteral("All Sets, All Factions, 5 Total Miniatures"));
@@ -148,13 +123,13 @@ void TestInventoryOverview::setFactionAndOwnershipChoices()
         // One of three owned: 33 % and 66 %; owned 4 times: once in the
         // slice, four times in the foot. The rows stand in catalogue order.
         item(&box, "CalderuneMMItem")->trigger();
-        QCOMPARE(column(box.TheListView, 0), QStringList({"1", "2", "60"}));
+        QCOMPARE(columnTexts(box.TheListView, 0), QStringList({"1", "2", "60"}));
         QCOMPARE(slices(box), QStringList({"Owned       (33%)=1", "Not Owned (66%)=2"}));
         QCOMPARE(box.FootText(), QStringLiteral("Calderune®, All Factions, 4 Total Miniatures"));
         QCOMPARE(box.SetMask(), int(SetIDBits::Calderune));
 
         item(&box, "DravikMMItem")->trigger();
-        QCOMPARE(column(box.TheListView, 2), QStringList({"Wenna Cole", "Jessamy Rook"}));
+        QCOMPARE(columnTexts(box.TheListView, 2), QStringList({"Wenna Cole", "Jessamy Rook"}));
         QCOMPARE(box.FootText(), QStringLiteral("All Sets, Dravik Faction, 1 Total Miniatures"));
 
         // A set without records: empty list, cleared card, both slices 0.
@@ -167,19 +142,19 @@ void TestInventoryOverview::setFactionAndOwnershipChoices()
 
         // "Show Have Only": all sets, sorted by type, the chart as for "Show Both".
         item(&box, "ShowHaveMMItem")->trigger();
-        QCOMPARE(column(box.TheListView, 2), QStringList({"Jessamy Rook", "Brannoc Slate"}));
+        QCOMPARE(columnTexts(box.TheListView, 2), QStringList({"Jessamy Rook", "Brannoc Slate"}));
         QVERIFY(item(&box, "ShowHaveMMItem")->isChecked());
         QVERIFY(!item(&box, "ShowBothMMItem")->isChecked());
         QCOMPARE(slices(box), QStringList({"Owned       (40%)=2", "Not Owned (60%)=3"}));
         item(&box, "ShowMissingMMItem")->trigger();
-        QCOMPARE(column(box.TheListView, 2), QStringList({"Wenna Cole", "Orrik Fane, the Younger"}));
+        QCOMPARE(columnTexts(box.TheListView, 2), QStringList({"Wenna Cole", "Orrik Fane, the Younger"}));
 
         // Sorting: first click on "Have" puts the highest first.
         item(&box, "ShowBothMMItem")->trigger();
         box.OnListColumnClick(4);
-        QCOMPARE(column(box.TheListView, 4), QStringList({"4", "1", "0", "0"}));
+        QCOMPARE(columnTexts(box.TheListView, 4), QStringList({"4", "1", "0", "0"}));
         box.OnListColumnClick(5);
-        QCOMPARE(column(box.TheListView, 5).first(), QStringLiteral("C"));
+        QCOMPARE(columnTexts(box.TheListView, 5).first(), QStringLiteral("C"));
     });
 }
 
@@ -208,7 +183,7 @@ void TestInventoryOverview::reportsFollowTheLastSetMask()
         // After a faction choice (all sets) the text report covers every record.
         item(&box, "DravikMMItem")->trigger();
         QVERIFY(box.WriteInventoryReport(text));
-        QList<QByteArray> lines = readAll(text).split('\n');
+        QList<QByteArray> lines = fileBytes(text).split('\n');
         QCOMPARE(lines.size(), 4 + 5 + 1 + 1);   // an empty line after number 60, and the last line's end
         QVERIFY(lines[6].startsWith("60 "));
         QCOMPARE(lines[7], QByteArray("\r"));
@@ -220,18 +195,18 @@ void TestInventoryOverview::reportsFollowTheLastSetMask()
         item(&box, "SaveToCSVMMItem")->trigger();
         QCOMPARE(qv::shownBoxes().last().text, QStringLiteral("Astravel® Mercavia CSV File"));
         QCOMPARE(qv::shownBoxes().last().fileOptions.defaultSuffix, QStringLiteral("csv"));
-        lines = readAll(csv).split('\n');
+        lines = fileBytes(csv).split('\n');
         QCOMPARE(lines.size(), 3 + 1);
         QCOMPARE(lines[2], QByteArray("60, Calderune, Orrik Fane the Younger, Orrinth, 0, UC, 20, 50, 2.50, 0, -1, -1, -1\r"));
 
         // A report that cannot replace its file: the error box, the old file whole.
         QVERIFY(QFile::setPermissions(csv, QFileDevice::ReadOwner));
-        const QByteArray before = readAll(csv);
+        const QByteArray before = fileBytes(csv);
         qv::clearShownBoxes();
         QVERIFY(!box.WriteInventoryCsvReport(csv));
         QCOMPARE(qv::shownBoxes().size(), 1);
         QVERIFY(qv::shownBoxes()[0].text.startsWith(QStringLiteral("File Open Error: ")));
-        QCOMPARE(readAll(csv), before);
+        QCOMPARE(fileBytes(csv), before);
         QFile::setPermissions(csv, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     });
 }

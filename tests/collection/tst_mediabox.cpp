@@ -18,6 +18,8 @@
 
 #include <sqlite3.h>
 
+using qvtest::columnTexts;
+
 namespace {
 
 const QString kMachine = QStringLiteral("\\\\LocalMachine");
@@ -40,14 +42,6 @@ void fillMedia(CatalogueStore& store, int maps, int tiles)
         m->ImageName = i == 0 ? QStringLiteral("MD_M05_JPEG") : QStringLiteral("MD_NONE_%1").arg(i);
         store.Media().Add(m);
     }
-}
-
-QStringList column(TListView* list, int c)
-{
-    QStringList out;
-    for (int i = 0; i < list->RowCount(); ++i)
-        out << list->Row(i)->text(c);
-    return out;
 }
 
 void clickHeader(TListView* list, int section)
@@ -132,7 +126,7 @@ private Q_SLOTS:
                 QTRY_COMPARE(list->width(), width);
                 QCOMPARE(list->currentItem(), list->Row(0));
                 const QString type = button == QLatin1String("TilesButton") ? "Tile" : "Map";
-                QCOMPARE(column(list, TMediaBox::TypeColumn).count(type), button.isEmpty() || button.startsWith("All") ? maps : rows);
+                QCOMPARE(columnTexts(list, TMediaBox::TypeColumn).count(type), button.isEmpty() || button.startsWith("All") ? maps : rows);
                 QCOMPARE(TListView::RowImage(list->Row(0)), type == QLatin1String("Map") ? 1 : 2);
             }
             modal->close();
@@ -149,15 +143,15 @@ private Q_SLOTS:
         runViewer(store, [&](TMediaBox* modal) {
             TListView* list = modal->TheListView;
             clickHeader(list, TMediaBox::HaveColumn);
-            QCOMPARE(column(list, TMediaBox::HaveColumn), (QStringList{"3", "2", "1", "1", "0", "0"}));
+            QCOMPARE(columnTexts(list, TMediaBox::HaveColumn), (QStringList{"3", "2", "1", "1", "0", "0"}));
             clickHeader(list, TMediaBox::HaveColumn);
-            QCOMPARE(column(list, TMediaBox::HaveColumn), (QStringList{"0", "0", "1", "1", "2", "3"}));
+            QCOMPARE(columnTexts(list, TMediaBox::HaveColumn), (QStringList{"0", "0", "1", "1", "2", "3"}));
             clickHeader(list, TMediaBox::NameColumn);
-            QCOMPARE(column(list, TMediaBox::NameColumn),
+            QCOMPARE(columnTexts(list, TMediaBox::NameColumn),
                      (QStringList{"  Flagstone 6", "  Flagstone 5", "  Flagstone 4", "Causeway 3", "Causeway 1",
                                   "abbey ruins"}));
             clickHeader(list, TMediaBox::NumberColumn);
-            QCOMPARE(column(list, TMediaBox::NumberColumn), (QStringList{"6", "5", "4", "3", "2", "1"}));
+            QCOMPARE(columnTexts(list, TMediaBox::NumberColumn), (QStringList{"6", "5", "4", "3", "2", "1"}));
             modal->close();
         });
     }

@@ -25,20 +25,14 @@
 
 using qvtest::item;
 using qvtest::part;
+using qvtest::CloseAtEnd;
+using qvtest::columnTexts;
+using qvtest::fileBytes;
 
 namespace {
 
 // Closes the window when the check ends, also when a failed comparison
 // returns early, so that a failure never leaves a modal loop running.
-struct CloseAtEnd {
-    QWidget* window;
-    ~CloseAtEnd()
-    {
-        if (window->isVisible())
-            window->close();
-    }
-};
-
 const QString kMachine = QStringLiteral("\\\\LocalMachine");
 
 // A custom record: its picture is a file, and an empty name shows none.
@@ -70,28 +64,7 @@ TMiniatureData* addMini(TMiniatureList& list, const QString& set, int number, co
 void withTradeList(CatalogueStore& store, const std::function<void(TMercaviaBox&)>& check)
 {
     TMercaviaBox box(nullptr);
-    bool ran = false;
-    qvtest::whenModal([&](QWidget*) {
-        CloseAtEnd closer{&box};
-        ran = true;
-        check(box);
-    });
-    box.Execute(kMachine, store, QRect(0, 0, 1100, 760));
-    QVERIFY(ran);
-}
-
-QStringList column(TListView* list, int c)
-{
-    QStringList out;
-    for (int i = 0; i < list->RowCount(); ++i)
-        out << list->Row(i)->text(c);
-    return out;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    qvtest::whileExecuting(box, check, [&] { box.Execute(kMachine, store, QRect(0, 0, 1100, 760)); });
 }
 
 } // namespace
@@ -132,7 +105,7 @@ void TestMercavia::opensRarestFirstWithDescriptionCard()
     withTradeList(store, [](TMercaviaBox& box) {
         TListView* list = box.TheListView;
         // A record without any ability bit fails the match-any test.
-        QCOMPARE(column(list, MercaviaColumn::Type), QStringList({"VR", "R", "UC", "C"}));
+        QCOMPARE(columnTexts(list, MercaviaColumn::Type), QStringList({"VR", "R", "UC", "C"}));
         QCOMPARE(list->currentItem(), list->Row(0));
         QCOMPARE(list->SelCount(), 1);
         QCOMPARE(box.ViewMode(), 2);
@@ -143,7 +116,7 @@ void TestMercavia::opensRarestFirstWithDescriptionCard()
         QCOMPARE(box.TheAbilityText->DocumentText().trimmed(), QStringLiteral("Abilities of Hesk Marrow"));
         // A set choice refills in catalogue order.
         item(&box, "AllFactionsMMItem")->trigger();
-        QCOMPARE(column(list, MercaviaColumn::Number), QStringList({"1", "2", "3", "4"}));
+        QCOMPARE(columnTexts(list, MercaviaColumn::Number), QStringList({"1", "2", "3", "4"}));
     });
 }
 
@@ -235,16 +208,16 @@ void TestMercavia::sortsByClickedColumn()
     withTradeList(store, [](TMercaviaBox& box) {
         TListView* list = box.TheListView;
         box.OnListColumnClick(MercaviaColumn::Price);
-        QCOMPARE(column(list, MercaviaColumn::Price), QStringList({"4", "3", "2", "1"}));
+        QCOMPARE(columnTexts(list, MercaviaColumn::Price), QStringList({"4", "3", "2", "1"}));
         box.OnListColumnClick(MercaviaColumn::Price);
-        QCOMPARE(column(list, MercaviaColumn::Price), QStringList({"1", "2", "3", "4"}));
+        QCOMPARE(columnTexts(list, MercaviaColumn::Price), QStringList({"1", "2", "3", "4"}));
         // The opening sort used the flag 0, so the first click puts "C" first.
         box.OnListColumnClick(MercaviaColumn::Type);
-        QCOMPARE(column(list, MercaviaColumn::Type).first(), QStringLiteral("C"));
+        QCOMPARE(columnTexts(list, MercaviaColumn::Type).first(), QStringLiteral("C"));
         box.OnListColumnClick(MercaviaColumn::Type);
-        QCOMPARE(column(list, MercaviaColumn::Type).first(), QStringLiteral("VR"));
+        QCOMPARE(columnTexts(list, MercaviaColumn::Type).first(), QStringLiteral("VR"));
         box.OnListColumnClick(MercaviaColumn::Name);
-        QCOMPARE(column(list, MercaviaColumn::Name).first(), QStringLiteral("Name E"));
+        QCOMPARE(columnTexts(list, MercaviaColumn::Name).first(), QStringLiteral("Name E"));
     });
 }
 
@@ -282,20 +255,20 @@ void TestMercavia::reportOfTheRowsAndUnwritableFile()
         QCOMPARE(boxes[0].kind, QStringLiteral("save"));
         QCOMPARE(boxes[0].text, QStringLiteral("Astravel® Mercavia Data File"));
         QCOMPARE(boxes[0].fileOptions.defaultSuffix, QStringLiteral("txt"));
-        const QList<QByteArray> lines = readAll(path).split('\n');
+        const QList<QByteArray> lines = fileBytes(path).split('\n');
         QCOMPARE(lines.size(), 6);   // four head lines, one row, and the end of the last line
         QCOMPARE(lines[4], QByteArray("12 Echo Drel Amberley                  Orrinth       UC    2    3    1    0     2    15\r"));
 
         // A file that cannot be replaced: "File Open Error", the system text,
         // and the old report stays whole.
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
-        const QByteArray before = readAll(path);
+        const QByteArray before = fileBytes(path);
         qv::clearShownBoxes();
         QVERIFY(!box.WriteMercaviaReport(path));
         QCOMPARE(qv::shownBoxes().size(), 1);
         QCOMPARE(qv::shownBoxes()[0].text, QStringLiteral("File Open Error: Access is denied."));
         QCOMPARE(qv::shownBoxes()[0].flags, qv::MbIconError);
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(fileBytes(path), before);
         QCOMPARE(box.TheListView->RowCount(), 1);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     });

@@ -28,17 +28,11 @@
 
 using qvtest::item;
 using qvtest::part;
+using qvtest::CloseAtEnd;
+using qvtest::columnTexts;
+using qvtest::fileBytes;
 
 namespace {
-
-struct CloseAtEnd {
-    QWidget* window;
-    ~CloseAtEnd()
-    {
-        if (window->isVisible())
-            window->close();
-    }
-};
 
 const QString kMachine = QStringLiteral("\\\\LocalMachine");
 
@@ -83,28 +77,8 @@ void fillFixture(CatalogueStore& store)
 void withShips(CatalogueStore& store, bool excludePromos, const std::function<void(TVoidclashBox&)>& check)
 {
     TVoidclashBox box(nullptr);
-    bool ran = false;
-    qvtest::whenModal([&](QWidget*) {
-        CloseAtEnd closer{&box};
-        ran = true;
-        check(box);
-    });
-    box.Execute(kMachine, store, QRect(0, 0, 1100, 760), excludePromos);
-    QVERIFY(ran);
-}
-
-QStringList column(TListView* list, int c)
-{
-    QStringList out;
-    for (int i = 0; i < list->RowCount(); ++i)
-        out << list->Row(i)->text(c);
-    return out;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    qvtest::whileExecuting(box, check,
+                           [&] { box.Execute(kMachine, store, QRect(0, 0, 1100, 760), excludePromos); });
 }
 
 } // namespace
@@ -136,17 +110,17 @@ void TestVoidclash::sidesAndPromotionalShips()
     fillFixture(store);
     withShips(store, true, [](TVoidclashBox& box) {
         QVERIFY(box.SupplementalButton->isHidden());
-        QCOMPARE(column(box.TheListView, 0), QStringList({"1", "2", "60", "3"}));   // list order, no sort
+        QCOMPARE(columnTexts(box.TheListView, 0), QStringList({"1", "2", "60", "3"}));   // list order, no sort
         QCOMPARE(box.TheListView->currentItem(), box.TheListView->Row(0));
         item(&box, "GravundeFactionMMItem")->trigger();
-        QCOMPARE(column(box.TheListView, 2), QStringList({"Marrowgate Hauler", "Quiet Ember"}));
+        QCOMPARE(columnTexts(box.TheListView, 2), QStringList({"Marrowgate Hauler", "Quiet Ember"}));
         item(&box, "PelloranFactionMMItem")->trigger();
-        QCOMPARE(column(box.TheListView, 2), QStringList({"Lantern Skiff", "Tallow Kite"}));
+        QCOMPARE(columnTexts(box.TheListView, 2), QStringList({"Lantern Skiff", "Tallow Kite"}));
     });
     withShips(store, false, [](TVoidclashBox& box) {
         QVERIFY(!box.SupplementalButton->isHidden());
         box.SupplementalButton->click();
-        QCOMPARE(column(box.TheListView, 2), QStringList({"Tallow Kite"}));
+        QCOMPARE(columnTexts(box.TheListView, 2), QStringList({"Tallow Kite"}));
         QCOMPARE(box.TheSetNumberBox->text(), QStringLiteral("3/0"));
     });
 }
@@ -231,20 +205,20 @@ void TestVoidclash::sortsAndReports()
     qv::setDialogScript(script);
     withShips(store, true, [&](TVoidclashBox& box) {
         box.OnListColumnClick(7);   // first click on "Class": class 4 first
-        QCOMPARE(column(box.TheListView, 7).first(), QStringLiteral("4"));
+        QCOMPARE(columnTexts(box.TheListView, 7).first(), QStringLiteral("4"));
         box.OnListColumnClick(5);   // first click on "Type": the commonest first
-        QCOMPARE(column(box.TheListView, 5).first(), QStringLiteral("C"));
+        QCOMPARE(columnTexts(box.TheListView, 5).first(), QStringLiteral("C"));
 
         item(&box, "PelloranFactionMMItem")->trigger();
         item(&box, "SaveToFileMMItem")->trigger();
         QCOMPARE(qv::shownBoxes().last().text, QStringLiteral("Astravel® Starship File"));
         // Every ship of the set whatever the side, an empty line after 60,
         // and never the promotional ship.
-        const QList<QByteArray> lines = readAll(path).split('\n');
+        const QList<QByteArray> lines = fileBytes(path).split('\n');
         QCOMPARE(lines.size(), 4 + 3 + 1 + 1);
         QVERIFY(lines[5].contains("Marrowgate Hauler"));
         QCOMPARE(lines[7], QByteArray("\r"));
-        QVERIFY(!readAll(path).contains("Tallow Kite"));
+        QVERIFY(!fileBytes(path).contains("Tallow Kite"));
     });
 }
 

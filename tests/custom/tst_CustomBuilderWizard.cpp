@@ -12,6 +12,7 @@
 #include "custom/CustomBuilderWizard6.h"
 #include "custom/CustomFreeTextBoxes.h"
 #include "tests/support/PageDriver.h"
+#include "tests/support/WidgetTestSupport.h"
 #include "ui/CardStyle.h"
 #include "model/CodeTables.h"
 #include "model/CustomFiles.h"
@@ -55,14 +56,6 @@ class TstCustomBuilderWizard : public QObject {
         if (!driver.done())
             qWarning("the builder ended before every step ran");
         return saved && driver.unexpected.isEmpty() && driver.done();
-    }
-
-    static QList<QString> messages()
-    {
-        QList<QString> texts;
-        for (const qv::ShownBox& box : qv::shownBoxes())
-            texts << box.text;
-        return texts;
     }
 
 private Q_SLOTS:
@@ -179,7 +172,7 @@ private Q_SLOTS:
                             {"TCustomBuilderWizard3", next},
                             {"TCustomBuilderWizard4", next}}));
         QVERIFY(nextDisabledAfterRefusal);
-        QVERIFY(messages().contains(QStringLiteral("Custom Builder Error: Enter a valid, unique custom miniature "
+        QVERIFY(shownTexts().contains(QStringLiteral("Custom Builder Error: Enter a valid, unique custom miniature "
                                                    "name between 3 - 64 characters in length.")));
         // Both stay, each under its own name, read back as written.
         QCOMPARE(CustomMiniatureNames(m_dir), (QStringList{"Rex Harrow", "Rex Harrow II"}));

@@ -10,6 +10,7 @@
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
 #include "tests/support/PageDriver.h"
+#include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
 #include <QtTest>
@@ -20,14 +21,6 @@ class TstCustomWizardCommand : public QObject {
     Q_OBJECT
 
     QString m_dir;
-
-    static QList<QString> messages()
-    {
-        QList<QString> texts;
-        for (const qv::ShownBox& box : qv::shownBoxes())
-            texts << box.text;
-        return texts;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -104,7 +97,7 @@ private Q_SLOTS:
         form.findChild<QAction*>(QStringLiteral("CustomWizardMMItem"))->trigger();
         QVERIFY(driver.done());
         QVERIFY(driver.unexpected.isEmpty());
-        QVERIFY(messages().contains(QStringLiteral("Custom Builder Success: The custom minature was successfully created.")));
+        QVERIFY(shownTexts().contains(QStringLiteral("Custom Builder Success: The custom minature was successfully created.")));
 
         // The catalogue was reloaded: the customs list shows the new miniature.
         form.OnCustomsClick();

@@ -16,17 +16,11 @@
 
 #include <memory>
 
+using qvtest::columnTexts;
+
 namespace {
 
 const QString kSet = QStringLiteral("Lirrenhold");
-
-QStringList column(TListView* list, int column)
-{
-    QStringList out;
-    for (int i = 0; i < list->RowCount(); ++i)
-        out.append(list->Row(i)->text(column));
-    return out;
-}
 
 void clickButton(QWidget* dialog, const char* name)
 {
@@ -72,14 +66,14 @@ private Q_SLOTS:
     {
         auto form = makeForm();
         TListView* list = form->findChild<TListView*>(QStringLiteral("TheListView"));
-        const QStringList before = column(list, MiniatureColumn::Name);
+        const QStringList before = columnTexts(list, MiniatureColumn::Name);
         QVERIFY(!before.isEmpty());
 
         qvtest::whileModal([](QWidget* modal) {
             QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
         });
         qvtest::item(form.get(), "QueryBuilderMMItem")->trigger();
-        QCOMPARE(column(list, MiniatureColumn::Name), before);
+        QCOMPARE(columnTexts(list, MiniatureColumn::Name), before);
 
         // Ruskarel alone, through the toggle key and one click.
         qvtest::whileModal([](QWidget* modal) {
@@ -89,7 +83,7 @@ private Q_SLOTS:
             clickButton(modal, "ExecuteButton");
         });
         qvtest::item(form.get(), "QueryBuilderMMItem")->trigger();
-        const QStringList factions = column(list, MiniatureColumn::Faction);
+        const QStringList factions = columnTexts(list, MiniatureColumn::Faction);
         QVERIFY(!factions.isEmpty());
         QCOMPARE(factions.count(QStringLiteral("Ruskarel")), factions.size());
         QStringList fixtureRows;

@@ -36,6 +36,7 @@
 #include <functional>
 
 using qvtest::part;
+using qvtest::columnTexts;
 
 namespace {
 
@@ -79,14 +80,6 @@ int rowOf(TListView* list, const QString& caption)
         if (list->Row(i)->text(0) == caption)
             return i;
     return -1;
-}
-
-QStringList column(TListView* list, int c)
-{
-    QStringList out;
-    for (int i = 0; i < list->RowCount(); ++i)
-        out << list->Row(i)->text(c);
-    return out;
 }
 
 void select(TListView* list, const QString& caption)
@@ -225,7 +218,7 @@ void TestSquadWindows::viewerHidesSampleSquadsUntilAsked()
     runViewer([&](TSquadViewerBox* v) {
         auto* check = part<QCheckBox*>(v, "SampleSquadsVisibleCheck");
         QVERIFY(!check->isChecked());
-        QCOMPARE(column(savedList(v), 0), QStringList{QStringLiteral("Harbour Watch")});
+        QCOMPARE(columnTexts(savedList(v), 0), QStringList{QStringLiteral("Harbour Watch")});
         check->click();
         QVERIFY(Settings::SampleSquadsVisible());
         QCOMPARE(savedList(v)->RowCount(), 18);
@@ -251,7 +244,7 @@ void TestSquadWindows::viewerShowsMembersWithTheirSquadCosts()
         select(savedList(v), QStringLiteral("Black & Blue"));
         TListView* members = memberList(v);
         QCOMPARE(members->RowCount(), 9);
-        QCOMPARE(column(members, TSquadViewerBox::NameColumn).count(SquadRuleName(QStringLiteral("Calderune 36"))), 6);
+        QCOMPARE(columnTexts(members, TSquadViewerBox::NameColumn).count(SquadRuleName(QStringLiteral("Calderune 36"))), 6);
         QCOMPARE(part<QPlainTextEdit*>(v, "TheDescriptionMemo")->toPlainText().isEmpty(), false);
         QCOMPARE(members->SelCount(), 0);
     });
@@ -260,7 +253,7 @@ void TestSquadWindows::viewerShowsMembersWithTheirSquadCosts()
                                     {m_halved->MiniID, m_spirit->MiniID})));
     runViewer([&](TSquadViewerBox* v) {
         select(savedList(v), QStringLiteral("Spirit Walk"));
-        QCOMPARE(column(memberList(v), TSquadViewerBox::CostColumn), (QStringList{"17", "30"}));
+        QCOMPARE(columnTexts(memberList(v), TSquadViewerBox::CostColumn), (QStringList{"17", "30"}));
         QCOMPARE(box(v, "TotalPointsBox"), QStringLiteral("47"));
         QCOMPARE(part<QPlainTextEdit*>(v, "TheDescriptionMemo")->toPlainText(), QStringLiteral("None Found"));
     });
@@ -332,9 +325,9 @@ void TestSquadWindows::viewerButtonsFollowTheSelection()
         QVERIFY(!qvtest::item(v, "CompareSquadsPMItem")->isEnabled());
         // Sorting by Name: the first click keeps ascending order.
         v->OnListColumnClick(0);
-        QCOMPARE(column(saved, 0), (QStringList{"Alpha", "Beta", "Gamma"}));
+        QCOMPARE(columnTexts(saved, 0), (QStringList{"Alpha", "Beta", "Gamma"}));
         v->OnListColumnClick(0);
-        QCOMPARE(column(saved, 0), (QStringList{"Gamma", "Beta", "Alpha"}));
+        QCOMPARE(columnTexts(saved, 0), (QStringList{"Gamma", "Beta", "Alpha"}));
     });
 }
 
@@ -370,7 +363,7 @@ void TestSquadWindows::viewerDeleteAsksFirst()
         answer = qv::IdYes;
         select(savedList(v), QStringLiteral("Alpha"));
         part<QPushButton*>(v, "DeleteButton")->click();
-        QCOMPARE(column(savedList(v), 0), QStringList{QStringLiteral("Beta")});
+        QCOMPARE(columnTexts(savedList(v), 0), QStringList{QStringLiteral("Beta")});
     });
     QCOMPARE(qv::shownBoxes().size(), 2);
     QCOMPARE(qv::shownBoxes().first().flags, 308);
@@ -613,7 +606,7 @@ void TestSquadWindows::compareWindow()
         QCOMPARE(top->RowCount(), 16);
         QCOMPARE(bottom->RowCount(), 11);
         for (TListView* list : {top, bottom}) {
-            const QStringList costs = column(list, TSquadCompareBox::CostColumn);
+            const QStringList costs = columnTexts(list, TSquadCompareBox::CostColumn);
             for (int i = 1; i < costs.size(); ++i)
                 QVERIFY(costs[i - 1].toInt() >= costs[i].toInt());
         }
@@ -634,7 +627,7 @@ void TestSquadWindows::compareWindow()
         QApplication::processEvents();
         // A first click on Cost sorts ascending.
         compare.OnListColumnClick(top, TSquadCompareBox::CostColumn);
-        const QStringList costs = column(top, TSquadCompareBox::CostColumn);
+        const QStringList costs = columnTexts(top, TSquadCompareBox::CostColumn);
         QVERIFY(costs.first().toInt() <= costs.last().toInt());
         // The help keys open the three help windows over the comparison.
         for (const auto& [key, help] : {std::pair{Qt::Key_F1, "TGlossaryOfTermsBox"},

@@ -1,10 +1,18 @@
 #pragma once
-// What the window tests share: finding a window's parts by object name and
-// answering the modal windows a command opens.
+// What the window tests share: finding a window's parts by object name,
+// answering the modal windows a command opens, and reading what a window
+// showed or wrote.
+#include "platform/Dialogs.h"
+#include "platform/TListView.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QStringList>
 #include <QTimer>
+#include <QTreeWidgetItem>
 #include <QWidget>
+#include <QtTest>
 
 #include <functional>
 
@@ -55,6 +63,56 @@ inline void whileModal(const std::function<void(QWidget*)>& check, int waitMs = 
         if (modal->isVisible())
             modal->close();
     });
+}
+
+// Closes the window when it goes out of scope, unless it is closed already.
+struct CloseAtEnd {
+    QWidget* window;
+    ~CloseAtEnd()
+    {
+        if (window->isVisible())
+            window->close();
+    }
+};
+
+// Runs check on `window` once `execute` has shown it modally, then closes
+// it; the test fails when the window never came up.
+template <typename W>
+void whileExecuting(W& window, const std::function<void(W&)>& check, const std::function<void()>& execute)
+{
+    bool ran = false;
+    whenModal([&](QWidget*) {
+        CloseAtEnd closer{&window};
+        ran = true;
+        check(window);
+    });
+    execute();
+    QVERIFY(ran);
+}
+
+// The texts of one column of the list, top to bottom.
+inline QStringList columnTexts(TListView* list, int column)
+{
+    QStringList out;
+    for (int i = 0; i < list->RowCount(); ++i)
+        out << list->Row(i)->text(column);
+    return out;
+}
+
+// The texts of the boxes shown since the dialog script was set (or cleared).
+inline QStringList shownTexts()
+{
+    QStringList texts;
+    for (const qv::ShownBox& box : qv::shownBoxes())
+        texts << box.text;
+    return texts;
+}
+
+// The bytes of the file; none when it cannot be read.
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace qvtest

@@ -123,6 +123,16 @@ QLabel* TCustomBuilderPage::makeTitle(const QString& text)
     return title;
 }
 
+QLabel* TCustomBuilderPage::makeInstruction(QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(11);
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
 bool TCustomBuilderPage::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip && TheStatusBar) {

@@ -39,6 +39,8 @@ protected:
                                 const QString& hint = QStringLiteral("Proceed to the next page."));
     QPushButton* makeCancelButton();
     QLabel* makeTitle(const QString& text);
+    // A line of the page's instructions: bold MS Sans Serif, 11 pixels.
+    static QLabel* makeInstruction(QWidget* parent, const QString& text);
     QStatusBar* TheStatusBar = nullptr;
 
     bool event(QEvent* event) override;

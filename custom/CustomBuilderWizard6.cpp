@@ -12,20 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* boldLine(QWidget* parent, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(11);
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
-
-} // namespace
-
 TCustomBuilderWizard6::TCustomBuilderWizard6(QWidget* owner)
     : TCustomCardPage(owner, "TCustomBuilderWizard6")
 {
@@ -42,7 +28,7 @@ TCustomBuilderWizard6::TCustomBuilderWizard6(QWidget* owner)
                              "Checking several boxes narrows the effect to miniatures that",
                              "belong to all of them. Add copies the effect and the groups to",
                              "your custom; Clear removes what was added on this visit."})
-        left->addWidget(boldLine(panel, QString::fromLatin1(line)));
+        left->addWidget(makeInstruction(panel, QString::fromLatin1(line)));
     left->addSpacing(6);
     for (const char* line : {"An example: Non-Unique Vorkellan followers within 6 ",
                              "squares gain Stealth. You would check Allies, Followers, ",

@@ -4,7 +4,55 @@
 #include "model/MiniatureData.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+void TCustomSheetPage::buildSheetPage(const SheetPageLayout& layout, QGroupBox** group, QTabWidget** sheets)
+{
+    auto* panel = new QWidget(this);
+    auto* left = new QVBoxLayout(panel);
+    left->setContentsMargins(12, 10, 8, 4);
+    auto* title = makeTitle(layout.Title);
+    title->setParent(panel);
+    left->addWidget(title);
+    for (int i = 0; i < layout.Instructions.size(); ++i) {
+        QLabel* line = makeInstruction(panel, layout.Instructions.at(i));
+        line->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        left->addWidget(line);
+    }
+
+    auto* box = new QGroupBox(layout.GroupCaption, panel);
+    box->setObjectName(layout.GroupName);
+    setHint(box, layout.GroupHint);
+    auto* tabs = new QTabWidget(box);
+    tabs->setObjectName(layout.SheetsName);
+    CheckBoxes = MakeCheckBoxSheets(tabs, layout.SheetNames, layout.SheetCaptions, layout.Places);
+    auto* groupLayout = new QVBoxLayout(box);
+    groupLayout->addWidget(tabs);
+    left->addWidget(box, 1);
+
+    CustomButton = makeButton("CustomButton", QStringLiteral("Custom"), layout.CustomHint);
+    AddButton = makeButton("AddButton", QStringLiteral("Add"), layout.AddHint);
+    ClearButton = makeButton("ClearButton", QStringLiteral("Clear"), layout.ClearHint);
+    auto* row = new QHBoxLayout;
+    row->addWidget(CustomButton);
+    row->addStretch(1);
+    row->addWidget(AddButton);
+    row->addWidget(ClearButton);
+    left->addLayout(row);
+
+    BackButton = makeBackButton();
+    NextButton = makeNextButton();
+    CancelBtn = makeCancelButton();
+    buildFrame(panel, {BackButton, NextButton, CancelBtn});
+    connectButtons();
+    *group = box;
+    *sheets = tabs;
+}
 
 void TCustomSheetPage::connectButtons()
 {

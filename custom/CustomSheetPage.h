@@ -4,12 +4,16 @@
 // a Custom button for an entry of the player's own wording, and Clear, which
 // undoes what this showing added. Each page names the fragment it works on
 // and how its boxes and its free-text dialog become entries.
+#include "custom/CheckBoxSheets.h"
 #include "custom/CustomBuilderPage.h"
 
 #include <QList>
+#include <QStringList>
 
 class QCheckBox;
+class QGroupBox;
 class QPushButton;
+class QTabWidget;
 
 class TCustomSheetPage : public TCustomCardPage {
     Q_OBJECT
@@ -37,6 +41,27 @@ public:
 
 protected:
     using TCustomCardPage::TCustomCardPage;
+
+    // The words and names that make one page.
+    struct SheetPageLayout {
+        QString Title;
+        QStringList Instructions;      // bold lines, named Label1, Label2, ...
+        QString GroupName;             // the group box around the sheets
+        QString GroupCaption;
+        QString GroupHint;
+        QString SheetsName;            // the tabs
+        QStringList SheetNames;
+        QStringList SheetCaptions;
+        QList<CheckBoxPlace> Places;   // the boxes, in the order of the page's table
+        QString CustomHint;
+        QString AddHint;
+        QString ClearHint;
+    };
+    // Builds the page: the title and the instructions over the group box of
+    // check-box sheets, the Custom, Add and Clear buttons under it, the card
+    // beside and Back, Next and Cancel along the bottom; wires the buttons.
+    // The group box and its tabs come back for the page's own names.
+    void buildSheetPage(const SheetPageLayout& layout, QGroupBox** group, QTabWidget** sheets);
     // Wires the six buttons to their handlers.
     void connectButtons();
     // Starts a showing on the record, with `out` the launcher's copy of the

@@ -724,8 +724,7 @@ void TestLaterSetRules::counts()
                 f.add(set, QStringLiteral("%1 %2, expected %3").arg(k.got).arg(k.what).arg(k.expected));
     }
     QVERIFY2(f.empty(), qPrintable(f.report()));
-    if (!c.allSix)
-        QSKIP("the six sets together are counted once all six are carried");
+    QVERIFY2(c.allSix, "the six later sets are not all carried");
 
     // The six sets together.
     std::map<QString, int> factions;
@@ -783,25 +782,10 @@ void TestLaterSetRules::counts()
         }
         repeated += c.nameCount.value(m->Name) > 1;
     }
-    // Counts the carried data of the six sets do not meet yet (figures in
-    // the notes of the catalogue work): each is shown as an expected failure
-    // while it falls short and passes once the data meet it.
-    static const QSet<QString> knownShort = {
-        "records of damage 0", "records of damage 10", "records of damage 20", "records of damage 30",
-        "records without attack", "named-character bits on two records or more", "records of the bit at position 3",
-        "uncommon commanders", "very rare commanders", "non-unique commanders", "commanders requiring Allies alone",
-        "commanders requiring Allies and Followers", "commanders requiring Followers",
-        "commanders meeting their own requirement", "carriers of the trait Trooper", "cards that list the trait Trooper",
-        "carriers of the trait Garrakin", "cards that list the trait Garrakin", "carriers of the trait Olvik",
-        "cards that list the trait Olvik", "carriers of the trait Pilot", "cards that list the trait Pilot",
-        "carriers of the Followers group", "carriers of the Droid followers group", "carriers of the Garrakins group",
-        "carriers of the Pilots group", "carriers of the Troopers group", "carriers of the Bounter Hunters group",
-        "carriers of the Kessarion group", "carriers of the Mercenaries group", "carriers of the Olviks group",
-        "carriers of the stealth users group", "carriers of the snipers group", "carriers of the mobile attackers group",
-        "carriers of the Morrak troopers group", "carriers of the Orrinth troopers group",
-        "carriers of the grenadiers group", "carriers of the melee attackers of damage 10 group",
-        "records of groups tied to names", "records of groups nothing marks", "records of group 0x0400000000000000",
-        "records of group 0x0020000000000000"};
+    // Counts the carried data of the six sets do not meet yet: each is shown
+    // as an expected failure while it falls short and passes once the data
+    // meet it. (Corvan Hale has six versions in these sets, not ten.)
+    static const QSet<QString> knownShort = {"records of the bit at position 3"};
     struct Shortfall {
         int got, expected;
         QString what;

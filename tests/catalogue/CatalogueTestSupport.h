@@ -10,6 +10,7 @@
 #include "platform/Resources.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
@@ -112,6 +113,31 @@ inline int firstOfSet(const TMiniatureList& list, const QString& set)
 
 // A record named as the catalogue names it: set and number, "Tolvaran 52".
 inline QString where(const TMiniatureData* m) { return QStringLiteral("%1 %2").arg(m->Set).arg(m->Number); }
+
+// Does the card list an entry of this caption, alone or followed by a blank
+// and a value such as "+4" or "10"?
+inline bool listsEntry(const QString& text, const QString& caption)
+{
+    const QRegularExpression entry("<FONT SIZE=4><B>" + QRegularExpression::escape(caption)
+                                   + "( [^<A-Za-z]+)?</B></FONT>");
+    return entry.match(text).hasMatch();
+}
+
+// The faults a check finds over the catalogue, each naming its record.
+class Violations {
+public:
+    void add(const QString& at, const QString& what) { m_list.append(at + ": " + what); }
+    void check(bool ok, const TMiniatureData* m, const QString& what)
+    {
+        if (!ok)
+            add(where(m), what);
+    }
+    bool empty() const { return m_list.isEmpty(); }
+    QString report(int lines = 60) const { return m_list.mid(0, lines).join('\n'); }
+
+private:
+    QStringList m_list;
+};
 
 // The English text ids of record n of a set whose Number 1 has firstId and
 // whose ids step by 4, followed by its continuation where it has one.

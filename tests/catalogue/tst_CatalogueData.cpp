@@ -600,15 +600,6 @@ uint64_t abilityWord(const TMiniatureData* m, int word)
     return word == 1 ? m->AbilitiesMask1 : word == 2 ? m->AbilitiesMask2 : m->AbilitiesMask3;
 }
 
-// Does the English card list an entry of this caption, alone or followed by
-// a blank and a value such as "+4" or "10"?
-bool listsEntry(const QString& text, const QString& caption)
-{
-    const QRegularExpression entry("<FONT SIZE=4><B>" + QRegularExpression::escape(caption)
-                                   + "( [^<A-Za-z]+)?</B></FONT>");
-    return entry.match(text).hasMatch();
-}
-
 QJsonObject readCast()
 {
     QFile f(":/catalogue/cast.json");
@@ -617,20 +608,6 @@ QJsonObject readCast()
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-class Violations {
-public:
-    void add(const QString& where, const QString& what) { m_list.append(where + ": " + what); }
-    void check(bool ok, const TMiniatureData* m, const QString& what)
-    {
-        if (!ok)
-            add(where(m), what);
-    }
-    bool empty() const { return m_list.isEmpty(); }
-    QString report() const { return m_list.mid(0, 60).join('\n'); }
-
-private:
-    QStringList m_list;
-};
 
 } // namespace
 

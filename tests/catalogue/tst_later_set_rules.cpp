@@ -185,31 +185,16 @@ bool droid(const TMiniatureData* m) { return has1(m, kDroid); }
 bool savage(const TMiniatureData* m) { return !droid(m) && has1(m, kSavage); }
 bool allyKind(const TMiniatureData* m) { return !droid(m) && !savage(m); }
 
-// Does the card list an entry of this caption, alone or with a value?
-bool listsEntry(const QString& text, const QString& caption)
-{
-    const QRegularExpression entry("<FONT SIZE=4><B>" + QRegularExpression::escape(caption) + "( [^<A-Za-z]+)?</B></FONT>");
-    return entry.match(text).hasMatch();
-}
-
-class Faults {
+// Faults of the later sets; a count of the six sets together that differs
+// from the one the sets call for is a fault too.
+class Faults : public Violations {
 public:
-    void add(const QString& at, const QString& what) { m_list.append(at + ": " + what); }
-    void check(bool ok, const TMiniatureData* m, const QString& what)
-    {
-        if (!ok)
-            add(where(m), what);
-    }
     void count(int got, int expected, const QString& what)
     {
         if (got != expected)
             add(QStringLiteral("six sets"), QStringLiteral("%1 %2, expected %3").arg(got).arg(what).arg(expected));
     }
-    QString report() const { return m_list.mid(0, 80).join('\n'); }
-    bool empty() const { return m_list.isEmpty(); }
-
-private:
-    QStringList m_list;
+    QString report() const { return Violations::report(80); }
 };
 
 const LaterSet& setOf(const TMiniatureData* m)

@@ -448,7 +448,8 @@ QList<SetFacts> expectedSets()
 // Documented departures of single records from the rules every card keeps.
 // Droids that serve as ordinary allies rather than droid allies.
 const QSet<QString> kDroidsServingAsAllies = {"Urvessin 8", "Nethrisse 26", "Pellaric 40", "Tolvaran 31", "Tolvaran 32",
-                                              "Tolvaran 33", "Myrkessel 15", "Myrkessel 22", "Obrastyn 33"};
+                                              "Tolvaran 33", "Myrkessel 15", "Myrkessel 22", "Obrastyn 33",
+                                              "Nethrisse Battle Pack 6"};
 // A savage that serves as an ordinary ally and follower.
 const QSet<QString> kSavagesServingAsAllies = {"Obrastyn 25"};
 // Commander groups that a record carries, or lacks, against the trait that
@@ -501,6 +502,8 @@ const std::map<QString, uint64_t> kGroupExceptions = {
     {"Obrastyn 39", 0x200},
     {"Obrastyn 40", 0x10000000000ULL},
 };
+// The eight pack and starter products.
+constexpr int kPackSets = 0x20000 | 0x40000 | 0x80000 | 0x100000 | 0x200000 | 0x400000 | 0x800000 | 0x1000000;
 // Records outside the follower rule: followers without a follower group,
 // and commanders that are also followers.
 const QSet<QString> kFollowerExceptions = {"Ixenvale 14", "Ixenvale 27", "Ixenvale 35", "Nethrisse 7", "Obrastyn 4",
@@ -510,6 +513,11 @@ const QSet<QString> kLeadsWithoutCommanding = {"Nethrisse 38"};
 // Commanders whose card words the effect apart from their CommanderEffect;
 // the set tests hold each to its one difference.
 const QSet<QString> kCommanderCopyDiffers = {"Sethmire 8", "Sethmire 18", "Ixenvale 59", "Urvessin 1", "Urvessin 24"};
+// Commanders whose CommanderEffect leaves out the closing full stop of the
+// card's effect (the Gorvantis first printings and the pack records that
+// repeat them).
+const QSet<QString> kCommanderWithoutFullStop = {"Gorvantis 10", "Gorvantis 46", "Kelvathar 7", "Kelvathar 24",
+                                                 "Pyralune 2"};
 // English cards that give their Force points without the sub-heading.
 const QSet<QString> kForceWithoutHeading = {"Myrkessel 39"};
 // Promotions whose figure's set record departs from a rule above: they print
@@ -659,7 +667,10 @@ void TestCatalogueData::facts()
     for (const TMiniatureData* m : records(list))
         ++nameCount[m->Name];
     for (const TMiniatureData* m : records(list)) {
-        if (byId.contains(m->MiniID))
+        // The fan-made collection shares nineteen identifiers with the pack
+        // records, which stand after it.
+        const bool packShare = m->SetID & kPackSets && byId.value(m->MiniID).startsWith(QLatin1String("Tavrelline "));
+        if (byId.contains(m->MiniID) && !packShare)
             v.add(where(m), QStringLiteral("MiniID 0x%1 already belongs to %2").arg(m->MiniID, 0, 16).arg(byId[m->MiniID]));
         byId.insert(m->MiniID, where(m));
         if (m->UniqueIdentifier == 1)
@@ -693,14 +704,19 @@ void TestCatalogueData::facts()
         carried |= m->CEEligibility;
     for (const TMiniatureData* m : records(list)) {
         v.check((m->CELeadership & ~carried) == 0, m, "requires a group that no record carries");
-        v.check((m->CEEligibility != 0) == (m->HitPoints != 0), m, "groups of a record that cannot fight");
+        // Eskarune 14, an image with no body, is the one exception: it still
+        // belongs to its groups.
+        v.check((m->CEEligibility != 0) == (m->HitPoints != 0 || where(m) == "Eskarune 14"), m,
+                "groups of a record that cannot fight");
     }
 
     // The record-wide rules.
     for (const TMiniatureData* m : records(list)) {
         const uint64_t a1 = m->AbilitiesMask1, a2 = m->AbilitiesMask2, a3 = m->AbilitiesMask3;
         const bool commander = hasBit(a1, 4), force = hasBit(a1, 8);
-        v.check(hasBit(a1, 0) && hasBit(a2, 0), m, "bit 0 of the first two ability words missing");
+        // The three own miniatures of the map packs alone lack bit 0.
+        const bool withoutBit0 = m->Set == "The Nethrisse Map Packs" && (m->Number == 1 || m->Number == 3 || m->Number == 5);
+        v.check((hasBit(a1, 0) && hasBit(a2, 0)) != withoutBit0, m, "bit 0 of the first two ability words");
         v.check(hasBit(a1, 1) != hasBit(a1, 2), m, "must be exactly one of Unique and Non-Unique");
         v.check((m->UniqueIdentifier != 0) == hasBit(a1, 1), m, "Unique bit and UniqueIdentifier disagree");
         v.check(commander == (m->CommanderEffect != kDefaultCommander), m, "commander bit and CommanderEffect disagree");
@@ -714,7 +730,9 @@ void TestCatalogueData::facts()
         v.check((a3 != 0) == hasBit(a3, 0), m, "bit 0 of the third word must stand exactly on a non-zero word");
         v.check(hasBit(a2, 41) != hasBit(a2, 42), m, "must be exactly one of Living and Non-Living");
         v.check(m->Type == 1 || m->Type == 2 || m->Type == 4 || m->Type == 8, m, "rarity out of range");
-        v.check(QSet<int>{1, 2, 4, 8}.contains(m->Base), m, "base out of range");
+        // Ulmacor 1 alone stands on a Colossal base.
+        v.check(QSet<int>{1, 2, 4, 8}.contains(m->Base) || (m->Base == 16 && where(m) == "Ulmacor 1"), m,
+                "base out of range");
         v.check(m->PlayCost >= 0 && m->HitPoints >= 0 && m->Defense >= 0 && m->Attack >= 0 && m->Damage >= 0, m,
                 "a statistic was left unset");
         v.check(m->HitPoints % 10 == 0, m, "Hit Points must be a multiple of 10");
@@ -731,8 +749,9 @@ void TestCatalogueData::facts()
         v.check(!m->SpecialAbilities.contains("Resource Error"), m, "a card text is missing");
         v.check(m->TotalInSet == 0 && !m->IsCustom && !m->IsDynamic, m, "a field no loader sets was set");
         v.check(m->InventoryCount == 0, m, "an owned count came from an empty registry");
-        // A promotion shows its figure's picture or one of its own.
-        v.check(m->SetID == 0x4000
+        // A promotion shows its figure's picture or one of its own, and pack
+        // records mostly the pictures of their first printings.
+        v.check(m->SetID == 0x4000 || (m->SetID & kPackSets)
                     || m->CharacterJPGImage.endsWith(QStringLiteral("_M%1_JPEG").arg(m->Number, 2, 10, QLatin1Char('0'))),
                 m, "picture name does not carry the Number");
     }
@@ -777,7 +796,7 @@ void TestCatalogueData::facts()
         const bool droid = hasBit(a1, 5), savage = !droid && hasBit(a1, 18);
         const int allyKinds = bool(m->CEEligibility & 0x1) + bool(m->CEEligibility & 0x20000000)
             + bool(m->CEEligibility & 0x10000000);
-        v.check(allyKinds == (fighting ? 1 : 0), m, "must carry exactly one ally group");
+        v.check(allyKinds == (fighting || where(m) == "Eskarune 14" ? 1 : 0), m, "must carry exactly one ally group");
         v.check(bool(m->CEEligibility & 0x20000000) == (droid && !kDroidsServingAsAllies.contains(where(m))), m,
                 "Droid Allies and the Droid bit disagree");
         v.check(bool(m->CEEligibility & 0x10000000) == (savage && !kSavagesServingAsAllies.contains(where(m))), m,
@@ -792,14 +811,18 @@ void TestCatalogueData::facts()
         if (force)
             v.check(t.contains(QStringLiteral("<FONT SIZE=4><B>Force %1</B></FONT>").arg(m->ForcePoints)), m,
                     "Force entry does not give the Force points");
-        const QString entry = "<BR><BR><FONT SIZE=4><B>Commander Effect</B></FONT><BR>";
+        // The literal cards of the pack miniatures run the entry on after a
+        // single break; every other card leaves an empty line before it.
+        const QString entry = QString((m->SetID & kPackSets) ? "" : "<BR>")
+            + "<BR><FONT SIZE=4><B>Commander Effect</B></FONT><BR>";
         // One card heads its effect as a section of its own.
         const bool entered = t.contains(entry)
             || (kCommanderCopyDiffers.contains(where(m)) && t.contains("<BR><BR>" + kCommanderHeading));
         v.check(entered == commander, m, "Commander Effect entry");
         if (commander && !kCommanderCopyDiffers.contains(where(m))) {
             const QString effect = m->CommanderEffect.mid(QStringLiteral("<FONT SIZE=5><B>Commander Effect</B></FONT><BR>").size());
-            v.check(t.endsWith(entry + effect), m, "the card's commander text differs from CommanderEffect");
+            const QString stop = kCommanderWithoutFullStop.contains(where(m)) ? "." : "";
+            v.check(t.endsWith(entry + effect + stop), m, "the card's commander text differs from CommanderEffect");
         }
     }
 
@@ -870,6 +893,10 @@ void TestCatalogueData::facts()
             ++index;
         if (s.optional && (index >= list.Count() || list[index]->Set != s.set))
             continue;
+        // The pack records, which follow the collection, have a test of their
+        // own (tst_set_packs).
+        while (index < list.Count() && (list[index]->SetID & kPackSets) && s.set != list[index]->Set)
+            ++index;
         QMap<int, const TMiniatureData*> rec;
         for (int n = 1; n <= s.records; ++n, ++index) {
             const TMiniatureData* m = list[index];
@@ -992,6 +1019,8 @@ void TestCatalogueData::facts()
                     "does not share its first name with Number 12");
         }
     }
+    while (index < list.Count() && (list[index]->SetID & kPackSets))
+        ++index;
     if (index != list.Count())
         v.add("catalogue", QStringLiteral("%1 records, expected %2").arg(list.Count()).arg(index));
     QVERIFY2(v.empty(), qPrintable(v.report()));

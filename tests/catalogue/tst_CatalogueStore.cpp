@@ -35,14 +35,6 @@ QString playerFolder()
     return dir;
 }
 
-QStringList namesAfter(const TMiniatureList& list, int first)
-{
-    QStringList names;
-    for (int i = first; i < list.Count(); ++i)
-        names << list[i]->Name;
-    return names;
-}
-
 int catalogueSize()
 {
     TMiniatureList list;
@@ -90,7 +82,26 @@ void TestCatalogueStore::playerFilesFollowTheCatalogue()
     const int carried = catalogueSize();
     QVERIFY(carried > 0);
     QCOMPARE(minis.Count(), carried + int(tail.size()));
-    QCOMPARE(namesAfter(minis, carried), tail);
+    // The set-data records stand after the character sets, before the pack
+    // records; the customs after the pack records.
+    QStringList player;
+    int firstPack = -1, lastPack = -1;
+    for (int i = 0; i < minis.Count(); ++i) {
+        const TMiniatureData* m = minis[i];
+        if (m->Set == QLatin1String("Ulmacor"))
+            firstPack = i;
+        if (m->Set == QLatin1String("The Nethrisse Map Packs"))
+            lastPack = i;
+        if (m->Set == QLatin1String("Yarlonde")) {
+            player << m->Name;
+            QVERIFY2(firstPack < 0, qPrintable(m->Name + " after the packs"));
+        } else if (m->Set == QLatin1String("Custom")) {
+            player << m->Name;
+            QVERIFY2(lastPack >= 0 && lastPack < i, qPrintable(m->Name + " before the packs"));
+        }
+    }
+    QVERIFY(firstPack >= 0);
+    QCOMPARE(player, tail);
 }
 
 void TestCatalogueStore::reloadIsAnnouncedWhileTheOldRecordsLive()

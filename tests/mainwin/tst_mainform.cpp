@@ -7,6 +7,7 @@
 #include "ui/CardStyle.h"
 #include "ui/SplashDialog.h"
 #include "ui/MiniatureRows.h"
+#include "model/CodeTables.h"
 #include "model/MiniatureList.h"
 #include "mainwin/mainform.h"
 #include "model/RegistryFunctions.h"
@@ -580,7 +581,8 @@ private Q_SLOTS:
         animated->Name = QStringLiteral("Flickering Shade");
         animated->Faction = QStringLiteral("Morrak");
         animated->FactionID = 256;
-        animated->SetID = 0x4000;
+        // A set that only set-data files fill: the record stands alone in it.
+        animated->SetID = SetIDBits::Velkarro;
         animated->AbilitiesMask1 = 0x10;
         animated->Type = 8;
         animated->IsAnimated = true;
@@ -594,7 +596,7 @@ private Q_SLOTS:
             frames.append(pm.toImage());
         }
         ui(form).Store->Miniatures().Add(animated);
-        item(form.get(), "SupplementalMMItem")->trigger();
+        item(form.get(), "VelkarroMMItem")->trigger();
         QCOMPARE(ui(form).TheListView->RowCount(), 1);
         const auto shown = [&] {
             const QImage now = ui(form).TheCharacterImage->pixmap().toImage();
@@ -617,7 +619,7 @@ private Q_SLOTS:
         }
         item(form.get(), "CalderuneMMItem")->trigger();
         QVERIFY(!ui(form).TheMainTimer->isActive());
-        item(form.get(), "SupplementalMMItem")->trigger();
+        item(form.get(), "VelkarroMMItem")->trigger();
         QVERIFY(ui(form).TheMainTimer->isActive());
         form->LoadMiniatureData();
         QVERIFY(!ui(form).TheMainTimer->isActive());

@@ -152,7 +152,8 @@ void TestSampleSquads::membersResolveInTheLoadedCatalogue()
     std::set<QString> loadedSets;
     for (const auto& r : catalogue)
         loadedSets.insert(r->Set);
-    QCOMPARE(int(loadedSets.size()), 12);
+    // Twelve character sets and the eight pack products.
+    QCOMPARE(int(loadedSets.size()), 20);
 
     int checked = 0;
     for (const SampleSquad& s : SampleSquads()) {

@@ -334,6 +334,27 @@ uint64_t groupList(const Glossary& g, const QJsonValue& v, const QString& what)
 QStringList splitText(const QString& text, int pieces, const QString& what, const QJsonValue& cut = {})
 {
     QStringList out;
+    if (cut.isArray()) {
+        // One cut per continuation: each the index of the first character of
+        // the next piece or the text that piece starts with, found after the
+        // cut before it.
+        const QJsonArray cuts = cut.toArray();
+        if (cuts.size() != pieces - 1)
+            fail(QStringLiteral("%1: %2 pieces need %3 cuts").arg(what).arg(pieces).arg(pieces - 1));
+        int from = 0;
+        for (const QJsonValue& c : cuts) {
+            const int at = c.isDouble() ? c.toInt() : int(text.indexOf(c.toString(), from + 1));
+            if (at <= from || at >= text.size())
+                fail(what + ": a named cut is not inside the text after the one before it");
+            out.append(text.mid(from, at - from));
+            from = at;
+        }
+        out.append(text.mid(from));
+        for (const QString& piece : out)
+            if (piece.size() > kMaxFetch)
+                fail(QStringLiteral("%1: a text piece of %2 characters is too long").arg(what).arg(piece.size()));
+        return out;
+    }
     if (pieces == 2 && !cut.isUndefined() && !cut.isNull()) {
         // "@entry": at the entry break nearest the middle; "@name": inside the
         // entry nearest the middle, between its bold name and the closing tags.
@@ -517,6 +538,9 @@ QJsonObject buildProduct(const Glossary& g, const Cast& cast, const Sources& sou
     for (const QJsonValue& rv : src.value("records").toArray()) {
         const int n = rv.toObject().value("n").toInt();
         const QString what = QStringLiteral("%1 %2").arg(setName).arg(n);
+        // A number the product leaves out on purpose keeps the numbers after it.
+        while (src.value("gaps").toArray().contains(expected))
+            ++expected;
         if (n != expected++)
             fail(what + ": records must come in Number order without gaps");
         const QJsonObject r = resolveRecord(sources, rv.toObject(), what);
@@ -600,7 +624,11 @@ QJsonObject buildProduct(const Glossary& g, const Cast& cast, const Sources& sou
             const QString crlf = r.value("crlf").toObject().value(kLanguages[l]).toString();
             const QString br = crlf == "entries" ? "<BR>\r\n" : "<BR>";
             const QString abilityBr = crlf == "abilities" ? "<BR>\r\n" : br;
-            const QString gap = crlf == "sections" ? "<BR>\r\n<BR>" : "<BR>" + br;
+            QString gap = crlf == "sections" ? "<BR>\r\n<BR>" : "<BR>" + br;
+            // A compact card runs its Force powers and commander effect on as
+            // entries of the list, with no empty line before them.
+            if (r.value("compactSections").toBool(src.value("compactSections").toBool()))
+                gap = br;
             QStringList entries;
             for (const Listed& a : abilities)
                 entries.append(entryHtml(g.abilities[a.key], a, l, what));

@@ -502,6 +502,8 @@ const std::map<QString, uint64_t> kGroupExceptions = {
     {"Obrastyn 39", 0x200},
     {"Obrastyn 40", 0x10000000000ULL},
 };
+// Repeats whose commander groups are their own, not their first printing's.
+const QSet<QString> kOwnGroups = {"Vashterin 4"};
 // The eight pack and starter products.
 constexpr int kPackSets = 0x20000 | 0x40000 | 0x80000 | 0x100000 | 0x200000 | 0x400000 | 0x800000 | 0x1000000;
 // Records outside the follower rule: followers without a follower group,
@@ -684,7 +686,8 @@ void TestCatalogueData::facts()
                 && first->Defense == m->Defense && first->Attack == m->Attack && first->Damage == m->Damage
                 && first->ForcePoints == m->ForcePoints && first->AbilitiesMask1 == m->AbilitiesMask1
                 && first->AbilitiesMask2 == m->AbilitiesMask2 && first->AbilitiesMask3 == m->AbilitiesMask3
-                && first->CEEligibility == m->CEEligibility && first->CELeadership == m->CELeadership));
+                && (first->CEEligibility == m->CEEligibility || kOwnGroups.contains(where(m)))
+                && first->CELeadership == m->CELeadership));
             v.check(same, m, "shares its name with " + where(first) + " but not its values");
         } else {
             byName.insert(m->Name, m);

@@ -519,7 +519,7 @@ const QSet<QString> kCommanderCopyDiffers = {"Sethmire 8", "Sethmire 18", "Ixenv
 // card's effect (the Gorvantis first printings and the pack records that
 // repeat them).
 const QSet<QString> kCommanderWithoutFullStop = {"Gorvantis 10", "Gorvantis 46", "Kelvathar 7", "Kelvathar 24",
-                                                 "Pyralune 2"};
+                                                 "Pyralune 2", "Promo 41"};
 // English cards that give their Force points without the sub-heading.
 const QSet<QString> kForceWithoutHeading = {"Myrkessel 39"};
 // Promotions whose figure's set record departs from a rule above: they print

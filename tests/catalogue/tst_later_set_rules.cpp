@@ -635,6 +635,8 @@ private Q_SLOTS:
     void counts();
     void languages();
     void sharedCards();
+    void totals_data();
+    void totals();
 };
 
 const struct { const char* name; Rule rule; } kRules[] = {
@@ -925,6 +927,46 @@ void TestLaterSetRules::sharedCards()
                         m, QStringLiteral("shows text %1 without the ability words of %2").arg(card.id).arg(card.owner));
     }
     QVERIFY2(f.empty(), qPrintable(f.report()));
+}
+
+// The miniatures of a catalogue load in each setting of the promotions and
+// the fan-made collection: the twelve character sets (681) and the 74 pack
+// records always, the 71 promotions and the 20 fan-made records where loaded.
+void TestLaterSetRules::totals_data()
+{
+    QTest::addColumn<bool>("excludePromos");
+    QTest::addColumn<bool>("excludeTavrelline");
+    QTest::addColumn<int>("records");
+    QTest::newRow("default settings") << true << true << 755;
+    QTest::newRow("promotions on") << false << true << 826;
+    QTest::newRow("Tavrelline on") << true << false << 775;
+    QTest::newRow("both on") << false << false << 846;
+}
+
+void TestLaterSetRules::totals()
+{
+    QFETCH(bool, excludePromos);
+    QFETCH(bool, excludeTavrelline);
+    QFETCH(int, records);
+    for (int language : {English, French, Spanish}) {
+        TextSource source(language);
+        TMiniatureList list;
+        loadCatalogue(&source, kMachine, &list, Exclusions{false, excludePromos, excludeTavrelline});
+        QCOMPARE(list.Count(), records);
+        const QSet<int> packBits = {0x20000, 0x40000, 0x80000, 0x100000, 0x200000, 0x400000, 0x800000, 0x1000000};
+        int characterSets = 0, packs = 0, promotions = 0, fanMade = 0;
+        for (int i = 0; i < list.Count(); ++i) {
+            const int set = list[i]->SetID;
+            characterSets += set >= 0x1 && set <= 0x1000;
+            packs += packBits.contains(set);
+            promotions += set == 0x4000;
+            fanMade += set == 0x10000;
+        }
+        QCOMPARE(characterSets, 681);
+        QCOMPARE(packs, 74);
+        QCOMPARE(promotions, excludePromos ? 0 : 71);
+        QCOMPARE(fanMade, excludeTavrelline ? 0 : 20);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLaterSetRules)

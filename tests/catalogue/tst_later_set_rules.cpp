@@ -124,7 +124,7 @@ struct Catalogue {
     QHash<int, QList<const TMiniatureData*>> byTextId;   // id -> the records whose card takes it
     QHash<QString, int> nameCount;               // over the whole catalogue
     bool allSix = false;
-    bool whole = false;
+    bool whole = false;   // the six sets, the packs, the promotions and the fan-made set
 };
 
 bool isLaterSet(const TMiniatureData* m)
@@ -363,16 +363,14 @@ void characterMask(const Catalogue& c, Faults& f)
     for (const TMiniatureData* m : c.later)
         if (m->UniqueIdentifier == 1)
             f.check(c.nameCount.value(m->Name) == 1, m, "unique by itself under a repeated name");
-    if (c.whole) {
-        for (const TMiniatureData* m : c.later) {
-            for (int bit = 1; bit < 64; ++bit) {
-                if (!(uint64_t(m->UniqueIdentifier) >> bit & 1))
-                    continue;
-                int carriers = 0;
-                for (int i = 0; i < c.all.Count(); ++i)
-                    carriers += (uint64_t(c.all[i]->UniqueIdentifier) >> bit & 1) ? 1 : 0;
-                f.check(carriers >= 2, m, QStringLiteral("the only carrier of character bit %1").arg(bit));
-            }
+    for (const TMiniatureData* m : c.later) {
+        for (int bit = 1; bit < 64; ++bit) {
+            if (!(uint64_t(m->UniqueIdentifier) >> bit & 1))
+                continue;
+            int carriers = 0;
+            for (int i = 0; i < c.all.Count(); ++i)
+                carriers += (uint64_t(c.all[i]->UniqueIdentifier) >> bit & 1) ? 1 : 0;
+            f.check(carriers >= 2, m, QStringLiteral("the only carrier of character bit %1").arg(bit));
         }
     }
 }
@@ -666,7 +664,7 @@ void TestLaterSetRules::rules()
 {
     QFETCH(int, rule);
     const Catalogue& c = catalogue();
-    QVERIFY(c.later.size() >= 240);
+    QVERIFY2(c.whole, "the whole catalogue is not carried");
     Faults f;
     kRules[rule].rule(c, f);
     QVERIFY2(f.empty(), qPrintable(f.report()));
@@ -843,8 +841,7 @@ void TestLaterSetRules::counts()
     total(unmarked, 38, "records of groups nothing marks");
     total(unmarkedTop, 22, "records of group 0x0400000000000000");
     total(unmarkedSecond, 10, "records of group 0x0020000000000000");
-    if (c.whole)
-        total(repeated, 41, "records whose name another record bears");
+    total(repeated, 41, "records whose name another record bears");
     QVERIFY2(f.empty(), qPrintable(f.report()));
     // What the carried data do not meet yet, shown as expected failures
     // while they fall short.

@@ -18,26 +18,10 @@
 
 namespace {
 
-QFont pixelFont(const QString& family, int pixels, bool bold, bool italic = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
 QLabel* cardLabel(QWidget* parent, const char* name, const QFont& font, Qt::Alignment align,
                   const QRect& geometry)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(font);
-    label->setAlignment(align);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
+    QLabel* label = MakeCardLabel(parent, QString::fromLatin1(name), font, align);
     label->setGeometry(geometry);
     return label;
 }
@@ -83,7 +67,7 @@ TModifyMercaviaBox::TModifyMercaviaBox(QWidget* owner) : QDialog(owner)
     for (const auto& c : credits) {
         auto* l = new QLabel(QString::fromLatin1(c[1]), this);
         l->setObjectName(QString::fromLatin1(c[0]));
-        l->setFont(pixelFont(QStringLiteral("Verdana"), 10, false));
+        l->setFont(CardPixelFont(QStringLiteral("Verdana"), 10, false));
         l->setAlignment(Qt::AlignCenter);
         outer->addWidget(l);
     }
@@ -95,7 +79,7 @@ TModifyMercaviaBox::TModifyMercaviaBox(QWidget* owner) : QDialog(owner)
     TheStatsShape = new TRoundedShape(card);
     TheStatsShape->setObjectName(QStringLiteral("TheStatsShape"));
     TheStatsShape->setGeometry(0, 0, 392, 108);
-    const QFont bold13 = pixelFont(QStringLiteral("Arial"), 13, true);
+    const QFont bold13 = CardPixelFont(QStringLiteral("Arial"), 13, true);
     TheNameBox = new TCardNameBox(card);
     TheNameBox->setGeometry(4, 6, 384, 20);
     TheFactionImage = new QLabel(card);
@@ -107,9 +91,9 @@ TModifyMercaviaBox::TModifyMercaviaBox(QWidget* owner) : QDialog(owner)
     TheDefenseBox = cardLabel(card, "TheDefenseBox", bold13, left, {81, 49, 220, 17});
     TheAttackBox = cardLabel(card, "TheAttackBox", bold13, left, {81, 67, 220, 17});
     TheDamageBox = cardLabel(card, "TheDamageBox", bold13, left, {81, 85, 220, 17});
-    TheCostBox = cardLabel(card, "TheCostBox", pixelFont(QStringLiteral("Verdana"), 27, false, true),
+    TheCostBox = cardLabel(card, "TheCostBox", CardPixelFont(QStringLiteral("Verdana"), 27, false, true),
                            Qt::AlignCenter, {334, 38, 50, 30});
-    TheSetNumberBox = cardLabel(card, "TheSetNumberBox", pixelFont(QStringLiteral("Verdana"), 16, true),
+    TheSetNumberBox = cardLabel(card, "TheSetNumberBox", CardPixelFont(QStringLiteral("Verdana"), 16, true),
                                 Qt::AlignCenter, {4, 72, 70, 30});
     outer->addWidget(card, 0, Qt::AlignHCenter);
 

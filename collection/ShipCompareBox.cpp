@@ -14,25 +14,9 @@
 
 namespace {
 
-QFont pixelFont(const QString& family, int pixels, bool bold, bool italic = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
 QLabel* cardLabel(QWidget* parent, const QString& name, const QFont& font, Qt::Alignment align, const QRect& at)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    label->setAlignment(align);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
+    QLabel* label = MakeCardLabel(parent, name, font, align);
     label->setGeometry(at);
     return label;
 }
@@ -93,7 +77,7 @@ QWidget* TShipCompareBox::makeCard(const QString& suffix, StarshipCardParts* car
     for (const char* credit : {"Pictures are the property of Astravel Games",
                                "and are shown here with their kind permission."}) {
         auto* l = new QLabel(QString::fromLatin1(credit), panel);
-        l->setFont(pixelFont(QStringLiteral("Verdana"), 10, false));
+        l->setFont(CardPixelFont(QStringLiteral("Verdana"), 10, false));
         l->setAlignment(Qt::AlignCenter);
         column->addWidget(l);
     }
@@ -102,7 +86,7 @@ QWidget* TShipCompareBox::makeCard(const QString& suffix, StarshipCardParts* car
     card->Shape = new TRoundedShape(stats);
     card->Shape->setObjectName(QStringLiteral("TheStatsShape") + suffix);
     card->Shape->setGeometry(0, 0, 352, 108);
-    const QFont bold13 = pixelFont(QStringLiteral("Arial"), 13, true);
+    const QFont bold13 = CardPixelFont(QStringLiteral("Arial"), 13, true);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     card->Name = cardLabel(stats, QStringLiteral("TheNameBox") + suffix, bold13, Qt::AlignCenter, {50, 6, 252, 20});
     card->Side = new QLabel(stats);
@@ -114,9 +98,9 @@ QWidget* TShipCompareBox::makeCard(const QString& suffix, StarshipCardParts* car
     card->PointDefense = cardLabel(stats, QStringLiteral("ThePointDefenseBox") + suffix, bold13, left, {66, 67, 200, 17});
     card->Command = cardLabel(stats, QStringLiteral("TheCommandBox") + suffix, bold13, left, {66, 85, 200, 17});
     card->Cost = cardLabel(stats, QStringLiteral("TheCostBox") + suffix,
-                           pixelFont(QStringLiteral("Verdana"), 27, false, true), Qt::AlignCenter, {294, 38, 50, 30});
+                           CardPixelFont(QStringLiteral("Verdana"), 27, false, true), Qt::AlignCenter, {294, 38, 50, 30});
     card->SetNumber = cardLabel(stats, QStringLiteral("TheSetNumberBox") + suffix,
-                                pixelFont(QStringLiteral("Verdana"), 16, true), Qt::AlignCenter, {2, 72, 62, 30});
+                                CardPixelFont(QStringLiteral("Verdana"), 16, true), Qt::AlignCenter, {2, 72, 62, 30});
     column->addWidget(stats, 0, Qt::AlignHCenter);
     card->Pages = MakeStarshipPages(panel, suffix, &card->FullStrength, &card->Reduced);
     column->addWidget(card->Pages, 1);

@@ -31,6 +31,15 @@ QFont CardStatFont()
     return CardNameFont();
 }
 
+QFont CardPixelFont(const QString& family, int pixels, bool bold, bool italic)
+{
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
 CardNameFit FitCardName(const QFont& font, const QString& name, int width)
 {
     CardNameFit fit{font, name};
@@ -143,6 +152,19 @@ QPixmap MakeSetIcon(const QString& setName, int size)
         if (name.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
             return MakeSetBadge(QString::fromLatin1(b.code), QColor(b.colour), size);
     return MakeSetBadge(name.left(2), QColor(0x606060), size);
+}
+
+QLabel* MakeCardLabel(QWidget* parent, const QString& name, const QFont& font, Qt::Alignment align)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setAlignment(align);
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(pal);
+    return label;
 }
 
 TCardNameBox::TCardNameBox(QWidget* parent)

@@ -27,6 +27,9 @@ QString EmptyDefenseText();
 QFont CardNameFont();
 QFont CardStatFont();
 
+// A font `pixels` high, as the cards give their sizes.
+QFont CardPixelFont(const QString& family, int pixels, bool bold, bool italic = false);
+
 // How a name is shown in a name box `width` pixels wide: in `font` when it
 // fits, else in the largest smaller size down to kMinimumCardNamePixels that
 // fits, else at that size cut short with an ellipsis.
@@ -51,6 +54,10 @@ QPixmap MakeSetIcon(const QString& setName, int size);
 
 #include <QLabel>
 #include <QWidget>
+
+// A label of a card's statistics band: white text in `font` on a filled
+// background, which takes the faction's colour when the card is filled.
+QLabel* MakeCardLabel(QWidget* parent, const QString& name, const QFont& font, Qt::Alignment align);
 
 // The name box of a card: white on the faction colour, centred, shrinking or
 // cutting short a name too wide for it; text() keeps the whole name.

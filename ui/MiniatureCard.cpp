@@ -15,28 +15,6 @@ namespace {
 
 const QColor kTextBackground(223, 223, 223);
 
-QFont pixelFont(const QString& family, int pixels, bool bold, bool italic = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-QLabel* statLabel(QWidget* parent, const QString& name, const QFont& font, Qt::Alignment align)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    label->setAlignment(align);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
-    return label;
-}
-
 } // namespace
 
 QPixmap LoadMiniaturePicture(const TMiniatureData& record, const QString& name, bool* loaded)
@@ -90,7 +68,7 @@ TMiniatureCard::TMiniatureCard(QWidget* parent, const MiniatureCardParts& parts)
         TheCreditLabel2 = new QLabel(QStringLiteral("and are shown here with their kind permission."), this);
         TheCreditLabel2->setObjectName(QStringLiteral("TheCreditLabel2"));
         for (QLabel* l : {TheCreditLabel1, TheCreditLabel2}) {
-            l->setFont(pixelFont(QStringLiteral("Verdana"), 10, false));
+            l->setFont(CardPixelFont(QStringLiteral("Verdana"), 10, false));
             l->setAlignment(Qt::AlignCenter);
             QPalette lp = l->palette();
             lp.setColor(QPalette::WindowText, QColor(96, 96, 96));
@@ -115,15 +93,15 @@ TMiniatureCard::TMiniatureCard(QWidget* parent, const MiniatureCardParts& parts)
     TheFactionImage->setScaledContents(true);
     const QFont statFont = CardStatFont();
     for (const QString& name : parts.StatLabels)
-        m_statLabels << statLabel(TheCardPanel, name, statFont, Qt::AlignLeft | Qt::AlignVCenter);
+        m_statLabels << MakeCardLabel(TheCardPanel, name, statFont, Qt::AlignLeft | Qt::AlignVCenter);
     TheHitPointsBox = StatLabel(0);
     TheDefenseBox = StatLabel(1);
     TheAttackBox = StatLabel(2);
     TheDamageBox = StatLabel(3);
-    TheCostBox = statLabel(TheCardPanel, QStringLiteral("TheCostBox"),
-                           pixelFont(QStringLiteral("Verdana"), 27, false, true), Qt::AlignCenter);
-    TheSetNumberBox = statLabel(TheCardPanel, QStringLiteral("TheSetNumberBox"),
-                                pixelFont(QStringLiteral("Verdana"), 16, true), Qt::AlignCenter);
+    TheCostBox = MakeCardLabel(TheCardPanel, QStringLiteral("TheCostBox"),
+                               CardPixelFont(QStringLiteral("Verdana"), 27, false, true), Qt::AlignCenter);
+    TheSetNumberBox = MakeCardLabel(TheCardPanel, QStringLiteral("TheSetNumberBox"),
+                                    CardPixelFont(QStringLiteral("Verdana"), 16, true), Qt::AlignCenter);
 
     if (parts.AbilitiesOval) {
         TheAbilitiesOval = new TRoundedShape(TheCardPanel);

@@ -27,11 +27,6 @@ namespace {
 
 constexpr int kMaxListWidth = 850;
 
-QString shortHint(const QString& hint) { return hint.section(QLatin1Char('|'), 0, 0); }
-QString longHint(const QString& hint)
-{
-    return hint.contains(QLatin1Char('|')) ? hint.section(QLatin1Char('|'), 1) : hint;
-}
 
 } // namespace
 
@@ -177,17 +172,8 @@ QAction* TCollectionListBox::addMenuItem(QMenu* menu, const char* name, const QS
 QToolButton* TCollectionListBox::addToolButton(const char* name, const QPixmap& picture,
                                                const QString& hint, std::function<void()> handler)
 {
-    auto* button = new QToolButton(TheMainToolBar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(QIcon(picture));
-    button->setIconSize(QSize(32, 32));
-    button->setFixedSize(39, 38);
-    button->setAutoRaise(true);
-    button->setToolTip(shortHint(hint));
-    button->setStatusTip(longHint(hint));
-    button->setProperty("hint", hint);
+    QToolButton* button = AddToolBarButton(TheMainToolBar, name, picture, hint);
     connect(button, &QToolButton::clicked, this, [handler] { handler(); });
-    TheMainToolBar->addWidget(button);
     return button;
 }
 

@@ -2,6 +2,7 @@
 // faction and command, each naming the item, its caption, picture and the
 // handler it triggers.
 #include "mainwin/mainform.h"
+#include "ui/WindowUtilities.h"
 
 #include "ui/CardStyle.h"
 #include "model/MiniatureList.h"
@@ -66,12 +67,6 @@ const FactionChoice kFactions[] = {
     {"RuskarelFactionMMItem", "Ruskarel", "RuskarelButton", 5, &TForm1::OnRuskarelClick},
 };
 
-QString shortHint(const QString& hint) { return hint.section(QLatin1Char('|'), 0, 0); }
-QString longHint(const QString& hint)
-{
-    return hint.contains(QLatin1Char('|')) ? hint.section(QLatin1Char('|'), 1) : hint;
-}
-
 } // namespace
 
 QAction* TForm1::addMenuItem(QMenu* menu, const char* name, const QString& caption,
@@ -90,17 +85,8 @@ QAction* TForm1::addMenuItem(QMenu* menu, const char* name, const QString& capti
 QToolButton* TForm1::addToolButton(QToolBar* bar, const char* name, const QPixmap& picture,
                                    const QString& hint, void (TForm1::*handler)())
 {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(QIcon(picture));
-    button->setIconSize(QSize(32, 32));
-    button->setFixedSize(39, 38);
-    button->setAutoRaise(true);
-    button->setToolTip(shortHint(hint));
-    button->setStatusTip(longHint(hint));
-    button->setProperty("hint", hint);
+    QToolButton* button = AddToolBarButton(bar, name, picture, hint);
     connect(button, &QToolButton::clicked, this, handler);
-    bar->addWidget(button);
     return button;
 }
 
@@ -295,9 +281,7 @@ void TForm1::buildToolBars()
         button->setAutoRaise(true);
         button->setFixedHeight(21);
         const QString hint = QString::fromUtf8(c.hint);
-        button->setToolTip(shortHint(hint));
-        button->setStatusTip(longHint(hint));
-        button->setProperty("hint", hint);
+        SetToolHint(button, hint);
         connect(button, &QToolButton::clicked, this, c.handler);
         TheSecondaryToolBar->addWidget(button);
     }

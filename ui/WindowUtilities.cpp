@@ -6,6 +6,10 @@
 #include "platform/Resources.h"
 #include "platform/SystemInfo.h"
 
+#include <QIcon>
+#include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 void DisplayErrorMessage(int messageId, QWidget* parent)
@@ -46,4 +50,24 @@ int GetColumnTextLength(QTreeWidget* list, int column)
             longest = std::max(longest, static_cast<int>(item->text(column).size()));
     }
     return longest;
+}
+
+void SetToolHint(QWidget* widget, const QString& hint)
+{
+    widget->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
+    widget->setStatusTip(hint.contains(QLatin1Char('|')) ? hint.section(QLatin1Char('|'), 1) : hint);
+    widget->setProperty("hint", hint);
+}
+
+QToolButton* AddToolBarButton(QToolBar* bar, const char* name, const QPixmap& picture, const QString& hint)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(QIcon(picture));
+    button->setIconSize(QSize(32, 32));
+    button->setFixedSize(39, 38);
+    button->setAutoRaise(true);
+    SetToolHint(button, hint);
+    bar->addWidget(button);
+    return button;
 }

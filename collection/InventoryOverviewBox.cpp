@@ -279,26 +279,16 @@ void TInventoryOverviewBox::OnTheChartTimer()
 
 void TInventoryOverviewBox::SaveToTextFileClick()
 {
-    qv::FileDialogOptions options;
-    options.title = QStringLiteral("Astravel® Miniature File");
-    options.filter = QStringLiteral("Astravel® Miniature Files (*.txt)|*.txt|All Files|*.*");
-    options.defaultSuffix = QStringLiteral("txt");
-    options.confirmOverwrite = true;
     update();
-    const QString path = qv::saveFileName(this, options);
+    const QString path = AskReportFileName(this, QStringLiteral("Astravel® Miniature"), QStringLiteral("txt"));
     if (!path.isEmpty())
         WriteInventoryReport(path);
 }
 
 void TInventoryOverviewBox::SaveToCSVFileClick()
 {
-    qv::FileDialogOptions options;
-    options.title = QStringLiteral("Astravel® Mercavia CSV File");
-    options.filter = QStringLiteral("Astravel® Mercavia CSV Files (*.csv)|*.csv|All Files|*.*");
-    options.defaultSuffix = QStringLiteral("csv");
-    options.confirmOverwrite = true;
     update();
-    const QString path = qv::saveFileName(this, options);
+    const QString path = AskReportFileName(this, QStringLiteral("Astravel® Mercavia CSV"), QStringLiteral("csv"));
     if (!path.isEmpty())
         WriteInventoryCsvReport(path);
 }

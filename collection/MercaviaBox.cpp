@@ -309,13 +309,8 @@ void TMercaviaBox::LaunchQueryBuilder()
 
 void TMercaviaBox::SaveToFileClick()
 {
-    qv::FileDialogOptions options;
-    options.title = QStringLiteral("Astravel® Mercavia Data File");
-    options.filter = QStringLiteral("Astravel® Mercavia Data Files (*.txt)|*.txt|All Files|*.*");
-    options.defaultSuffix = QStringLiteral("txt");
-    options.confirmOverwrite = true;
     update();
-    const QString path = qv::saveFileName(this, options);
+    const QString path = AskReportFileName(this, QStringLiteral("Astravel® Mercavia Data"), QStringLiteral("txt"));
     if (!path.isEmpty())
         WriteMercaviaReport(path);
 }

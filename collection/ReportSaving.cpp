@@ -3,6 +3,7 @@
 #include "model/CodeTables.h"
 #include "model/ReportWriter.h"
 #include "model/Utilities.h"
+#include "platform/Dialogs.h"
 #include "ui/WindowUtilities.h"
 
 #include <QApplication>
@@ -20,4 +21,14 @@ bool SaveReportLines(QWidget* parent, const QString& path, const QStringList& li
         DisplaySystemError(text, error, parent);
     }
     return written;
+}
+
+QString AskReportFileName(QWidget* parent, const QString& kind, const QString& suffix)
+{
+    qv::FileDialogOptions options;
+    options.title = kind + QStringLiteral(" File");
+    options.filter = QStringLiteral("%1 Files (*.%2)|*.%2|All Files|*.*").arg(kind, suffix);
+    options.defaultSuffix = suffix;
+    options.confirmOverwrite = true;
+    return qv::saveFileName(parent, options);
 }

@@ -10,3 +10,8 @@ class QWidget;
 
 // True when the file was written.
 bool SaveReportLines(QWidget* parent, const QString& path, const QStringList& lines);
+
+// Asks where to save a report: the save dialog titled "<kind> File" that
+// offers "<kind> Files (*.<suffix>)" and all files, gives a name without a
+// suffix this one and asks before replacing a file. Empty when cancelled.
+QString AskReportFileName(QWidget* parent, const QString& kind, const QString& suffix);

@@ -406,13 +406,8 @@ void TVoidclashBox::DisplayCommandSheet()
 
 void TVoidclashBox::SaveToFileButtonClick()
 {
-    qv::FileDialogOptions options;
-    options.title = QStringLiteral("Astravel® Starship File");
-    options.filter = QStringLiteral("Astravel® Starship Files (*.txt)|*.txt|All Files|*.*");
-    options.defaultSuffix = QStringLiteral("txt");
-    options.confirmOverwrite = true;
     update();
-    const QString path = qv::saveFileName(this, options);
+    const QString path = AskReportFileName(this, QStringLiteral("Astravel® Starship"), QStringLiteral("txt"));
     if (!path.isEmpty())
         WriteVoidclashReport(path);
 }

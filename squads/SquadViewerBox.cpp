@@ -598,13 +598,7 @@ QStringList TSquadViewerBox::reportOfSelected(bool forFile) const
 
 void TSquadViewerBox::SaveSquadToFile()
 {
-    qv::FileDialogOptions options;
-    options.title = QStringLiteral("Astravel\u00AE Miniature File");
-    options.directory = QStringLiteral(".");
-    options.filter = QStringLiteral("Astravel\u00AE Miniature Files (*.txt)|*.txt|All Files|*.*");
-    options.defaultSuffix = QStringLiteral("txt");
-    options.confirmOverwrite = true;
-    const QString fileName = qv::saveFileName(this, options);
+    const QString fileName = AskReportFileName(this, QStringLiteral("Astravel\u00AE Miniature"), QStringLiteral("txt"));
     if (!fileName.isEmpty())
         WriteSquadFile(fileName);
     TheSavedSquadsListView->setFocus();

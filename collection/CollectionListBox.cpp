@@ -240,14 +240,27 @@ void TCollectionListBox::HidePleaseWait()
     }
 }
 
-void TCollectionListBox::finishFill(int factionColumn, int setColumn, int longestFaction, int longestSet)
+void TCollectionListBox::ListFill::Add(QTreeWidgetItem* row, const QString& faction, const QString& set)
 {
+    Rows << row;
+    LongestFaction = std::max(LongestFaction, int(faction.size()));
+    LongestSet = std::max(LongestSet, int(set.size()));
+}
+
+void TCollectionListBox::fillList(int factionColumn, int setColumn, const std::function<void(ListFill&)>& addRows)
+{
+    ShowPleaseWait();
+    TheListView->BeginUpdate();
+    TheListView->ClearRows();
+    ListFill fill;
+    addRows(fill);
+    TheListView->AddRows(fill.Rows);
     const int rows = TheListView->RowCount();
     if (rows > 0) {
         TheListView->setFocus();
         TheListView->SelectAndFocus(0);
-        TheListView->SetColumnWidth(factionColumn, GetFactionColumnWidth(longestFaction));
-        TheListView->SetColumnWidth(setColumn, GetSetColumnWidth(longestSet));
+        TheListView->SetColumnWidth(factionColumn, GetFactionColumnWidth(fill.LongestFaction));
+        TheListView->SetColumnWidth(setColumn, GetSetColumnWidth(fill.LongestSet));
         // Room for the scroll bar from 30 rows on.
         const int width = std::min(kMaxListWidth,
                                    GetVisibleColumnsWidth(TheListView) + (rows >= 30 ? 18 : 0));
@@ -258,6 +271,19 @@ void TCollectionListBox::finishFill(int factionColumn, int setColumn, int longes
         clearCard();
     }
     TheListView->EndUpdate();
+    HidePleaseWait();
+}
+
+void TCollectionListBox::sortByColumnTag(int column)
+{
+    if (TheListView->RowCount() == 0)
+        return;
+    // The click flips the tag back.
+    TheListView->SetColumnTag(column, TheListView->ColumnTag(column) == 0 ? 1 : 0);
+    OnListColumnClick(column);
+    TheListView->setFocus();
+    TheListView->clearSelection();
+    TheListView->SelectAndFocus(0);
 }
 
 int TCollectionListBox::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const

@@ -128,11 +128,22 @@ protected:
 
     void ShowPleaseWait();
     void HidePleaseWait();
-    // After a fill inside the update bracket: with rows, the list takes the
-    // focus, the first row is selected and focused (the card follows), the
-    // faction and set columns get their widths and the list its width;
-    // without rows clearCard(). Then the bracket ends.
-    void finishFill(int factionColumn, int setColumn, int longestFaction, int longestSet);
+    // The rows of one fill, and the longest faction and set texts among them.
+    struct ListFill {
+        QList<QTreeWidgetItem*> Rows;
+        int LongestFaction = 0;
+        int LongestSet = 0;
+        void Add(QTreeWidgetItem* row, const QString& faction, const QString& set);
+    };
+    // One fill of the list under the please-wait box and the update
+    // bracket: the old rows go and addRows makes the new ones. Then, with
+    // rows, the list takes the focus, the first row is selected and focused
+    // (the card follows), the faction and set columns get their widths and
+    // the list its width; without rows clearCard().
+    void fillList(int factionColumn, int setColumn, const std::function<void(ListFill&)>& addRows);
+    // Sorts by the column in the direction its tag holds (as two header
+    // clicks would leave it), then selects the first row. Nothing without rows.
+    void sortByColumnTag(int column);
     virtual void clearCard() = 0;
 
     // The card's picture, scaled down to the picture's place when larger.

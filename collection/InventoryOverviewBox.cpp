@@ -198,42 +198,28 @@ void TInventoryOverviewBox::FillTheListView(const MiniatureQuery& query)
     m_SetMask = query.SetMask;
     if (!m_Store)
         return;
-    ShowPleaseWait();
-    TheListView->BeginUpdate();
-    TheListView->ClearRows();
     const MiniatureMatcher matches(query);
     const QList<QIcon>& images = TheListView->SmallImages();
-    QList<QTreeWidgetItem*> rows;
-    int longestFaction = 0, longestSet = 0;
-    for (const auto& owned : m_Store->Miniatures()) {
-        TMiniatureData* r = owned.get();
-        if (!r || !matches(*r))
-            continue;
-        const QStringList texts{
-            QString::number(r->Number), r->SetDisplay, r->Name, r->Faction,
-            QString::number(r->InventoryCount), RarityToText(r->Type), QString::number(r->PlayCost),
-            QString::number(r->HitPoints), FormatRatio(r->HitPoints, r->PlayCost),
-            QString::number(r->ForcePoints), QString::number(r->Defense), QString::number(r->Attack),
-            QString::number(r->Damage),
-        };
-        rows << TListView::MakeRow(texts, r, FactionToId(r->Faction), &images);
-        longestFaction = std::max(longestFaction, int(r->Faction.size()));
-        longestSet = std::max(longestSet, int(r->SetDisplay.size()));
-    }
-    TheListView->AddRows(rows);
-    finishFill(Column::Faction, Column::Set, longestFaction, longestSet);
-    HidePleaseWait();
+    fillList(Column::Faction, Column::Set, [&](ListFill& fill) {
+        for (const auto& owned : m_Store->Miniatures()) {
+            TMiniatureData* r = owned.get();
+            if (!r || !matches(*r))
+                continue;
+            const QStringList texts{
+                QString::number(r->Number), r->SetDisplay, r->Name, r->Faction,
+                QString::number(r->InventoryCount), RarityToText(r->Type), QString::number(r->PlayCost),
+                QString::number(r->HitPoints), FormatRatio(r->HitPoints, r->PlayCost),
+                QString::number(r->ForcePoints), QString::number(r->Defense), QString::number(r->Attack),
+                QString::number(r->Damage),
+            };
+            fill.Add(TListView::MakeRow(texts, r, FactionToId(r->Faction), &images), r->Faction, r->SetDisplay);
+        }
+    });
 }
 
 void TInventoryOverviewBox::SortByType()
 {
-    if (TheListView->RowCount() == 0)
-        return;
-    TheListView->SetColumnTag(Column::Type, TheListView->ColumnTag(Column::Type) == 0 ? 1 : 0);
-    OnListColumnClick(Column::Type);
-    TheListView->setFocus();
-    TheListView->clearSelection();
-    TheListView->SelectAndFocus(0);
+    sortByColumnTag(Column::Type);
 }
 
 void TInventoryOverviewBox::ClearCard() { clearMiniatureCard(); }

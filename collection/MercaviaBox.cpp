@@ -133,14 +133,7 @@ void TMercaviaBox::FormShow()
 
 void TMercaviaBox::SortByRarity()
 {
-    if (TheListView->RowCount() == 0)
-        return;
-    const int type = MercaviaColumn::Type;
-    TheListView->SetColumnTag(type, TheListView->ColumnTag(type) == 0 ? 1 : 0);
-    OnListColumnClick(type);
-    TheListView->setFocus();
-    TheListView->clearSelection();
-    TheListView->SelectAndFocus(0);
+    sortByColumnTag(MercaviaColumn::Type);
 }
 
 TMiniatureData* TMercaviaBox::RowRecord(QTreeWidgetItem* item)
@@ -170,30 +163,22 @@ void TMercaviaBox::FillTheListView(const MiniatureQuery& query)
 {
     if (!m_Store)
         return;
-    ShowPleaseWait();
-    TheListView->BeginUpdate();
-    TheListView->ClearRows();
     const MiniatureMatcher matches(query);
     const QList<QIcon>& images = TheListView->SmallImages();
-    QList<QTreeWidgetItem*> rows;
-    int longestFaction = 0, longestSet = 0;
-    for (const auto& owned : m_Store->Miniatures()) {
-        TMiniatureData* r = owned.get();
-        if (!r || !matches(*r))
-            continue;
-        const TradeValues v = ReadTradeValues(m_MachineName, r->Set, r->Number);
-        const QStringList texts{
-            QString::number(r->Number), r->SetDisplay, r->Name, r->Faction, RarityToText(r->Type),
-            QString::number(r->InventoryCount), QString::number(v.Bagged), QString::number(v.Want),
-            QString::number(v.ToTrade), QString::number(v.ToSell), QString::number(v.Price),
-        };
-        rows << TListView::MakeRow(texts, r, FactionToId(r->Faction), &images);
-        longestFaction = std::max(longestFaction, int(r->Faction.size()));
-        longestSet = std::max(longestSet, int(r->SetDisplay.size()));
-    }
-    TheListView->AddRows(rows);
-    finishFill(MercaviaColumn::Faction, MercaviaColumn::Set, longestFaction, longestSet);
-    HidePleaseWait();
+    fillList(MercaviaColumn::Faction, MercaviaColumn::Set, [&](ListFill& fill) {
+        for (const auto& owned : m_Store->Miniatures()) {
+            TMiniatureData* r = owned.get();
+            if (!r || !matches(*r))
+                continue;
+            const TradeValues v = ReadTradeValues(m_MachineName, r->Set, r->Number);
+            const QStringList texts{
+                QString::number(r->Number), r->SetDisplay, r->Name, r->Faction, RarityToText(r->Type),
+                QString::number(r->InventoryCount), QString::number(v.Bagged), QString::number(v.Want),
+                QString::number(v.ToTrade), QString::number(v.ToSell), QString::number(v.Price),
+            };
+            fill.Add(TListView::MakeRow(texts, r, FactionToId(r->Faction), &images), r->Faction, r->SetDisplay);
+        }
+    });
 }
 
 void TMercaviaBox::ClearCard()

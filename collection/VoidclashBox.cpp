@@ -272,27 +272,21 @@ void TVoidclashBox::FillTheListView(int setMask, int sideMask, int rarityMask)
 {
     if (!m_Store)
         return;
-    ShowPleaseWait();
-    TheListView->BeginUpdate();
-    TheListView->ClearRows();
     const QList<QIcon>& images = TheListView->SmallImages();
-    QList<QTreeWidgetItem*> rows;
-    int longestFaction = 0, longestSet = 0;
-    for (const auto& owned : m_Store->Starships()) {
-        TStarshipData* s = owned.get();
-        if (!s || !StarshipMatches(*s, setMask, sideMask, rarityMask))
-            continue;
-        const QStringList texts{
-            QString::number(s->Number), s->SetDisplay, s->Name, s->Faction, QString::number(s->InventoryCount),
-            RarityToText(s->Type), QString::number(s->PlayCost), QString::number(s->Class),
-        };
-        rows << TListView::MakeRow(texts, s, s->FactionID == FactionIDBits::Pelloran ? 1 : 2, &images);
-        longestFaction = std::max(longestFaction, int(s->Faction.size()));
-        longestSet = std::max(longestSet, int(s->SetDisplay.size()));
-    }
-    TheListView->AddRows(rows);
-    finishFill(Column::Faction, Column::Set, longestFaction, longestSet);
-    HidePleaseWait();
+    fillList(Column::Faction, Column::Set, [&](ListFill& fill) {
+        for (const auto& owned : m_Store->Starships()) {
+            TStarshipData* s = owned.get();
+            if (!s || !StarshipMatches(*s, setMask, sideMask, rarityMask))
+                continue;
+            const QStringList texts{
+                QString::number(s->Number), s->SetDisplay, s->Name, s->Faction,
+                QString::number(s->InventoryCount), RarityToText(s->Type), QString::number(s->PlayCost),
+                QString::number(s->Class),
+            };
+            fill.Add(TListView::MakeRow(texts, s, s->FactionID == FactionIDBits::Pelloran ? 1 : 2, &images),
+                     s->Faction, s->SetDisplay);
+        }
+    });
 }
 
 void TVoidclashBox::ClearCard()

@@ -402,6 +402,12 @@ void repeatedMiniatures(const Catalogue& c, Faults& f)
                         && (ceApart || other->CEEligibility == m->CEEligibility),
                     m, "values differ between" + pair);
         }
+        // The seven the fan-made set names after have a namesake there.
+        if (kFanMadeNamesakes.contains(where(m))) {
+            const auto& same = byName.value(m->Name);
+            f.check(std::any_of(same.begin(), same.end(), [](const TMiniatureData* o) { return o->SetID == 0x10000; }), m,
+                    "no fan-made record of its name");
+        }
     }
 }
 

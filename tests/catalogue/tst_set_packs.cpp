@@ -342,6 +342,12 @@ void TestPacks::firstPrintings()
         if (QString(row.picture) == "ESK")
             eskPictures.insert(at.value(row.record)->CharacterJPGImage);
     QCOMPARE(eskPictures.size(), 7);
+    // Four pictures of the starter that no record names.
+    for (int n : {2, 3, 5, 6}) {
+        const QString name = QStringLiteral("NHS_M%1_JPEG").arg(n, 2, 10, QLatin1Char('0'));
+        QVERIFY2(qv::findResource(name, QStringLiteral("JPEG"), nullptr), qPrintable(name));
+        QVERIFY(at.value(QStringLiteral("Nethrisse Starter %1").arg(n))->CharacterJPGImage != name);
+    }
 }
 
 void TestPacks::census()

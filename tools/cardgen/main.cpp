@@ -796,6 +796,9 @@ QJsonObject buildProduct(const Glossary& g, const Cast& cast, const Sources& sou
     data.insert("SetID", static_cast<qint64>(parseHex(src.value("setId"), path)));
     data.insert("PictureCode", code);
     data.insert("Records", records);
+    // Pictures a product carries that no record names.
+    if (src.contains("unnamedPictures"))
+        data.insert("UnnamedPictures", src.value("unnamedPictures"));
     return data;
 }
 

@@ -270,6 +270,20 @@ int main(int argc, char** argv)
             }
         }
     }
+    // Pictures a product carries that no record names: one small plain card each.
+    for (const QJsonObject& set : sets) {
+        for (const QJsonValue& v : set.value("UnnamedPictures").toArray()) {
+            const QString picture = v.toString();
+            if (drawn.contains(picture))
+                fail("two records draw the picture " + picture);
+            drawn.insert(picture);
+            QImage img(60, 80, QImage::Format_RGB32);
+            img.fill(QColor(90, 96, 104));
+            if (!img.save(outDir + "/" + picture + ".jpg", "JPEG", kQuality))
+                fail("cannot write " + picture);
+            qs << "    <file alias=\"" << picture << "\">" << relDir << "/" << picture << ".jpg</file>\n";
+        }
+    }
     qs << "  </qresource>\n</RCC>\n";
     QFile out(qrcPath);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(qrc.toUtf8()) < 0)

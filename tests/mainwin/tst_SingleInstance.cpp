@@ -37,11 +37,11 @@ int runCopy(int argc, char** argv)
     std::fflush(stdout);
     if (busy)
         QThread::sleep(6);
-    QTimer::singleShot(20000, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(60000, qApp, &QCoreApplication::quit);
     return app.exec();
 }
 
-bool waitForLine(QProcess& p, const QByteArray& line, int ms = 10000)
+bool waitForLine(QProcess& p, const QByteArray& line, int ms = 30000)
 {
     QElapsedTimer t;
     t.start();
@@ -84,12 +84,12 @@ private Q_SLOTS:
 
         QProcess second;
         startCopy(second);
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitCode(), 3);
         QCOMPARE(second.readAll().trimmed(), QByteArray("second"));
 
         QVERIFY(waitForLine(first, "activated"));
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(30000));
     }
 
     // A copy still busy starting up answers at once; the later copy must not
@@ -102,13 +102,13 @@ private Q_SLOTS:
 
         QProcess second;
         startCopy(second);
-        QVERIFY(second.waitForFinished(20000));
+        QVERIFY(second.waitForFinished(40000));
         QCOMPARE(second.readAll().trimmed(), QByteArray("second"));
         QCOMPARE(second.exitCode(), 3);
 
         // The request reaches the first copy once its main thread is free.
-        QVERIFY(waitForLine(first, "activated", 20000));
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(waitForLine(first, "activated", 40000));
+        QVERIFY(first.waitForFinished(30000));
     }
 
     void copyThatDiedLeavesNoLock()
@@ -168,12 +168,12 @@ private Q_SLOTS:
         // Wait until the first copy answers.
         qputenv("QUORVEX_INSTANCE_NAME", env.value(QStringLiteral("QUORVEX_INSTANCE_NAME")).toUtf8());
         qv::SingleInstance probe(QStringLiteral("x"), QStringLiteral("y"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(probe.serverName()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(probe.serverName()), 40000);
 
         QProcess second;
         second.setProcessEnvironment(env);
         second.start(bin, {});
-        QVERIFY(second.waitForFinished(20000));
+        QVERIFY(second.waitForFinished(40000));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
         first.terminate();

@@ -3,10 +3,9 @@
 // catalogue reload that lists it.
 //
 // Goal: build-and-save plus the reload under 150 ms.
+#include "BenchCustoms.h"
 #include "BenchSupport.h"
 #include "catalogue/CatalogueStore.h"
-#include "custom/CustomBuilderRules.h"
-#include "custom/CustomBuilderTables.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
 
@@ -20,37 +19,9 @@ namespace {
 
 int g_serial = 0;
 
-// One run of the builder's rules with the values a player typically picks.
 TMiniatureData buildMiniature(const QString& dir, const QString& name)
 {
-    TMiniatureData r;
-    r.ApplicationDirectory = dir + QLatin1Char('/');
-    CustomFragments f;
-    ApplyNameAndSet(r, name, QStringLiteral("Home Brew"));
-    StatisticsInput stats;
-    stats.FactionTag = 4;
-    stats.Faction = QStringLiteral("Veskaran");
-    stats.Number = QString::number(g_serial % 9999 + 1);
-    stats.PlayCost = QStringLiteral("32");
-    stats.HitPoints = QStringLiteral("90");
-    stats.Defense = QStringLiteral("17");
-    stats.Attack = QStringLiteral("9");
-    stats.Damage = QStringLiteral("20");
-    stats.Force = QStringLiteral("3");
-    ApplyStatistics(r, stats, f.ForceHeading);
-    TraitsInput traits;
-    traits.Unique = Uniqueness::Single;
-    traits.Commander = true;
-    traits.Living = true;
-    traits.FlavorText = QStringLiteral("Keeps the ferry lanes open through the storm months.");
-    ApplyTraits(r, traits, f.Uniqueness, f.CommanderHeading, f.CommanderEffect);
-    AddSpecialAbilities({2, 12, 19, 25, 30}, f.SpecialAbilities, r.AbilitiesMask1, r.AbilitiesMask2);
-    AddForcePowers({0, 17, 30}, f.ForcePowers, r.AbilitiesMask1, r.AbilitiesMask2);
-    f.CommanderEffect = CommanderEffectFragment(QStringLiteral("Veskaran followers within 6 squares gain +3 Attack."));
-    r.CELeadership = AddCommanderGroups(0, 0x10800);
-    r.CommanderEffect += f.CommanderEffect;
-    FinishCustomMiniature(r, f);
-    return r;
+    return bench::typicalCustom(dir, name, g_serial);
 }
 
 } // namespace

@@ -277,11 +277,10 @@ private Q_SLOTS:
             QVERIFY(box.TheSearchString->geometry().right() < box.CloseButton->x());
             QVERIFY(box.CloseButton->geometry().right() < box.width() - 1);
         }
-        const QString shots = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
-        if (!shots.isEmpty()) {
+        if (!qvtest::shotDir().isEmpty()) {
             box.resize(686, 596);
             QCoreApplication::processEvents();
-            box.grab().save(shots + QStringLiteral("/questions-window.png"));
+            qvtest::shoot(&box, QStringLiteral("questions-window"));
         }
     }
 

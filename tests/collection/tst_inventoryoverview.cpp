@@ -216,12 +216,11 @@ void TestInventoryOverview::screenshot()
     CatalogueStore store;
     fillFixture(store);
     withOverview(store, [](TInventoryOverviewBox& box) {
-        QDir().mkpath("/tmp/shots");
         box.OnTheChartTimer();
-        box.grab().save("/tmp/shots/TInventoryOverviewBox.png");
+        qvtest::shoot(&box, "TInventoryOverviewBox");
         box.setWindowState(Qt::WindowMaximized);
         QApplication::processEvents();
-        box.grab().save("/tmp/shots/TInventoryOverviewBox_max.png");
+        qvtest::shoot(&box, "TInventoryOverviewBox_max");
     });
 }
 

@@ -299,12 +299,11 @@ void TestMercavia::screenshot()
         addMini(store.Miniatures(), "Alpha", n, QString::fromLatin1(name), 1 << (n % 4), 0, n % 3);
     }
     withTradeList(store, [](TMercaviaBox& box) {
-        QDir().mkpath("/tmp/shots");
-        box.grab().save("/tmp/shots/TMercaviaBox.png");
+        qvtest::shoot(&box, "TMercaviaBox");
         box.setWindowState(Qt::WindowMaximized);
         QApplication::processEvents();
-        box.grab().save("/tmp/shots/TMercaviaBox_max.png");
-        qvtest::whileModal([](QWidget* w) { w->grab().save("/tmp/shots/TModifyMercaviaBox.png"); });
+        qvtest::shoot(&box, "TMercaviaBox_max");
+        qvtest::whileModal([](QWidget* w) { qvtest::shoot(w, "TModifyMercaviaBox"); });
         box.ModifyTradeData();
     });
 }

@@ -141,11 +141,10 @@ private Q_SLOTS:
             QVERIFY2(!icons.contains(icon), qPrintable(caption));
             icons.append(icon);
         }
-        const QString shots = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
-        if (!shots.isEmpty()) {
+        if (!qvtest::shotDir().isEmpty()) {
             box.show();
             QCoreApplication::processEvents();
-            box.grab().save(shots + QStringLiteral("/booster-dialog.png"));
+            qvtest::shoot(&box, QStringLiteral("booster-dialog"));
         }
     }
 

@@ -319,19 +319,18 @@ void TestVoidclash::screenshots()
 {
     CatalogueStore store;
     fillFixture(store);
-    QDir().mkpath("/tmp/shots");
     withShips(store, false, [](TVoidclashBox& box) {
-        box.grab().save("/tmp/shots/TVoidclashBox.png");
+        qvtest::shoot(&box, "TVoidclashBox");
         box.setWindowState(Qt::WindowMaximized);
         QApplication::processEvents();
-        box.grab().save("/tmp/shots/TVoidclashBox_max.png");
+        qvtest::shoot(&box, "TVoidclashBox_max");
         box.TheListView->SelectAndFocus(0);
         box.TheListView->Row(1)->setSelected(true);
-        qvtest::whileModal([](QWidget* w) { w->grab().save("/tmp/shots/TShipCompareBox.png"); });
+        qvtest::whileModal([](QWidget* w) { qvtest::shoot(w, "TShipCompareBox"); });
         box.OnCompareShipsPMItemClick();
-        qvtest::whileModal([](QWidget* w) { w->grab().save("/tmp/shots/TVoidclashRulesBox.png"); });
+        qvtest::whileModal([](QWidget* w) { qvtest::shoot(w, "TVoidclashRulesBox"); });
         box.DisplayRules();
-        qvtest::whileModal([](QWidget* w) { w->grab().save("/tmp/shots/TVoidclashCommandBox.png"); });
+        qvtest::whileModal([](QWidget* w) { qvtest::shoot(w, "TVoidclashCommandBox"); });
         box.DisplayCommandSheet();
     });
 }

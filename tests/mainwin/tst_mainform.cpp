@@ -470,9 +470,7 @@ private Q_SLOTS:
             if (TListView::RowRecord<TMiniatureData>(ui(form).TheListView->Row(i))->Name == longest)
                 ui(form).TheListView->SelectAndFocus(i);
         QCOMPARE(nameBox->text(), longest);
-        const QString dir = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            ui(form).TheDisplayPanel->grab().save(dir + "/card-longest-name.png");
+        qvtest::shoot(ui(form).TheDisplayPanel, "card-longest-name");
         storeBounds();
     }
 
@@ -636,9 +634,7 @@ private Q_SLOTS:
         QCOMPARE(form->m_Splash, box);
         QCOMPARE(form->findChildren<TSplashDialogBox*>().size(), 1);
         QCOMPARE(box->SplashLabel->text(), QStringLiteral("A virtue patience is ......"));
-        const QString dir = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            box->grab().save(dir + "/splash.png");
+        qvtest::shoot(box, "splash");
         form->CloseSplash();
         QCOMPARE(form->m_Splash, nullptr);
         QCOMPARE(form->findChildren<TSplashDialogBox*>().size(), 0);
@@ -857,38 +853,33 @@ private Q_SLOTS:
         auto form = makeForm();
         ui(form).TheListView->SelectAndFocus(7);
         QTest::qWait(50);
-        const QString dir0 = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
-        if (!dir0.isEmpty())
-            form->grab().save(dir0 + "/mainform-default.png");
+        qvtest::shoot(form.get(), "mainform-default");
         item(form.get(), "LirrenholdMMItem")->trigger();
         ui(form).TheListView->SelectAndFocus(7);
-        const QString dir = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            form->grab().save(dir + "/mainform.png");
-            ui(form).TheDisplayPanel->grab().save(dir + "/card.png");
+        if (!qvtest::shotDir().isEmpty()) {
+            qvtest::shoot(form.get(), "mainform");
+            qvtest::shoot(ui(form).TheDisplayPanel, "card");
             // A catalogue set, its card in each view, and a booster pack.
             item(form.get(), "GorvantisMMItem")->trigger();
             ui(form).TheListView->SelectAndFocus(11);
             ui(form).TheListView->setFocus();
-            form->grab().save(dir + "/mainform-catalogue.png");
+            qvtest::shoot(form.get(), "mainform-catalogue");
             for (const char* mode : {"AbilityViewMMItem", "DescriptionViewMMItem", "SuggestionViewMMItem"}) {
                 item(form.get(), mode)->trigger();
                 // The card follows a view change while the list has the
                 // focus, which an inactive test window cannot give it.
                 form->TheListViewChange(ui(form).TheListView->currentItem());
-                ui(form).TheDisplayPanel->grab().save(dir + "/card-" + QString::fromLatin1(mode) + ".png");
+                qvtest::shoot(ui(form).TheDisplayPanel, QStringLiteral("card-") + QString::fromLatin1(mode));
             }
             item(form.get(), "AbilityViewMMItem")->trigger();
-            QTimer::singleShot(100, [] {
-                if (QWidget* box = QApplication::activeModalWidget()) {
-                    box->findChild<QRadioButton*>(QStringLiteral("CalderuneRadioButton"))->setChecked(true);
-                    box->findChild<QPushButton*>(QStringLiteral("ExecuteButton"))->click();
-                }
+            qvtest::whenModal([](QWidget* box) {
+                box->findChild<QRadioButton*>(QStringLiteral("CalderuneRadioButton"))->setChecked(true);
+                box->findChild<QPushButton*>(QStringLiteral("ExecuteButton"))->click();
             });
             item(form.get(), "OpenBoosterMMItem")->trigger();
-            form->grab().save(dir + "/booster.png");
+            qvtest::shoot(form.get(), "booster");
             QTest::keyClick(ui(form).TheListView, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
-            ui(form).TheDisplayPanel->grab().save(dir + "/card-hidden.png");
+            qvtest::shoot(ui(form).TheDisplayPanel, "card-hidden");
         }
         QVERIFY(!form->grab().isNull());
     }

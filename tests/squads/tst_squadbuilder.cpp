@@ -38,16 +38,6 @@ public:
     QString GetLocalizedString(int id) override { return qv::stringTableText(id); }
 };
 
-// Saves a picture of the window when QUORVEX_SHOTS names a folder.
-void shot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("QUORVEX_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 // Answers the modal pages one after the other: each step names the page it
 // expects and acts on it; a step whose page never comes fails the test.
 class PageScript : public QObject {
@@ -242,7 +232,7 @@ void TestSquadBuilder::pageOneOffersWhatExists()
     part<QRadioButton*>(&page, "SavedSquadRadio")->setChecked(true);
     bool newSquad = false, all = false;
     qvtest::whileModal([&](QWidget* w) {
-        shot(w, QStringLiteral("builder_page1"));
+        qvtest::shoot(w, QStringLiteral("builder_page1"));
         QCOMPARE(part<QRadioButton*>(w, "OwnedMinisRadio")->isEnabled(), !inventoryEmpty);
         QCOMPARE(part<QRadioButton*>(w, "SavedSquadRadio")->isEnabled(), savedSquad);
         QVERIFY(!part<QPushButton*>(w, "BackButton")->isEnabled());
@@ -413,7 +403,7 @@ void TestSquadBuilder::pageThreeListsAndPreviews()
     int value = 0;
     bool exclude = false;
     qvtest::whileModal([&](QWidget* w) {
-        shot(w, QStringLiteral("builder_page3"));
+        qvtest::shoot(w, QStringLiteral("builder_page3"));
         auto* saved = part<TListView*>(w, "TheSavedSquadsListView");
         QCOMPARE(captions(saved, 0), QStringList{QStringLiteral("Harbour Watch")});
         QCOMPARE(captions(part<TListView*>(w, "TheSquadListView"), 2),
@@ -451,7 +441,7 @@ void TestSquadBuilder::runThroughAllFourPages()
              part<QLineEdit*>(w, "TheSquadNameBox")->setText(QStringLiteral("Lantern Guard"));
              part<QRadioButton*>(w, "DravikRadioButton")->setChecked(true);
              part<QLineEdit*>(w, "SquadValueEditBox")->setText(QStringLiteral("200"));
-             shot(w, QStringLiteral("builder_page2"));
+             qvtest::shoot(w, QStringLiteral("builder_page2"));
              click(w, "NextButton");
          }},
         {QStringLiteral("SquadBuilderWizard4"),
@@ -464,10 +454,10 @@ void TestSquadBuilder::runThroughAllFourPages()
              reinforcements = page->AvailableRecords().front()->ReinforcementsAvailable;
              page->AddToSquadClick();
              QCOMPARE(page->TheSquadListView->RowCount(), 1);
-             shot(w, QStringLiteral("builder_page4"));
+             qvtest::shoot(w, QStringLiteral("builder_page4"));
              page->showMaximized();
              QTest::qWait(50);
-             shot(w, QStringLiteral("builder_page4_max"));
+             qvtest::shoot(w, QStringLiteral("builder_page4_max"));
              page->SaveButtonClick();
              click(w, "CloseButton");
          }},

@@ -60,16 +60,6 @@ void onNextModal(std::function<void(QWidget*)> act, int attempts = 200)
     });
 }
 
-// Saves a picture of the window when QUORVEX_SHOTS names a folder.
-void shot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("QUORVEX_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 TListView* savedList(QWidget* w) { return part<TListView*>(w, "TheSavedSquadsListView"); }
 TListView* memberList(QWidget* w) { return part<TListView*>(w, "TheSquadListView"); }
 QString box(QWidget* w, const char* name) { return part<QLineEdit*>(w, name)->text(); }
@@ -226,10 +216,10 @@ void TestSquadWindows::viewerHidesSampleSquadsUntilAsked()
         // The first row is selected and shown.
         QCOMPARE(savedList(v)->SelCount(), 1);
         QVERIFY(memberList(v)->RowCount() > 0);
-        shot(v, QStringLiteral("squadviewer"));
+        qvtest::shoot(v, QStringLiteral("squadviewer"));
         v->showMaximized();
         QApplication::processEvents();
-        shot(v, QStringLiteral("squadviewer-maximised"));
+        qvtest::shoot(v, QStringLiteral("squadviewer-maximised"));
         v->showNormal();
     });
 }
@@ -378,7 +368,7 @@ void TestSquadWindows::viewerRename()
         select(savedList(v), QStringLiteral("Alpha"));
         onNextModal([](QWidget* rename) {
             QCOMPARE(part<QLineEdit*>(rename, "SquadNameBox")->text(), QStringLiteral("Alpha"));
-            shot(rename, QStringLiteral("renamesquad"));
+            qvtest::shoot(rename, QStringLiteral("renamesquad"));
             part<QLineEdit*>(rename, "NewSquadNameBox")->setText(QStringLiteral("Harbour Watch"));
             part<QPushButton*>(rename, "OKBtn")->click();
         });
@@ -518,7 +508,7 @@ void TestSquadWindows::descriptionBox()
         QCOMPARE(memo->toPlainText(), QStringLiteral("Crowd the doors."));
         memo->setPlainText(QString(800, QLatin1Char('x')));
         QCOMPARE(memo->toPlainText().size(), 768);
-        shot(w, QStringLiteral("squaddescription"));
+        qvtest::shoot(w, QStringLiteral("squaddescription"));
         part<QPushButton*>(w, "CancelButton")->click();
     });
     QVERIFY(description.Execute(text));
@@ -577,7 +567,7 @@ void TestSquadWindows::pictureGrids()
         }
         QCOMPARE(shown, pictures);
         if (members == 5)
-            shot(w, QStringLiteral("squadpicture-six"));
+            qvtest::shoot(w, QStringLiteral("squadpicture-six"));
     });
     box.Execute(&m_store.Miniatures(), &records, QStringLiteral("Harbour Watch"));
     // The six-grid's cell in row 1, column 2.
@@ -619,10 +609,10 @@ void TestSquadWindows::compareWindow()
             cost += m->PlayCost;
         QCOMPARE(box(w, "TopTotalPointsBox"), QString::number(cost));
         QCOMPARE(w->geometry(), QRect(15, 40, 1190, 740));
-        shot(w, QStringLiteral("squadcompare"));
+        qvtest::shoot(w, QStringLiteral("squadcompare"));
         w->showMaximized();
         QApplication::processEvents();
-        shot(w, QStringLiteral("squadcompare-maximised"));
+        qvtest::shoot(w, QStringLiteral("squadcompare-maximised"));
         w->showNormal();
         QApplication::processEvents();
         // A first click on Cost sorts ascending.

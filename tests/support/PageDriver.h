@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include "tests/support/WidgetTestSupport.h"
 #include <functional>
 
 namespace qvtest {
@@ -95,19 +97,5 @@ inline Act named(const QString& name)
         click(w, "NextButton");
     };
 }
-
-inline QString shotDir()
-{
-    return qEnvironmentVariable("QUORVEX_SHOTS");
-}
-
-inline void shoot(QWidget* w, const QString& name)
-{
-    if (shotDir().isEmpty())
-        return;
-    QDir().mkpath(shotDir());
-    w->grab().save(shotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 
 } // namespace qvtest

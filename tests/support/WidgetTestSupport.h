@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTimer>
@@ -113,6 +114,23 @@ inline QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The folder that receives the tests' window pictures, named by
+// QUORVEX_SCREENSHOT_DIR; without it no test writes a picture anywhere.
+inline QString shotDir()
+{
+    return qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+}
+
+// Saves a picture of the window as <name>.png in that folder, when one is set.
+inline void shoot(QWidget* w, const QString& name)
+{
+    const QString dir = shotDir();
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace qvtest

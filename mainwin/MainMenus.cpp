@@ -276,7 +276,9 @@ void TForm1::buildToolBars()
         auto* button = new QToolButton(TheSecondaryToolBar);
         button->setObjectName(QString::fromLatin1(c.name));
         button->setText(QString::fromLatin1(c.caption));
-        button->setIcon(style()->standardIcon(c.glyph));
+        // The bar shows 16-pixel glyphs: the one picture of that size, not
+        // the style's whole set of sizes decoded at every start.
+        button->setIcon(QIcon(style()->standardPixmap(c.glyph)));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         button->setFixedHeight(21);

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QResource>
 
 namespace qv {
@@ -60,26 +61,60 @@ bool readResource(const QString& root, const QString& name, const QString& type,
     return false;
 }
 
-QHash<int, QString> loadStringTables()
-{
-    QHash<int, QString> table;
-    const QDir dir(QStringLiteral(":/strings"));
-    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    for (const QString& name : files) {
-        QFile file(dir.filePath(name));
+// The string tables, read a language at a time: a start in English never
+// decodes the French and Spanish texts. French texts sit 10000 above the
+// English ones and the Spanish ones 20000 above; a file named for a language
+// ("name.fr.json", "name_fr.json") holds texts of that language only, and a
+// file named for none is read with the first text asked for.
+class StringTables {
+public:
+    QString text(int id)
+    {
+        const QMutexLocker locker(&m_mutex);
+        if (!m_listed) {
+            const QDir dir(QStringLiteral(":/strings"));
+            for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+                m_unread.append({dir.filePath(name), stringLanguageOfFile(name)});
+            m_listed = true;
+        }
+        const int language = stringLanguageOfId(id);
+        bool& done = m_read[language + 1];
+        if (!done) {
+            done = true;
+            for (auto it = m_unread.begin(); it != m_unread.end();) {
+                if (it->second == -1 || it->second == language) {
+                    read(it->first);
+                    it = m_unread.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        return m_table.value(id);
+    }
+
+private:
+    void read(const QString& path)
+    {
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            continue;
+            return;
         const QJsonObject strings =
             QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("strings")).toObject();
         for (auto it = strings.begin(); it != strings.end(); ++it) {
             bool ok = false;
             const int id = it.key().toInt(&ok);
             if (ok)
-                table.insert(id, it.value().toString());
+                m_table.insert(id, it.value().toString());
         }
     }
-    return table;
-}
+
+    QMutex m_mutex;
+    bool m_listed = false;
+    bool m_read[4] = {};                            // no language, English, French, Spanish
+    QList<std::pair<QString, int>> m_unread;        // path and language, in name order
+    QHash<int, QString> m_table;
+};
 
 } // namespace
 
@@ -88,10 +123,26 @@ bool findResource(const QString& name, const QString& type, QByteArray* data)
     return readResource(QStringLiteral(":/"), name, type, data);
 }
 
+int stringLanguageOfId(int id)
+{
+    return id < 0 || id >= 30000 ? -1 : id / 10000;
+}
+
+int stringLanguageOfFile(const QString& fileName)
+{
+    static const char* const tags[] = {"en", "fr", "es"};
+    for (int language = 0; language < 3; ++language) {
+        const QString tag = QString::fromLatin1(tags[language]) + QStringLiteral(".json");
+        if (fileName.endsWith(QLatin1Char('.') + tag) || fileName.endsWith(QLatin1Char('_') + tag))
+            return language;
+    }
+    return -1;
+}
+
 QString stringTableText(int id)
 {
-    static const QHash<int, QString> table = loadStringTables();
-    return table.value(id);
+    static StringTables tables;
+    return tables.text(id);
 }
 
 QImage decodeJpeg(const QByteArray& data)

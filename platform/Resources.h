@@ -26,6 +26,11 @@ bool findResource(const QString& name, const QString& type, QByteArray* data);
 
 // The string-table text of an id, empty when there is none.
 QString stringTableText(int id);
+// Which language's string files hold an id (0 English, 1 French, 2 Spanish,
+// -1 none: only files named for no language), and which language a string
+// file is named for (-1 none). The tables read one language at a time.
+int stringLanguageOfId(int id);
+int stringLanguageOfFile(const QString& fileName);
 
 // Decodes JPEG data with the format forced; a null image when it is not a JPEG.
 QImage decodeJpeg(const QByteArray& data);

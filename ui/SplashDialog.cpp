@@ -12,6 +12,8 @@
 #include <QRadialGradient>
 #include <QScreen>
 
+#include <algorithm>
+
 QPixmap SplashPicture()
 {
     QPixmap pm(97, 104);
@@ -69,9 +71,25 @@ TSplashDialogBox::TSplashDialogBox(QWidget* owner)
     font.setPixelSize(24);
     // Where the serif face that stands in is wider than the original one,
     // the text is set smaller so that it stays whole inside the box.
+    // The widths grow with the size, so the size is first estimated from
+    // the width at 24 pixels and then settled in single steps: each size
+    // measured loads a font of its own, which costs a start dearly.
     const int room = width() - 118 - 6;
-    while (font.pixelSize() > 12 && QFontMetrics(font).horizontalAdvance(SplashLabel->text()) > room)
-        font.setPixelSize(font.pixelSize() - 1);
+    const QString text = SplashLabel->text();
+    auto fits = [&](int size) {
+        font.setPixelSize(size);
+        return QFontMetrics(font).horizontalAdvance(text) <= room;
+    };
+    const int widest = QFontMetrics(font).horizontalAdvance(text);
+    int size = 24;
+    if (widest > room) {
+        size = std::clamp(24 * room / std::max(1, widest), 12, 23);
+        while (size > 12 && !fits(size))
+            --size;
+        while (size < 23 && fits(size + 1))
+            ++size;
+    }
+    font.setPixelSize(size);
     SplashLabel->setFont(font);
     SplashLabel->move(118, 41);
     SplashLabel->adjustSize();

@@ -1,7 +1,11 @@
 #include "platform/Resources.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,6 +58,31 @@ private Q_SLOTS:
         QFETCH(int, id);
         QFETCH(QString, text);
         QCOMPARE(stringTableText(id), text);
+    }
+
+    // The tables read one language at a time, so a text filed under another
+    // language's name would never be found: every shipped string file holds
+    // the texts of the language its name gives, and no id twice.
+    void stringFilesHoldTheirLanguageOnly()
+    {
+        const QDir dir(QStringLiteral(":/strings"));
+        const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+        QVERIFY(files.contains(QStringLiteral("mainwin.fr.json")));
+        QHash<int, QString> seen;
+        for (const QString& name : files) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QJsonObject strings =
+                QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("strings")).toObject();
+            const int language = qv::stringLanguageOfFile(name);
+            for (auto it = strings.begin(); it != strings.end(); ++it) {
+                const int id = it.key().toInt();
+                if (language != -1)
+                    QVERIFY2(qv::stringLanguageOfId(id) == language, qPrintable(name + QLatin1Char(' ') + it.key()));
+                QVERIFY2(!seen.contains(id), qPrintable(name + QStringLiteral(" repeats ") + it.key()));
+                seen.insert(id, name);
+            }
+        }
     }
 
     void findResource_data()

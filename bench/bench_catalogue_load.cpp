@@ -58,16 +58,20 @@ int main(int argc, char* argv[])
         LoadCatalogue(options, list, ships, media);
     }
 
+    // Every record a load builds counts: miniatures, starships and the maps
+    // and tiles.
     double best = 1e9;
     int records = 0;
     for (int round = 0; round < 5; ++round) {
         TMiniatureList list;
+        TStarshipList roundShips;
+        TMediaList roundMedia;
         QElapsedTimer timer;
         timer.start();
-        while (list.Count() < 1000)
-            LoadCatalogue(options, list, ships, media);
+        while (list.Count() + roundShips.Count() + roundMedia.Count() < 1000)
+            LoadCatalogue(options, list, roundShips, roundMedia);
         const double ms = timer.nsecsElapsed() / 1e6;
-        records = list.Count();
+        records = list.Count() + roundShips.Count() + roundMedia.Count();
         best = std::min(best, ms * 1000.0 / records);
     }
     // A thousandth of the per-1,000 figure in ms is the figure per record in µs.

@@ -2,11 +2,13 @@
 // records (the carried catalogue plus 200 custom miniatures, topped up with
 // copies), each with its five trade values in the registry store.
 // Goals: trade-list fill under 50 ms; overview fill with its chart under
-// 25 ms; each report under 50 ms.
+// 25 ms; each report under 50 ms; the media viewer's fill of the 123 carried
+// maps and tiles under 10 ms.
 // Run from build/bin (QT_QPA_PLATFORM=offscreen works too).
 #include "bench/BenchSupport.h"
 #include "catalogue/CatalogueStore.h"
 #include "collection/InventoryOverviewBox.h"
+#include "collection/MediaBox.h"
 #include "collection/MercaviaBox.h"
 #include "collection/VoidclashBox.h"
 #include "model/CodeTables.h"
@@ -157,6 +159,14 @@ int main(int argc, char** argv)
             const QString path = dir.filePath(QStringLiteral("ships.txt"));
             const double report = medianMs([&] { box.WriteVoidclashReport(path); }, 15);
             std::printf("starship report: median %.2f ms (goal < 50 ms) %s\n", report, verdict(report, 50));
+        });
+    }
+    {
+        TMediaBox box(nullptr);
+        whileOpen(box, [&] { box.Execute(kMachine, store); }, [&] {
+            const double fill = medianMs([&] { box.FillTheListView(SetIDBits::Media, -1); }, 15);
+            std::printf("media viewer fill: %d rows, median %.2f ms (goal < 10 ms) %s\n",
+                        box.TheListView->RowCount(), fill, verdict(fill, 10));
         });
     }
     return 0;

@@ -6,6 +6,7 @@
 // count read. With no list a loader does nothing.
 #include "model/LocalizedText.h"
 #include "model/MiniatureData.h"
+#include "model/MediaData.h"
 #include "model/StarshipData.h"
 #include <QString>
 
@@ -45,3 +46,8 @@ void LoadPacks(TLocalizedTextSource* form, const QString& machineName, TMiniatur
 void LoadVoidclashSet(TLocalizedTextSource* form, const QString& machineName, TStarshipList* list);
 void LoadVoidclashPromos(TLocalizedTextSource* form, const QString& machineName, TStarshipList* list);
 void LoadStarships(TLocalizedTextSource* form, const QString& machineName, TStarshipList* list, bool excludePromos);
+
+// The 123 maps and tiles in number order, with their owned counts; their
+// texts are English in every language, so the form is never used. With no
+// list nothing is built.
+void LoadMedia(TLocalizedTextSource* form, const QString& machineName, TMediaList* list);

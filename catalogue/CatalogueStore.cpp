@@ -6,7 +6,6 @@
 void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
                    TStarshipList& ships, TMediaList& media)
 {
-    Q_UNUSED(media);
     TLocalizedTextSource* texts = options.Texts;
     const QString& machine = options.MachineName;
 
@@ -26,7 +25,8 @@ void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
 
     LoadStarships(texts, machine, &ships, options.ExcludePromos);
 
-    // The maps and tiles (media) come here as their loader is written.
+    // The maps and tiles, last.
+    LoadMedia(texts, machine, &media);
 }
 
 CatalogueStore::CatalogueStore(QObject* parent)

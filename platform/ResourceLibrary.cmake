@@ -4,12 +4,26 @@
 # the last extension ("MD_M07_JPEG.jpg" gives MD_M07_JPEG).
 #
 #   quorvex_add_resource_library(<target> FILES <jpeg>... [OUTPUT <file>])
+#   quorvex_add_resource_library(<target> QRC <list> DEPENDS <file>... [OUTPUT <file>])
 #
-# OUTPUT defaults to QuorvexResources.dll in the program folder.
+# OUTPUT defaults to QuorvexResources.dll in the program folder. The second
+# form bundles a resource list that a build step writes (pictures drawn at
+# build time); DEPENDS names what makes it.
 function(quorvex_add_resource_library target)
-  cmake_parse_arguments(ARG "" "OUTPUT" "FILES" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT;QRC" "FILES;DEPENDS" ${ARGN})
   if(NOT ARG_OUTPUT)
     set(ARG_OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/QuorvexResources.dll)
+  endif()
+  get_filename_component(outdir ${ARG_OUTPUT} DIRECTORY)
+  if(ARG_QRC)
+    add_custom_command(OUTPUT ${ARG_OUTPUT}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+      COMMAND Qt6::rcc --binary --no-compress -o ${ARG_OUTPUT} ${ARG_QRC}
+      DEPENDS ${ARG_QRC} ${ARG_DEPENDS}
+      COMMENT "Building resource library ${ARG_OUTPUT}"
+      VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUT})
+    return()
   endif()
   set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}.qrc)
   set(content "<RCC>\n  <qresource prefix=\"/jpeg\">\n")
@@ -24,7 +38,6 @@ function(quorvex_add_resource_library target)
   # Rewritten only when the list changes, so an unchanged list builds nothing.
   file(WRITE ${qrc}.new "${content}")
   configure_file(${qrc}.new ${qrc} COPYONLY)
-  get_filename_component(outdir ${ARG_OUTPUT} DIRECTORY)
   add_custom_command(OUTPUT ${ARG_OUTPUT}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
     COMMAND Qt6::rcc --binary --no-compress -o ${ARG_OUTPUT} ${qrc}

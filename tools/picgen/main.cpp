@@ -24,7 +24,9 @@
 #include <QPen>
 #include <QSet>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdio>
 
 #include "model/AbilityBitTable.h"
@@ -198,6 +200,270 @@ QImage drawCard(const QString& name, const QString& faction, FigureKind kind, co
     return img;
 }
 
+// ---- Maps and tiles ---------------------------------------------------------
+
+// A small fixed generator, so that a picture is the same in every build.
+class Dice {
+public:
+    explicit Dice(quint32 seed) : m_state(seed * 2654435761u + 12345u) {}
+    int roll(int n)   // 0 .. n-1
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return n > 0 ? int(m_state % quint32(n)) : 0;
+    }
+
+private:
+    quint32 m_state;
+};
+
+// Floor colours of one product: each origin keeps one look across its maps
+// and tiles.
+struct FloorLook {
+    QColor floor;
+    QColor grid;
+    QColor wall;
+    QColor rough;
+};
+
+FloorLook lookOf(const QString& origin)
+{
+    static const FloorLook looks[] = {
+        {QColor(196, 170, 124), QColor(150, 126, 88), QColor(70, 52, 36), QColor(168, 122, 70)},    // sand
+        {QColor(168, 174, 182), QColor(120, 126, 136), QColor(46, 52, 64), QColor(120, 140, 160)},  // steel
+        {QColor(150, 178, 134), QColor(108, 136, 96), QColor(48, 64, 40), QColor(96, 130, 70)},     // moss
+        {QColor(200, 188, 170), QColor(156, 142, 124), QColor(84, 64, 56), QColor(170, 120, 96)},   // stone
+        {QColor(176, 196, 206), QColor(128, 150, 164), QColor(40, 60, 80), QColor(210, 226, 236)},  // ice
+        {QColor(186, 150, 138), QColor(140, 106, 96), QColor(74, 38, 34), QColor(150, 90, 70)},     // rust
+    };
+    return looks[qHash(origin) % (sizeof(looks) / sizeof(looks[0]))];
+}
+
+// One plan of cols x rows squares: true where there is floor.
+using Plan = std::vector<std::vector<bool>>;
+
+// Rooms spread over a three-by-three field of zones, each joined to the one
+// before by a two-square corridor, so the floor is one piece.
+Plan carvePlan(Dice& dice, int cols, int rows, int rooms)
+{
+    Plan floor(size_t(rows), std::vector<bool>(size_t(cols), false));
+    const auto carve = [&](int x0, int y0, int w, int h) {
+        for (int y = std::max(0, y0); y < std::min(rows, y0 + h); ++y)
+            for (int x = std::max(0, x0); x < std::min(cols, x0 + w); ++x)
+                floor[size_t(y)][size_t(x)] = true;
+    };
+    // The zones in a snaking walk, with some left out.
+    static const int walk[9] = {0, 1, 2, 5, 4, 3, 6, 7, 8};
+    const int zoneW = cols / 3;
+    const int zoneH = rows / 3;
+    int skip = 9 - std::clamp(rooms, 2, 9);
+    QPoint previous(-1, -1);
+    for (int i = 0; i < 9; ++i) {
+        if (skip > 0 && i > 0 && i < 8 && dice.roll(3) == 0) {
+            --skip;
+            continue;
+        }
+        const int zx = (walk[i] % 3) * zoneW;
+        const int zy = (walk[i] / 3) * zoneH;
+        const int w = std::min(zoneW, 3 + dice.roll(3));
+        const int h = std::min(zoneH, 3 + dice.roll(3));
+        const int x = zx + dice.roll(zoneW - w + 1);
+        const int y = zy + dice.roll(zoneH - h + 1);
+        carve(x, y, w, h);
+        const QPoint centre(x + w / 2 - 1 + dice.roll(2), y + h / 2 - 1 + dice.roll(2));
+        if (previous.x() >= 0) {
+            // An L-shaped corridor to the room before.
+            const int xa = std::min(previous.x(), centre.x());
+            const int xb = std::max(previous.x(), centre.x());
+            const int ya = std::min(previous.y(), centre.y());
+            const int yb = std::max(previous.y(), centre.y());
+            carve(xa, previous.y(), xb - xa + 2, 2);
+            carve(centre.x(), ya, 2, yb - ya + 2);
+        }
+        previous = centre;
+    }
+    return floor;
+}
+
+// Draws the plan's squares, their grid lines, rough and blocking squares and
+// the walls where floor meets the outside.
+void drawPlan(QPainter& p, const Plan& floor, const QRectF& area, qreal cell, const FloorLook& look,
+              Dice& dice, bool startAreas)
+{
+    const int rows = int(floor.size());
+    const int cols = rows ? int(floor[0].size()) : 0;
+    const auto square = [&](int x, int y) {
+        return QRectF(area.left() + x * cell, area.top() + y * cell, cell, cell);
+    };
+    const auto isFloor = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < cols && y < rows && floor[size_t(y)][size_t(x)];
+    };
+    p.setPen(QPen(look.grid, 1));
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x) {
+            if (!isFloor(x, y))
+                continue;
+            const int roll = dice.roll(100);
+            QColor fill = look.floor;
+            if (roll < 6)
+                fill = look.rough;
+            p.setBrush(fill);
+            p.drawRect(square(x, y));
+            if (roll < 6) {
+                // Rough ground: cross-hatched.
+                p.save();
+                p.setPen(QPen(look.wall, 1));
+                p.setBrush(QBrush(look.wall, Qt::BDiagPattern));
+                p.drawRect(square(x, y));
+                p.restore();
+            } else if (roll < 10) {
+                // A blocking crate or column.
+                p.save();
+                p.setBrush(look.wall.lighter(150));
+                p.setPen(QPen(look.wall, 2));
+                p.drawRoundedRect(square(x, y).adjusted(cell * 0.15, cell * 0.15, -cell * 0.15, -cell * 0.15), 3, 3);
+                p.restore();
+            }
+        }
+
+    if (startAreas) {
+        // The two sides' deployment squares, in opposite corners of the floor.
+        const QColor sides[2] = {QColor(70, 110, 200, 150), QColor(200, 70, 60, 150)};
+        const char* labels[2] = {"A", "B"};
+        for (int side = 0; side < 2; ++side) {
+            int found = 0;
+            for (int i = 0; i < rows * cols && found < 4; ++i) {
+                const int index = side == 0 ? i : rows * cols - 1 - i;
+                const int x = index % cols;
+                const int y = index / cols;
+                if (!isFloor(x, y))
+                    continue;
+                p.fillRect(square(x, y).adjusted(1, 1, -1, -1), sides[side]);
+                if (found++ == 0) {
+                    p.setPen(QColor(250, 250, 250));
+                    p.setFont(QFont(QStringLiteral("DejaVu Sans"), int(cell * 0.35), QFont::Bold));
+                    p.drawText(square(x, y), Qt::AlignCenter, QString::fromLatin1(labels[side]));
+                }
+            }
+        }
+    }
+
+    // Walls: every edge between floor and the outside.
+    p.setPen(QPen(look.wall, std::max<qreal>(3, cell / 7), Qt::SolidLine, Qt::SquareCap));
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x) {
+            if (!isFloor(x, y))
+                continue;
+            const QRectF r = square(x, y);
+            if (!isFloor(x, y - 1))
+                p.drawLine(r.topLeft(), r.topRight());
+            if (!isFloor(x, y + 1))
+                p.drawLine(r.bottomLeft(), r.bottomRight());
+            if (!isFloor(x - 1, y))
+                p.drawLine(r.topLeft(), r.bottomLeft());
+            if (!isFloor(x + 1, y))
+                p.drawLine(r.topRight(), r.bottomRight());
+        }
+}
+
+// A title banner: the name in bold and a smaller second line.
+void drawBanner(QPainter& p, const QRectF& box, const QString& title, const QString& line, int titleSize)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 22, 28, 215));
+    p.drawRoundedRect(box, 8, 8);
+    QFont font(QStringLiteral("DejaVu Sans"), titleSize, QFont::Bold);
+    for (int size = titleSize; size >= 7; --size) {
+        font.setPointSize(size);
+        if (QFontMetrics(font).horizontalAdvance(title) <= box.width() - 16)
+            break;
+    }
+    p.setFont(font);
+    p.setPen(QColor(250, 246, 235));
+    p.drawText(box.adjusted(8, 4, -8, -box.height() * 0.42), Qt::AlignCenter, title);
+    QFont small(QStringLiteral("DejaVu Sans"), std::max(7, titleSize / 2));
+    p.setFont(small);
+    p.setPen(QColor(214, 206, 186));
+    p.drawText(box.adjusted(8, box.height() * 0.55, -8, -4), Qt::AlignCenter, line);
+}
+
+constexpr int kMapWidth = 600;
+constexpr int kMapHeight = 720;
+constexpr int kMapCols = 15;
+constexpr int kMapRows = 15;
+
+QImage drawMap(const QString& name, const QString& origin, int number)
+{
+    QImage img(kMapWidth, kMapHeight, QImage::Format_RGB32);
+    const FloorLook look = lookOf(origin);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bg(0, 0, 0, kMapHeight);
+    bg.setColorAt(0, QColor(34, 36, 44));
+    bg.setColorAt(1, QColor(18, 18, 24));
+    p.fillRect(img.rect(), bg);
+
+    const qreal cell = 36;
+    const QRectF area((kMapWidth - kMapCols * cell) / 2, 96, kMapCols * cell, kMapRows * cell);
+    // The outside: a faint grid, so the plan reads as squares all over.
+    p.setPen(QPen(QColor(255, 255, 255, 18), 1));
+    for (int i = 0; i <= kMapCols; ++i)
+        p.drawLine(QPointF(area.left() + i * cell, area.top()), QPointF(area.left() + i * cell, area.bottom()));
+    for (int i = 0; i <= kMapRows; ++i)
+        p.drawLine(QPointF(area.left(), area.top() + i * cell), QPointF(area.right(), area.top() + i * cell));
+
+    Dice dice{quint32(number)};
+    const Plan floor = carvePlan(dice, kMapCols, kMapRows, 6 + dice.roll(3));
+    drawPlan(p, floor, area, cell, look, dice, true);
+
+    drawBanner(p, QRectF(16, 12, kMapWidth - 32, 72), name, origin, 20);
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold));
+    p.setPen(QColor(214, 206, 186));
+    p.drawText(QRectF(16, kMapHeight - 52, kMapWidth - 32, 40), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Map %1").arg(number, 2, 10, QLatin1Char('0')));
+    p.drawText(QRectF(16, kMapHeight - 52, kMapWidth - 32, 40), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("1 square = 1 space"));
+    p.end();
+    return img;
+}
+
+QImage drawTile(const QString& name, const QString& origin, int number)
+{
+    Dice dice(quint32(number) + 1000u);
+    // Tiles come in a few shapes: 2x2, 2x4, 4x2, 3x3 and 4x4 squares.
+    static const QSize shapes[] = {{2, 2}, {2, 4}, {4, 2}, {3, 3}, {4, 4}};
+    const QSize shape = shapes[dice.roll(5)];
+    const qreal cell = 48;
+    const int margin = 14;
+    const int banner = 60;
+    const int width = std::max(int(shape.width() * cell) + 2 * margin, 220);
+    const int height = int(shape.height() * cell) + 2 * margin + banner;
+    QImage img(width, height, QImage::Format_RGB32);
+    const FloorLook look = lookOf(origin);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(img.rect(), QColor(30, 32, 40));
+    const QRectF area((width - shape.width() * cell) / 2, margin, shape.width() * cell, shape.height() * cell);
+    // A tile is floor all over; one or two of its edges are walls.
+    Plan floor(size_t(shape.height()), std::vector<bool>(size_t(shape.width()), true));
+    drawPlan(p, floor, area, cell, look, dice, false);
+    p.setPen(QPen(look.wall, 6, Qt::SolidLine, Qt::SquareCap));
+    const int walls = 1 + dice.roll(2);
+    for (int i = 0; i < walls; ++i) {
+        switch (dice.roll(4)) {
+        case 0: p.drawLine(area.topLeft(), area.topRight()); break;
+        case 1: p.drawLine(area.bottomLeft(), area.bottomRight()); break;
+        case 2: p.drawLine(area.topLeft(), area.bottomLeft()); break;
+        default: p.drawLine(area.topRight(), area.bottomRight()); break;
+        }
+    }
+    drawBanner(p, QRectF(8, height - banner - 6, width - 16, banner), name,
+               QStringLiteral("Tile %1 \u00B7 %2").arg(number).arg(origin), 12);
+    p.end();
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -239,6 +505,18 @@ int main(int argc, char** argv)
         const QString code = set.value("PictureCode").toString();
         for (const QJsonValue& v : set.value("Records").toArray()) {
             const QJsonObject r = v.toObject();
+            if (r.contains("MediaType")) {
+                const QString picture = r.value("ImageName").toString();
+                const QString name = r.value("Name").toString();
+                const QString origin = r.value("Origin").toString();
+                const int number = r.value("Number").toInt();
+                const QImage img = r.value("MediaType").toInt() == 32 ? drawTile(name, origin, number)
+                                                                       : drawMap(name, origin, number);
+                if (picture.isEmpty() || !img.save(outDir + "/" + picture + ".jpg", "JPEG", kQuality))
+                    fail("cannot write the picture of media record " + QString::number(number));
+                qs << "    <file alias=\"" << picture << "\">" << relDir << "/" << picture << ".jpg</file>\n";
+                continue;
+            }
             const QString picture = r.value("CharacterJPGImage").toString();
             // A record that shows a repeated record's picture draws none: the
             // record it repeats does.

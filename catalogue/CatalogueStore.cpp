@@ -1,10 +1,11 @@
 #include "catalogue/CatalogueStore.h"
 
 #include "catalogue/CatalogueLoaders.h"
+#include "catalogue/PlayerFiles.h"
 #include "model/CustomFiles.h"
 
 void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
-                   TStarshipList& ships, TMediaList& media)
+                   TStarshipList& ships, TMediaList& media, QStringList* problems)
 {
     TLocalizedTextSource* texts = options.Texts;
     const QString& machine = options.MachineName;
@@ -13,15 +14,20 @@ void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
     LoadLaterCharacterSets(texts, machine, &minis);
 
     // The player's set-data files.
+    // A file that would share a carried set's owned counts, or a record that
+    // would hide a carried miniature, is refused and reported.
     if (!options.DataDir.isEmpty())
-        LoadDynamicSets(texts, machine, options.DataDir, &minis);
+        LoadCheckedDynamicSets(texts, machine, options.DataDir, &minis, problems);
 
     // The promotional miniatures, the fan-made collection and the packs.
     LoadPacks(texts, machine, &minis, options.ExcludePromos, options.ExcludeTavrelline);
 
     // The player's custom miniatures.
-    if (!options.DataDir.isEmpty())
+    if (!options.DataDir.isEmpty()) {
+        const int firstCustom = minis.Count();
         LoadCustomMiniatures(texts, machine, options.DataDir, options.ExcludeCustoms, &minis);
+        ReportCustomCollisions(minis, firstCustom, problems);
+    }
 
     LoadStarships(texts, machine, &ships, options.ExcludePromos);
 
@@ -49,7 +55,8 @@ void CatalogueStore::Reload(const CatalogueOptions& options)
 {
     Clear();
     m_Options = options;
-    LoadCatalogue(m_Options, m_Miniatures, m_Starships, m_Media);
+    m_LoadProblems.clear();
+    LoadCatalogue(m_Options, m_Miniatures, m_Starships, m_Media, &m_LoadProblems);
     Q_EMIT reloaded();
 }
 

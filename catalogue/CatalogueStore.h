@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // What a catalogue load depends on: the language of the texts, the
 // exclusion settings, the machine whose owned counts are read and the folder
@@ -33,8 +34,10 @@ struct CatalogueOptions {
 // sets, the set-data files, promotions and packs, the custom miniatures,
 // starships and media. The order of the records decides which record a
 // search by identifier finds first. Clears nothing: appends to the lists.
+// What it refused of the player's files is added to problems, one message
+// each.
 void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
-                   TStarshipList& ships, TMediaList& media);
+                   TStarshipList& ships, TMediaList& media, QStringList* problems = nullptr);
 
 class CatalogueStore : public QObject {
     Q_OBJECT
@@ -50,6 +53,9 @@ public:
     const TMediaList& Media() const { return m_Media; }
     // The options of the last reload.
     const CatalogueOptions& Options() const { return m_Options; }
+    // What the last reload refused of the player's files, one message each,
+    // for the window that ran it to show.
+    const QStringList& LoadProblems() const { return m_LoadProblems; }
 
     // Emits aboutToReload(), frees every record, loads the catalogue with
     // the options and emits reloaded().
@@ -81,4 +87,5 @@ private:
     TStarshipList m_Starships;
     TMediaList m_Media;
     CatalogueOptions m_Options;
+    QStringList m_LoadProblems;
 };

@@ -1,5 +1,6 @@
 #include "custom/CustomBuilderRules.h"
 
+#include "catalogue/PlayerFiles.h"
 #include "custom/CustomBuilderTables.h"
 #include "model/CodeTables.h"
 #include "model/CommanderGroups.h"
@@ -125,7 +126,9 @@ void ApplyStatistics(TMiniatureData& record, const StatisticsInput& in, QString&
     record.Attack = toIntOr(in.Attack, 1);
     record.Damage = toIntOr(in.Damage, 1);
     record.ForcePoints = toIntOr(in.Force, 0);
-    record.MiniID = MiniIdByteForm(record.Number, record.SetID, record.FactionID);
+    // Never an identifier the carried catalogue holds: the custom figure
+    // would hide that miniature, or be hidden by it, in every search.
+    record.MiniID = CustomMiniatureID(record.Number, record.SetID, record.FactionID);
     setOrClear(record.AbilitiesMask1, CustomBits::ForceUser, record.ForcePoints != 0);
     forceHeading = ForceHeadingText(record.ForcePoints);
 }

@@ -306,6 +306,10 @@ bool TForm1::LoadMiniatureData()
                     RarityBits::All, OwnershipFilter::All, AllAbilities, AllAbilities, AllAbilities);
     CloseSplash();
     QApplication::restoreOverrideCursor();
+    // What the load refused of the player's own files, in one box.
+    if (!m_Store->LoadProblems().isEmpty())
+        qv::messageBox(this, m_Store->LoadProblems().join(QStringLiteral("\n\n")), qv::applicationTitle(),
+                       qv::MbOk | qv::MbIconWarning);
     return true;
 }
 

@@ -281,18 +281,25 @@ void LoadDynamicSets(TLocalizedTextSource* form, const QString& machineName,
     ScanDynamicSetFiles(form, machineName, programDirectory, list);
 }
 
+QStringList DynamicSetFiles(const QString& programDirectory)
+{
+    const QDir directory(programDirectory.isEmpty() ? QStringLiteral(".") : programDirectory);
+    const QStringList files = directory.entryList({QString::fromLatin1(DynamicSetFilePattern)},
+                                                  QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    QStringList paths;
+    for (const QString& file : files)
+        paths.append(withSeparator(programDirectory) + file);
+    return paths;
+}
+
 void ScanDynamicSetFiles(TLocalizedTextSource* form, const QString& /*machineName*/,
                          const QString& programDirectory, TMiniatureList* list)
 {
     if (!list)
         return;
     try {
-        const QDir directory(programDirectory.isEmpty() ? QStringLiteral(".") : programDirectory);
-        const QStringList files = directory.entryList(
-            {QString::fromLatin1(DynamicSetFilePattern)}, QDir::Files | QDir::Hidden,
-            QDir::Name | QDir::IgnoreCase);
-        for (const QString& file : files)
-            LoadDynamicSetFile(form, withSeparator(programDirectory) + file, list);
+        for (const QString& file : DynamicSetFiles(programDirectory))
+            LoadDynamicSetFile(form, file, list);
     } catch (...) {
         // Records appended so far stay.
     }

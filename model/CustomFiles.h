@@ -57,6 +57,9 @@ bool WriteCustomMiniature(TMiniatureData* record);
 // Runs ScanDynamicSetFiles unless there is no list.
 void LoadDynamicSets(TLocalizedTextSource* form, const QString& machineName,
                      const QString& programDirectory, TMiniatureList* list);
+// The paths of the "*.qvx" files of programDirectory, by name without
+// regard to case.
+QStringList DynamicSetFiles(const QString& programDirectory);
 // Loads every "*.qvx" file of programDirectory with LoadDynamicSetFile.
 void ScanDynamicSetFiles(TLocalizedTextSource* form, const QString& machineName,
                          const QString& programDirectory, TMiniatureList* list);

@@ -41,6 +41,16 @@ public:
         return i;
     }
     void Clear() { m_items.clear(); }
+    // Hands the record at the index over to the caller and removes it from
+    // the list; null for an index outside the list.
+    std::unique_ptr<T> Take(int index)
+    {
+        if (index < 0 || index >= Count())
+            return nullptr;
+        std::unique_ptr<T> item = std::move(m_items[static_cast<size_t>(index)]);
+        m_items.erase(m_items.begin() + index);
+        return item;
+    }
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }

@@ -119,7 +119,8 @@ private Q_SLOTS:
         QCOMPARE(r.AbilitiesMask1, 5ull);
         QCOMPARE(r.AbilitiesMask2, 4507997674012673ull);
         QCOMPARE(r.CEEligibility, 4259843ull);
-        QCOMPARE(r.MiniID, 65537);
+        // Its byte form 0x10001 is the carried Calderune 1's identifier.
+        QCOMPARE(r.MiniID, 0x1010001);
         QCOMPARE(r.SetID, 0x8000);
         QCOMPARE(r.SetDisplay, r.Set);
         QVERIFY(r.IsCustom);
@@ -171,10 +172,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("force");
         QTest::addColumn<int>("miniId");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("number 257 wraps") << 1 << "257" << "0" << 0x10001 << "";
+        QTest::newRow("number 259 wraps") << 1 << "259" << "0" << 0x10003 << "";
         QTest::newRow("custom faction") << 32768 << "5" << "0" << 0x5 << "";
-        QTest::newRow("Wistraven twin") << 32 << "16" << "0" << 0x200010 << "";
-        QTest::newRow("force 3") << 1 << "1" << "3" << 0x10001
+        // The byte form 0x200010 is a carried miniature's identifier: the next
+        // free one above it is given.
+        QTest::newRow("Wistraven twin") << 32 << "16" << "0" << 0x1200010 << "";
+        QTest::newRow("force 3") << 1 << "3" << "3" << 0x10003
                                  << "<BR><BR><FONT SIZE=4><B>Force Powers</B></FONT><BR><FONT SIZE=4><B>Force 3</B></FONT>";
     }
     void statistics()

@@ -89,7 +89,8 @@ private Q_SLOTS:
         QCOMPARE(r.AbilitiesMask1, 5ull);
         QCOMPARE(r.AbilitiesMask2, 4507997674012673ull);
         QCOMPARE(r.CEEligibility, 4259843ull);
-        QCOMPARE(r.MiniID, 65537);
+        // The byte form 0x10001 is a carried miniature's: the next free one.
+        QCOMPARE(r.MiniID, 0x1010001);
         QCOMPARE(r.SpecialAbilities, QStringLiteral("<FONT SIZE=5><B>Special Abilities</B></FONT>"));
         // The builder runs again at once, from the start values.
         QVERIFY(runBuilder({{"TCustomBuilderWizard1",

@@ -1,0 +1,126 @@
+#include "catalogue/PlayerFiles.h"
+
+#include "catalogue/CatalogueStore.h"
+#include "model/CodeTables.h"
+#include "model/CustomFiles.h"
+
+#include <QFileInfo>
+
+namespace {
+
+CarriedCatalogue buildCarried()
+{
+    CatalogueOptions options;
+    options.MachineName = QStringLiteral("\\\\LocalMachine");
+    options.ExcludePromos = false;
+    options.ExcludeTavrelline = false;
+    options.ExcludeCustoms = true;   // DataDir stays empty: no player file is read
+    TMiniatureList minis;
+    TStarshipList ships;
+    TMediaList media;
+    LoadCatalogue(options, minis, ships, media);
+
+    CarriedCatalogue carried;
+    for (const auto& m : minis) {
+        carried.SetTexts.insert(m->Set.toLower());
+        if (!carried.MiniatureNames.contains(m->MiniID))
+            carried.MiniatureNames.insert(m->MiniID, m->Name);
+    }
+    for (const auto& s : ships)
+        carried.SetTexts.insert(s->Set.toLower());
+    for (const auto& m : media)
+        carried.SetTexts.insert(m->Set.toLower());
+    return carried;
+}
+
+void report(QStringList* problems, const QString& message)
+{
+    if (problems)
+        problems->append(message);
+}
+
+} // namespace
+
+const CarriedCatalogue& CarriedCatalogueKeys()
+{
+    static const CarriedCatalogue carried = buildCarried();
+    return carried;
+}
+
+bool IsCarriedSetText(const QString& set)
+{
+    return CarriedCatalogueKeys().SetTexts.contains(set.toLower());
+}
+
+bool IsCarriedMiniID(int id)
+{
+    return CarriedCatalogueKeys().MiniatureNames.contains(id);
+}
+
+void LoadCheckedDynamicSets(TLocalizedTextSource* form, const QString& /*machineName*/, const QString& folder,
+                            TMiniatureList* list, QStringList* problems)
+{
+    if (!list)
+        return;
+    const CarriedCatalogue& carried = CarriedCatalogueKeys();
+    for (const QString& path : DynamicSetFiles(folder)) {
+        const QString file = QFileInfo(path).fileName();
+        TMiniatureList read;
+        LoadDynamicSetFile(form, path, &read);
+
+        QString sharedSet;
+        for (const auto& m : read)
+            if (carried.SetTexts.contains(m->Set.toLower())) {
+                sharedSet = m->Set;
+                break;
+            }
+        if (!sharedSet.isNull()) {
+            report(problems, QStringLiteral("The set-data file \"%1\" was not loaded: it names the set \"%2\", which "
+                                            "the catalogue already carries, and the two would share their owned "
+                                            "counts. Give its miniatures a set name of their own.")
+                                 .arg(file, sharedSet));
+            continue;
+        }
+        while (read.Count() > 0) {
+            std::unique_ptr<TMiniatureData> m = read.Take(0);
+            const auto held = carried.MiniatureNames.constFind(m->MiniID);
+            if (held != carried.MiniatureNames.constEnd()) {
+                report(problems, QStringLiteral("The miniature \"%1\" of the set-data file \"%2\" was not loaded: "
+                                                "its identifier %3 is the catalogue's \"%4\".")
+                                     .arg(m->Name, file)
+                                     .arg(m->MiniID)
+                                     .arg(held.value()));
+                continue;
+            }
+            list->Add(std::move(m));
+        }
+    }
+}
+
+void ReportCustomCollisions(const TMiniatureList& list, int first, QStringList* problems)
+{
+    const CarriedCatalogue& carried = CarriedCatalogueKeys();
+    for (int i = std::max(0, first); i < list.Count(); ++i) {
+        const TMiniatureData* m = list[i];
+        if (!m->IsCustom)
+            continue;
+        const auto held = carried.MiniatureNames.constFind(m->MiniID);
+        if (held == carried.MiniatureNames.constEnd())
+            continue;
+        report(problems, QStringLiteral("The custom miniature \"%1\" has the identifier %2 of the catalogue's "
+                                        "\"%3\", so a search by that identifier finds the catalogue's miniature. "
+                                        "Save the custom miniature again to give it an identifier of its own.")
+                             .arg(m->Name)
+                             .arg(m->MiniID)
+                             .arg(held.value()));
+    }
+}
+
+int CustomMiniatureID(int number, int setId, int factionId)
+{
+    const int byteForm = MiniIdByteForm(number, setId, factionId);
+    int id = byteForm;
+    for (quint32 k = 1; IsCarriedMiniID(id) && k < 256; ++k)
+        id = int(quint32(byteForm) + k * 0x1000000u);
+    return id;
+}

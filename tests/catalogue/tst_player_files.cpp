@@ -1,0 +1,185 @@
+// The player's own miniatures beside the carried catalogue: a set-data file
+// that names a carried set is refused whole, a player's miniature that holds
+// a carried identifier is reported (a set-data one left out, a custom one
+// kept behind the carried records), and the custom builder's identifiers
+// step past the carried ones.
+#include "CatalogueTestSupport.h"
+#include "catalogue/CatalogueStore.h"
+#include "catalogue/PlayerFiles.h"
+#include "model/CodeTables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace cattest;
+
+namespace {
+
+// The Tavrelline collection's first record: it stands after the set-data
+// files, so a set-data record holding its identifier would be found first.
+constexpr int kTavrellineFirst = -1310720;
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+QString freshFolder(const QString& leaf)
+{
+    const QString dir =
+        qEnvironmentVariable("QUORVEX_TEST_WORKDIR", QDir::tempPath() + "/qv-player") + "/" + leaf + "/";
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QByteArray section(const char* name, const QByteArray& set, int number, int miniId)
+{
+    return QByteArray("[") + name + "]\nName=" + name + "\nSet=" + set + "\nNumber=" + QByteArray::number(number)
+        + "\nFaction=Orrinth\nMiniID=" + QByteArray::number(miniId) + "\n\n";
+}
+
+struct Load {
+    TMiniatureList minis;
+    TStarshipList ships;
+    TMediaList media;
+    QStringList problems;
+};
+
+void loadWith(Load& load, const QString& folder, bool excludeTavrelline = true)
+{
+    CatalogueOptions options;
+    options.MachineName = kMachine;
+    options.DataDir = folder;
+    options.ExcludeTavrelline = excludeTavrelline;
+    LoadCatalogue(options, load.minis, load.ships, load.media, &load.problems);
+}
+
+QStringList names(const TMiniatureList& list)
+{
+    QStringList out;
+    for (const auto& m : list)
+        out << m->Name;
+    return out;
+}
+
+const TMiniatureData* firstWithId(const TMiniatureList& list, int id)
+{
+    for (const auto& m : list)
+        if (m->MiniID == id)
+            return m.get();
+    return nullptr;
+}
+
+} // namespace
+
+class TestPlayerFiles : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fileNamingACarriedSetIsRefusedWhole_data();
+    void fileNamingACarriedSetIsRefusedWhole();
+    void setDataRecordHoldingACarriedIdentifierIsLeftOut();
+    void customHoldingACarriedIdentifierIsReportedAndKept();
+    void customBuilderIdentifiersStepPastCarriedOnes_data();
+    void customBuilderIdentifiersStepPastCarriedOnes();
+};
+
+void TestPlayerFiles::fileNamingACarriedSetIsRefusedWhole_data()
+{
+    QTest::addColumn<QByteArray>("set");
+    QTest::newRow("the maps and tiles") << QByteArray("Media");
+    QTest::newRow("a character set, other case") << QByteArray("calderune");
+    QTest::newRow("an excluded collection") << QByteArray("Tavrelline");
+    QTest::newRow("the starships") << QByteArray("Voidclash");
+}
+
+void TestPlayerFiles::fileNamingACarriedSetIsRefusedWhole()
+{
+    QFETCH(QByteArray, set);
+    const QString dir = freshFolder("refused");
+    // The carried set is named by the second record only: the first, of a
+    // set of its own, goes with the file all the same.
+    writeFile(dir + "alpha.qvx", "[Set Data]\nTotalInSet=4\n\n" + section("Brine Warden", "Yarlonde", 1, 910001)
+                                     + section("Kelp Runner", set, 2, 910002));
+    writeFile(dir + "beta.qvx", "[Set Data]\nTotalInSet=4\n\n" + section("Shoal Keeper", "Yarlonde", 3, 910003));
+    Load load;
+    loadWith(load, dir);
+    const QStringList loaded = names(load.minis);
+    QVERIFY(!loaded.contains("Brine Warden"));
+    QVERIFY(!loaded.contains("Kelp Runner"));
+    QVERIFY(loaded.contains("Shoal Keeper"));
+    QCOMPARE(load.problems.size(), 1);
+    QVERIFY2(load.problems[0].contains("\"alpha.qvx\"") && load.problems[0].contains("\"" + QString::fromLatin1(set) + "\""),
+             qPrintable(load.problems[0]));
+    // The carried set's owned counts stay its own: 123 maps and tiles.
+    QCOMPARE(load.media.Count(), 123);
+}
+
+void TestPlayerFiles::setDataRecordHoldingACarriedIdentifierIsLeftOut()
+{
+    const QString dir = freshFolder("setdata-collision");
+    writeFile(dir + "gamma.qvx", "[Set Data]\nTotalInSet=4\n\n" + section("Reed Stalker", "Yarlonde", 1, kTavrellineFirst)
+                                     + section("Dune Herald", "Yarlonde", 2, 910012));
+    Load load;
+    loadWith(load, dir, false);
+    const QStringList loaded = names(load.minis);
+    QVERIFY(!loaded.contains("Reed Stalker"));
+    QVERIFY(loaded.contains("Dune Herald"));
+    const TMiniatureData* found = firstWithId(load.minis, kTavrellineFirst);
+    QVERIFY(found);
+    QCOMPARE(found->Set, QStringLiteral("Tavrelline"));
+    QCOMPARE(load.problems.size(), 1);
+    QVERIFY2(load.problems[0].contains("\"Reed Stalker\"") && load.problems[0].contains("\"gamma.qvx\"")
+                 && load.problems[0].contains(found->Name),
+             qPrintable(load.problems[0]));
+
+    // Without player files nothing is reported.
+    Load plain;
+    loadWith(plain, freshFolder("empty"), false);
+    QVERIFY(plain.problems.isEmpty());
+}
+
+void TestPlayerFiles::customHoldingACarriedIdentifierIsReportedAndKept()
+{
+    const QString dir = freshFolder("custom-collision");
+    writeFile(dir + "QuorvexCustoms.ini", section("Ashen Tinker", "Custom", 1, kTavrellineFirst)
+                                              + section("Quiet Lamplighter", "Custom", 2, 0x10002 + 0x3000000));
+    Load load;
+    loadWith(load, dir, false);
+    const QStringList loaded = names(load.minis);
+    QVERIFY(loaded.contains("Ashen Tinker"));
+    QVERIFY(loaded.contains("Quiet Lamplighter"));
+    QCOMPARE(firstWithId(load.minis, kTavrellineFirst)->Set, QStringLiteral("Tavrelline"));
+    QCOMPARE(load.problems.size(), 1);
+    QVERIFY2(load.problems[0].contains("\"Ashen Tinker\""), qPrintable(load.problems[0]));
+}
+
+void TestPlayerFiles::customBuilderIdentifiersStepPastCarriedOnes_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("factionId");
+    QTest::addColumn<int>("expected");
+    // Orrinth 1 in byte form is 0x10001, Calderune 1's identifier.
+    QTest::newRow("held by a carried miniature") << 1 << int(FactionIDBits::Orrinth) << 0x1010001;
+    QTest::newRow("free") << 3 << int(FactionIDBits::Orrinth) << 0x10003;
+    QTest::newRow("custom faction, free") << 200 << 32768 << 200;
+}
+
+void TestPlayerFiles::customBuilderIdentifiersStepPastCarriedOnes()
+{
+    QFETCH(int, number);
+    QFETCH(int, factionId);
+    QFETCH(int, expected);
+    const int id = CustomMiniatureID(number, SetIDBits::Custom, factionId);
+    QCOMPARE(id, expected);
+    QVERIFY(!IsCarriedMiniID(id));
+    if (id != MiniIdByteForm(number, SetIDBits::Custom, factionId))
+        QVERIFY(IsCarriedMiniID(MiniIdByteForm(number, SetIDBits::Custom, factionId)));
+}
+
+QTEST_GUILESS_MAIN(TestPlayerFiles)
+#include "tst_player_files.moc"

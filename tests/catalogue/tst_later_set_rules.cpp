@@ -775,11 +775,10 @@ void TestLaterSetRules::counts()
     }
     // Counts the carried data of the six sets do not meet yet: each is shown
     // as an expected failure while it falls short and passes once the data
-    // meet it. (Corvan Hale has six versions in these sets, not ten.)
+    // meet it.
     // The count of repeated names is checked once the whole catalogue is
     // carried, which the pack products complete.
-    static const QSet<QString> knownShort = {"records of the bit at position 3",
-                                             "records whose name another record bears"};
+    static const QSet<QString> knownShort = {"records whose name another record bears"};
     struct Shortfall {
         int got, expected;
         QString what;

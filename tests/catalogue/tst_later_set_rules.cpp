@@ -773,25 +773,7 @@ void TestLaterSetRules::counts()
         }
         repeated += c.nameCount.value(m->Name) > 1;
     }
-    // Counts the carried data of the six sets do not meet yet: each is shown
-    // as an expected failure while it falls short and passes once the data
-    // meet it.
-    // The count of repeated names is checked once the whole catalogue is
-    // carried, which the pack products complete.
-    static const QSet<QString> knownShort = {"records whose name another record bears"};
-    struct Shortfall {
-        int got, expected;
-        QString what;
-    };
-    QList<Shortfall> shortfalls;
-    const auto total = [&](int got, int expected, const QString& what) {
-        if (got == expected)
-            return;
-        if (knownShort.contains(what))
-            shortfalls.append({got, expected, what});
-        else
-            f.count(got, expected, what);
-    };
+    const auto total = [&](int got, int expected, const QString& what) { f.count(got, expected, what); };
     const QSet<int> distinctIds(lookups.begin(), lookups.end());
     const int spanishIds = int(std::count_if(distinctIds.begin(), distinctIds.end(), [](int id) { return id >= 2500 && id <= 2999; }));
     const std::map<QString, int> expectedFactions = {{"Ruskarel", 89}, {"Orrinth", 66},  {"Dravik", 58},    {"Veskaran", 31},
@@ -848,13 +830,6 @@ void TestLaterSetRules::counts()
     total(unmarkedSecond, 10, "records of group 0x0020000000000000");
     total(repeated, 41, "records whose name another record bears");
     QVERIFY2(f.empty(), qPrintable(f.report()));
-    // What the carried data do not meet yet, shown as expected failures
-    // while they fall short.
-    for (const Shortfall& s : shortfalls) {
-        qInfo("%s: %d, the sets call for %d", qPrintable(s.what), s.got, s.expected);
-        QEXPECT_FAIL("", "a count the carried data do not meet yet", Continue);
-        QCOMPARE(s.got, s.expected);
-    }
 }
 
 // Under French every card by id comes in French and every literal stays;

@@ -406,9 +406,7 @@ void TestPacks::census()
         for (int i = 0; i < 4; ++i)
             QVERIFY2(rarity[i] == c.rarity[i], qPrintable(QStringLiteral("%1: %2 of rarity %3").arg(c.set).arg(rarity[i]).arg(i)));
     }
-    // Leadership lies in the lower word only; Kelvathar 12 repeats Wistraven
-    // 49, whose Calvex loyalists are a group of the upper word.
-    QEXPECT_FAIL("", "Wistraven 49 leads a group of the upper word", Continue);
+    // Leadership lies in the lower word only.
     QCOMPARE(upperLeadership, QStringList());
     QCOMPARE(upperMask1[0], 12);
     QCOMPARE(upperMask1[1], 15);
@@ -517,8 +515,6 @@ void TestPacks::literalTexts()
         }
     }
     QCOMPARE(literal, 13);
-    // Nethrisse 28, whose text the battle pack repeats, lists one ability.
-    QEXPECT_FAIL("", "Nethrisse 28's card is shorter than the pack texts are", Continue);
     QCOMPARE(outOfLength, QStringList());
     // The placeholder suggestion and description of the Nethrisse products'
     // own pictures, and Eskarune 11's "None".

@@ -562,9 +562,9 @@ void TestSetWistravenGorvantis::commanderReach()
     TMiniatureList list;
     LoadWistravenSet(&source, kMachine, &list);
     auto reach = [&](int commander) { return reachOf(list, commander); };
-    // Marcell Drennick leads the Calvex loyalists, the Dravik of the set
-    // except the pyre walker, whose groups lie in the lower word.
-    QCOMPARE(reach(49), Numbers({46, 47, 48, 50}));
+    // Marcell Drennick leads the non-unique followers: the loyalist guards
+    // and the ash troopers, not the droids, the uniques or the commanders.
+    QCOMPARE(reach(49), Numbers({2, 3, 4, 6, 7, 8, 9, 16, 17, 27, 28, 29, 34, 35, 36, 37, 38, 43, 46, 50, 51, 55, 59, 60}));
     // The Pact-Binder reaches the pact-sworn Morrak, the Hierarch the Ember Court.
     QCOMPARE(reach(19), Numbers({7, 8, 9, 13}));
     QCOMPARE(reach(13), Numbers({8, 10}));

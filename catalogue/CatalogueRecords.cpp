@@ -3,6 +3,7 @@
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,13 +14,6 @@
 #include <new>
 
 namespace {
-
-// 64-bit masks are held as hexadecimal text: JSON numbers are doubles and
-// would lose the high bits.
-uint64_t mask(const QJsonObject& r, QLatin1String key)
-{
-    return r.value(key).toString().toULongLong(nullptr, 0);
-}
 
 QString fetch(TLocalizedTextSource* form, int id)
 {
@@ -42,18 +36,115 @@ int miniId(const QString& form, const TMiniatureData& m)
 // One record of a data file, decoded once: the values the sequence stores
 // and which of the optional fields the record has.
 struct RecordValues {
-    TMiniatureData v;
+    QString Name, Faction, CharacterJPGImage, FlavorText, SpecialAbilities, CommanderEffect, SquadSuggestions,
+        Description, MiniIdForm;
+    QStringList AnimationFrames;
+    QList<int> TextIds;
+    qint64 UniqueIdentifier = 0;
+    quint64 AbilitiesMask1 = 0, AbilitiesMask2 = 0, AbilitiesMask3 = 0, CEEligibility = 0, CELeadership = 0;
+    qint32 FactionID = 0, Type = 0, Base = 0, Number = 0, PlayCost = 0, HitPoints = 0, Defense = 0, Attack = 0,
+           Damage = 0, ForcePoints = 0, ReinforcementsAvailable = 0;
     bool hasMask3 = false, hasLead = false, hasBase = false, hasForce = false, hasReinforcements = false;
-    bool hasCommander = false, literalText = false;
-    QList<int> textIds;
-    QString miniIdForm;
+    bool hasCommander = false, literalText = false, isAnimated = false;
 };
 
 struct SetValues {
     QString set, setDisplay;
-    int setId = 0;
+    qint32 setId = 0;
     QList<RecordValues> records;
 };
+
+// ---- The authored form: JSON, as the card generator writes it ---------------
+
+// 64-bit masks are held as hexadecimal text: JSON numbers are doubles and
+// would lose the high bits.
+quint64 mask(const QJsonValue& v)
+{
+    return v.toString().toULongLong(nullptr, 0);
+}
+
+// One pass over the record's keys: a keyed look-up is a search of its own.
+RecordValues decodeRecord(const QJsonObject& r)
+{
+    RecordValues rv;
+    QJsonArray frames;
+    for (auto it = r.begin(); it != r.end(); ++it) {
+        const QString key = it.key();
+        const QJsonValue v = it.value();
+        if (key == QLatin1String("Name"))
+            rv.Name = v.toString();
+        else if (key == QLatin1String("Faction"))
+            rv.Faction = v.toString();
+        else if (key == QLatin1String("FactionID"))
+            rv.FactionID = v.toInt();
+        else if (key == QLatin1String("UniqueIdentifier"))
+            rv.UniqueIdentifier = qint64(mask(v));
+        else if (key == QLatin1String("AbilitiesMask1"))
+            rv.AbilitiesMask1 = mask(v);
+        else if (key == QLatin1String("AbilitiesMask2"))
+            rv.AbilitiesMask2 = mask(v);
+        else if (key == QLatin1String("AbilitiesMask3")) {
+            rv.hasMask3 = true;
+            rv.AbilitiesMask3 = mask(v);
+        } else if (key == QLatin1String("CEEligibility"))
+            rv.CEEligibility = mask(v);
+        else if (key == QLatin1String("CELeadership")) {
+            rv.hasLead = true;
+            rv.CELeadership = mask(v);
+        } else if (key == QLatin1String("Type"))
+            rv.Type = v.toInt();
+        else if (key == QLatin1String("Base")) {
+            rv.hasBase = true;
+            rv.Base = v.toInt();
+        } else if (key == QLatin1String("Number"))
+            rv.Number = v.toInt();
+        else if (key == QLatin1String("PlayCost"))
+            rv.PlayCost = v.toInt();
+        else if (key == QLatin1String("HitPoints"))
+            rv.HitPoints = v.toInt();
+        else if (key == QLatin1String("Defense"))
+            rv.Defense = v.toInt();
+        else if (key == QLatin1String("Attack"))
+            rv.Attack = v.toInt();
+        else if (key == QLatin1String("Damage"))
+            rv.Damage = v.toInt();
+        else if (key == QLatin1String("ForcePoints")) {
+            rv.hasForce = true;
+            rv.ForcePoints = v.toInt();
+        } else if (key == QLatin1String("ReinforcementsAvailable")) {
+            rv.hasReinforcements = true;
+            rv.ReinforcementsAvailable = v.toInt();
+        } else if (key == QLatin1String("CharacterJPGImage"))
+            rv.CharacterJPGImage = v.toString();
+        else if (key == QLatin1String("FlavorText"))
+            rv.FlavorText = v.toString();
+        else if (key == QLatin1String("IsAnimated"))
+            rv.isAnimated = v.toBool();
+        else if (key == QLatin1String("AnimationFrames"))
+            frames = v.toArray();
+        else if (key == QLatin1String("SpecialAbilitiesText")) {
+            rv.literalText = true;
+            rv.SpecialAbilities = v.toString();
+        } else if (key == QLatin1String("SpecialAbilities")) {
+            for (const QJsonValue& id : v.toArray())
+                rv.TextIds.append(id.toInt());
+        } else if (key == QLatin1String("CommanderEffect")) {
+            rv.hasCommander = true;
+            rv.CommanderEffect = v.toString();
+        } else if (key == QLatin1String("SquadSuggestions"))
+            rv.SquadSuggestions = v.toString();
+        else if (key == QLatin1String("Description"))
+            rv.Description = v.toString();
+        else if (key == QLatin1String("MiniIDForm"))
+            rv.MiniIdForm = v.toString();
+    }
+    if (rv.isAnimated) {
+        const int frameCount = int(std::tuple_size<decltype(TMiniatureData::AnimationFrames)>::value);
+        for (int i = 0; i < frames.size() && i < frameCount; ++i)
+            rv.AnimationFrames.append(frames[i].toString());
+    }
+    return rv;
+}
 
 SetValues decodeSet(const QJsonObject& data)
 {
@@ -63,60 +154,15 @@ SetValues decodeSet(const QJsonObject& data)
     out.setId = data.value(QLatin1String("SetID")).toInt();
     const QJsonArray records = data.value(QLatin1String("Records")).toArray();
     out.records.reserve(records.size());
-    for (const QJsonValue& value : records) {
-        const QJsonObject r = value.toObject();
-        RecordValues rv;
-        TMiniatureData& m = rv.v;
-        m.Name = r.value(QLatin1String("Name")).toString();
-        m.Faction = r.value(QLatin1String("Faction")).toString();
-        m.FactionID = r.value(QLatin1String("FactionID")).toInt();
-        m.UniqueIdentifier = static_cast<int64_t>(mask(r, QLatin1String("UniqueIdentifier")));
-        m.AbilitiesMask1 = mask(r, QLatin1String("AbilitiesMask1"));
-        m.AbilitiesMask2 = mask(r, QLatin1String("AbilitiesMask2"));
-        rv.hasMask3 = r.contains(QLatin1String("AbilitiesMask3"));
-        m.AbilitiesMask3 = mask(r, QLatin1String("AbilitiesMask3"));
-        m.CEEligibility = mask(r, QLatin1String("CEEligibility"));
-        rv.hasLead = r.contains(QLatin1String("CELeadership"));
-        m.CELeadership = mask(r, QLatin1String("CELeadership"));
-        m.Type = r.value(QLatin1String("Type")).toInt();
-        rv.hasBase = r.contains(QLatin1String("Base"));
-        m.Base = r.value(QLatin1String("Base")).toInt();
-        m.Number = r.value(QLatin1String("Number")).toInt();
-        m.PlayCost = r.value(QLatin1String("PlayCost")).toInt();
-        m.HitPoints = r.value(QLatin1String("HitPoints")).toInt();
-        m.Defense = r.value(QLatin1String("Defense")).toInt();
-        m.Attack = r.value(QLatin1String("Attack")).toInt();
-        m.Damage = r.value(QLatin1String("Damage")).toInt();
-        rv.hasForce = r.contains(QLatin1String("ForcePoints"));
-        m.ForcePoints = r.value(QLatin1String("ForcePoints")).toInt();
-        rv.hasReinforcements = r.contains(QLatin1String("ReinforcementsAvailable"));
-        m.ReinforcementsAvailable = r.value(QLatin1String("ReinforcementsAvailable")).toInt();
-        m.CharacterJPGImage = r.value(QLatin1String("CharacterJPGImage")).toString();
-        m.FlavorText = r.value(QLatin1String("FlavorText")).toString();
-        if (r.value(QLatin1String("IsAnimated")).toBool()) {
-            m.IsAnimated = true;
-            const QJsonArray frames = r.value(QLatin1String("AnimationFrames")).toArray();
-            for (int i = 0; i < frames.size() && i < int(m.AnimationFrames.size()); ++i)
-                m.AnimationFrames[size_t(i)] = frames[i].toString();
-        }
-        rv.literalText = r.contains(QLatin1String("SpecialAbilitiesText"));
-        if (rv.literalText)
-            m.SpecialAbilities = r.value(QLatin1String("SpecialAbilitiesText")).toString();
-        for (const QJsonValue& id : r.value(QLatin1String("SpecialAbilities")).toArray())
-            rv.textIds.append(id.toInt());
-        rv.hasCommander = r.contains(QLatin1String("CommanderEffect"));
-        m.CommanderEffect = r.value(QLatin1String("CommanderEffect")).toString();
-        m.SquadSuggestions = r.value(QLatin1String("SquadSuggestions")).toString();
-        m.Description = r.value(QLatin1String("Description")).toString();
-        rv.miniIdForm = r.value(QLatin1String("MiniIDForm")).toString();
-        out.records.append(rv);
-    }
+    for (const QJsonValue& value : records)
+        out.records.append(decodeRecord(value.toObject()));
     return out;
 }
 
 // A data file holds one set, or several products in their load order.
-QList<SetValues> decode(const QJsonObject& data)
+QList<SetValues> decodeJson(const QByteArray& bytes)
 {
+    const QJsonObject data = QJsonDocument::fromJson(bytes).object();
     QList<SetValues> out;
     if (!data.contains(QLatin1String("Products"))) {
         out.append(decodeSet(data));
@@ -127,32 +173,133 @@ QList<SetValues> decode(const QJsonObject& data)
     return out;
 }
 
+// ---- The compact form: the decoded values as the build writes them ----------
+
+constexpr quint32 kCompactMagic = 0x51564352;   // "QVCR"
+constexpr quint32 kCompactVersion = 1;
+
+enum RecordFlag : quint16 {
+    HasMask3 = 1, HasLead = 2, HasBase = 4, HasForce = 8, HasReinforcements = 16, HasCommander = 32,
+    LiteralText = 64, IsAnimated = 128
+};
+
+void prepare(QDataStream& s)
+{
+    s.setVersion(QDataStream::Qt_6_4);
+    // Little-endian text is copied as it lies on the usual machine.
+    s.setByteOrder(QDataStream::LittleEndian);
+}
+
+QByteArray writeCompact(const QList<SetValues>& products)
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    prepare(s);
+    s << kCompactMagic << kCompactVersion << quint32(products.size());
+    for (const SetValues& p : products) {
+        s << p.set << p.setDisplay << p.setId << quint32(p.records.size());
+        for (const RecordValues& r : p.records) {
+            quint16 flags = 0;
+            flags |= r.hasMask3 ? HasMask3 : 0;
+            flags |= r.hasLead ? HasLead : 0;
+            flags |= r.hasBase ? HasBase : 0;
+            flags |= r.hasForce ? HasForce : 0;
+            flags |= r.hasReinforcements ? HasReinforcements : 0;
+            flags |= r.hasCommander ? HasCommander : 0;
+            flags |= r.literalText ? LiteralText : 0;
+            flags |= r.isAnimated ? IsAnimated : 0;
+            s << flags << r.Name << r.Faction << r.CharacterJPGImage << r.FlavorText << r.SpecialAbilities
+              << r.CommanderEffect << r.SquadSuggestions << r.Description << r.MiniIdForm << r.AnimationFrames
+              << r.TextIds << r.UniqueIdentifier << r.AbilitiesMask1 << r.AbilitiesMask2 << r.AbilitiesMask3
+              << r.CEEligibility << r.CELeadership << r.FactionID << r.Type << r.Base << r.Number << r.PlayCost
+              << r.HitPoints << r.Defense << r.Attack << r.Damage << r.ForcePoints << r.ReinforcementsAvailable;
+        }
+    }
+    return bytes;
+}
+
+// False when the bytes are not a whole compact file of this version.
+bool readCompact(const QByteArray& bytes, QList<SetValues>* products)
+{
+    QDataStream s(bytes);
+    prepare(s);
+    quint32 magic = 0, version = 0, productCount = 0;
+    s >> magic >> version >> productCount;
+    if (s.status() != QDataStream::Ok || magic != kCompactMagic || version != kCompactVersion)
+        return false;
+    QList<SetValues> out;
+    for (quint32 i = 0; i < productCount && s.status() == QDataStream::Ok; ++i) {
+        SetValues p;
+        quint32 recordCount = 0;
+        s >> p.set >> p.setDisplay >> p.setId >> recordCount;
+        // Each record takes well over a byte: a count beyond the bytes left is damage.
+        if (s.status() != QDataStream::Ok || recordCount > quint32(bytes.size()))
+            return false;
+        p.records.reserve(recordCount);
+        for (quint32 k = 0; k < recordCount && s.status() == QDataStream::Ok; ++k) {
+            RecordValues r;
+            quint16 flags = 0;
+            s >> flags >> r.Name >> r.Faction >> r.CharacterJPGImage >> r.FlavorText >> r.SpecialAbilities
+                >> r.CommanderEffect >> r.SquadSuggestions >> r.Description >> r.MiniIdForm >> r.AnimationFrames
+                >> r.TextIds >> r.UniqueIdentifier >> r.AbilitiesMask1 >> r.AbilitiesMask2 >> r.AbilitiesMask3
+                >> r.CEEligibility >> r.CELeadership >> r.FactionID >> r.Type >> r.Base >> r.Number >> r.PlayCost
+                >> r.HitPoints >> r.Defense >> r.Attack >> r.Damage >> r.ForcePoints >> r.ReinforcementsAvailable;
+            r.hasMask3 = flags & HasMask3;
+            r.hasLead = flags & HasLead;
+            r.hasBase = flags & HasBase;
+            r.hasForce = flags & HasForce;
+            r.hasReinforcements = flags & HasReinforcements;
+            r.hasCommander = flags & HasCommander;
+            r.literalText = flags & LiteralText;
+            r.isAnimated = flags & IsAnimated;
+            p.records.append(std::move(r));
+        }
+        out.append(std::move(p));
+    }
+    if (s.status() != QDataStream::Ok || !s.atEnd())
+        return false;
+    *products = std::move(out);
+    return true;
+}
+
+bool readFile(const QString& path, QByteArray* bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return true;
+}
+
 // The data files are built into the program and never change while it runs:
 // each is decoded once, and every later load (a reload, a change of
-// language) builds its records from the decoded values.
+// language) builds its records from the decoded values. The compact form the
+// build makes beside a data file is read when it is there and whole.
 const QList<SetValues>* setValues(const QString& dataResource)
 {
     static std::map<QString, QList<SetValues>> decoded;
     const auto found = decoded.find(dataResource);
     if (found != decoded.end())
         return &found->second;
-    QFile file(dataResource);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    return &decoded.emplace(dataResource, decode(QJsonDocument::fromJson(file.readAll()).object())).first->second;
+    QByteArray bytes;
+    QList<SetValues> products;
+    if (!(readFile(CompactCatalogueDataPath(dataResource), &bytes) && readCompact(bytes, &products))) {
+        if (!readFile(dataResource, &bytes))
+            return nullptr;
+        products = decodeJson(bytes);
+    }
+    return &decoded.emplace(dataResource, std::move(products)).first->second;
 }
-
-} // namespace
-
-namespace {
 
 // Builds and appends the records of one set or product.
 void appendRecords(const SetValues* data, TLocalizedTextSource* form, const QString& machineName,
                    TMiniatureList* list)
 {
-    for (const RecordValues& rv : data->records) {
-        const TMiniatureData& r = rv.v;
-        std::unique_ptr<TMiniatureData> m(new (std::nothrow) TMiniatureData);
+    // What the constructor fills (defaults, machine name, folders) is the
+    // same for every record of a load: build it once and copy it.
+    const TMiniatureData blank;
+    for (const RecordValues& r : data->records) {
+        std::unique_ptr<TMiniatureData> m(new (std::nothrow) TMiniatureData(blank));
         if (!m)
             continue;
 
@@ -166,14 +313,14 @@ void appendRecords(const SetValues* data, TLocalizedTextSource* form, const QStr
         m->UniqueIdentifier = r.UniqueIdentifier;
         m->AbilitiesMask1 = r.AbilitiesMask1;
         m->AbilitiesMask2 = r.AbilitiesMask2;
-        if (rv.hasMask3)
+        if (r.hasMask3)
             m->AbilitiesMask3 = r.AbilitiesMask3;
         m->CEEligibility = r.CEEligibility;
-        if (rv.hasLead)
+        if (r.hasLead)
             m->CELeadership = r.CELeadership;
 
         m->Type = r.Type;
-        if (rv.hasBase)
+        if (r.hasBase)
             m->Base = r.Base;
         m->Number = r.Number;
 
@@ -182,40 +329,54 @@ void appendRecords(const SetValues* data, TLocalizedTextSource* form, const QStr
         m->Defense = r.Defense;
         m->Attack = r.Attack;
         m->Damage = r.Damage;
-        if (rv.hasForce)
+        if (r.hasForce)
             m->ForcePoints = r.ForcePoints;
-        if (rv.hasReinforcements)
+        if (r.hasReinforcements)
             m->ReinforcementsAvailable = r.ReinforcementsAvailable;
 
         m->CharacterJPGImage = r.CharacterJPGImage;
         m->FlavorText = r.FlavorText;
-        if (r.IsAnimated) {
+        if (r.isAnimated) {
             m->IsAnimated = true;
-            m->AnimationFrames = r.AnimationFrames;
+            for (int i = 0; i < r.AnimationFrames.size() && i < int(m->AnimationFrames.size()); ++i)
+                m->AnimationFrames[size_t(i)] = r.AnimationFrames[i];
         }
 
-        if (rv.literalText) {
+        if (r.literalText) {
             m->SpecialAbilities = r.SpecialAbilities;
         } else {
             QString text;
-            for (int id : rv.textIds)
+            for (int id : r.TextIds)
                 text += fetch(form, id);
             m->SpecialAbilities = text;
         }
-        if (rv.hasCommander)
+        if (r.hasCommander)
             m->CommanderEffect = r.CommanderEffect;
         m->SquadSuggestions = r.SquadSuggestions;
         m->Description = r.Description;
 
         // The owned count is keyed by the Set text, never the display text.
         m->InventoryCount = ReadInventoryCount(machineName, m->Set, m->Number);
-        m->MiniID = miniId(rv.miniIdForm, *m);
+        m->MiniID = miniId(r.MiniIdForm, *m);
 
         list->Add(std::move(m));
     }
 }
 
 } // namespace
+
+QString CompactCatalogueDataPath(const QString& dataFile)
+{
+    QString path = dataFile;
+    if (path.endsWith(QLatin1String(".json")))
+        path.chop(5);
+    return path + QLatin1String(".rec");
+}
+
+QByteArray CompactCatalogueData(const QByteArray& json)
+{
+    return writeCompact(decodeJson(json));
+}
 
 void LoadCatalogueRecords(const QString& dataResource, TLocalizedTextSource* form,
                           const QString& machineName, TMiniatureList* list)

@@ -6,6 +6,7 @@
 // catalogue's record sequence and appends each finished record to the list.
 #include "model/LocalizedText.h"
 #include "model/MiniatureData.h"
+#include <QByteArray>
 #include <QString>
 
 // Builds and appends the records of dataResource. Does nothing when the list
@@ -14,5 +15,13 @@
 // (a record whose text is held literally takes that text); without a form
 // every fetched text reads "Resource Error". Exceptions are not caught: the
 // records already appended stay, the record in hand is freed.
+// The build writes each data file also in a compact form (the decoded values,
+// ready to read without parsing): when that form stands beside the data file
+// and is whole, it is read instead; otherwise the data file itself.
 void LoadCatalogueRecords(const QString& dataResource, TLocalizedTextSource* form,
                           const QString& machineName, TMiniatureList* list);
+
+// Where the compact form of a data file stands: "<set>.json" -> "<set>.rec".
+QString CompactCatalogueDataPath(const QString& dataFile);
+// The compact form of a data file's text (the build's catalogue packer).
+QByteArray CompactCatalogueData(const QByteArray& json);

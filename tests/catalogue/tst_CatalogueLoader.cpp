@@ -2,13 +2,35 @@
 // where the owned counts come from, what it leaves to the constructor, and
 // that it only ever appends.
 #include "CatalogueTestSupport.h"
+#include "catalogue/CatalogueRecords.h"
 #include "model/RegistryFunctions.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QtTest>
 
 using namespace cattest;
 
 namespace {
+
+// Every value a loader sets, as text, so two records compare in one step
+// and a difference names its field.
+QStringList fields(const TMiniatureData& m)
+{
+    QStringList out = {m.Name, m.Faction, m.Set, m.SetDisplay, m.FlavorText, m.CharacterJPGImage,
+                       m.SpecialAbilities, m.CommanderEffect, m.SquadSuggestions, m.Description};
+    for (const QString& frame : m.AnimationFrames)
+        out.append(frame);
+    for (qint64 v : {qint64(m.InventoryCount), qint64(m.Damage), qint64(m.PlayCost), qint64(m.Attack),
+                     qint64(m.HitPoints), qint64(m.Defense), qint64(m.ForcePoints), qint64(m.Type), qint64(m.Base),
+                     qint64(m.Number), qint64(m.MiniID), qint64(m.UniqueIdentifier), qint64(m.SetID),
+                     qint64(m.FactionID), qint64(m.ReinforcementsAvailable), qint64(m.IsAnimated)})
+        out.append(QString::number(v));
+    for (uint64_t v : {m.AbilitiesMask1, m.AbilitiesMask2, m.AbilitiesMask3, m.CEEligibility, m.CELeadership})
+        out.append(QString::number(v, 16));
+    return out;
+}
 
 // Answers like the main window, except for the ids it is told to lack.
 class GappyTextSource : public TextSource {
@@ -37,6 +59,8 @@ private Q_SLOTS:
     void appendsAfterWhatTheListHolds();
     void missingTextsReadResourceError();
     void leavesConstructorValues();
+    void compactFormLoadsAsTheDataFile();
+    void damagedCompactFormFallsBackToTheDataFile();
 };
 
 void TestCatalogueLoader::absentListDoesNothing()
@@ -166,6 +190,73 @@ void TestCatalogueLoader::leavesConstructorValues()
     }
     QCOMPARE(list[49]->ReinforcementsAvailable, 30);   // Number 50 sets what it has
     QCOMPARE(list[49]->Base, 4);
+}
+
+void TestCatalogueLoader::compactFormLoadsAsTheDataFile()
+{
+    // Each carried data file has its compact form beside it, and a load from
+    // that form builds the very records a load from the text builds: a copy
+    // of the text in a folder of its own has no compact form to read.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TextSource source;
+    const QStringList compact = QDir(QStringLiteral(":/catalogue")).entryList({QStringLiteral("*.rec")});
+    QVERIFY(compact.size() >= 15);
+    int records = 0;
+    for (const QString& name : compact) {
+        const QString resource = QStringLiteral(":/catalogue/") + name.chopped(4) + QStringLiteral(".json");
+        QVERIFY2(QFile::exists(resource), qPrintable(resource));
+        const QString copy = dir.filePath(name.chopped(4) + QStringLiteral(".json"));
+        QVERIFY(QFile::copy(resource, copy));
+        QVERIFY(!QFile::exists(CompactCatalogueDataPath(copy)));
+        TMiniatureList fromCompact, fromText;
+        LoadCatalogueRecords(resource, &source, kMachine, &fromCompact);
+        LoadCatalogueRecords(copy, &source, kMachine, &fromText);
+        QVERIFY2(fromText.Count() > 0, qPrintable(name));
+        QCOMPARE(fromCompact.Count(), fromText.Count());
+        for (int i = 0; i < fromText.Count(); ++i)
+            QCOMPARE(fields(*fromCompact[i]), fields(*fromText[i]));
+        records += fromText.Count();
+    }
+    QVERIFY(records > 800);
+}
+
+void TestCatalogueLoader::damagedCompactFormFallsBackToTheDataFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile text(QStringLiteral(":/catalogue/calderune.json"));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    const QByteArray json = text.readAll();
+    const QByteArray whole = CompactCatalogueData(json);
+    struct Case {
+        const char* name;
+        QByteArray compact;
+    };
+    const QList<Case> cases = {
+        {"cut short", whole.left(whole.size() / 2)},
+        {"trailing bytes", whole + QByteArray("\0\0\0\0", 4)},
+        {"other version", QByteArray(whole).replace(4, 1, "\x7f")},
+        {"empty", QByteArray()},
+    };
+    TextSource source;
+    for (const Case& c : cases) {
+        // A file name of its own per case: each data file is decoded once per run.
+        const QString path = dir.filePath(QString::fromLatin1(c.name).replace(' ', '_') + QStringLiteral(".json"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(json);
+        out.close();
+        QFile rec(CompactCatalogueDataPath(path));
+        QVERIFY(rec.open(QIODevice::WriteOnly));
+        rec.write(c.compact);
+        rec.close();
+        TMiniatureList list;
+        LoadCatalogueRecords(path, &source, kMachine, &list);
+        QVERIFY2(list.Count() == 60, c.name);
+        QCOMPARE(list[59]->Number, 60);
+        QCOMPARE(list[59]->Set, QStringLiteral("Calderune"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueLoader)

@@ -1,0 +1,41 @@
+// catpack --out DIR data.json...
+// Writes DIR/<name>.rec, the compact form of each catalogue data file.
+#include "catalogue/CatalogueRecords.h"
+#include "platform/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() < 3 || args.first() != QLatin1String("--out")) {
+        std::fprintf(stderr, "usage: catpack --out DIR data.json...\n");
+        return 2;
+    }
+    const QDir out(args.at(1));
+    if (!QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "catpack: cannot make %s\n", qPrintable(out.path()));
+        return 1;
+    }
+    for (const QString& path : args.mid(2)) {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "catpack: cannot read %s\n", qPrintable(path));
+            return 1;
+        }
+        const QString target = out.filePath(QFileInfo(CompactCatalogueDataPath(path)).fileName());
+        QString error;
+        if (!qv::writeFileAtomically(target, CompactCatalogueData(in.readAll()), &error)) {
+            std::fprintf(stderr, "catpack: cannot write %s: %s\n", qPrintable(target), qPrintable(error));
+            return 1;
+        }
+    }
+    return 0;
+}

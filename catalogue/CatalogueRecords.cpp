@@ -298,6 +298,8 @@ void appendRecords(const SetValues* data, TLocalizedTextSource* form, const QStr
     // What the constructor fills (defaults, machine name, folders) is the
     // same for every record of a load: build it once and copy it.
     const TMiniatureData blank;
+    // The owned counts are keyed by the Set text, never the display text.
+    const QHash<int, int> counts = ReadInventoryCounts(machineName, data->set);
     for (const RecordValues& r : data->records) {
         std::unique_ptr<TMiniatureData> m(new (std::nothrow) TMiniatureData(blank));
         if (!m)
@@ -355,8 +357,7 @@ void appendRecords(const SetValues* data, TLocalizedTextSource* form, const QStr
         m->SquadSuggestions = r.SquadSuggestions;
         m->Description = r.Description;
 
-        // The owned count is keyed by the Set text, never the display text.
-        m->InventoryCount = ReadInventoryCount(machineName, m->Set, m->Number);
+        m->InventoryCount = counts.value(m->Number);
         m->MiniID = miniId(r.MiniIdForm, *m);
 
         list->Add(std::move(m));

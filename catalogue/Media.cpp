@@ -53,6 +53,7 @@ void LoadMedia(TLocalizedTextSource* /*form*/, const QString& machineName, TMedi
 {
     if (!list)
         return;
+    const QHash<int, int> counts = ReadInventoryCounts(machineName, kMediaSet);
     for (const MediaRow& row : mediaRows()) {
         auto record = std::make_unique<TMediaData>();
         record->Name = row.Name;
@@ -64,7 +65,7 @@ void LoadMedia(TLocalizedTextSource* /*form*/, const QString& machineName, TMedi
         record->Number = row.Number;
         record->ImageName = row.ImageName;
         record->Notes.clear();
-        record->InventoryCount = ReadInventoryCount(machineName, record->Set, record->Number);
+        record->InventoryCount = counts.value(record->Number);
         record->MiniID = MediaMiniID(record->Number);
         list->Add(std::move(record));
     }

@@ -205,9 +205,10 @@ QString sideText(const ShipRow& row, bool reduced)
 }
 
 // Builds one ship in the record's field order and appends it; the set text,
-// set bit and number decide its owned count and identifier.
+// set bit and number decide its owned count (from the set's counts, read
+// once per load) and identifier.
 void appendShip(const ShipRow& row, const QString& name, const QString& set, const QString& setDisplay, int setId,
-                int number, const QString& machineName, TStarshipList* list)
+                int number, const QHash<int, int>& counts, TStarshipList* list)
 {
     auto* s = new TStarshipData;
     const bool pelloran = row.Number <= 30;
@@ -234,7 +235,7 @@ void appendShip(const ShipRow& row, const QString& name, const QString& set, con
     s->ReducedText = row.ReducedHull > 0 ? sideText(row, true) : kNoReducedSide;
     s->ImageName = QStringLiteral("VC_M%1_JPEG").arg(row.Number, 2, 10, QLatin1Char('0'));
     s->FlavorText = QString();
-    s->InventoryCount = ReadInventoryCount(machineName, s->Set, s->Number);
+    s->InventoryCount = counts.value(s->Number);
     s->MiniID = StarshipMiniID(s->Number, s->SetID);
     list->Add(s);
 }
@@ -246,9 +247,11 @@ void LoadVoidclashSet(TLocalizedTextSource* form, const QString& machineName, TS
     Q_UNUSED(form);
     if (!list)
         return;
+    const QString set = QStringLiteral("Voidclash");
+    const QHash<int, int> counts = ReadInventoryCounts(machineName, set);
     for (const ShipRow& row : kVoidclash)
-        appendShip(row, QString::fromLatin1(row.Name), QStringLiteral("Voidclash"), QStringLiteral("Voidclash"),
-                   SetIDBits::Voidclash, row.Number, machineName, list);
+        appendShip(row, QString::fromLatin1(row.Name), set, QStringLiteral("Voidclash"), SetIDBits::Voidclash,
+                   row.Number, counts, list);
 }
 
 void LoadVoidclashPromos(TLocalizedTextSource* form, const QString& machineName, TStarshipList* list)
@@ -256,11 +259,12 @@ void LoadVoidclashPromos(TLocalizedTextSource* form, const QString& machineName,
     Q_UNUSED(form);
     if (!list)
         return;
+    const QString set = QStringLiteral("VC Promo");
+    const QHash<int, int> counts = ReadInventoryCounts(machineName, set);
     for (const PromoRow& promo : kVoidclashPromos) {
         const ShipRow& row = kVoidclash[promo.Reprints - 1];
         appendShip(row, QString::fromLatin1(row.Name) + QStringLiteral(" (") + QString::fromLatin1(promo.Month) + QLatin1Char(')'),
-                   QStringLiteral("VC Promo"), QStringLiteral("VC (Promo)"), SetIDBits::Promo, promo.Number, machineName,
-                   list);
+                   set, QStringLiteral("VC (Promo)"), SetIDBits::Promo, promo.Number, counts, list);
     }
 }
 

@@ -222,6 +222,24 @@ int ReadInventoryCount(const QString& /*machineName*/, const QString& setText, i
     return count;
 }
 
+QHash<int, int> ReadInventoryCounts(const QString& /*machineName*/, const QString& setText)
+{
+    QHash<int, int> counts;
+    QList<qv::RegValue> values;
+    if (!store().values(inventoryKey(setText), &values))
+        return counts;
+    for (const qv::RegValue& value : values) {
+        // Only the name a Number is written under finds the value ("7", not "07").
+        bool isNumber = false;
+        const int number = value.name.toInt(&isNumber);
+        uint32_t count = 0;
+        if (isNumber && value.name == QString::number(number) && value.type == qv::RegDword
+            && qv::regDwordFromData(value.data, &count))
+            counts.insert(number, static_cast<int>(count));
+    }
+    return counts;
+}
+
 bool WriteMercaviaValue(const QString& /*machineName*/, const QString& valueName,
                         const QString& setText, int number, int value)
 {

@@ -6,6 +6,7 @@
 // Key paths are relative to the root and use backslashes. Key and value names
 // compare without regard to case. No function throws: each reports success
 // by its result; callers decide whether a failed write matters.
+#include <QHash>
 #include <QString>
 
 // The root key. The program keeps all its data under one root.
@@ -80,6 +81,10 @@ bool WriteInventoryCount(const QString& machineName, const QString& setText, int
                          int count);
 // The owned count; 0 when there is none. The machine name is not used.
 int ReadInventoryCount(const QString& machineName, const QString& setText, int number);
+// Every owned count of the set at once, by Number: what ReadInventoryCount
+// reads for each Number (absent ones are 0). A load of a whole set reads its
+// key once instead of once per record.
+QHash<int, int> ReadInventoryCounts(const QString& machineName, const QString& setText);
 // Mercavia\<set text>\<number>, value valueName (MercaviaValueNames): 0 is
 // stored like any other value. The machine name is not used. True when it
 // was written.

@@ -339,6 +339,22 @@ void TestRegistryFunctions::inventoryCounts()
     QCOMPARE(ReadInventoryCount(machine, "the nethrisse map packs", 6), 1);
     QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, kBase + "\\Inventory\\Media", "12", "4"));
     QCOMPARE(ReadInventoryCount(machine, "Media", 12), 0);
+
+    // A set's counts read at once hold what each read by Number finds: the
+    // string above, a name no Number is written under and a value of another
+    // key stay out; a set without a key has none.
+    const QString media = kBase + "\\Inventory\\Media";
+    WriteInventoryCount(machine, "Media", 3, 2);
+    WriteInventoryCount(machine, "Media", 120, 7);
+    WriteInventoryCount(machine, "Media", -4, 1);
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, media, "07", 9));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, media, "Count", 5));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, media + "\\5", "5", 6));
+    const QHash<int, int> counts = ReadInventoryCounts("\\\\LocalMachine", "MEDIA");
+    QCOMPARE(counts, (QHash<int, int>{{3, 2}, {120, 7}, {-4, 1}}));
+    for (int n : {-4, 3, 5, 7, 12, 120})
+        QCOMPARE(counts.value(n), ReadInventoryCount(machine, "Media", n));
+    QVERIFY(ReadInventoryCounts(machine, "No Such Set").isEmpty());
 }
 
 void TestRegistryFunctions::mercaviaValues()

@@ -1,5 +1,7 @@
 #include "ui/CardStyle.h"
 
+#include "ui/FactionEmblem.h"
+
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -56,51 +58,12 @@ CardNameFit FitCardName(const QFont& font, const QString& name, int width)
     return fit;
 }
 
-namespace {
-const char* const kFactionInitials[] = {"", "Or", "Dr", "Ve", "Kh", "Ru", "Al", "Sa", "Ka", "Mo", "Vo", "Cu"};
-
-QPixmap factionEmblem(int index, int size)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    if (index <= 0)
-        return pm;
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor base = ColorFromBgr(FactionImageColor(index));
-    const qreal m = size * 0.06;
-    const QRectF r(m, m, size - 2 * m, size - 2 * m);
-    QRadialGradient g(r.center() - QPointF(size * 0.18, size * 0.18), size * 0.75);
-    g.setColorAt(0, base.lighter(170));
-    g.setColorAt(0.6, base);
-    g.setColorAt(1, base.darker(160));
-    p.setBrush(g);
-    p.setPen(QPen(QColor(255, 255, 255, 200), qMax<qreal>(1.0, size / 16.0)));
-    // A shield outline: the factions' emblems share one shape and differ by
-    // colour and initials.
-    QPainterPath shield;
-    shield.moveTo(r.left(), r.top() + r.height() * 0.12);
-    shield.quadTo(r.center().x(), r.top() - r.height() * 0.05, r.right(), r.top() + r.height() * 0.12);
-    shield.lineTo(r.right(), r.top() + r.height() * 0.5);
-    shield.quadTo(r.right(), r.bottom() - r.height() * 0.1, r.center().x(), r.bottom());
-    shield.quadTo(r.left(), r.bottom() - r.height() * 0.1, r.left(), r.top() + r.height() * 0.5);
-    shield.closeSubpath();
-    p.drawPath(shield);
-    QFont f(QStringLiteral("Arial"));
-    f.setBold(true);
-    f.setPixelSize(qMax(6, int(size * 0.42)));
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(r.adjusted(0, -size * 0.06, 0, 0), Qt::AlignCenter, QString::fromLatin1(kFactionInitials[index]));
-    return pm;
-}
-} // namespace
-
 QList<QPixmap> MakeFactionImages(int size)
 {
+    const QList<QImage> drawn = PredrawnFactionEmblems(size);
     QList<QPixmap> out;
-    for (int i = 0; i <= 11; ++i)
-        out.append(factionEmblem(i, size));
+    for (int i = 0; i < kFactionEmblemCount; ++i)
+        out.append(QPixmap::fromImage(drawn.isEmpty() ? DrawFactionEmblem(i, size) : drawn.at(i)));
     return out;
 }
 

@@ -1,5 +1,7 @@
-// The card's shared look: how a name fits its box, and one icon per set.
+// The card's shared look: how a name fits its box, one icon per set, and the
+// faction emblems.
 #include "ui/CardStyle.h"
+#include "ui/FactionEmblem.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -75,6 +77,37 @@ private Q_SLOTS:
             QCOMPARE(MakeSetIcon(set + QChar(0x00AE), 32).toImage(), icon);
             seen.append(icon);
         }
+    }
+
+    // The emblems the build drew are the very pixels the program draws, at
+    // every size the build drew; any other size is drawn, and every size
+    // gives all twelve images.
+    void emblemsTheBuildDrewAreTheDrawnOnes()
+    {
+        const QList<int> sizes = PredrawnFactionEmblemSizes();
+        QVERIFY(sizes.contains(14) && sizes.contains(32) && sizes.contains(36));
+        for (int size : sizes) {
+            const QList<QImage> predrawn = PredrawnFactionEmblems(size);
+            QCOMPARE(predrawn.size(), kFactionEmblemCount);
+            const QList<QPixmap> made = MakeFactionImages(size);
+            QCOMPARE(made.size(), kFactionEmblemCount);
+            for (int i = 0; i < kFactionEmblemCount; ++i) {
+                const QImage drawn = DrawFactionEmblem(i, size);
+                QVERIFY2(predrawn.at(i) == drawn, qPrintable(QStringLiteral("size %1 image %2").arg(size).arg(i)));
+                QCOMPARE(made.at(i).toImage().convertToFormat(drawn.format()), drawn);
+            }
+        }
+        // Emblems differ by faction; the empty one is all transparent.
+        QVERIFY(DrawFactionEmblem(1, 32) != DrawFactionEmblem(2, 32));
+        const QImage empty = DrawFactionEmblem(0, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                QCOMPARE(qAlpha(empty.pixel(x, y)), 0);
+        QVERIFY(PredrawnFactionEmblems(20).isEmpty());
+        const QList<QPixmap> other = MakeFactionImages(20);
+        QCOMPARE(other.size(), kFactionEmblemCount);
+        QCOMPARE(other.at(5).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 DrawFactionEmblem(5, 20));
     }
 };
 

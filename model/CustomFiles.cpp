@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 
 #include <QDir>
+#include <QHash>
 #include <memory>
 
 namespace {
@@ -104,7 +105,30 @@ void readCommonWords(const qv::IniFile& ini, const QString& section, TMiniatureD
     record->CELeadership = static_cast<uint64_t>(word("CELeadership", "0"));
 }
 
-bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const QString& section)
+// The owned counts of the sets a file's records name: each set's key is read
+// once for the whole file instead of once per record.
+class OwnedCounts {
+public:
+    int count(const QString& machineName, const QString& set, int number)
+    {
+        auto found = m_bySet.constFind(set);
+        if (found == m_bySet.constEnd())
+            found = m_bySet.insert(set, ReadInventoryCounts(machineName, set));
+        return found->value(number);
+    }
+
+private:
+    QHash<QString, QHash<int, int>> m_bySet;
+};
+
+int ownedCount(OwnedCounts* counts, const TMiniatureData* record)
+{
+    return counts ? counts->count(record->MachineName, record->Set, record->Number)
+                  : ReadInventoryCount(record->MachineName, record->Set, record->Number);
+}
+
+bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const QString& section,
+                       OwnedCounts* counts = nullptr)
 {
     if (!record)
         return false;
@@ -117,14 +141,15 @@ bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const QSt
         readCommonTexts(ini, section, record, defaults);
         readCommonIntegers(ini, section, record, true, defaults);
         readCommonWords(ini, section, record);
-        record->InventoryCount = ReadInventoryCount(record->MachineName, record->Set, record->Number);
+        record->InventoryCount = ownedCount(counts, record);
         return true;
     } catch (...) {
         return false;
     }
 }
 
-bool readDynamicSection(const qv::IniFile& ini, TMiniatureData* record, const QString& section)
+bool readDynamicSection(const qv::IniFile& ini, TMiniatureData* record, const QString& section,
+                        OwnedCounts* counts = nullptr)
 {
     if (!record)
         return false;
@@ -139,7 +164,7 @@ bool readDynamicSection(const qv::IniFile& ini, TMiniatureData* record, const QS
         record->TotalInSet = ini.readInteger(QString::fromLatin1(DynamicSetDataSection),
                                              QStringLiteral("TotalInSet"), DynamicSetDefaultTotal);
         readCommonWords(ini, section, record);
-        record->InventoryCount = ReadInventoryCount(record->MachineName, record->Set, record->Number);
+        record->InventoryCount = ownedCount(counts, record);
         record->SetID = DynamicSetBit(record->Set);
         return true;
     } catch (...) {
@@ -195,12 +220,15 @@ void ReadCustomMiniatureFile(TLocalizedTextSource* /*form*/, const QString& /*ma
     try {
         qv::IniFile ini(CustomMiniatureFilePath(programDirectory));
         ini.setValueLengthLimit(0);
+        // What the constructor fills is the same for every record: build it once.
+        TMiniatureData blank;
+        // The records are read from the file whose sections were listed.
+        if (!programDirectory.isEmpty())
+            blank.ApplicationDirectory = withSeparator(programDirectory);
+        OwnedCounts counts;
         for (const QString& section : sectionNames(ini)) {
-            auto record = std::make_unique<TMiniatureData>();
-            // The records are read from the file whose sections were listed.
-            if (!programDirectory.isEmpty())
-                record->ApplicationDirectory = withSeparator(programDirectory);
-            if (readCustomSection(ini, record.get(), section))
+            auto record = std::make_unique<TMiniatureData>(blank);
+            if (readCustomSection(ini, record.get(), section, &counts))
                 list->Add(std::move(record));
         }
     } catch (...) {
@@ -312,11 +340,13 @@ void LoadDynamicSetFile(TLocalizedTextSource* /*form*/, const QString& filePath,
         return;
     try {
         const qv::IniFile ini(filePath);
+        const TMiniatureData blank;
+        OwnedCounts counts;
         for (const QString& section : sectionNames(ini)) {
             if (section.compare(QLatin1String(DynamicSetDataSection), Qt::CaseInsensitive) == 0)
                 continue;
-            auto record = std::make_unique<TMiniatureData>();
-            if (readDynamicSection(ini, record.get(), section))
+            auto record = std::make_unique<TMiniatureData>(blank);
+            if (readDynamicSection(ini, record.get(), section, &counts))
                 list->Add(std::move(record));
         }
     } catch (...) {

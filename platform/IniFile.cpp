@@ -39,7 +39,31 @@ QString trimBlanks(const QString& text)
 bool sameName(QStringView a, QStringView b)
 {
     // Case folding keeps the length, so names of other lengths differ.
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    // Names are nearly always ASCII, where case folding is lowering A to Z:
+    // compare them so, and leave any other letter to the full folding.
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x != y && lower(x) != lower(y))
+            return false;
+    }
+    return true;
+}
+
+// Does the text hold a CR LF pair? (A search for the CR alone runs much faster
+// than one for the pair.)
+bool hasCrLf(const QByteArray& bytes)
+{
+    for (qsizetype at = bytes.indexOf('\r'); at >= 0; at = bytes.indexOf('\r', at + 1)) {
+        if (at + 1 < bytes.size() && bytes.at(at + 1) == '\n')
+            return true;
+    }
+    return false;
 }
 
 // A quoted value is taken as escaped only when every backslash in it starts
@@ -229,16 +253,17 @@ void IniFile::Impl::load()
         return;
     }
     const QByteArray bytes = file.readAll();
-    if (bytes.contains("\r\n"))
+    if (hasCrLf(bytes))
         newline = QStringLiteral("\r\n");
     text = decodeFile(bytes);
 
     // One pass over the text: lines end with CR LF, LF or CR alone.
     const qsizetype n = text.size();
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype start = 0;
     for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && text.at(i) != QLatin1Char('\n') && text.at(i) != QLatin1Char('\r'))
-            continue;
+        while (i < n && chars[i] != u'\n' && chars[i] != u'\r')
+            ++i;
         if (i == n && start == n)
             break;                          // no line after the last line end
         const QStringView raw = QStringView(text).mid(start, i - start);

@@ -30,6 +30,7 @@ const char kHandWritten[] =
     ";Commented=yes\r\n"
     "Empty=\r\n"
     "Number=0x10\r\n"
+    "Größe=groß\r\n"
     "[ spaced section ]\r\n"
     "Key=inside\r\n";
 
@@ -83,6 +84,9 @@ private Q_SLOTS:
         QTest::newRow("empty value is not the default") << "Captain Orrel" << "Empty" << "";
         QTest::newRow("commented key is missing") << "Captain Orrel" << "Commented" << "<default>";
         QTest::newRow("missing key") << "Captain Orrel" << "Attack" << "<default>";
+        QTest::newRow("key differing in its last letter") << "Captain Orrel" << "Namf" << "<default>";
+        QTest::newRow("key with letters beyond ASCII, without case") << "Captain Orrel" << "GRÖßE" << "groß";
+        QTest::newRow("key beyond ASCII differing in case only there") << "Captain Orrel" << "größe" << "groß";
         QTest::newRow("missing section") << "Nobody" << "Name" << "<default>";
         QTest::newRow("section name trimmed") << "spaced section" << "key" << "inside";
         QTest::newRow("keys belong to their section") << "Set Data" << "Name" << "<default>";

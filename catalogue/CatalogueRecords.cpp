@@ -9,7 +9,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QSysInfo>
+#include <cstring>
 #include <map>
+#include <type_traits>
 #include <memory>
 #include <new>
 
@@ -218,32 +221,136 @@ QByteArray writeCompact(const QList<SetValues>& products)
     return bytes;
 }
 
+// Reads what writeCompact wrote, straight from the bytes: a stream over a
+// buffer costs a device read per value, and a load reads some forty
+// thousand. Any read past the end marks the reader failed.
+class CompactReader {
+public:
+    explicit CompactReader(const QByteArray& bytes)
+        : m_at(bytes.constData()), m_end(bytes.constData() + bytes.size())
+    {
+    }
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_at == m_end; }
+
+    template <typename T>
+    T number()
+    {
+        static_assert(std::is_integral_v<T>);
+        T value = 0;
+        if (!take(sizeof(T)))
+            return value;
+        // Little-endian, as written.
+        std::make_unsigned_t<T> bits = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            bits |= std::make_unsigned_t<T>(uchar(m_last[i])) << (8 * i);
+        value = T(bits);
+        return value;
+    }
+
+    QString string()
+    {
+        const quint32 bytes = number<quint32>();
+        if (bytes == 0xFFFFFFFFu || !m_ok)
+            return QString();             // a null text
+        if (bytes % 2 || !take(bytes)) {
+            m_ok = false;
+            return QString();
+        }
+        QString text(qsizetype(bytes / 2), Qt::Uninitialized);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            std::memcpy(text.data(), m_last, bytes);
+        } else {
+            for (quint32 i = 0; i < bytes / 2; ++i)
+                text[i] = QChar(char16_t(uchar(m_last[2 * i]) | (uchar(m_last[2 * i + 1]) << 8)));
+        }
+        return text;
+    }
+
+    QStringList strings()
+    {
+        QStringList out;
+        const quint32 count = number<quint32>();
+        for (quint32 i = 0; i < count && m_ok; ++i)
+            out.append(string());
+        return out;
+    }
+
+    QList<int> integers()
+    {
+        QList<int> out;
+        const quint32 count = number<quint32>();
+        if (!m_ok || count > quint32(m_end - m_at) / 4) {
+            m_ok = false;
+            return out;
+        }
+        out.reserve(count);
+        for (quint32 i = 0; i < count; ++i)
+            out.append(number<qint32>());
+        return out;
+    }
+
+private:
+    bool take(size_t bytes)
+    {
+        if (!m_ok || size_t(m_end - m_at) < bytes) {
+            m_ok = false;
+            return false;
+        }
+        m_last = m_at;
+        m_at += bytes;
+        return true;
+    }
+
+    const char* m_at;
+    const char* m_end;
+    const char* m_last = nullptr;
+    bool m_ok = true;
+};
+
 // False when the bytes are not a whole compact file of this version.
 bool readCompact(const QByteArray& bytes, QList<SetValues>* products)
 {
-    QDataStream s(bytes);
-    prepare(s);
-    quint32 magic = 0, version = 0, productCount = 0;
-    s >> magic >> version >> productCount;
-    if (s.status() != QDataStream::Ok || magic != kCompactMagic || version != kCompactVersion)
+    CompactReader in(bytes);
+    const quint32 magic = in.number<quint32>();
+    const quint32 version = in.number<quint32>();
+    const quint32 productCount = in.number<quint32>();
+    if (!in.ok() || magic != kCompactMagic || version != kCompactVersion)
         return false;
     QList<SetValues> out;
-    for (quint32 i = 0; i < productCount && s.status() == QDataStream::Ok; ++i) {
+    for (quint32 i = 0; i < productCount && in.ok(); ++i) {
         SetValues p;
-        quint32 recordCount = 0;
-        s >> p.set >> p.setDisplay >> p.setId >> recordCount;
+        p.set = in.string();
+        p.setDisplay = in.string();
+        p.setId = in.number<qint32>();
+        const quint32 recordCount = in.number<quint32>();
         // Each record takes well over a byte: a count beyond the bytes left is damage.
-        if (s.status() != QDataStream::Ok || recordCount > quint32(bytes.size()))
+        if (!in.ok() || recordCount > quint32(bytes.size()))
             return false;
         p.records.reserve(recordCount);
-        for (quint32 k = 0; k < recordCount && s.status() == QDataStream::Ok; ++k) {
+        for (quint32 k = 0; k < recordCount && in.ok(); ++k) {
             RecordValues r;
-            quint16 flags = 0;
-            s >> flags >> r.Name >> r.Faction >> r.CharacterJPGImage >> r.FlavorText >> r.SpecialAbilities
-                >> r.CommanderEffect >> r.SquadSuggestions >> r.Description >> r.MiniIdForm >> r.AnimationFrames
-                >> r.TextIds >> r.UniqueIdentifier >> r.AbilitiesMask1 >> r.AbilitiesMask2 >> r.AbilitiesMask3
-                >> r.CEEligibility >> r.CELeadership >> r.FactionID >> r.Type >> r.Base >> r.Number >> r.PlayCost
-                >> r.HitPoints >> r.Defense >> r.Attack >> r.Damage >> r.ForcePoints >> r.ReinforcementsAvailable;
+            const quint16 flags = in.number<quint16>();
+            r.Name = in.string();
+            r.Faction = in.string();
+            r.CharacterJPGImage = in.string();
+            r.FlavorText = in.string();
+            r.SpecialAbilities = in.string();
+            r.CommanderEffect = in.string();
+            r.SquadSuggestions = in.string();
+            r.Description = in.string();
+            r.MiniIdForm = in.string();
+            r.AnimationFrames = in.strings();
+            r.TextIds = in.integers();
+            r.UniqueIdentifier = in.number<qint64>();
+            r.AbilitiesMask1 = in.number<quint64>();
+            r.AbilitiesMask2 = in.number<quint64>();
+            r.AbilitiesMask3 = in.number<quint64>();
+            r.CEEligibility = in.number<quint64>();
+            r.CELeadership = in.number<quint64>();
+            for (qint32* v : {&r.FactionID, &r.Type, &r.Base, &r.Number, &r.PlayCost, &r.HitPoints, &r.Defense,
+                              &r.Attack, &r.Damage, &r.ForcePoints, &r.ReinforcementsAvailable})
+                *v = in.number<qint32>();
             r.hasMask3 = flags & HasMask3;
             r.hasLead = flags & HasLead;
             r.hasBase = flags & HasBase;
@@ -256,7 +363,7 @@ bool readCompact(const QByteArray& bytes, QList<SetValues>* products)
         }
         out.append(std::move(p));
     }
-    if (s.status() != QDataStream::Ok || !s.atEnd())
+    if (!in.ok() || !in.atEnd())
         return false;
     *products = std::move(out);
     return true;

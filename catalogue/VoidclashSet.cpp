@@ -7,6 +7,8 @@
 #include "model/RegistryFunctions.h"
 
 #include <QStringList>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -204,6 +206,18 @@ QString sideText(const ShipRow& row, bool reduced)
     return html;
 }
 
+// The side texts are fixed for the run: each is put together once, and every
+// later load (the promotional reprints, a reload) shares it.
+const QString& sharedSideText(const ShipRow& row, bool reduced)
+{
+    static std::map<std::pair<const ShipRow*, bool>, QString> made;
+    const auto key = std::make_pair(&row, reduced);
+    auto found = made.find(key);
+    if (found == made.end())
+        found = made.emplace(key, sideText(row, reduced)).first;
+    return found->second;
+}
+
 // Builds one ship in the record's field order and appends it; the set text,
 // set bit and number decide its owned count (from the set's counts, read
 // once per load) and identifier.
@@ -227,12 +241,12 @@ void appendShip(const ShipRow& row, const QString& name, const QString& set, con
         s->PointDefense = QStringLiteral("+%1").arg(row.PointDefense);
     s->Hull = row.Hull;
     s->Command = QString::fromLatin1(row.Command);
-    s->FullStrengthText = sideText(row, false);
+    s->FullStrengthText = sharedSideText(row, false);
     if (row.PointDefense != kNoPointDefense)
         s->ReducedPointDefense = QStringLiteral("+%1").arg(row.ReducedPointDefense);
     s->ReducedHull = row.ReducedHull;
     s->ReducedCommand = s->Command;
-    s->ReducedText = row.ReducedHull > 0 ? sideText(row, true) : kNoReducedSide;
+    s->ReducedText = row.ReducedHull > 0 ? sharedSideText(row, true) : kNoReducedSide;
     s->ImageName = QStringLiteral("VC_M%1_JPEG").arg(row.Number, 2, 10, QLatin1Char('0'));
     s->FlavorText = QString();
     s->InventoryCount = counts.value(s->Number);

@@ -1,6 +1,7 @@
 #include "ui/CardStyle.h"
 
 #include "ui/FactionEmblem.h"
+#include "ui/SetBadge.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -77,44 +78,23 @@ QList<QIcon> MakeFactionIcons(int size)
 
 QPixmap MakeSetBadge(const QString& code, const QColor& colour, int size)
 {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, size);
-    g.setColorAt(0, colour.lighter(150));
-    g.setColorAt(1, colour.darker(140));
-    p.setBrush(g);
-    p.setPen(QPen(colour.darker(200), 1));
-    p.drawRoundedRect(QRectF(1.5, 1.5, size - 3, size - 3), size * 0.2, size * 0.2);
-    QFont f(QStringLiteral("Verdana"));
-    f.setBold(true);
-    f.setPixelSize(code.size() > 2 ? size * 0.30 : size * 0.42);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, code);
-    return pm;
+    return QPixmap::fromImage(DrawSetBadge(code, colour, size));
 }
 
 QPixmap MakeSetIcon(const QString& setName, int size)
 {
-    struct Badge { const char* name; const char* code; QRgb colour; };
-    static const Badge badges[] = {
-        {"Calderune", "CU", 0x8c2f1b}, {"Pellaric", "PL", 0x1b5e8c}, {"Tolvaran", "TL", 0x3b7a2a},
-        {"Myrkessel", "MK", 0x6a3b8c}, {"Wistraven", "WV", 0x2a7a74}, {"Gorvantis", "GV", 0x8c6a1b},
-        {"Voidclash", "VC", 0x22305a}, {"Sethmire", "SH", 0x5a5a22}, {"Ixenvale", "IX", 0x8c1b5e},
-        {"Urvessin", "UV", 0x1b8c6a}, {"Drummoral", "D1", 0x7a3b2a}, {"Nethrisse", "NH", 0x2a3b7a},
-        {"Obrastyn", "OB", 0x4a4a4a}, {"Lirrenhold", "LH", 0x6b8e23}, {"Caltheryn", "CT", 0xb8860b},
-        {"Yarlonde", "YL", 0x4682b4}, {"Velkarro", "VK", 0xa0522d}, {"Supplemental", "SUP", 0x705838},
-        {"All Sets", "ALL", 0x303840},
-    };
-    QString name = setName.trimmed();
-    if (name.endsWith(QChar(0x00AE)))
-        name.chop(1);
-    for (const Badge& b : badges)
-        if (name.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
-            return MakeSetBadge(QString::fromLatin1(b.code), QColor(b.colour), size);
-    return MakeSetBadge(name.left(2), QColor(0x606060), size);
+    const int index = SetBadgeIndex(setName);
+    if (index < 0) {
+        QString name = setName.trimmed();
+        if (name.endsWith(QChar(0x00AE)))
+            name.chop(1);
+        return MakeSetBadge(name.left(2), QColor(0x606060), size);
+    }
+    const QImage drawn = PredrawnSetBadge(index, size);
+    if (!drawn.isNull())
+        return QPixmap::fromImage(drawn);
+    const SetBadgeStyle& badge = SetBadgeTable().at(index);
+    return MakeSetBadge(QString::fromLatin1(badge.Code), QColor(badge.Colour), size);
 }
 
 QLabel* MakeCardLabel(QWidget* parent, const QString& name, const QFont& font, Qt::Alignment align)

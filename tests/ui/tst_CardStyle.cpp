@@ -2,6 +2,7 @@
 // faction emblems.
 #include "ui/CardStyle.h"
 #include "ui/FactionEmblem.h"
+#include "ui/SetBadge.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -108,6 +109,29 @@ private Q_SLOTS:
         QCOMPARE(other.size(), kFactionEmblemCount);
         QCOMPARE(other.at(5).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                  DrawFactionEmblem(5, 20));
+    }
+
+    // Likewise the sets' badges: the build drew every set's badge at each of
+    // its sizes as the program draws it, and a set's icon is that badge.
+    void setBadgesTheBuildDrewAreTheDrawnOnes()
+    {
+        const QList<SetBadgeStyle>& table = SetBadgeTable();
+        QVERIFY(PredrawnSetBadgeSizes().contains(32));
+        for (int size : PredrawnSetBadgeSizes()) {
+            for (int i = 0; i < table.size(); ++i) {
+                const QString what = QStringLiteral("%1 at %2").arg(QLatin1String(table.at(i).Name)).arg(size);
+                const QImage drawn = DrawSetBadge(QString::fromLatin1(table.at(i).Code), QColor(table.at(i).Colour), size);
+                const QImage predrawn = PredrawnSetBadge(i, size);
+                QVERIFY2(!predrawn.isNull(), qPrintable(what));
+                QVERIFY2(predrawn == drawn, qPrintable(what));
+                QVERIFY2(MakeSetIcon(QString::fromLatin1(table.at(i).Name), size).toImage().convertToFormat(drawn.format())
+                             == drawn, qPrintable(what));
+            }
+        }
+        QCOMPARE(SetBadgeIndex(QStringLiteral(" all sets\u00AE")), int(table.size()) - 1);
+        QCOMPARE(SetBadgeIndex(QStringLiteral("Nowhere")), -1);
+        QVERIFY(PredrawnSetBadge(0, 20).isNull());
+        QVERIFY(PredrawnSetBadge(int(table.size()), 32).isNull());
     }
 };
 

@@ -1,9 +1,11 @@
 // emblemgen --out DIR --qrc FILE
 // Draws the faction emblems at every predrawn size into DIR/faction_<size>.argb
-// (the twelve images' pixels one after the other) and lists them in FILE, a
-// resource list serving them as ":/emblems/faction_<size>.argb", stored
-// uncompressed. Run it with the offscreen platform: it paints text.
+// (the twelve images' pixels one after the other) and the sets' badges into
+// DIR/sets_<size>.argb (the badge table's order), and lists them in FILE, a
+// resource list serving them as ":/emblems/<name>", stored uncompressed. Run
+// it with the offscreen platform: it paints text.
 #include "ui/FactionEmblem.h"
+#include "ui/SetBadge.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +53,19 @@ int main(int argc, char** argv)
                 pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(size) * 4);
         }
         const QString name = QStringLiteral("faction_%1.argb").arg(size);
+        if (!write(out.filePath(name), pixels))
+            return 1;
+        qrc += "    <file compression-algorithm=\"none\" alias=\"" + name.toUtf8() + "\">"
+            + out.absoluteFilePath(name).toUtf8() + "</file>\n";
+    }
+    for (int size : PredrawnSetBadgeSizes()) {
+        QByteArray pixels;
+        for (const SetBadgeStyle& badge : SetBadgeTable()) {
+            const QImage image = DrawSetBadge(QString::fromLatin1(badge.Code), QColor(badge.Colour), size);
+            for (int y = 0; y < size; ++y)
+                pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(size) * 4);
+        }
+        const QString name = QStringLiteral("sets_%1.argb").arg(size);
         if (!write(out.filePath(name), pixels))
             return 1;
         qrc += "    <file compression-algorithm=\"none\" alias=\"" + name.toUtf8() + "\">"

@@ -23,18 +23,21 @@ QString fetch(TLocalizedTextSource* form, int id)
     return form ? form->GetLocalizedString(id) : QStringLiteral("Resource Error");
 }
 
-int miniId(const QString& form, const TMiniatureData& m)
+int miniId(const QString& form, int number, int setId, int factionId)
 {
     if (form == QLatin1String("word"))
-        return MiniIdWordForm(m.Number, m.SetID);
+        return MiniIdWordForm(number, setId);
     if (form == QLatin1String("byte"))
-        return MiniIdByteForm(m.Number, m.SetID, m.FactionID);
+        return MiniIdByteForm(number, setId, factionId);
     // "=" and a value: the record's own constant identifier.
     if (form.startsWith(QLatin1Char('=')))
         return form.mid(1).toInt(nullptr, 0);
     // Any other form is a base that the Number is added to.
-    return MiniIdOffsetForm(m.Number, form.toInt(nullptr, 0));
+    return MiniIdOffsetForm(number, form.toInt(nullptr, 0));
 }
+
+// The collector of the innermost key-only load on this thread, if any.
+thread_local CatalogueKeyCollector* t_keyCollector = nullptr;
 
 // One record of a data file, decoded once: the values the sequence stores
 // and which of the optional fields the record has.
@@ -465,7 +468,7 @@ void appendRecords(const SetValues* data, TLocalizedTextSource* form, const QStr
         m->Description = r.Description;
 
         m->InventoryCount = counts.value(m->Number);
-        m->MiniID = miniId(r.MiniIdForm, *m);
+        m->MiniID = miniId(r.MiniIdForm, m->Number, m->SetID, m->FactionID);
 
         list->Add(std::move(m));
     }
@@ -486,6 +489,17 @@ QByteArray CompactCatalogueData(const QByteArray& json)
     return writeCompact(decodeJson(json));
 }
 
+CatalogueKeyCollector::CatalogueKeyCollector()
+    : m_outer(t_keyCollector)
+{
+    t_keyCollector = this;
+}
+
+CatalogueKeyCollector::~CatalogueKeyCollector()
+{
+    t_keyCollector = m_outer;
+}
+
 void LoadCatalogueRecords(const QString& dataResource, TLocalizedTextSource* form,
                           const QString& machineName, TMiniatureList* list)
 {
@@ -495,6 +509,12 @@ void LoadCatalogueRecords(const QString& dataResource, TLocalizedTextSource* for
     if (!products)
         return;
 
+    if (CatalogueKeyCollector* collector = t_keyCollector) {
+        for (const SetValues& product : *products)
+            for (const RecordValues& r : product.records)
+                collector->Record(product.set, miniId(r.MiniIdForm, r.Number, product.setId, r.FactionID), r.Name);
+        return;
+    }
     for (const SetValues& product : *products)
         appendRecords(&product, form, machineName, list);
 }

@@ -25,3 +25,19 @@ void LoadCatalogueRecords(const QString& dataResource, TLocalizedTextSource* for
 QString CompactCatalogueDataPath(const QString& dataFile);
 // The compact form of a data file's text (the build's catalogue packer).
 QByteArray CompactCatalogueData(const QByteArray& json);
+
+// Asks a catalogue load for its miniatures' keys only. While one lives on
+// this thread, LoadCatalogueRecords builds no record and appends nothing: it
+// hands the collector each record's set text, identifier and name, in the
+// order it would have appended them. The other loaders build as usual.
+class CatalogueKeyCollector {
+public:
+    CatalogueKeyCollector();
+    virtual ~CatalogueKeyCollector();
+    CatalogueKeyCollector(const CatalogueKeyCollector&) = delete;
+    CatalogueKeyCollector& operator=(const CatalogueKeyCollector&) = delete;
+    virtual void Record(const QString& set, int miniId, const QString& name) = 0;
+
+private:
+    CatalogueKeyCollector* m_outer;
+};

@@ -1,5 +1,6 @@
 #include "catalogue/PlayerFiles.h"
 
+#include "catalogue/CatalogueRecords.h"
 #include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
 #include "model/CustomFiles.h"
@@ -7,6 +8,25 @@
 #include <QFileInfo>
 
 namespace {
+
+// Takes the keys of the carried miniatures as a load hands them over.
+class CarriedKeys : public CatalogueKeyCollector {
+public:
+    explicit CarriedKeys(CarriedCatalogue* carried) : m_carried(carried) {}
+    void Record(const QString& set, int miniId, const QString& name) override
+    {
+        if (set != m_lastSet) {          // a set's records come one after the other
+            m_carried->SetTexts.insert(set.toLower());
+            m_lastSet = set;
+        }
+        if (!m_carried->MiniatureNames.contains(miniId))
+            m_carried->MiniatureNames.insert(miniId, name);
+    }
+
+private:
+    CarriedCatalogue* m_carried;
+    QString m_lastSet;
+};
 
 CarriedCatalogue buildCarried()
 {
@@ -18,9 +38,12 @@ CarriedCatalogue buildCarried()
     TMiniatureList minis;
     TStarshipList ships;
     TMediaList media;
-    LoadCatalogue(options, minis, ships, media);
-
     CarriedCatalogue carried;
+    {
+        // Only the keys of the miniatures are needed, not their records.
+        CarriedKeys keys(&carried);
+        LoadCatalogue(options, minis, ships, media);
+    }
     for (const auto& m : minis) {
         carried.SetTexts.insert(m->Set.toLower());
         if (!carried.MiniatureNames.contains(m->MiniID))

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void customHoldingACarriedIdentifierIsReportedAndKept();
     void customBuilderIdentifiersStepPastCarriedOnes_data();
     void customBuilderIdentifiersStepPastCarriedOnes();
+    void carriedKeysAreThoseOfAWholeLoad();
 };
 
 void TestPlayerFiles::fileNamingACarriedSetIsRefusedWhole_data()
@@ -179,6 +180,37 @@ void TestPlayerFiles::customBuilderIdentifiersStepPastCarriedOnes()
     QVERIFY(!IsCarriedMiniID(id));
     if (id != MiniIdByteForm(number, SetIDBits::Custom, factionId))
         QVERIFY(IsCarriedMiniID(MiniIdByteForm(number, SetIDBits::Custom, factionId)));
+}
+
+void TestPlayerFiles::carriedKeysAreThoseOfAWholeLoad()
+{
+    // The carried keys are taken without building the records; they are
+    // those of a load of everything the catalogue carries, the first
+    // miniature in load order naming each identifier.
+    Load load;
+    CatalogueOptions options;
+    options.MachineName = kMachine;
+    options.ExcludePromos = false;
+    options.ExcludeTavrelline = false;
+    LoadCatalogue(options, load.minis, load.ships, load.media, &load.problems);
+    CarriedCatalogue expected;
+    for (const auto& m : load.minis) {
+        expected.SetTexts.insert(m->Set.toLower());
+        if (!expected.MiniatureNames.contains(m->MiniID))
+            expected.MiniatureNames.insert(m->MiniID, m->Name);
+    }
+    for (const auto& s : load.ships)
+        expected.SetTexts.insert(s->Set.toLower());
+    for (const auto& m : load.media)
+        expected.SetTexts.insert(m->Set.toLower());
+    const CarriedCatalogue& carried = CarriedCatalogueKeys();
+    QVERIFY(load.minis.Count() > 800);
+    QCOMPARE(carried.SetTexts, expected.SetTexts);
+    QCOMPARE(carried.MiniatureNames, expected.MiniatureNames);
+    // The keys only were asked for: a load afterwards builds every record.
+    Load again;
+    LoadCatalogue(options, again.minis, again.ships, again.media, &again.problems);
+    QCOMPARE(again.minis.Count(), load.minis.Count());
 }
 
 QTEST_GUILESS_MAIN(TestPlayerFiles)

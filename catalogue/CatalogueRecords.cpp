@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QResource>
 #include <QSysInfo>
 #include <cstring>
 #include <map>
@@ -229,8 +230,10 @@ QByteArray writeCompact(const QList<SetValues>& products)
 // thousand. Any read past the end marks the reader failed.
 class CompactReader {
 public:
-    explicit CompactReader(const QByteArray& bytes)
-        : m_at(bytes.constData()), m_end(bytes.constData() + bytes.size())
+    // In place: the bytes stay unchanged for the run (a resource built into
+    // the program), so texts may point into them instead of being copied.
+    CompactReader(const QByteArray& bytes, bool inPlace)
+        : m_at(bytes.constData()), m_end(bytes.constData() + bytes.size()), m_inPlace(inPlace)
     {
     }
     bool ok() const { return m_ok; }
@@ -259,6 +262,10 @@ public:
         if (bytes % 2 || !take(bytes)) {
             m_ok = false;
             return QString();
+        }
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            if (m_inPlace && bytes > 0 && reinterpret_cast<quintptr>(m_last) % alignof(QChar) == 0)
+                return QString::fromRawData(reinterpret_cast<const QChar*>(m_last), qsizetype(bytes / 2));
         }
         QString text(qsizetype(bytes / 2), Qt::Uninitialized);
         if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
@@ -308,13 +315,14 @@ private:
     const char* m_at;
     const char* m_end;
     const char* m_last = nullptr;
+    bool m_inPlace = false;
     bool m_ok = true;
 };
 
 // False when the bytes are not a whole compact file of this version.
-bool readCompact(const QByteArray& bytes, QList<SetValues>* products)
+bool readCompact(const QByteArray& bytes, bool inPlace, QList<SetValues>* products)
 {
-    CompactReader in(bytes);
+    CompactReader in(bytes, inPlace);
     const quint32 magic = in.number<quint32>();
     const quint32 version = in.number<quint32>();
     const quint32 productCount = in.number<quint32>();
@@ -381,6 +389,24 @@ bool readFile(const QString& path, QByteArray* bytes)
     return true;
 }
 
+// The compact form's bytes: those of the resource itself when it is built
+// into the program uncompressed (they stay for the run), else a copy read
+// from the file.
+bool compactBytes(const QString& path, QByteArray* bytes, bool* inPlace)
+{
+    *inPlace = false;
+    if (path.startsWith(QLatin1Char(':'))) {
+        const QResource resource(path);
+        if (resource.isValid() && resource.size() > 0
+            && resource.compressionAlgorithm() == QResource::NoCompression && resource.data()) {
+            *bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+            *inPlace = true;
+            return true;
+        }
+    }
+    return readFile(path, bytes);
+}
+
 // The data files are built into the program and never change while it runs:
 // each is decoded once, and every later load (a reload, a change of
 // language) builds its records from the decoded values. The compact form the
@@ -392,8 +418,10 @@ const QList<SetValues>* setValues(const QString& dataResource)
     if (found != decoded.end())
         return &found->second;
     QByteArray bytes;
+    bool inPlace = false;
     QList<SetValues> products;
-    if (!(readFile(CompactCatalogueDataPath(dataResource), &bytes) && readCompact(bytes, &products))) {
+    if (!(compactBytes(CompactCatalogueDataPath(dataResource), &bytes, &inPlace)
+          && readCompact(bytes, inPlace, &products))) {
         if (!readFile(dataResource, &bytes))
             return nullptr;
         products = decodeJson(bytes);

@@ -12,6 +12,10 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QResource>
+#include <QSysInfo>
+
+#include <cstring>
+#include <utility>
 
 namespace qv {
 
@@ -61,6 +65,82 @@ bool readResource(const QString& root, const QString& name, const QString& type,
     return false;
 }
 
+// The ids and texts of a string file's text, in its order; keys that are no
+// number are left out.
+QList<std::pair<int, QString>> jsonStrings(const QByteArray& json)
+{
+    QList<std::pair<int, QString>> out;
+    const QJsonObject strings = QJsonDocument::fromJson(json).object().value(QLatin1String("strings")).toObject();
+    for (auto it = strings.begin(); it != strings.end(); ++it) {
+        bool ok = false;
+        const int id = it.key().toInt(&ok);
+        if (ok)
+            out.append({id, it.value().toString()});
+    }
+    return out;
+}
+
+// The compact form: "QVST", version 1, the count, then each id and its
+// text's UTF-16 length in bytes and units, all little-endian.
+constexpr char kCompactStringsMagic[4] = {'Q', 'V', 'S', 'T'};
+constexpr quint32 kCompactStringsVersion = 1;
+
+void appendLittleEndian(QByteArray* out, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        out->append(char((value >> (8 * i)) & 0xFF));
+}
+
+quint32 littleEndianAt(const char* at)
+{
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= quint32(uchar(at[i])) << (8 * i);
+    return value;
+}
+
+// False when the bytes are not a whole compact table of this version. In
+// place: the bytes stay for the run, so the texts may point into them.
+bool readCompactStrings(const QByteArray& bytes, bool inPlace, QList<std::pair<int, QString>>* entries)
+{
+    const char* at = bytes.constData();
+    const char* const end = at + bytes.size();
+    if (bytes.size() < 12 || std::memcmp(at, kCompactStringsMagic, 4) != 0
+        || littleEndianAt(at + 4) != kCompactStringsVersion)
+        return false;
+    const quint32 count = littleEndianAt(at + 8);
+    at += 12;
+    if (count > quint32(bytes.size()) / 8)
+        return false;
+    QList<std::pair<int, QString>> out;
+    out.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        if (end - at < 8)
+            return false;
+        const int id = int(littleEndianAt(at));
+        const quint32 length = littleEndianAt(at + 4);
+        at += 8;
+        if (length % 2 || quint32(end - at) < length)
+            return false;
+        const qsizetype units = qsizetype(length / 2);
+        QString text;
+        if (QSysInfo::ByteOrder == QSysInfo::LittleEndian && inPlace && units > 0
+            && reinterpret_cast<quintptr>(at) % alignof(QChar) == 0) {
+            text = QString::fromRawData(reinterpret_cast<const QChar*>(at), units);
+        } else {
+            text.resize(units);
+            for (qsizetype k = 0; k < units; ++k)
+                text[k] = QChar(char16_t(uchar(at[2 * k]) | (uchar(at[2 * k + 1]) << 8)));
+        }
+        out.append({id, text});
+        at += length;
+    }
+    if (at != end)
+        return false;
+    *entries = std::move(out);
+    return true;
+}
+
 // The string tables, read a language at a time: a start in English never
 // decodes the French and Spanish texts. French texts sit 10000 above the
 // English ones and the Spanish ones 20000 above; a file named for a language
@@ -96,17 +176,38 @@ public:
 private:
     void read(const QString& path)
     {
+        if (readCompact(compactStringTablePath(path)))
+            return;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return;
-        const QJsonObject strings =
-            QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("strings")).toObject();
-        for (auto it = strings.begin(); it != strings.end(); ++it) {
-            bool ok = false;
-            const int id = it.key().toInt(&ok);
-            if (ok)
-                m_table.insert(id, it.value().toString());
+        for (const auto& [id, text] : jsonStrings(file.readAll()))
+            m_table.insert(id, text);
+    }
+
+    // The compact form, when it is there and whole. Built into the program
+    // uncompressed, its texts are used where they lie.
+    bool readCompact(const QString& path)
+    {
+        QByteArray bytes;
+        bool inPlace = false;
+        const QResource resource(path);
+        if (resource.isValid() && resource.size() > 0 && resource.data()
+            && resource.compressionAlgorithm() == QResource::NoCompression) {
+            bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+            inPlace = true;
+        } else {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            bytes = file.readAll();
         }
+        QList<std::pair<int, QString>> entries;
+        if (!readCompactStrings(bytes, inPlace, &entries))
+            return false;
+        for (const auto& [id, text] : entries)
+            m_table.insert(id, text);
+        return true;
     }
 
     QMutex m_mutex;
@@ -117,6 +218,31 @@ private:
 };
 
 } // namespace
+
+QString compactStringTablePath(const QString& jsonPath)
+{
+    QString path = jsonPath;
+    if (path.endsWith(QLatin1String(".json")))
+        path.chop(5);
+    return path + QLatin1String(".strtab");
+}
+
+QByteArray compactStringTable(const QByteArray& json)
+{
+    const QList<std::pair<int, QString>> entries = jsonStrings(json);
+    QByteArray out(kCompactStringsMagic, 4);
+    appendLittleEndian(&out, kCompactStringsVersion);
+    appendLittleEndian(&out, quint32(entries.size()));
+    for (const auto& [id, text] : entries) {
+        appendLittleEndian(&out, quint32(id));
+        appendLittleEndian(&out, quint32(text.size() * 2));
+        for (const QChar c : text) {
+            out.append(char(c.unicode() & 0xFF));
+            out.append(char(c.unicode() >> 8));
+        }
+    }
+    return out;
+}
 
 bool findResource(const QString& name, const QString& type, QByteArray* data)
 {

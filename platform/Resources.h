@@ -31,6 +31,11 @@ QString stringTableText(int id);
 // file is named for (-1 none). The tables read one language at a time.
 int stringLanguageOfId(int id);
 int stringLanguageOfFile(const QString& fileName);
+// The build writes each string file also in a compact form beside it
+// ("name.json" -> "name.strtab": the ids and texts ready to read without
+// parsing); the tables read that form when it is there and whole.
+QString compactStringTablePath(const QString& jsonPath);
+QByteArray compactStringTable(const QByteArray& json);
 
 // Decodes JPEG data with the format forced; a null image when it is not a JPEG.
 QImage decodeJpeg(const QByteArray& data);

@@ -49,6 +49,8 @@ private Q_SLOTS:
         QTest::newRow("english") << 99001 << "Fixture text";
         QTest::newRow("french offset") << 109001 << "Texte d'essai";
         QTest::newRow("line breaks and symbols") << 99002 << "Line one\nLine two \u00AE";
+        QTest::newRow("damaged compact form: the text is read") << 99010
+                                                                << "Read from the text, not the damaged compact form";
         QTest::newRow("missing") << 99999 << "";
         QTest::newRow("zero") << 0 << "";
     }
@@ -83,6 +85,31 @@ private Q_SLOTS:
                 seen.insert(id, name);
             }
         }
+    }
+
+    // Every shipped string file has the compact form the build makes of it
+    // beside it, and the texts read are the file's.
+    void shippedStringFilesHaveTheirCompactForm()
+    {
+        const QDir dir(QStringLiteral(":/strings"));
+        int compact = 0;
+        for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            if (name.startsWith(QLatin1String("fixture_")))
+                continue;
+            QFile json(dir.filePath(name));
+            QVERIFY(json.open(QIODevice::ReadOnly));
+            const QByteArray text = json.readAll();
+            QFile table(qv::compactStringTablePath(dir.filePath(name)));
+            QVERIFY2(table.open(QIODevice::ReadOnly), qPrintable(name));
+            QVERIFY2(table.readAll() == qv::compactStringTable(text), qPrintable(name));
+            ++compact;
+            if (qv::stringLanguageOfFile(name) != 0)
+                continue;
+            const QJsonObject strings = QJsonDocument::fromJson(text).object().value(QLatin1String("strings")).toObject();
+            for (auto it = strings.begin(); it != strings.end(); ++it)
+                QCOMPARE(qv::stringTableText(it.key().toInt()), it.value().toString());
+        }
+        QVERIFY(compact >= 15);
     }
 
     void findResource_data()

@@ -1,7 +1,9 @@
-// catpack --out DIR data.json...
-// Writes DIR/<name>.rec, the compact form of each catalogue data file.
+// catpack [--strings] --out DIR file.json...
+// Writes DIR/<name>.rec, the compact form of each catalogue data file, or
+// with --strings DIR/<name>.strtab, that of each string table.
 #include "catalogue/CatalogueRecords.h"
 #include "platform/AtomicFile.h"
+#include "platform/Resources.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,8 +17,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    const bool strings = !args.isEmpty() && args.first() == QLatin1String("--strings");
+    if (strings)
+        args.removeFirst();
     if (args.size() < 3 || args.first() != QLatin1String("--out")) {
-        std::fprintf(stderr, "usage: catpack --out DIR data.json...\n");
+        std::fprintf(stderr, "usage: catpack [--strings] --out DIR file.json...\n");
         return 2;
     }
     const QDir out(args.at(1));
@@ -30,9 +35,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "catpack: cannot read %s\n", qPrintable(path));
             return 1;
         }
-        const QString target = out.filePath(QFileInfo(CompactCatalogueDataPath(path)).fileName());
+        const QString compactPath = strings ? qv::compactStringTablePath(path) : CompactCatalogueDataPath(path);
+        const QString target = out.filePath(QFileInfo(compactPath).fileName());
+        const QByteArray text = in.readAll();
         QString error;
-        if (!qv::writeFileAtomically(target, CompactCatalogueData(in.readAll()), &error)) {
+        if (!qv::writeFileAtomically(target, strings ? qv::compactStringTable(text) : CompactCatalogueData(text),
+                                     &error)) {
             std::fprintf(stderr, "catpack: cannot write %s: %s\n", qPrintable(target), qPrintable(error));
             return 1;
         }

@@ -1,48 +1,21 @@
 #include "ui/SplashDialog.h"
 
 #include "platform/Dialogs.h"
+#include "ui/SplashPicture.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRadialGradient>
 #include <QScreen>
 
 #include <algorithm>
 
 QPixmap SplashPicture()
 {
-    QPixmap pm(97, 104);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    // A round base with a standing figure: the miniature the program is about.
-    QRadialGradient base(48, 92, 40);
-    base.setColorAt(0, QColor(90, 90, 110));
-    base.setColorAt(1, QColor(30, 30, 45));
-    p.setPen(Qt::NoPen);
-    p.setBrush(base);
-    p.drawEllipse(QRectF(10, 80, 77, 20));
-    QLinearGradient body(30, 10, 70, 90);
-    body.setColorAt(0, QColor(205, 170, 90));
-    body.setColorAt(1, QColor(120, 80, 30));
-    p.setBrush(body);
-    p.drawEllipse(QRectF(38, 8, 22, 22));                     // head
-    QPainterPath cloak;
-    cloak.moveTo(49, 28);
-    cloak.cubicTo(72, 34, 76, 70, 70, 88);
-    cloak.lineTo(28, 88);
-    cloak.cubicTo(22, 70, 26, 34, 49, 28);
-    p.drawPath(cloak);
-    p.setPen(QPen(QColor(70, 170, 255), 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(70, 56), QPointF(88, 14));             // a blade of light
-    p.setPen(QPen(QColor(220, 240, 255), 1.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(70, 56), QPointF(88, 14));
-    return pm;
+    const QImage drawn = PredrawnSplashPicture();
+    return QPixmap::fromImage(drawn.isNull() ? DrawSplashPicture() : drawn);
 }
 
 TSplashDialogBox::TSplashDialogBox(QWidget* owner)

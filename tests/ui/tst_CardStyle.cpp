@@ -1,8 +1,9 @@
 // The card's shared look: how a name fits its box, one icon per set, and the
-// faction emblems.
+// faction emblems and the other pictures the build draws.
 #include "ui/CardStyle.h"
 #include "ui/FactionEmblem.h"
 #include "ui/SetBadge.h"
+#include "ui/SplashPicture.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -132,6 +133,15 @@ private Q_SLOTS:
         QCOMPARE(SetBadgeIndex(QStringLiteral("Nowhere")), -1);
         QVERIFY(PredrawnSetBadge(0, 20).isNull());
         QVERIFY(PredrawnSetBadge(int(table.size()), 32).isNull());
+    }
+
+    // And the splash picture.
+    void splashPictureTheBuildDrewIsTheDrawnOne()
+    {
+        const QImage predrawn = PredrawnSplashPicture();
+        QVERIFY(!predrawn.isNull());
+        QCOMPARE(predrawn, DrawSplashPicture());
+        QCOMPARE(predrawn.size(), QSize(kSplashPictureWidth, kSplashPictureHeight));
     }
 };
 

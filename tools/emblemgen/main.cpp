@@ -1,11 +1,13 @@
 // emblemgen --out DIR --qrc FILE
 // Draws the faction emblems at every predrawn size into DIR/faction_<size>.argb
 // (the twelve images' pixels one after the other) and the sets' badges into
-// DIR/sets_<size>.argb (the badge table's order), and lists them in FILE, a
+// DIR/sets_<size>.argb (the badge table's order) and the splash picture into
+// DIR/splash.argb, and lists them in FILE, a
 // resource list serving them as ":/emblems/<name>", stored uncompressed. Run
 // it with the offscreen platform: it paints text.
 #include "ui/FactionEmblem.h"
 #include "ui/SetBadge.h"
+#include "ui/SplashPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +68,17 @@ int main(int argc, char** argv)
                 pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(size) * 4);
         }
         const QString name = QStringLiteral("sets_%1.argb").arg(size);
+        if (!write(out.filePath(name), pixels))
+            return 1;
+        qrc += "    <file compression-algorithm=\"none\" alias=\"" + name.toUtf8() + "\">"
+            + out.absoluteFilePath(name).toUtf8() + "</file>\n";
+    }
+    {
+        const QImage image = DrawSplashPicture();
+        QByteArray pixels;
+        for (int y = 0; y < image.height(); ++y)
+            pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(image.width()) * 4);
+        const QString name = QStringLiteral("splash.argb");
         if (!write(out.filePath(name), pixels))
             return 1;
         qrc += "    <file compression-algorithm=\"none\" alias=\"" + name.toUtf8() + "\">"

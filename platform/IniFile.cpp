@@ -260,10 +260,18 @@ void IniFile::Impl::load()
     // One pass over the text: lines end with CR LF, LF or CR alone.
     const qsizetype n = text.size();
     const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const QStringView all(text);
+    // Without a CR in the text every line ends at a LF, which a fast search finds.
+    const bool lineFeedsOnly = !all.contains(QLatin1Char('\r'));
     qsizetype start = 0;
     for (qsizetype i = 0; i <= n; ++i) {
-        while (i < n && chars[i] != u'\n' && chars[i] != u'\r')
-            ++i;
+        if (lineFeedsOnly) {
+            const qsizetype lineEnd = all.indexOf(QLatin1Char('\n'), i);
+            i = lineEnd < 0 ? n : lineEnd;
+        } else {
+            while (i < n && chars[i] != u'\n' && chars[i] != u'\r')
+                ++i;
+        }
         if (i == n && start == n)
             break;                          // no line after the last line end
         const QStringView raw = QStringView(text).mid(start, i - start);
@@ -281,6 +289,9 @@ void IniFile::Impl::load()
                 close = trimmed.size();
             section.name = trimBlanks(trimmed.mid(1, close - 1)).toString();
             section.header = raw.toString();
+            // The sections of a file are mostly alike: room for as many lines
+            // as the one before spares growing the list step by step.
+            section.lines.reserve(sections.last().lines.size());
             sections.append(std::move(section));
             continue;
         }

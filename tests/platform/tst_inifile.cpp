@@ -101,6 +101,39 @@ private Q_SLOTS:
         QCOMPARE(ini.readString(section, key, QStringLiteral("<default>")), expected);
     }
 
+    // Lines end with LF, CR LF or CR alone, mixed or not, the last one or
+    // not: every form reads the same sections and values.
+    void lineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray lines[] = {"[First]", "A=1", "B=two", "", "[Second]", "C = three"};
+        const auto join = [&](const QByteArray& end, bool last) {
+            QByteArray out;
+            for (const QByteArray& line : lines)
+                out += line + end;
+            if (!last)
+                out.chop(end.size());
+            return out;
+        };
+        QTest::newRow("LF") << join("\n", true);
+        QTest::newRow("LF, none at the end") << join("\n", false);
+        QTest::newRow("CR LF") << join("\r\n", true);
+        QTest::newRow("CR alone") << join("\r", true);
+        QTest::newRow("mixed") << QByteArray("[First]\nA=1\r\nB=two\r\r[Second]\nC = three");
+    }
+
+    void lineEnds()
+    {
+        QFETCH(QByteArray, text);
+        const QString path = writeFile(m_dir.filePath(QStringLiteral("lineends.ini")), text);
+        IniFile ini(path);
+        QCOMPARE(ini.sections(), (QStringList{"First", "Second"}));
+        QCOMPARE(ini.keys("First"), (QStringList{"A", "B"}));
+        QCOMPARE(ini.readString("First", "A", "-"), QStringLiteral("1"));
+        QCOMPARE(ini.readString("First", "B", "-"), QStringLiteral("two"));
+        QCOMPARE(ini.readString("Second", "C", "-"), QStringLiteral("three"));
+    }
+
     void readInteger_data()
     {
         QTest::addColumn<QString>("text");

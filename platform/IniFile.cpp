@@ -383,10 +383,13 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
 {
-    const QString text = trimBlanks(readString(section, key, QString()));
+    // Read through views of the value: a record reads a dozen numbers, and
+    // copies of their texts would cost more than the reading.
+    const QString stored = readString(section, key, QString());
+    const QStringView text = trimBlanks(QStringView(stored));
     if (text.isEmpty())
         return def;
-    int pos = 0;
+    qsizetype pos = 0;
     bool negative = false;
     if (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+')) {
         negative = text.at(0) == QLatin1Char('-');
@@ -400,7 +403,7 @@ int IniFile::readInteger(const QString& section, const QString& key, int def) co
         base = 16;
         pos += 2;
     }
-    const QString digits = text.mid(pos);
+    const QStringView digits = text.mid(pos);
     if (digits.isEmpty())
         return def;
     quint64 magnitude = 0;

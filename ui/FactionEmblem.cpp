@@ -1,12 +1,12 @@
 #include "ui/FactionEmblem.h"
 
 #include "model/FactionColours.h"
+#include "ui/PredrawnPixels.h"
 
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QResource>
 
 namespace {
 const char* const kFactionInitials[] = {"", "Or", "Dr", "Ve", "Kh", "Ru", "Al", "Sa", "Ka", "Mo", "Vo", "Cu"};
@@ -63,18 +63,14 @@ QString PredrawnFactionEmblemsResource(int size)
 
 QList<QImage> PredrawnFactionEmblems(int size)
 {
-    if (size <= 0 || !PredrawnFactionEmblemSizes().contains(size))
-        return {};
-    const QResource resource(PredrawnFactionEmblemsResource(size));
-    const qsizetype bytesPerImage = qsizetype(size) * size * 4;
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
-        || resource.size() != bytesPerImage * kFactionEmblemCount)
+    if (!PredrawnFactionEmblemSizes().contains(size))
         return {};
     QList<QImage> images;
     for (int i = 0; i < kFactionEmblemCount; ++i) {
-        const QImage view(resource.data() + i * bytesPerImage, size, size, size * 4,
-                          QImage::Format_ARGB32_Premultiplied);
-        images.append(view.copy());
+        const QImage image = PredrawnImage(PredrawnFactionEmblemsResource(size), i, kFactionEmblemCount, size, size);
+        if (image.isNull())
+            return {};
+        images.append(image);
     }
     return images;
 }

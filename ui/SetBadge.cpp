@@ -1,9 +1,10 @@
 #include "ui/SetBadge.h"
 
+#include "ui/PredrawnPixels.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QResource>
 
 const QList<SetBadgeStyle>& SetBadgeTable()
 {
@@ -65,14 +66,7 @@ QString PredrawnSetBadgesResource(int size)
 
 QImage PredrawnSetBadge(int index, int size)
 {
-    const qsizetype count = SetBadgeTable().size();
-    if (index < 0 || index >= count || !PredrawnSetBadgeSizes().contains(size))
+    if (!PredrawnSetBadgeSizes().contains(size))
         return QImage();
-    const QResource resource(PredrawnSetBadgesResource(size));
-    const qsizetype bytesPerImage = qsizetype(size) * size * 4;
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
-        || resource.size() != bytesPerImage * count)
-        return QImage();
-    return QImage(resource.data() + index * bytesPerImage, size, size, size * 4, QImage::Format_ARGB32_Premultiplied)
-        .copy();
+    return PredrawnImage(PredrawnSetBadgesResource(size), index, int(SetBadgeTable().size()), size, size);
 }

@@ -1,10 +1,11 @@
 #include "ui/SplashPicture.h"
 
+#include "ui/PredrawnPixels.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QResource>
 
 QImage DrawSplashPicture()
 {
@@ -44,12 +45,5 @@ QString PredrawnSplashPictureResource()
 
 QImage PredrawnSplashPicture()
 {
-    const QResource resource(PredrawnSplashPictureResource());
-    const qsizetype bytes = qsizetype(kSplashPictureWidth) * kSplashPictureHeight * 4;
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
-        || resource.size() != bytes || !resource.data())
-        return QImage();
-    return QImage(resource.data(), kSplashPictureWidth, kSplashPictureHeight, kSplashPictureWidth * 4,
-                  QImage::Format_ARGB32_Premultiplied)
-        .copy();
+    return PredrawnImage(PredrawnSplashPictureResource(), 0, 1, kSplashPictureWidth, kSplashPictureHeight);
 }

@@ -6,6 +6,7 @@
 // resource list serving them as ":/emblems/<name>", stored uncompressed. Run
 // it with the offscreen platform: it paints text.
 #include "ui/FactionEmblem.h"
+#include "ui/PredrawnPixels.h"
 #include "ui/SetBadge.h"
 #include "ui/SplashPicture.h"
 
@@ -47,43 +48,33 @@ int main(int argc, char** argv)
         return 1;
     }
     QByteArray qrc = "<RCC>\n  <qresource prefix=\"/emblems\">\n";
-    for (int size : PredrawnFactionEmblemSizes()) {
+    // Writes the images one after the other into DIR/name and lists the file.
+    const auto add = [&](const QString& name, const QList<QImage>& images) {
         QByteArray pixels;
-        for (int i = 0; i < kFactionEmblemCount; ++i) {
-            const QImage image = DrawFactionEmblem(i, size);
-            for (int y = 0; y < size; ++y)
-                pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(size) * 4);
-        }
-        const QString name = QStringLiteral("faction_%1.argb").arg(size);
+        for (const QImage& image : images)
+            pixels += PredrawnPixelsOf(image);
         if (!write(out.filePath(name), pixels))
-            return 1;
+            return false;
         qrc += "    <file compression-algorithm=\"none\" alias=\"" + name.toUtf8() + "\">"
             + out.absoluteFilePath(name).toUtf8() + "</file>\n";
+        return true;
+    };
+    for (int size : PredrawnFactionEmblemSizes()) {
+        QList<QImage> images;
+        for (int i = 0; i < kFactionEmblemCount; ++i)
+            images.append(DrawFactionEmblem(i, size));
+        if (!add(QStringLiteral("faction_%1.argb").arg(size), images))
+            return 1;
     }
     for (int size : PredrawnSetBadgeSizes()) {
-        QByteArray pixels;
-        for (const SetBadgeStyle& badge : SetBadgeTable()) {
-            const QImage image = DrawSetBadge(QString::fromLatin1(badge.Code), QColor(badge.Colour), size);
-            for (int y = 0; y < size; ++y)
-                pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(size) * 4);
-        }
-        const QString name = QStringLiteral("sets_%1.argb").arg(size);
-        if (!write(out.filePath(name), pixels))
+        QList<QImage> images;
+        for (const SetBadgeStyle& badge : SetBadgeTable())
+            images.append(DrawSetBadge(QString::fromLatin1(badge.Code), QColor(badge.Colour), size));
+        if (!add(QStringLiteral("sets_%1.argb").arg(size), images))
             return 1;
-        qrc += "    <file compression-algorithm=\"none\" alias=\"" + name.toUtf8() + "\">"
-            + out.absoluteFilePath(name).toUtf8() + "</file>\n";
     }
-    {
-        const QImage image = DrawSplashPicture();
-        QByteArray pixels;
-        for (int y = 0; y < image.height(); ++y)
-            pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(image.width()) * 4);
-        const QString name = QStringLiteral("splash.argb");
-        if (!write(out.filePath(name), pixels))
-            return 1;
-        qrc += "    <file compression-algorithm=\"none\" alias=\"" + name.toUtf8() + "\">"
-            + out.absoluteFilePath(name).toUtf8() + "</file>\n";
-    }
+    if (!add(QStringLiteral("splash.argb"), {DrawSplashPicture()}))
+        return 1;
     qrc += "  </qresource>\n</RCC>\n";
     return write(args.at(qrcAt + 1), qrc) ? 0 : 1;
 }

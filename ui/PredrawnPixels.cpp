@@ -1,0 +1,26 @@
+#include "ui/PredrawnPixels.h"
+
+#include <QResource>
+
+QByteArray PredrawnPixelsOf(const QImage& image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QByteArray out;
+    out.reserve(qsizetype(pixels.width()) * pixels.height() * 4);
+    for (int y = 0; y < pixels.height(); ++y)
+        out.append(reinterpret_cast<const char*>(pixels.constScanLine(y)), qsizetype(pixels.width()) * 4);
+    return out;
+}
+
+QImage PredrawnImage(const QString& resource, int index, int count, int width, int height)
+{
+    if (index < 0 || index >= count || width <= 0 || height <= 0)
+        return QImage();
+    const QResource found(resource);
+    const qsizetype bytesPerImage = qsizetype(width) * height * 4;
+    if (!found.isValid() || !found.data() || found.compressionAlgorithm() != QResource::NoCompression
+        || found.size() != bytesPerImage * count)
+        return QImage();
+    return QImage(found.data() + index * bytesPerImage, width, height, width * 4, QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}

@@ -262,11 +262,11 @@ void IniFile::Impl::load()
     const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
     const QStringView all(text);
     // Without a CR in the text every line ends at a LF, which a fast search finds.
-    const bool lineFeedsOnly = !all.contains(QLatin1Char('\r'));
+    const bool lineFeedsOnly = !all.contains(QChar(u'\r'));
     qsizetype start = 0;
     for (qsizetype i = 0; i <= n; ++i) {
         if (lineFeedsOnly) {
-            const qsizetype lineEnd = all.indexOf(QLatin1Char('\n'), i);
+            const qsizetype lineEnd = all.indexOf(QChar(u'\n'), i);
             i = lineEnd < 0 ? n : lineEnd;
         } else {
             while (i < n && chars[i] != u'\n' && chars[i] != u'\r')

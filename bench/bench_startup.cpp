@@ -247,7 +247,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const int rounds = argc >= 2 ? std::max(3, std::atoi(argv[1])) : 9;
+    const int rounds = argc >= 2 ? std::max(3, std::atoi(argv[1])) : 25;
     QTemporaryDir dir;
     if (!dir.isValid()) {
         std::fprintf(stderr, "no temporary folder\n");

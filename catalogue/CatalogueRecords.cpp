@@ -2,6 +2,7 @@
 
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
+#include "platform/Resources.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -506,10 +507,7 @@ void appendRecords(const SetValues* data, TLocalizedTextSource* form, const QStr
 
 QString CompactCatalogueDataPath(const QString& dataFile)
 {
-    QString path = dataFile;
-    if (path.endsWith(QLatin1String(".json")))
-        path.chop(5);
-    return path + QLatin1String(".rec");
+    return qv::compactFormPath(dataFile, QLatin1String(".rec"));
 }
 
 QByteArray CompactCatalogueData(const QByteArray& json)

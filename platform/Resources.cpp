@@ -219,12 +219,17 @@ private:
 
 } // namespace
 
-QString compactStringTablePath(const QString& jsonPath)
+QString compactFormPath(const QString& jsonPath, QLatin1String extension)
 {
     QString path = jsonPath;
     if (path.endsWith(QLatin1String(".json")))
         path.chop(5);
-    return path + QLatin1String(".strtab");
+    return path + extension;
+}
+
+QString compactStringTablePath(const QString& jsonPath)
+{
+    return compactFormPath(jsonPath, QLatin1String(".strtab"));
 }
 
 QByteArray compactStringTable(const QByteArray& json)

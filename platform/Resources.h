@@ -35,6 +35,8 @@ int stringLanguageOfFile(const QString& fileName);
 // ("name.json" -> "name.strtab": the ids and texts ready to read without
 // parsing); the tables read that form when it is there and whole.
 QString compactStringTablePath(const QString& jsonPath);
+// The path of a data file's compact form: "name.json" -> "name" + extension.
+QString compactFormPath(const QString& jsonPath, QLatin1String extension);
 QByteArray compactStringTable(const QByteArray& json);
 
 // Decodes JPEG data with the format forced; a null image when it is not a JPEG.

@@ -2,19 +2,16 @@
 
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
+#include "platform/CompactBytes.h"
 #include "platform/Resources.h"
 
 #include <QDataStream>
-#include <QFile>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
-#include <QResource>
-#include <QSysInfo>
-#include <cstring>
 #include <map>
-#include <type_traits>
 #include <memory>
 #include <new>
 
@@ -226,104 +223,11 @@ QByteArray writeCompact(const QList<SetValues>& products)
     return bytes;
 }
 
-// Reads what writeCompact wrote, straight from the bytes: a stream over a
-// buffer costs a device read per value, and a load reads some forty
-// thousand. Any read past the end marks the reader failed.
-class CompactReader {
-public:
-    // In place: the bytes stay unchanged for the run (a resource built into
-    // the program), so texts may point into them instead of being copied.
-    CompactReader(const QByteArray& bytes, bool inPlace)
-        : m_at(bytes.constData()), m_end(bytes.constData() + bytes.size()), m_inPlace(inPlace)
-    {
-    }
-    bool ok() const { return m_ok; }
-    bool atEnd() const { return m_at == m_end; }
-
-    template <typename T>
-    T number()
-    {
-        static_assert(std::is_integral_v<T>);
-        T value = 0;
-        if (!take(sizeof(T)))
-            return value;
-        // Little-endian, as written.
-        std::make_unsigned_t<T> bits = 0;
-        for (size_t i = 0; i < sizeof(T); ++i)
-            bits |= std::make_unsigned_t<T>(uchar(m_last[i])) << (8 * i);
-        value = T(bits);
-        return value;
-    }
-
-    QString string()
-    {
-        const quint32 bytes = number<quint32>();
-        if (bytes == 0xFFFFFFFFu || !m_ok)
-            return QString();             // a null text
-        if (bytes % 2 || !take(bytes)) {
-            m_ok = false;
-            return QString();
-        }
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            if (m_inPlace && bytes > 0 && reinterpret_cast<quintptr>(m_last) % alignof(QChar) == 0)
-                return QString::fromRawData(reinterpret_cast<const QChar*>(m_last), qsizetype(bytes / 2));
-        }
-        QString text(qsizetype(bytes / 2), Qt::Uninitialized);
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            std::memcpy(text.data(), m_last, bytes);
-        } else {
-            for (quint32 i = 0; i < bytes / 2; ++i)
-                text[i] = QChar(char16_t(uchar(m_last[2 * i]) | (uchar(m_last[2 * i + 1]) << 8)));
-        }
-        return text;
-    }
-
-    QStringList strings()
-    {
-        QStringList out;
-        const quint32 count = number<quint32>();
-        for (quint32 i = 0; i < count && m_ok; ++i)
-            out.append(string());
-        return out;
-    }
-
-    QList<int> integers()
-    {
-        QList<int> out;
-        const quint32 count = number<quint32>();
-        if (!m_ok || count > quint32(m_end - m_at) / 4) {
-            m_ok = false;
-            return out;
-        }
-        out.reserve(count);
-        for (quint32 i = 0; i < count; ++i)
-            out.append(number<qint32>());
-        return out;
-    }
-
-private:
-    bool take(size_t bytes)
-    {
-        if (!m_ok || size_t(m_end - m_at) < bytes) {
-            m_ok = false;
-            return false;
-        }
-        m_last = m_at;
-        m_at += bytes;
-        return true;
-    }
-
-    const char* m_at;
-    const char* m_end;
-    const char* m_last = nullptr;
-    bool m_inPlace = false;
-    bool m_ok = true;
-};
 
 // False when the bytes are not a whole compact file of this version.
 bool readCompact(const QByteArray& bytes, bool inPlace, QList<SetValues>* products)
 {
-    CompactReader in(bytes, inPlace);
+    qv::CompactReader in(bytes, inPlace);
     const quint32 magic = in.number<quint32>();
     const quint32 version = in.number<quint32>();
     const quint32 productCount = in.number<quint32>();
@@ -381,33 +285,6 @@ bool readCompact(const QByteArray& bytes, bool inPlace, QList<SetValues>* produc
     return true;
 }
 
-bool readFile(const QString& path, QByteArray* bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *bytes = file.readAll();
-    return true;
-}
-
-// The compact form's bytes: those of the resource itself when it is built
-// into the program uncompressed (they stay for the run), else a copy read
-// from the file.
-bool compactBytes(const QString& path, QByteArray* bytes, bool* inPlace)
-{
-    *inPlace = false;
-    if (path.startsWith(QLatin1Char(':'))) {
-        const QResource resource(path);
-        if (resource.isValid() && resource.size() > 0
-            && resource.compressionAlgorithm() == QResource::NoCompression && resource.data()) {
-            *bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
-            *inPlace = true;
-            return true;
-        }
-    }
-    return readFile(path, bytes);
-}
-
 // The data files are built into the program and never change while it runs:
 // each is decoded once, and every later load (a reload, a change of
 // language) builds its records from the decoded values. The compact form the
@@ -421,9 +298,9 @@ const QList<SetValues>* setValues(const QString& dataResource)
     QByteArray bytes;
     bool inPlace = false;
     QList<SetValues> products;
-    if (!(compactBytes(CompactCatalogueDataPath(dataResource), &bytes, &inPlace)
+    if (!(qv::builtFileBytes(CompactCatalogueDataPath(dataResource), &bytes, &inPlace)
           && readCompact(bytes, inPlace, &products))) {
-        if (!readFile(dataResource, &bytes))
+        if (!qv::builtFileBytes(dataResource, &bytes, &inPlace))
             return nullptr;
         products = decodeJson(bytes);
     }

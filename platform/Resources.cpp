@@ -1,5 +1,6 @@
 #include "platform/Resources.h"
 
+#include "platform/CompactBytes.h"
 #include "platform/SystemInfo.h"
 
 #include <QBuffer>
@@ -12,7 +13,6 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QResource>
-#include <QSysInfo>
 
 #include <cstring>
 #include <utility>
@@ -91,51 +91,24 @@ void appendLittleEndian(QByteArray* out, quint32 value)
         out->append(char((value >> (8 * i)) & 0xFF));
 }
 
-quint32 littleEndianAt(const char* at)
-{
-    quint32 value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= quint32(uchar(at[i])) << (8 * i);
-    return value;
-}
-
-// False when the bytes are not a whole compact table of this version. In
-// place: the bytes stay for the run, so the texts may point into them.
 bool readCompactStrings(const QByteArray& bytes, bool inPlace, QList<std::pair<int, QString>>* entries)
 {
-    const char* at = bytes.constData();
-    const char* const end = at + bytes.size();
-    if (bytes.size() < 12 || std::memcmp(at, kCompactStringsMagic, 4) != 0
-        || littleEndianAt(at + 4) != kCompactStringsVersion)
+    if (bytes.size() < 4 || std::memcmp(bytes.constData(), kCompactStringsMagic, 4) != 0)
         return false;
-    const quint32 count = littleEndianAt(at + 8);
-    at += 12;
-    if (count > quint32(bytes.size()) / 8)
+    CompactReader in(bytes, inPlace);
+    in.number<quint32>();   // the magic, checked above
+    const quint32 version = in.number<quint32>();
+    const quint32 count = in.number<quint32>();
+    // Each entry takes at least eight bytes: a count beyond them is damage.
+    if (!in.ok() || version != kCompactStringsVersion || count > quint32(bytes.size()) / 8)
         return false;
     QList<std::pair<int, QString>> out;
     out.reserve(count);
-    for (quint32 i = 0; i < count; ++i) {
-        if (end - at < 8)
-            return false;
-        const int id = int(littleEndianAt(at));
-        const quint32 length = littleEndianAt(at + 4);
-        at += 8;
-        if (length % 2 || quint32(end - at) < length)
-            return false;
-        const qsizetype units = qsizetype(length / 2);
-        QString text;
-        if (QSysInfo::ByteOrder == QSysInfo::LittleEndian && inPlace && units > 0
-            && reinterpret_cast<quintptr>(at) % alignof(QChar) == 0) {
-            text = QString::fromRawData(reinterpret_cast<const QChar*>(at), units);
-        } else {
-            text.resize(units);
-            for (qsizetype k = 0; k < units; ++k)
-                text[k] = QChar(char16_t(uchar(at[2 * k]) | (uchar(at[2 * k + 1]) << 8)));
-        }
-        out.append({id, text});
-        at += length;
+    for (quint32 i = 0; i < count && in.ok(); ++i) {
+        const int id = in.number<qint32>();
+        out.append({id, in.string()});
     }
-    if (at != end)
+    if (!in.ok() || !in.atEnd())
         return false;
     *entries = std::move(out);
     return true;
@@ -191,17 +164,8 @@ private:
     {
         QByteArray bytes;
         bool inPlace = false;
-        const QResource resource(path);
-        if (resource.isValid() && resource.size() > 0 && resource.data()
-            && resource.compressionAlgorithm() == QResource::NoCompression) {
-            bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
-            inPlace = true;
-        } else {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                return false;
-            bytes = file.readAll();
-        }
+        if (!builtFileBytes(path, &bytes, &inPlace))
+            return false;
         QList<std::pair<int, QString>> entries;
         if (!readCompactStrings(bytes, inPlace, &entries))
             return false;

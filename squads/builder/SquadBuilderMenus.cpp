@@ -4,6 +4,7 @@
 #include "squads/builder/SquadBuilderCommands.h"
 
 #include "model/CodeTables.h"
+#include "model/LocalizedText.h"
 #include "model/MiniatureList.h"
 #include "platform/Resources.h"
 #include "platform/TListView.h"

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TListView.h"
 #include "ui/WindowUtilities.h"
+#include "platform/FontFamilies.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -124,7 +125,7 @@ TMediaBox::TMediaBox(QWidget* owner)
     setWindowTitle(QStringLiteral("Astravel\u00AE Miniatures Media Viewer"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
-    QFont verdana(QStringLiteral("Verdana"));
+    QFont verdana = qv::NamedFont(QStringLiteral("Verdana"));
     verdana.setPointSize(8);
     setFont(verdana);
     setMinimumSize(800, 600);
@@ -149,7 +150,7 @@ TMediaBox::TMediaBox(QWidget* owner)
 
     TheListView = new TListView(m_Splitter);
     TheListView->setObjectName(QStringLiteral("TheListView"));
-    QFont listFont(QStringLiteral("MS Sans Serif"));
+    QFont listFont = qv::NamedFont(QStringLiteral("MS Sans Serif"));
     listFont.setPointSize(8);
     TheListView->setFont(listFont);
     TheListView->SetGridLines(true);

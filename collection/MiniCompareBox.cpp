@@ -5,6 +5,7 @@
 #include "ui/CardStyle.h"
 #include "ui/MiniatureCard.h"
 #include "ui/WindowUtilities.h"
+#include "platform/FontFamilies.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,7 +19,7 @@ TMiniCompareBox::TMiniCompareBox(QWidget* owner)
     setWindowTitle(QStringLiteral("Astravel\u00AE Miniature Comparison"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    QFont verdana(QStringLiteral("Verdana"));
+    QFont verdana = qv::NamedFont(QStringLiteral("Verdana"));
     verdana.setPointSize(8);
     setFont(verdana);
 

@@ -8,6 +8,7 @@
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
 #include "ui/WindowUtilities.h"
+#include "platform/FontFamilies.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -131,7 +132,7 @@ TQueryBuilderBox::TQueryBuilderBox(QWidget* owner)
     // A fixed border with the system menu and minimise only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont verdana(QStringLiteral("Verdana"));
+    QFont verdana = qv::NamedFont(QStringLiteral("Verdana"));
     verdana.setPointSize(8);
     setFont(verdana);
 

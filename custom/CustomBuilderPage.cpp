@@ -1,6 +1,7 @@
 #include "custom/CustomBuilderPage.h"
 
 #include "custom/CustomCardPreview.h"
+#include "platform/FontFamilies.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ TCustomBuilderPage::TCustomBuilderPage(QWidget* owner, const char* objectName) :
     setWindowTitle(QStringLiteral("Astravel\u00AE Miniature Custom Builder"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Verdana"));
+    QFont f = qv::NamedFont(QStringLiteral("Verdana"));
     f.setPixelSize(11);
     setFont(f);
 }
@@ -116,7 +117,7 @@ QLabel* TCustomBuilderPage::makeTitle(const QString& text)
 {
     auto* title = new QLabel(text, this);
     title->setObjectName(QStringLiteral("Label7"));
-    QFont f(QStringLiteral("Verdana"));
+    QFont f = qv::NamedFont(QStringLiteral("Verdana"));
     f.setPixelSize(15);
     f.setBold(true);
     title->setFont(f);
@@ -126,7 +127,7 @@ QLabel* TCustomBuilderPage::makeTitle(const QString& text)
 QLabel* TCustomBuilderPage::makeInstruction(QWidget* parent, const QString& text)
 {
     auto* label = new QLabel(text, parent);
-    QFont f(QStringLiteral("MS Sans Serif"));
+    QFont f = qv::NamedFont(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(11);
     f.setBold(true);
     label->setFont(f);

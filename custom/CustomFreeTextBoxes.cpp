@@ -1,6 +1,7 @@
 #include "custom/CustomFreeTextBoxes.h"
 
 #include "custom/CustomBuilderRules.h"
+#include "platform/FontFamilies.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ TFreeTextEntryBox::TFreeTextEntryBox(QWidget* owner, const Texts& t) : QDialog(o
     setWindowTitle(QStringLiteral("Astravel\u00AE Miniature Custom Builder"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Verdana"));
+    QFont f = qv::NamedFont(QStringLiteral("Verdana"));
     f.setPixelSize(11);
     setFont(f);
 

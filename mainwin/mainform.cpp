@@ -40,6 +40,7 @@
 #include "collection/QueryBuilderBox.h"
 #include "collection/QuickStartBox.h"
 #include "collection/SelvarCounselingBox.h"
+#include "platform/FontFamilies.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,7 +74,7 @@ TForm1::TForm1(QWidget* owner)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(QIcon(SplashPicture()));
-    setFont(QFont(QStringLiteral("MS Sans Serif")));
+    setFont(qv::NamedFont(QStringLiteral("MS Sans Serif")));
     setMinimumSize(798, 568);
     resize(kDesignWidth, kDesignHeight);
 

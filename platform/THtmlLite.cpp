@@ -1,5 +1,7 @@
 #include "platform/THtmlLite.h"
 
+#include "platform/FontFamilies.h"
+
 #include <QFile>
 #include <QFont>
 #include <QIODevice>
@@ -54,9 +56,14 @@ THtmlLite::THtmlLite(QWidget* parent)
     setCursorWidth(0);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    SetDefFontName(QStringLiteral("Times New Roman"));
-    SetDefFontSize(10);
-    applyDefaults();
+    // The family and the size in one change: each change lays the document
+    // out again, and a family at a size not used later would load a font
+    // for nothing.
+    QFont font = document()->defaultFont();
+    font.setFamily(qv::InstalledFamily(QStringLiteral("Times New Roman")));
+    font.setPointSize(10);
+    document()->setDefaultFont(font);
+    SetDefPreFontName(QStringLiteral("Courier New"));
 }
 
 void THtmlLite::applyDefaults()
@@ -144,13 +151,13 @@ QString THtmlLite::SelText() const
 void THtmlLite::SetDefFontName(const QString& family)
 {
     QFont font = document()->defaultFont();
-    font.setFamily(family);
+    font.setFamily(qv::InstalledFamily(family));
     document()->setDefaultFont(font);
 }
 
 void THtmlLite::SetDefPreFontName(const QString& family)
 {
-    m_preFont = family;
+    m_preFont = qv::InstalledFamily(family);
     applyDefaults();
 }
 

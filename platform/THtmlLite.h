@@ -56,6 +56,6 @@ public:
 private:
     void applyDefaults();
 
-    QString m_preFont = QStringLiteral("Courier New");
+    QString m_preFont;
     bool m_noSelect = false;
 };

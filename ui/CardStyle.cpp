@@ -2,6 +2,7 @@
 
 #include "ui/FactionEmblem.h"
 #include "ui/SetBadge.h"
+#include "platform/FontFamilies.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -23,7 +24,7 @@ QString EmptyDefenseText() { return QStringLiteral("  Defense:  "); }
 
 QFont CardNameFont()
 {
-    QFont f(QStringLiteral("Arial"));
+    QFont f = qv::NamedFont(QStringLiteral("Arial"));
     f.setPixelSize(13);
     f.setBold(true);
     return f;
@@ -36,7 +37,7 @@ QFont CardStatFont()
 
 QFont CardPixelFont(const QString& family, int pixels, bool bold, bool italic)
 {
-    QFont f(family);
+    QFont f = qv::NamedFont(family);
     f.setPixelSize(pixels);
     f.setBold(bold);
     f.setItalic(italic);

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "ui/SplashPicture.h"
+#include "platform/FontFamilies.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -27,7 +28,7 @@ TSplashDialogBox::TSplashDialogBox(QWidget* owner)
     // The box only informs: it never takes the focus from the window behind.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    setFont(QFont(QStringLiteral("Verdana")));
+    setFont(qv::NamedFont(QStringLiteral("Verdana")));
     setFixedSize(371, 106);
 
     TheImage = new QLabel(this);
@@ -39,7 +40,7 @@ TSplashDialogBox::TSplashDialogBox(QWidget* owner)
 
     SplashLabel = new QLabel(QStringLiteral("A virtue patience is ......"), this);
     SplashLabel->setObjectName(QStringLiteral("SplashLabel"));
-    QFont font(QStringLiteral("Times New Roman"));
+    QFont font = qv::NamedFont(QStringLiteral("Times New Roman"));
     font.setBold(true);
     font.setPixelSize(24);
     // Where the serif face that stands in is wider than the original one,

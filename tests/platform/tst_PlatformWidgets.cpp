@@ -1,9 +1,13 @@
-// The list view and the HTML viewer the windows are built from.
+// The list view and the HTML viewer the windows are built from, and the
+// font families they name.
+#include "platform/FontFamilies.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -155,6 +159,68 @@ private Q_SLOTS:
         QVERIFY(viewer.Find(QStringLiteral("attack"), false));
         QCOMPARE(viewer.SelStart(), first);
         QVERIFY(!viewer.Find(QString(), false));
+    }
+    // A family the windows name becomes an installed one: itself when
+    // installed, else the first installed stand-in in the order of
+    // preference (not the order the database lists them), else the default
+    // family for a sans-serif face, else nothing for the fallback to decide.
+    void chooseInstalledFamily_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("chosen");
+        const QStringList urw{"DejaVu Sans", "Nimbus Roman [urw]", "Nimbus Roman [UKWN]", "Nimbus Sans [urw]",
+                              "Nimbus Mono PS [urw]"};
+        QTest::newRow("installed itself") << "Verdana" << QStringList{"Verdana", "DejaVu Sans"} << "Verdana";
+        QTest::newRow("installed, other case") << "arial" << QStringList{"Arial"} << "arial";
+        QTest::newRow("preferred stand-in first")
+            << "Arial" << QStringList{"Nimbus Sans [urw]", "Liberation Sans"} << "Liberation Sans";
+        QTest::newRow("stand-in under two foundries") << "Times New Roman" << urw << "Nimbus Roman";
+        QTest::newRow("monospace stand-in") << "Courier New" << urw << "Nimbus Mono PS";
+        QTest::newRow("sans face takes the default") << "MS Sans Serif" << urw << "DejaVu Sans";
+        QTest::newRow("monospace never the sans default") << "Courier New" << QStringList{"DejaVu Sans"} << "";
+        QTest::newRow("unknown face left to the fallback") << "Quillmark Script" << urw << "";
+        QTest::newRow("empty name") << "" << urw << "";
+    }
+    void chooseInstalledFamily()
+    {
+        QFETCH(QString, named);
+        QFETCH(QStringList, installed);
+        QFETCH(QString, chosen);
+        QCOMPARE(qv::ChooseInstalledFamily(named, installed, QStringLiteral("DejaVu Sans")), chosen);
+    }
+
+    // On this machine the resolved fonts look as the font system's fallback
+    // made them look: the same family for every face the windows name, at
+    // the sizes and weights they use, in the HTML view's defaults too.
+    void namedFontsResolveAsTheFallbackDid()
+    {
+        const char* named[] = {"MS Sans Serif", "Verdana", "Arial", "Times New Roman", "Courier New"};
+        for (const char* name : named) {
+            for (const auto& [pixels, bold] : {std::pair{13, false}, std::pair{16, true}, std::pair{27, false}}) {
+                QFont fallback{QString::fromLatin1(name)};
+                fallback.setPixelSize(pixels);
+                fallback.setBold(bold);
+                QFont resolved = qv::NamedFont(QString::fromLatin1(name));
+                resolved.setPixelSize(pixels);
+                resolved.setBold(bold);
+                const QString expected = QFontInfo(fallback).family();
+                QVERIFY2(QFontInfo(resolved).family() == expected,
+                         qPrintable(QStringLiteral("%1 at %2: %3, the fallback gave %4")
+                                        .arg(QLatin1String(name)).arg(pixels)
+                                        .arg(QFontInfo(resolved).family(), expected)));
+            }
+        }
+        THtmlLite html;
+        html.SetDefFontName(QStringLiteral("Times New Roman"));
+        QCOMPARE(QFontInfo(html.document()->defaultFont()).family(),
+                 QFontInfo(QFont(QStringLiteral("Times New Roman"))).family());
+        QCOMPARE(html.document()->defaultFont().pointSize(), 10);
+        // The main window's face, where it is missing, shares the default
+        // font's family.
+        if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
+            QCOMPARE(QFontInfo(qv::NamedFont(QStringLiteral("MS Sans Serif"))).family(),
+                     QFontInfo(QGuiApplication::font()).family());
     }
 };
 

@@ -21,7 +21,7 @@
 // counts the instructions of one start of each under valgrind's callgrind,
 // when valgrind is installed. To profile one start by hand:
 //   bench_startup --prepare DIR     (the settings and customs, into DIR)
-//   export QUORVEX_REGISTRY=DIR/registry.db QUORVEX_APPDIR=DIR
+//   export QUORVEX_REGISTRY=DIR/registry.db
 //   valgrind --tool=callgrind bench_startup --child program
 //   ... bench_startup_floor ROWS COLUMNS WIDTH HEIGHT
 #include "BenchCustoms.h"
@@ -288,7 +288,7 @@ int main(int argc, char** argv)
         const QString dir = QString::fromLocal8Bit(argv[2]);
         QDir().mkpath(dir);
         qputenv("QUORVEX_REGISTRY", QDir(dir).filePath(QStringLiteral("registry.db")).toLocal8Bit());
-        qputenv("QUORVEX_APPDIR", dir.toLocal8Bit());
+        qunsetenv("QUORVEX_APPDIR");
         QCoreApplication app(argc, argv);
         return prepare(dir) ? 0 : 1;
     }
@@ -311,10 +311,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
-    // A registry store and a data folder of the bench's own, never the player's.
+    // A registry store and a data folder of the bench's own, never the
+    // player's: the data folder is the registry's. The program's folder
+    // stays this one, with the resource library a real start reads.
     const QString registry = dir.filePath(QStringLiteral("registry.db"));
     qputenv("QUORVEX_REGISTRY", registry.toLocal8Bit());
-    qputenv("QUORVEX_APPDIR", dir.path().toLocal8Bit());
+    qunsetenv("QUORVEX_APPDIR");
     qputenv("QUORVEX_INSTANCE_NAME", QStringLiteral("bench-startup-%1").arg(QCoreApplication::applicationPid()).toUtf8());
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString runtime = dir.filePath(QStringLiteral("runtime"));

@@ -8,6 +8,7 @@
 #include "squads/SquadStorage.h"
 
 #include <QtTest>
+#include <map>
 #include <set>
 
 namespace {
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void tableHoldsTheSquadsAsStored();
     void identifiersFollowTheirCatalogueKeys();
     void membersResolveInTheLoadedCatalogue();
+    void copiesAreOfMiniaturesThatMayRepeat();
     void firstStartWritesEverySampleSquad();
     void existingKeys_data();
     void existingKeys();
@@ -175,6 +177,34 @@ void TestSampleSquads::membersResolveInTheLoadedCatalogue()
     }
     // Every member but those of sets still to come.
     QVERIFY(checked >= 100);
+}
+
+// A sample squad that holds one miniature more than once is a legal squad
+// only when that miniature is not unique: a unique one clashes with its own
+// copy.
+void TestSampleSquads::copiesAreOfMiniaturesThatMayRepeat()
+{
+    TMiniatureList catalogue;
+    TStarshipList ships;
+    TMediaList media;
+    LoadCatalogue(CatalogueOptions{}, catalogue, ships, media);
+    QStringList clashes;
+    for (const SampleSquad& s : SampleSquads()) {
+        std::map<int, int> copies;
+        for (const SampleSquadMember& m : s.Members)
+            ++copies[m.MiniID];
+        for (const auto& [id, count] : copies) {
+            if (count < 2)
+                continue;
+            for (const auto& r : catalogue)
+                if (r->MiniID == id) {
+                    if (r->UniqueIdentifier != 0)
+                        clashes.append(QStringLiteral("%1: %2 %3 twice").arg(s.Name).arg(r->Set).arg(r->Number));
+                    break;
+                }
+        }
+    }
+    QCOMPARE(clashes, QStringList());
 }
 
 void TestSampleSquads::firstStartWritesEverySampleSquad()

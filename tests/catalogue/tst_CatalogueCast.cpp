@@ -82,9 +82,9 @@ void TestCatalogueCast::namesInsideNames_data()
     QTest::newRow("Ixenvale 1") << "Ixenvale 1" << QStringList{"Tavrelline 3"};
     QTest::newRow("Wistraven 11") << "Wistraven 11" << QStringList{"Drummoral 13"};
     QTest::newRow("Calderune 7") << "Calderune 7"
-                                 << QStringList{"Myrkessel 47", "Gorvantis 7",
+                                 << QStringList{"Myrkessel 47", "Gorvantis 7", "Sethmire 7", "Sethmire 8", "Sethmire 9",
                                                 "Ixenvale 7", "Ixenvale 8", "Urvessin 33", "Drummoral 30",
-                                                "Kelvathar 3"};
+                                                "Kelvathar 3", "Eskarune 3"};
     QTest::newRow("Myrkessel 52") << "Myrkessel 52" << QStringList{"Urvessin 34"};
     QTest::newRow("Calderune 20") << "Calderune 20" << QStringList{"Promo 4"};
     QTest::newRow("Sethmire 23") << "Sethmire 23" << QStringList{"Promo 50"};

@@ -576,7 +576,7 @@ const QSet<QString> kNamedWithoutTheBit = {"Ixenvale 7"};
 const QSet<QString> kVersionsUnderOtherNames = {"Pellaric 3", "Pellaric 36", "Tolvaran 3", "Tolvaran 29", "Tolvaran 56"};
 
 // Character bits whose carriers across the sets are fixed: every carrier in
-// the first five sets, or (not exact) carriers that must be among them.
+// the first six sets, or (not exact) carriers that must be among them.
 struct SharedBit {
     uint64_t bit;
     QStringList carriers;
@@ -587,12 +587,12 @@ const SharedBit kSharedBits[] = {
     {0x4, {"Calderune 21", "Calderune 22", "Pellaric 3", "Tolvaran 3", "Tolvaran 56", "Tolvaran 58", "Myrkessel 37", "Wistraven 49"}, true},
     {0x8, {"Calderune 9", "Calderune 10", "Myrkessel 48", "Myrkessel 53", "Wistraven 44"}, false},
     {0x400, {"Pellaric 11", "Tolvaran 1"}, false},
-    {0x8000, {"Pellaric 35", "Myrkessel 7", "Wistraven 40"}, false},
+    {0x8000, {"Pellaric 35", "Myrkessel 7", "Wistraven 40"}, true},
 };
 
 // The records that show two named characters, with both their bits.
 const std::map<QString, uint64_t> kTwoCharacters = {
-    {"Gorvantis 6", 0x100 | 0x2000000}, {"Sethmire 5", 0x10000 | 0x4000}, {"Sethmire 13", 0x40 | 0x80},
+    {"Gorvantis 6", 0x100 | 0x2000000}, {"Sethmire 5", 0x10000 | 0x4000}, {"Sethmire 13", 0x40 | 0x8},
     {"Ixenvale 14", 0x100 | 0x800}};
 
 std::vector<const TMiniatureData*> records(const TMiniatureList& list)
@@ -1186,7 +1186,7 @@ void TestCatalogueData::characters()
     for (const SharedBit& shared : kSharedBits) {
         QStringList carriers;
         for (const TMiniatureData* m : records(list))
-            if ((uint64_t(m->UniqueIdentifier) & shared.bit) && m->SetID <= 0x10)
+            if ((uint64_t(m->UniqueIdentifier) & shared.bit) && m->SetID <= 0x20)
                 carriers.append(where(m));
         for (const QString& c : shared.carriers)
             if (!carriers.contains(c))

@@ -1,0 +1,318 @@
+// Facts of the carried catalogue that reach across sets and products: the
+// names the squad rules find inside other names, the one placeholder text of
+// suggestions and descriptions, the characters of Obrastyn and the flavour
+// lines of its reprints, the groups tied to names in the later sets, the
+// commanders that require a group without a check box, Sethmire's cards that
+// are longer than one string-table text, and the pictures of Eskarune's own
+// miniatures. Every check names each record that breaks it; expected values
+// are written here, never read from the data.
+#include "CatalogueTestSupport.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+#include <memory>
+
+using namespace cattest;
+
+namespace {
+
+const QString kSuggestionHeading = QStringLiteral("<FONT SIZE=5><B>Squad Suggestions</B></FONT><BR>");
+const QString kDescriptionHeading = QStringLiteral("<FONT SIZE=5><B>Description</B></FONT><BR>");
+
+// Eskarune and the three Nethrisse products.
+const QSet<int> kProductsOfLaterSets = {0x40000, 0x400000, 0x800000, 0x1000000};
+
+const QSet<QString> kLaterSets = {"Sethmire", "Ixenvale", "Urvessin", "Drummoral", "Nethrisse", "Obrastyn"};
+
+// The whole catalogue, promotions and the fan-made collection included, in
+// English, with its records by key.
+struct Catalogue {
+    TMiniatureList all;
+    QHash<QString, const TMiniatureData*> byKey;
+};
+
+const Catalogue& catalogue()
+{
+    static const std::unique_ptr<Catalogue> c = [] {
+        auto c = std::make_unique<Catalogue>();
+        TextSource english(English);
+        loadCatalogue(&english, kMachine, &c->all, Exclusions{false, false, false});
+        for (int i = 0; i < c->all.Count(); ++i)
+            c->byKey.insert(where(c->all[i]), c->all[i]);
+        return c;
+    }();
+    return *c;
+}
+
+const TMiniatureData* record(const QString& key) { return catalogue().byKey.value(key); }
+
+bool isLater(const TMiniatureData* m) { return kLaterSets.contains(m->Set) && m->SetID <= 0x1000; }
+
+} // namespace
+
+class TestCatalogueFacts : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void namesInsideNames_data();
+    void namesInsideNames();
+    void placeholders();
+    void obrastynCharacters();
+    void obrastynReprintFlavour();
+    void laterNameGroups();
+    void sethmireLongCards();
+    void eskarunePictures();
+    void packCharacterWords();
+};
+
+// The rules look for these records' names inside other names, case by case;
+// exactly the records listed hold them, besides the record itself.
+void TestCatalogueFacts::namesInsideNames_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("holders");
+    QTest::newRow("Ixenvale 1") << "Ixenvale 1" << QStringList{"Tavrelline 3"};
+    QTest::newRow("Wistraven 11") << "Wistraven 11" << QStringList{"Drummoral 13"};
+    QTest::newRow("Calderune 7") << "Calderune 7"
+                                 << QStringList{"Myrkessel 47", "Gorvantis 7", "Sethmire 7", "Sethmire 8",
+                                                "Sethmire 9",   "Ixenvale 7",  "Ixenvale 8", "Urvessin 33",
+                                                "Drummoral 30", "Kelvathar 3", "Eskarune 3"};
+    QTest::newRow("Myrkessel 52") << "Myrkessel 52" << QStringList{"Urvessin 34"};
+    QTest::newRow("Calderune 20") << "Calderune 20" << QStringList{"Promo 4"};
+    QTest::newRow("Sethmire 23") << "Sethmire 23" << QStringList{"Promo 50"};
+}
+
+void TestCatalogueFacts::namesInsideNames()
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, holders);
+    const TMiniatureData* inner = record(key);
+    QVERIFY2(inner, qPrintable(key));
+    QStringList found;
+    const TMiniatureList& all = catalogue().all;
+    for (int i = 0; i < all.Count(); ++i)
+        if (all[i] != inner && all[i]->Name.contains(inner->Name))
+            found.append(where(all[i]));
+    found.sort();
+    holders.sort();
+    QCOMPARE(found, holders);
+}
+
+// The later sets, the packs and the promotions share one placeholder: the
+// same single sentence under either heading, saying that nothing has been
+// submitted. The counts are those of the six sets together and of Nethrisse.
+void TestCatalogueFacts::placeholders()
+{
+    const TMiniatureData* sethmire19 = record("Sethmire 19");
+    QVERIFY(sethmire19);
+    const QString body = sethmire19->Description.mid(kDescriptionHeading.size());
+    static const QRegularExpression oneSentence(QStringLiteral("^[A-Z][^.!?<>]*[.]$"));
+    QVERIFY2(oneSentence.match(body).hasMatch(), qPrintable(body));
+    QCOMPARE(kSuggestionHeading.size() + body.size(), 115);
+    QCOMPARE(kDescriptionHeading.size() + body.size(), 109);
+    const QString suggestion = kSuggestionHeading + body, description = kDescriptionHeading + body;
+
+    Violations v;
+    for (const char* key : {"Sethmire 9", "Sethmire 19", "Eskarune 3", "Eskarune 9"}) {
+        const TMiniatureData* m = record(QString::fromLatin1(key));
+        QVERIFY2(m, key);
+        v.check(m->Description == description, m, "no placeholder description");
+    }
+    int suggestions = 0, descriptions = 0, both = 0, nethrisseBoth = 0;
+    const TMiniatureList& all = catalogue().all;
+    for (int i = 0; i < all.Count(); ++i) {
+        const TMiniatureData* m = all[i];
+        // Among the later sets and the products that reprint them, any other
+        // text of a placeholder's length would be a second placeholder.
+        if (!isLater(m) && !kProductsOfLaterSets.contains(m->SetID))
+            continue;
+        if (m->SquadSuggestions.size() == suggestion.size())
+            v.check(m->SquadSuggestions == suggestion, m, "another placeholder suggestion: " + m->SquadSuggestions);
+        if (m->Description.size() == description.size())
+            v.check(m->Description == description, m, "another placeholder description: " + m->Description);
+        if (!isLater(m))
+            continue;
+        const bool s = m->SquadSuggestions == suggestion, d = m->Description == description;
+        suggestions += s, descriptions += d, both += s && d;
+        nethrisseBoth += s && d && m->Set == "Nethrisse";
+    }
+    QVERIFY2(v.empty(), qPrintable(v.report()));
+    QCOMPARE(suggestions, 179);
+    QCOMPARE(descriptions, 200);
+    QCOMPARE(both, 157);
+    QCOMPARE(nethrisseBoth, 32);
+}
+
+// Each Obrastyn character is another version of a character of other sets:
+// eleven of them stand in character sets loaded before Obrastyn, two only in
+// the fan-made collection; no two Obrastyn records share a character.
+void TestCatalogueFacts::obrastynCharacters()
+{
+    const TMiniatureList& all = catalogue().all;
+    Violations v;
+    int earlier = 0, fanMadeOnly = 0;
+    uint64_t seen = 0;
+    for (int i = 0; i < all.Count(); ++i) {
+        const TMiniatureData* m = all[i];
+        const uint64_t uid = m->UniqueIdentifier;
+        if (m->Set != "Obrastyn" || uid <= 1)
+            continue;
+        v.check(!(seen & uid), m, "shares its character with another Obrastyn record");
+        seen |= uid;
+        bool inCharacterSet = false, elsewhere = false, inFanMade = false;
+        for (int j = 0; j < all.Count(); ++j) {
+            const TMiniatureData* o = all[j];
+            if (o->Set == "Obrastyn" || !(uint64_t(o->UniqueIdentifier) & uid))
+                continue;
+            if (o->SetID >= 0x1 && o->SetID <= 0x800)
+                inCharacterSet = true;
+            else if (o->SetID == 0x10000)
+                inFanMade = true;
+            else
+                elsewhere = true;
+        }
+        if (inCharacterSet)
+            ++earlier;
+        else if (inFanMade && !elsewhere)
+            ++fanMadeOnly;
+        else
+            v.add(where(m), QStringLiteral("character 0x%1 stands in no earlier set").arg(uid, 0, 16));
+    }
+    QVERIFY2(v.empty(), qPrintable(v.report()));
+    QCOMPARE(earlier, 11);
+    QCOMPARE(fanMadeOnly, 2);
+}
+
+// The six Obrastyn reprints of earlier miniatures: four have a flavour line
+// of their own, two carry their first printing's.
+void TestCatalogueFacts::obrastynReprintFlavour()
+{
+    const struct { int number; const char* source; bool own; } reprints[] = {
+        {8, "Calderune 18", true},  {17, "Wistraven 50", false}, {19, "Calderune 33", true},
+        {21, "Calderune 35", true}, {23, "Calderune 36", false}, {27, "Calderune 41", true},
+    };
+    Violations v;
+    int empty = 0;
+    const TMiniatureList& all = catalogue().all;
+    for (int i = 0; i < all.Count(); ++i)
+        empty += all[i]->Set == "Obrastyn" && all[i]->FlavorText.isEmpty();
+    for (const auto& r : reprints) {
+        const TMiniatureData* m = record(QStringLiteral("Obrastyn %1").arg(r.number));
+        const TMiniatureData* source = record(QString::fromLatin1(r.source));
+        QVERIFY(m && source);
+        v.check(m->Name == source->Name, m, "not a reprint of " + where(source));
+        v.check(!m->FlavorText.isEmpty() && !source->FlavorText.isEmpty(), m, "an empty flavour line");
+        v.check((m->FlavorText == source->FlavorText) != r.own, m,
+                r.own ? "repeats the line of " + where(source) : "lacks the line of " + where(source));
+    }
+    QVERIFY2(v.empty(), qPrintable(v.report()));
+    QCOMPARE(empty, 16);
+}
+
+// Every group the program ties to words of a name occurs in the later sets,
+// and the ten commanders said to require a group without a check box are
+// commanders that do.
+void TestCatalogueFacts::laterNameGroups()
+{
+    const uint64_t nameGroups[] = {0x8,         0x80,        0x100,        0x1000,       0x80000,     0x4000000,
+                                   0x100000000, 0x200000000, 0x400000000, 0x800000000, 0x2000000000};
+    const QStringList outsideTheBoxes = {"Sethmire 10", "Sethmire 18", "Ixenvale 9",  "Ixenvale 40", "Ixenvale 59",
+                                         "Drummoral 21", "Obrastyn 3", "Obrastyn 18", "Obrastyn 37", "Obrastyn 40"};
+    const TMiniatureList& all = catalogue().all;
+    QStringList missing;
+    for (uint64_t group : nameGroups) {
+        bool carried = false;
+        for (int i = 0; i < all.Count() && !carried; ++i)
+            carried = isLater(all[i]) && (uint64_t(all[i]->CEEligibility) & group);
+        if (!carried)
+            missing.append(QStringLiteral("0x%1").arg(group, 0, 16));
+    }
+    QCOMPARE(missing, QStringList());
+    Violations v;
+    for (const QString& key : outsideTheBoxes) {
+        const TMiniatureData* m = record(key);
+        QVERIFY2(m, qPrintable(key));
+        v.check(m->AbilitiesMask1 & 0x10, m, "no commander");
+        v.check(uint64_t(m->CELeadership) & ~kBoxGroups, m, "requires only groups with a check box");
+    }
+    QVERIFY2(v.empty(), qPrintable(v.report()));
+}
+
+// Eleven Sethmire cards join a head and a tail text. Each piece fits one
+// string-table text; three joined English cards and nine French ones are
+// longer than one text may be, so only the joined card reads whole.
+void TestCatalogueFacts::sethmireLongCards()
+{
+    const int heads[] = {1, 5, 11, 13, 25, 33, 37, 38, 58, 59, 60};
+    int longEnglish = 0, longFrench = 0, tail = 5741;
+    Violations v;
+    for (int n : heads) {
+        const TMiniatureData* m = record(QStringLiteral("Sethmire %1").arg(n));
+        QVERIFY(m);
+        const int head = 5502 + 4 * (n - 1);
+        for (int language : {English, French}) {
+            const QString h = qv::stringTableText(shiftedId(head, language));
+            const QString t = qv::stringTableText(shiftedId(tail, language));
+            const int limit = language == English ? 887 : 980;
+            v.check(h.size() <= limit && t.size() <= limit, m,
+                    QStringLiteral("a piece of %1 or %2 characters").arg(h.size()).arg(t.size()));
+            if (h.size() + t.size() > 1023)
+                ++(language == English ? longEnglish : longFrench);
+        }
+        v.check(m->SpecialAbilities == qv::stringTableText(head) + qv::stringTableText(tail), m, "card is not the joined pieces");
+        ++tail;
+    }
+    QVERIFY2(v.empty(), qPrintable(v.report()));
+    QCOMPARE(longEnglish, 3);
+    QCOMPARE(longFrench, 9);
+}
+
+// Eskarune's seven own pictures are named after their miniatures: the words
+// of the picture name are the name's words, or a run of them.
+void TestCatalogueFacts::eskarunePictures()
+{
+    Violations v;
+    QSet<QString> pictures;
+    static const QRegularExpression nonWord(QStringLiteral("[^A-Z0-9]+"));
+    for (int n : {2, 3, 9, 11, 12, 14, 16}) {
+        const TMiniatureData* m = record(QStringLiteral("Eskarune %1").arg(n));
+        QVERIFY(m);
+        const QString picture = m->CharacterJPGImage;
+        pictures.insert(picture);
+        if (!picture.startsWith("ESK_") || !picture.endsWith("_JPEG")) {
+            v.add(where(m), "picture " + picture);
+            continue;
+        }
+        const QString words = picture.mid(4, picture.size() - 9);
+        const QString name = '_' + m->Name.toUpper().replace(nonWord, "_") + '_';
+        v.check(name.contains('_' + words + '_'), m, QStringLiteral("picture %1 for %2").arg(picture, m->Name));
+    }
+    QVERIFY2(v.empty(), qPrintable(v.report()));
+    QCOMPARE(pictures.size(), 7);
+}
+
+// Of the records of Eskarune and the Nethrisse products, only Nethrisse
+// Battle Pack 4 and The Nethrisse Map Packs 3 and 5 carry a character bit of
+// the upper word; every other named record's bit lies in the lower word.
+void TestCatalogueFacts::packCharacterWords()
+{
+    const QSet<QString> upper = {"Nethrisse Battle Pack 4", "The Nethrisse Map Packs 3", "The Nethrisse Map Packs 5"};
+    Violations v;
+    int named = 0;
+    const TMiniatureList& all = catalogue().all;
+    for (int i = 0; i < all.Count(); ++i) {
+        const TMiniatureData* m = all[i];
+        const uint64_t uid = m->UniqueIdentifier;
+        if (!kProductsOfLaterSets.contains(m->SetID) || uid <= 1)
+            continue;
+        ++named;
+        v.check(bool(uid >> 32) == upper.contains(where(m)), m, QStringLiteral("character bit 0x%1").arg(uid, 0, 16));
+    }
+    QVERIFY2(v.empty(), qPrintable(v.report()));
+    QVERIFY(named >= int(upper.size()));
+}
+
+QTEST_GUILESS_MAIN(TestCatalogueFacts)
+#include "tst_catalogue_facts.moc"

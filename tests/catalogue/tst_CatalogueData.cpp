@@ -592,7 +592,7 @@ const SharedBit kSharedBits[] = {
 
 // The records that show two named characters, with both their bits.
 const std::map<QString, uint64_t> kTwoCharacters = {
-    {"Gorvantis 6", 0x100 | 0x2000000}, {"Sethmire 5", 0x10000 | 0x4000}, {"Sethmire 13", 0x40 | 0x8},
+    {"Gorvantis 6", 0x100 | 0x2000000}, {"Sethmire 5", 0x10000 | 0x4000}, {"Sethmire 13", 0x40 | 0x80},
     {"Ixenvale 14", 0x100 | 0x800}};
 
 std::vector<const TMiniatureData*> records(const TMiniatureList& list)

@@ -24,6 +24,9 @@ const QString kDescriptionHeading = QStringLiteral("<FONT SIZE=5><B>Description<
 // Eskarune and the three Nethrisse products.
 const QSet<int> kProductsOfLaterSets = {0x40000, 0x400000, 0x800000, 0x1000000};
 
+// The promotions labelled for a later set.
+const QSet<QString> kPromotionsOfLaterSets = {"SH (Promo)", "IXV (Promo)", "Urvs (Promo)", "DRUMO (Promo)"};
+
 const QSet<QString> kLaterSets = {"Sethmire", "Ixenvale", "Urvessin", "Drummoral", "Nethrisse", "Obrastyn"};
 
 // The whole catalogue, promotions and the fan-made collection included, in
@@ -126,7 +129,7 @@ void TestCatalogueFacts::placeholders()
         const TMiniatureData* m = all[i];
         // Among the later sets and the products that reprint them, any other
         // text of a placeholder's length would be a second placeholder.
-        if (!isLater(m) && !kProductsOfLaterSets.contains(m->SetID))
+        if (!isLater(m) && !kProductsOfLaterSets.contains(m->SetID) && !kPromotionsOfLaterSets.contains(m->SetDisplay))
             continue;
         if (m->SquadSuggestions.size() == suggestion.size())
             v.check(m->SquadSuggestions == suggestion, m, "another placeholder suggestion: " + m->SquadSuggestions);

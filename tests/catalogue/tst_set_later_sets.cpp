@@ -85,7 +85,7 @@ LaterFacts sethmire()
     f.creditLines = 30;
     f.sharedDescriptionPairs = 2;
     f.commanderEffect = {80, 277};
-    f.outsideTheBoxes = {18};
+    f.outsideTheBoxes = {10, 18};
     f.commanderCopies = {
         {8, [](const QString& e) { return kCommanderEntry + e + "."; }},
         {18, [](const QString& e) { return kCommanderEntry + QString(e).replace("<BR>", " "); }},

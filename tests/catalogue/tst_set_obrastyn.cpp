@@ -157,10 +157,10 @@ void TestObrastyn::printedAgain()
         QCOMPARE(m->SquadSuggestions, e->SquadSuggestions);
         QCOMPARE(m->Description, e->Description);
         QCOMPARE(m->Type == e->Type, a.number != 19);
+        // Four have a line of their own; 17 and 23 carry the earlier record's.
         const bool ownFlavour = a.number != 17 && a.number != 23;
-        QVERIFY2(m->FlavorText.isEmpty() != ownFlavour, qPrintable(what));
-        if (ownFlavour)
-            QVERIFY2(m->FlavorText != e->FlavorText, qPrintable(what));
+        QVERIFY2(!m->FlavorText.isEmpty(), qPrintable(what));
+        QVERIFY2((m->FlavorText != e->FlavorText) == ownFlavour, qPrintable(what));
         QCOMPARE(m->CharacterJPGImage, QStringLiteral("OB_M%1_JPEG").arg(a.number, 2, 10, QLatin1Char('0')));
         QCOMPARE(m->MiniID, 0x4000BC + a.number);
         // The card is the earlier record's text.
@@ -226,7 +226,7 @@ void TestObrastyn::characters()
     TMiniatureList all;
     loadCatalogue(&source, kMachine, &all, Exclusions{false, true, false});
     QSet<uint64_t> bits;
-    int byItself = 0, inFirstSets = 0, onlyFanMade = 0;
+    int byItself = 0, inEarlierSets = 0, onlyFanMade = 0;
     for (const TMiniatureData* m : obrastyn(all)) {
         const uint64_t uid = m->UniqueIdentifier;
         QCOMPARE(uid != 0, m->Type == 4 || m->Type == 8);
@@ -237,21 +237,22 @@ void TestObrastyn::characters()
         QVERIFY2(std::popcount(uid) == 1, qPrintable(where(m)));
         QVERIFY2(!bits.contains(uid), qPrintable(where(m)));
         bits.insert(uid);
-        bool first = false, fanMade = false;
+        bool earlier = false, fanMade = false;
         for (int i = 0; i < all.Count(); ++i) {
             const TMiniatureData* o = all[i];
             if (o->Set == QLatin1String("Obrastyn") || !(uint64_t(o->UniqueIdentifier) & uid))
                 continue;
-            first = first || o->SetID <= 0x20;
+            // The character sets loaded before Obrastyn, the later ones included.
+            earlier = earlier || o->SetID <= 0x800;
             fanMade = fanMade || o->SetID == 0x10000;
         }
-        inFirstSets += first;
-        onlyFanMade += !first && fanMade;
-        QVERIFY2(first || fanMade, qPrintable(where(m)));
+        inEarlierSets += earlier;
+        onlyFanMade += !earlier && fanMade;
+        QVERIFY2(earlier || fanMade, qPrintable(where(m)));
     }
     QCOMPARE(byItself, 3);
     QCOMPARE(bits.size(), 13);
-    QCOMPARE(inFirstSets, 11);
+    QCOMPARE(inEarlierSets, 11);
     QCOMPARE(onlyFanMade, 2);
     // Obrastyn 3 shares its name, and only its character, with a fan-made record.
     const auto at = byWhere(all);

@@ -1,6 +1,6 @@
 #pragma once
-// The splash box's picture (also the program's window icon): a figure on a
-// round base, drawn without text. The build draws it once (tools/emblemgen)
+// The splash box's picture (also the program's window icon): a ship climbing
+// away from a ringed world, drawn without text. The build draws it once (tools/emblemgen)
 // and a start takes its pixels; without them it is drawn. No widget.
 #include <QImage>
 #include <QString>

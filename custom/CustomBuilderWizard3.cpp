@@ -3,8 +3,10 @@
 #include "model/CodeTables.h"
 #include "model/MiniatureData.h"
 #include "model/Utilities.h"
+#include "ui/LimitedMemo.h"
 #include "ui/WindowUtilities.h"
 #include "platform/Dialogs.h"
+#include "platform/SystemInfo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,21 +26,10 @@ namespace {
 
 QPlainTextEdit* makeMemo(QWidget* parent, const char* name, int limit)
 {
-    auto* memo = new QPlainTextEdit(parent);
+    // Nothing beyond the limit is taken: what the file keeps is what was typed.
+    auto* memo = new TLimitedMemo(limit, parent);
     memo->setObjectName(QString::fromLatin1(name));
     memo->setTabChangesFocus(true);
-    memo->setProperty("MaxLength", limit);
-    // Nothing beyond the limit is taken: what the file keeps is what was typed.
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, limit] {
-        const QString text = memo->toPlainText();
-        if (text.size() <= limit)
-            return;
-        const QSignalBlocker block(memo);
-        memo->setPlainText(text.left(limit));
-        QTextCursor cursor = memo->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        memo->setTextCursor(cursor);
-    });
     return memo;
 }
 
@@ -201,7 +192,8 @@ void TCustomBuilderWizard3::OnBrowseImageFile()
 {
     qv::FileDialogOptions options;
     options.title = QStringLiteral("Astravel\u00AE Custom Miniature Image File");
-    options.directory = QStringLiteral(".");
+    // The player's pictures are the player's files: start in the data folder.
+    options.directory = qv::userDataDirectory();
     options.filter = QStringLiteral("Astravel\u00AE Custom Miniature Images Files |*.jpg;*.jpeg|All Files|*.*");
     options.defaultSuffix = QStringLiteral("jpg");
     options.multiSelect = true;

@@ -1,5 +1,6 @@
 #include "mainwin/mainform.h"
 
+#include "model/CardHtml.h"
 #include "catalogue/CatalogueStore.h"
 #include "custom/CustomBuilderLauncher.h"
 #include "custom/CustomBuilderRules.h"
@@ -13,6 +14,7 @@
 #include "model/Settings.h"
 #include "model/Utilities.h"
 #include "ui/WindowUtilities.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/QvApplication.h"
 #include "platform/Resources.h"
@@ -148,6 +150,13 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormShow()
 {
     QDir::setCurrent(m_ExePath);
+    // Saves killed half-way left their temporaries among the player's files:
+    // those of the custom file and of reports saved here are ours to remove.
+    qv::removeStaleTemporaries(m_UserDataPath, [](const QString& target) {
+        return target.compare(QLatin1String(CustomMiniatureFileName), Qt::CaseInsensitive) == 0
+            || target.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)
+            || target.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    });
     LoadSettings();
     LocalizeColumnCaptions();
     if (!LoadMiniatureData()) {
@@ -399,9 +408,9 @@ void TForm1::TheListViewChange(QTreeWidgetItem* item)
     TheMainTimer->stop();
     m_PictureIndex = 0;
 
-    const QString& text = m_ViewMode == ViewMode::Description  ? record->Description
-                          : m_ViewMode == ViewMode::Suggestion ? record->SquadSuggestions
-                                                               : record->SpecialAbilities;
+    const QString text = m_ViewMode == ViewMode::Description  ? RecordFreeTextHtml(*record, record->Description)
+                         : m_ViewMode == ViewMode::Suggestion ? RecordFreeTextHtml(*record, record->SquadSuggestions)
+                                                              : record->SpecialAbilities;
     TheAbilityText->LoadFromString(text);
     TheNameBox->setText(record->Name);
     TheCostBox->setText(QString::number(record->PlayCost));
@@ -831,7 +840,7 @@ void TForm1::LaunchSquadBuilder()
 
 void TForm1::LaunchCustomBuilder()
 {
-    RunCustomBuilder(this, m_ExePath, [this] { LoadMiniatureData(); });
+    RunCustomBuilder(this, m_UserDataPath, [this] { LoadMiniatureData(); });
 }
 
 void TForm1::SaveCustomMiniature(TMiniatureData* record)

@@ -81,7 +81,9 @@ bool WriteReportFile(const QString& path, const QStringList& lines, int* systemE
         *systemError = 0;
     if (path.isEmpty())
         return fail(kErrorPathNotFound);
-    const QString target = QDir(qv::applicationDirectory()).absoluteFilePath(path);
+    // A name without a folder goes with the player's other files, never
+    // among the files the program ships.
+    const QString target = QDir(qv::userDataDirectory()).absoluteFilePath(path);
     const QFileInfo info(target);
     if (!info.dir().exists())
         return fail(kErrorPathNotFound);

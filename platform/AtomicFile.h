@@ -4,6 +4,7 @@
 // failed write leaves the file as it was (or absent), never half written.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace qv {
 
@@ -11,5 +12,17 @@ namespace qv {
 // system's reason in *error (when given) and errno set by the step that
 // failed; the old file then stays untouched.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// A write killed half-way leaves its temporary beside the target: the
+// target's name, a dot and six letters or digits ("QuorvexCustoms.ini.Ab3dE9").
+// Removes those of the files whose names isOurs accepts, in the directory,
+// when nothing has written to them for staleSeconds (a write in progress is
+// never older than that). Returns how many were removed.
+inline constexpr int StaleTemporarySeconds = 600;
+int removeStaleTemporaries(const QString& directory, const std::function<bool(const QString&)>& isOurs,
+                           int staleSeconds = StaleTemporarySeconds);
+// The target name a temporary of a write stands for, or an empty text when
+// the name is not one of a temporary.
+QString temporaryTargetName(const QString& fileName);
 
 } // namespace qv

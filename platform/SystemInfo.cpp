@@ -35,6 +35,12 @@ void standardErrorSink(const QString& line)
 
 void (*g_sink)(const QString&) = standardErrorSink;
 
+QString& programDirectoryStandIn()
+{
+    static QString dir;
+    return dir;
+}
+
 } // namespace
 
 QString computerName()
@@ -46,10 +52,17 @@ QString applicationDirectory()
 {
     QString dir = qEnvironmentVariable("QUORVEX_APPDIR");
     if (dir.isEmpty())
+        dir = programDirectoryStandIn();
+    if (dir.isEmpty())
         dir = QFileInfo(executablePath()).absolutePath();
     while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
         dir.chop(1);
     return dir;
+}
+
+void setProgramDirectoryForTests(const QString& directory)
+{
+    programDirectoryStandIn() = directory;
 }
 
 QString userDataDirectory()

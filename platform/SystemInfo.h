@@ -12,6 +12,10 @@ QString computerName();
 // The executable's directory without a trailing separator;
 // $QUORVEX_APPDIR overrides it (tests, installs).
 QString applicationDirectory();
+// Tests stand in a folder of their own for the executable's directory, with
+// $QUORVEX_APPDIR unset, so that the program folder and the player's folder
+// are apart as on an installed system; an empty path ends the stand-in.
+void setProgramDirectoryForTests(const QString& directory);
 // The player's own files (custom miniatures, set-data files) live here, in
 // the folder of the registry store, not among the files the program ships;
 // no trailing separator. $QUORVEX_APPDIR overrides it as it does the

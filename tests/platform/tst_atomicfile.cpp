@@ -2,6 +2,7 @@
 // a write that cannot happen reports why and leaves what was there.
 #include "platform/AtomicFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -63,6 +64,44 @@ private Q_SLOTS:
         // No temporary file is left beside it.
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).filter(".tmp").size(), 0);
         QVERIFY(qv::writeFileAtomically(m_dir + "/no-error-asked.txt", "x"));
+    }
+
+    // A save killed half-way left its temporary beside the target; the next
+    // save of that file, or the start-up cleaning, removes it once stale.
+    void staleTemporariesOfOurFiles()
+    {
+        const QString dir = m_dir + "/stale";
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-qv::StaleTemporarySeconds - 60);
+        const struct {
+            const char* name;
+            bool stale;
+            bool removed;
+        } files[] = {
+            {"QuorvexCustoms.ini.Ab12Cd", true, true},
+            {"QuorvexCustoms.ini.Qq11Ww", false, false},   // a save going on now
+            {"QuorvexCustoms.ini.bak", true, false},
+            {"QuorvexCustoms.ini.Ab12C", true, false},
+            {"QuorvexCustoms.ini.Ab_2Cd", true, false},
+            {"other.ini.Ab12Cd", true, false},
+        };
+        for (const auto& f : files) {
+            QFile file(dir + "/" + f.name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[half");
+            file.flush();
+            if (f.stale)
+                QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(qv::writeFileAtomically(dir + "/QuorvexCustoms.ini", "[A]\n"));
+        for (const auto& f : files)
+            QVERIFY2(QFile::exists(dir + "/" + f.name) != f.removed, f.name);
+
+        QCOMPARE(qv::temporaryTargetName("report.txt.Zz99Yy"), QString("report.txt"));
+        QCOMPARE(qv::temporaryTargetName(".Zz99Yy"), QString());
+        QCOMPARE(qv::removeStaleTemporaries(dir, [](const QString& t) { return t == "other.ini"; }), 1);
+        QVERIFY(!QFile::exists(dir + "/other.ini.Ab12Cd"));
     }
 };
 

@@ -1,0 +1,185 @@
+// The program as a player meets it once installed: the program folder apart
+// from the player's data folder ($QUORVEX_APPDIR unset) and read-only. The
+// custom builder, Delete Custom, the reports and the start-up cleaning keep
+// to the data folder, and nothing is ever written among the program's files.
+#include "collection/ReportSaving.h"
+#include "mainwin/mainform.h"
+#include "model/CustomFiles.h"
+#include "model/MiniatureData.h"
+#include "platform/Dialogs.h"
+#include "platform/SystemInfo.h"
+#include "platform/TListView.h"
+#include "tests/support/PageDriver.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace qvtest;
+
+class TstUserWorld : public QObject {
+    Q_OBJECT
+
+    QString m_program;
+    QString m_data;
+
+    static constexpr QFileDevice::Permissions kReadOnly =
+        QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+    static constexpr QFileDevice::Permissions kWritable = kReadOnly | QFileDevice::WriteOwner;
+
+    static void answer(int reply)
+    {
+        qv::DialogScript script;
+        script.answerMessage = [reply](const qv::ShownBox&) { return reply; };
+        qv::setDialogScript(script);
+    }
+
+    QStringList programFiles() const
+    {
+        return QDir(m_program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    static TMiniatureData* listed(TForm1& form, const QString& name, int* row = nullptr)
+    {
+        form.OnCustomsClick();
+        for (int i = 0; i < form.TheListView->RowCount(); ++i) {
+            TMiniatureData* r = TForm1::RowRecord(form.TheListView->Row(i));
+            if (r && r->Name == name) {
+                if (row)
+                    *row = i;
+                return r;
+            }
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString work = qEnvironmentVariable("QUORVEX_TEST_WORKDIR", QDir::tempPath() + "/qv-userworld");
+        m_program = work + "/program";
+        if (QFileInfo::exists(m_program))
+            QFile::setPermissions(m_program, kWritable);
+        QDir(m_program).removeRecursively();
+        QVERIFY(QDir().mkpath(m_program));
+        QVERIFY(QFile::setPermissions(m_program, kReadOnly));
+        qunsetenv("QUORVEX_APPDIR");
+        qv::setProgramDirectoryForTests(m_program);
+        m_data = qv::userDataDirectory();
+        QVERIFY(QDir().mkpath(m_data));
+        QVERIFY(QDir(m_data).absolutePath() != QDir(m_program).absolutePath());
+        QCOMPARE(qv::applicationDirectory(), m_program);
+        qv::setDialogScript({});
+    }
+
+    void cleanupTestCase()
+    {
+        QFile::setPermissions(m_program, kWritable);
+        qv::setProgramDirectoryForTests(QString());
+    }
+
+    void init()
+    {
+        QFile::remove(CustomMiniatureFilePath(m_data));
+        qv::setDialogScript({});
+        qv::clearShownBoxes();
+    }
+
+    // Build It writes where the catalogue reads: the new miniature is listed
+    // after the reload, page 1 refuses its name again, and Delete Custom
+    // removes it from the file.
+    void customMiniatureFromBuildToDelete()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        {
+            PageDriver driver({{"TCustomBuilderWizard1", named(QStringLiteral("Kholm Sentry"))},
+                               {"TCustomBuilderWizard2", next},
+                               {"TCustomBuilderWizard3", next},
+                               {"TCustomBuilderWizard4", next}});
+            form.findChild<QAction*>(QStringLiteral("CustomWizardMMItem"))->trigger();
+            QVERIFY(driver.done());
+        }
+        QVERIFY(shownTexts().contains(QStringLiteral("Custom Builder Success: The custom minature was successfully created.")));
+        QCOMPARE(CustomMiniatureNames(m_data), QStringList{QStringLiteral("Kholm Sentry")});
+        QVERIFY(listed(form, QStringLiteral("Kholm Sentry")));
+
+        qv::clearShownBoxes();
+        {
+            PageDriver driver({{"TCustomBuilderWizard1", named(QStringLiteral("KHOLM SENTRY"))},
+                               {"TCustomBuilderWizard1", cancel}});
+            form.findChild<QAction*>(QStringLiteral("CustomWizardMMItem"))->trigger();
+            QVERIFY(driver.done());
+            QVERIFY(driver.unexpected.isEmpty());
+        }
+        QVERIFY(shownTexts().first().startsWith(QStringLiteral("Custom Builder Error: Enter a valid, unique")));
+
+        int row = -1;
+        QVERIFY(listed(form, QStringLiteral("Kholm Sentry"), &row));
+        form.TheListView->SelectAndFocus(row);
+        answer(qv::IdYes);
+        form.DeleteCustom();
+        QVERIFY(CustomMiniatureNames(m_data).isEmpty());
+        QVERIFY(!listed(form, QStringLiteral("Kholm Sentry")));
+        QVERIFY(programFiles().isEmpty());
+    }
+
+    // A report's dialog opens in the data folder, and a name without a folder
+    // is saved there.
+    void reportsGoToTheDataFolder()
+    {
+        qv::DialogScript script;
+        script.answerFile = [](const qv::ShownBox&) { return QStringList{QStringLiteral("squad report.txt")}; };
+        qv::setDialogScript(script);
+        const QString path = AskReportFileName(nullptr, QStringLiteral("Astravel\u00AE Miniature"), QStringLiteral("txt"));
+        QCOMPARE(qv::shownBoxes().first().fileOptions.directory, m_data);
+        QVERIFY(SaveReportLines(nullptr, path, {QStringLiteral("Kholm Sentry  23")}));
+        QCOMPARE(fileBytes(m_data + QStringLiteral("/squad report.txt")), QByteArray("Kholm Sentry  23\r\n"));
+        QVERIFY(programFiles().isEmpty());
+        QFile::remove(m_data + QStringLiteral("/squad report.txt"));
+    }
+
+    // Temporaries that killed saves left beside our files go at the next
+    // start; fresh ones (a save in progress) and other files stay.
+    void staleTemporariesGoAtStart()
+    {
+        const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        const struct {
+            const char* name;
+            bool old;
+            bool removed;
+        } files[] = {
+            {"QuorvexCustoms.ini.Ab12Cd", true, true},
+            {"report.txt.Zz99Yy", true, true},
+            {"trade list.csv.q1W2e3", true, true},
+            {"QuorvexCustoms.ini.Qq11Ww", false, false},
+            {"notes.md.Xx11Yy", true, false},
+            {"QuorvexCustoms.ini.bak", true, false},
+            {"report.txt.Zz99Y", true, false},
+        };
+        for (const auto& f : files) {
+            QFile file(m_data + QLatin1Char('/') + QLatin1String(f.name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("half");
+            file.flush();
+            if (f.old)
+                QVERIFY(file.setFileTime(anHourAgo, QFileDevice::FileModificationTime));
+        }
+        {
+            TForm1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+        }
+        for (const auto& f : files) {
+            const QString path = m_data + QLatin1Char('/') + QLatin1String(f.name);
+            QVERIFY2(QFile::exists(path) != f.removed, f.name);
+            QFile::remove(path);
+        }
+    }
+};
+
+QTEST_MAIN(TstUserWorld)
+#include "tst_userworld.moc"

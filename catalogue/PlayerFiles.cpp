@@ -110,9 +110,7 @@ void LoadCheckedDynamicSets(TLocalizedTextSource* form, const QString& /*machine
             if (held != carried.MiniatureNames.constEnd()) {
                 report(problems, QStringLiteral("The miniature \"%1\" of the set-data file \"%2\" was not loaded: "
                                                 "its identifier %3 is the catalogue's \"%4\".")
-                                     .arg(m->Name, file)
-                                     .arg(m->MiniID)
-                                     .arg(held.value()));
+                                     .arg(m->Name, file, QString::number(m->MiniID), held.value()));
                 continue;
             }
             list->Add(std::move(m));
@@ -133,9 +131,7 @@ void ReportCustomCollisions(const TMiniatureList& list, int first, QStringList* 
         report(problems, QStringLiteral("The custom miniature \"%1\" has the identifier %2 of the catalogue's "
                                         "\"%3\", so a search by that identifier finds the catalogue's miniature. "
                                         "Save the custom miniature again to give it an identifier of its own.")
-                             .arg(m->Name)
-                             .arg(m->MiniID)
-                             .arg(held.value()));
+                             .arg(m->Name, QString::number(m->MiniID), held.value()));
     }
 }
 

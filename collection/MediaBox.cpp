@@ -418,8 +418,7 @@ void TMediaBox::changeCount(int delta)
         // The store kept the old count: so does the window, and the player
         // is told.
         qv::messageBox(this, QStringLiteral("The owned count of \"%1\" could not be saved; it stays at %2.")
-                                 .arg(record->Name)
-                                 .arg(before),
+                                 .arg(record->Name, QString::number(before)),
                        qv::applicationTitle(), qv::MbOk | qv::MbIconError);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "catalogue/PlayerFiles.h"
 #include "custom/CustomBuilderTables.h"
+#include "model/CardHtml.h"
 #include "model/CodeTables.h"
 #include "model/CommanderGroups.h"
 
@@ -92,6 +93,43 @@ bool IsNameAndSetValid(const QString& name, const QString& set)
     const qsizetype n = trimmed(name).size();
     const qsizetype s = trimmed(set).size();
     return n >= NameMinLength && n <= NameMaxLength && s >= SetMinLength && s <= SetMaxLength;
+}
+
+namespace {
+
+// A character no line of the custom file or name of the store can carry:
+// control characters, the Unicode line and paragraph separators, and half
+// of a surrogate pair without its other half.
+bool holdsUncarriable(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph)
+            return true;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString NameAndSetProblem(const QString& name, const QString& set)
+{
+    if (holdsUncarriable(name))
+        return QStringLiteral("Custom Builder Error: The custom miniature name holds a line break, a tab or another "
+                              "control character. Names are kept on one line: remove it and try again.");
+    if (holdsUncarriable(set))
+        return QStringLiteral("Custom Builder Error: The set holds a line break, a tab or another control "
+                              "character. Remove it and try again.");
+    if (set.contains(QLatin1Char('\\')))
+        return QStringLiteral("Custom Builder Error: The set cannot hold a backslash (\\). Remove it and try again.");
+    return {};
 }
 
 void ApplyNameAndSet(TMiniatureData& record, const QString& name, const QString& set)
@@ -270,12 +308,15 @@ uint64_t AddCommanderGroups(uint64_t leadership, uint64_t checkedBits)
 
 QString CommanderEffectFragment(const QString& memoText)
 {
-    return QStringLiteral("<BR>") + memoText;
+    // The player's text shows as written; only the break is ours.
+    return QStringLiteral("<BR>") + PlayerTextHtml(memoText);
 }
 
 QString FreeTextEntry(const QString& title, const QString& definition)
 {
-    return QStringLiteral("<BR><FONT SIZE=4><B>") + title + QStringLiteral("</B></FONT> ") + definition;
+    // The markup is ours; the player's title and definition show as written.
+    return QStringLiteral("<BR><FONT SIZE=4><B>") + PlayerTextHtml(title) + QStringLiteral("</B></FONT> ")
+        + PlayerTextHtml(definition);
 }
 
 void DeriveKeywordFlags(TMiniatureData& record)

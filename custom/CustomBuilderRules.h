@@ -61,6 +61,12 @@ inline constexpr int SetMinLength = 3, SetMaxLength = 30;
 // Blanks at either end are not part of a name or set: the custom file keeps
 // section names without them, so they are counted and stored trimmed.
 bool IsNameAndSetValid(const QString& name, const QString& set);
+// Empty when the name and set can be stored and read back as typed, else the
+// message that says why not. The custom file keeps the name on a line of its
+// own, as a section header, and the set names a key of the registry store: a
+// line break, tab or other control character has no place in either, nor a
+// backslash (the store's key separator) in the set.
+QString NameAndSetProblem(const QString& name, const QString& set);
 // Name and set (trimmed) and the starting values of every custom miniature.
 void ApplyNameAndSet(TMiniatureData& record, const QString& name, const QString& set);
 

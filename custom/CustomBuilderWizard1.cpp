@@ -6,6 +6,7 @@
 #include "model/MiniatureData.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
+#include "platform/NameFolding.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -126,7 +127,7 @@ bool TCustomBuilderWizard1::IsNameUnique(bool* unreadable) const
         return false;
     const QString wanted = CustomNameBox->text().trimmed();
     for (const QString& name : names)
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+        if (qv::sameName(name, wanted))
             return false;
     return true;
 }
@@ -138,6 +139,13 @@ void TCustomBuilderWizard1::EditBoxChange()
 
 void TCustomBuilderWizard1::NextButtonClick()
 {
+    const QString problem = NameAndSetProblem(CustomNameBox->text(), CustomSetBox->text());
+    if (!problem.isEmpty()) {
+        // The text stays for the player to mend.
+        qv::messageBox(this, problem, qv::applicationTitle(), MessageBoxKind::Error);
+        CustomNameBox->setFocus();
+        return;
+    }
     bool unreadable = false;
     if (IsNameUnique(&unreadable)) {
         leaveWith(CustomPage::Next);

@@ -41,7 +41,7 @@ RegistryTransferResult Interpret(const qv::ProcessResult& run, int waitMs)
         const QString said = run.errorOutput.trimmed();
         result.Message = said.isEmpty()
             ? QStringLiteral("The registry editor ended with exit code %1.").arg(run.code)
-            : QStringLiteral("%1 (exit code %2)").arg(said).arg(run.code);
+            : QStringLiteral("%1 (exit code %2)").arg(said, QString::number(run.code));
     }
     return result;
 }
@@ -55,7 +55,7 @@ RegistryTransferResult RunEditor(const QString& workingDirectory, const QString&
     if (run.code == qv::kErrorInvalidParameter && !run.started)
         DebugTrace(QStringLiteral("The incoming parameters were invalid"));
     else if (!run.started)
-        DebugTrace(QStringLiteral("CreateProcess failed for %1 with an error code of %2").arg(editor).arg(run.code));
+        DebugTrace(QStringLiteral("CreateProcess failed for %1 with an error code of %2").arg(editor, QString::number(run.code)));
     RegistryTransferResult result = Interpret(run, waitMs);
     QThread::msleep(1);
     return result;

@@ -23,22 +23,6 @@ QString withSeparator(const QString& directory)
     return directory + QLatin1Char('/');
 }
 
-// The section names as far as they fit the names buffer, in file order.
-QStringList sectionNames(const qv::IniFile& ini)
-{
-    QStringList fitting;
-    int used = 0;
-    for (const QString& name : ini.sections()) {
-        // Each name takes its terminator; the list ends with one more.
-        const int needed = static_cast<int>(name.size()) + 1;
-        if (used + needed > SectionNamesBufferLength - 1)
-            break;
-        used += needed;
-        fitting.append(name);
-    }
-    return fitting;
-}
-
 QString unsignedText(uint64_t value)
 {
     return QString::number(value);
@@ -182,8 +166,8 @@ QString CustomMiniatureFilePath(const QString& directory)
 QStringList CustomMiniatureNames(const QString& directory)
 {
     try {
-        // Every name, also those past the readers' names buffer: a name check
-        // that missed one would let a new miniature overwrite it.
+        // Every name: a name check that missed one would let a new
+        // miniature overwrite it.
         const qv::IniFile ini(CustomMiniatureFilePath(directory));
         return ini.sections();
     } catch (...) {
@@ -226,7 +210,7 @@ void ReadCustomMiniatureFile(TLocalizedTextSource* /*form*/, const QString& /*ma
         if (!programDirectory.isEmpty())
             blank.ApplicationDirectory = withSeparator(programDirectory);
         OwnedCounts counts;
-        for (const QString& section : sectionNames(ini)) {
+        for (const QString& section : ini.sections()) {
             auto record = std::make_unique<TMiniatureData>(blank);
             if (readCustomSection(ini, record.get(), section, &counts))
                 list->Add(std::move(record));
@@ -342,7 +326,7 @@ void LoadDynamicSetFile(TLocalizedTextSource* /*form*/, const QString& filePath,
         const qv::IniFile ini(filePath);
         const TMiniatureData blank;
         OwnedCounts counts;
-        for (const QString& section : sectionNames(ini)) {
+        for (const QString& section : ini.sections()) {
             if (section.compare(QLatin1String(DynamicSetDataSection), Qt::CaseInsensitive) == 0)
                 continue;
             auto record = std::make_unique<TMiniatureData>(blank);

@@ -19,17 +19,13 @@ inline constexpr char CustomMiniatureFileName[] = "QuorvexCustoms.ini";
 inline constexpr char DynamicSetFilePattern[] = "*.qvx";
 inline constexpr char DynamicSetDataSection[] = "Set Data";
 inline constexpr int DynamicSetDefaultTotal = 40;
-// Room for the section names of one file (names and their terminators);
-// sections beyond it are not seen.
-inline constexpr int SectionNamesBufferLength = 16384;
 
 // directory + the separator when missing + "QuorvexCustoms.ini".
 QString CustomMiniatureFilePath(const QString& directory);
 
 // The section names of the custom-miniature file in the directory, in file
 // order (the names of the custom miniatures); empty when there is no file.
-// Unlike the readers it lists every section, so that a name check sees them
-// all.
+// Like the readers it lists every section, however many.
 QStringList CustomMiniatureNames(const QString& directory);
 // The same names, false when the file exists but cannot be read (the names
 // are then unknown, and nothing may be written over the file).

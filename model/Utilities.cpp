@@ -124,8 +124,7 @@ int RunProcess(const QString& workingDirectory, const QString& program,
         qv::runProgram(workingDirectory, program, arguments, wait, milliseconds);
     if (!result.started)
         DebugTrace(QStringLiteral("CreateProcess failed for %1 with an error code of %2")
-                       .arg(program)
-                       .arg(result.code));
+                       .arg(program, QString::number(result.code)));
     return result.code;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/EightBitText.h"
+#include "platform/NameFolding.h"
 
 #include <QFile>
 #include <QHash>
@@ -34,25 +35,6 @@ QStringView trimBlanks(QStringView text)
 QString trimBlanks(const QString& text)
 {
     return trimBlanks(QStringView(text)).toString();
-}
-
-bool sameName(QStringView a, QStringView b)
-{
-    // Case folding keeps the length, so names of other lengths differ.
-    if (a.size() != b.size())
-        return false;
-    // Names are nearly always ASCII, where case folding is lowering A to Z:
-    // compare them so, and leave any other letter to the full folding.
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        if (x >= 0x80 || y >= 0x80)
-            return a.compare(b, Qt::CaseInsensitive) == 0;
-        if (x != y && lower(x) != lower(y))
-            return false;
-    }
-    return true;
 }
 
 // Does the text hold a CR LF pair? (A search for the CR alone runs much faster
@@ -201,7 +183,7 @@ QString decodeFile(const QByteArray& bytes)
 // outer blanks, so a name asked for with blanks means the same section.
 QString foldedName(const QString& name)
 {
-    return trimBlanks(name).toCaseFolded();
+    return qv::foldName(trimBlanks(QStringView(name)));
 }
 
 } // namespace
@@ -222,6 +204,10 @@ struct IniFile::Impl {
     // names its section, and a file of thousands of sections must not be
     // searched from the top for each.
     QHash<QString, qsizetype> index;
+    // Sections that an earlier one of another spelling hides under that key
+    // (a file written when names were folded by another rule may hold both
+    // "KILIÇ" and "Kılıç"): each is still found by its own exact name.
+    QHash<QString, qsizetype> shadowed;
     // The last section looked up: a record's keys are read one after the
     // other from the same section, and the name need not be folded again.
     mutable QString lastName;
@@ -229,6 +215,8 @@ struct IniFile::Impl {
     QString newline = QStringLiteral("\n");
     bool dirty = false;
     bool readFailed = false;
+    bool refused = false;   // a write refused a name: the file is then not written
+    QString refusedName;
     int maxValueLength = kMaxValueLength;
     QString error;
 
@@ -314,13 +302,18 @@ void IniFile::Impl::reindex()
 {
     lastIndex = -1;
     index.clear();
+    shadowed.clear();
     index.reserve(sections.size());
     for (qsizetype i = 0; i < sections.size(); ++i) {
         if (sections.at(i).headerless)
             continue;
-        const QString key = foldedName(sections.at(i).name);
-        if (!index.contains(key))               // the first of a name wins
-            index.insert(key, i);
+        const QString& name = sections.at(i).name;
+        const QString key = foldedName(name);
+        const auto first = index.constFind(key);
+        if (first == index.constEnd())
+            index.insert(key, i);               // the first of a name wins
+        else if (sections.at(*first).name.toCaseFolded() != name.toCaseFolded() && !shadowed.contains(name))
+            shadowed.insert(name, i);   // apart by Qt's case folding, which once keyed sections
     }
 }
 
@@ -328,7 +321,9 @@ qsizetype IniFile::Impl::sectionIndex(const QString& name) const
 {
     if (lastIndex >= 0 && name == lastName)
         return lastIndex;
-    const qsizetype at = index.value(foldedName(name), -1);
+    qsizetype at = shadowed.isEmpty() ? -1 : shadowed.value(trimBlanks(name), -1);
+    if (at < 0)
+        at = index.value(foldedName(name), -1);
     if (at >= 0) {
         lastName = name;
         lastIndex = at;
@@ -444,7 +439,7 @@ QStringList IniFile::sections() const
     QStringList names;
     for (qsizetype i = 0; i < d->sections.size(); ++i) {
         const Section& s = d->sections.at(i);
-        if (!s.headerless && d->index.value(foldedName(s.name), -1) == i)
+        if (!s.headerless && (d->index.value(foldedName(s.name), -1) == i || d->shadowed.value(s.name, -1) == i))
             names << s.name;
     }
     return names;
@@ -463,8 +458,50 @@ QStringList IniFile::keys(const QString& section) const
     return names;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+namespace {
+
+// Characters no line of the file can carry as a name: line breaks and every
+// other control character (a tab inside a name aside), and half of a
+// surrogate pair, which the UTF-8 file could not hold.
+bool holdsUnwritable(QStringView name)
 {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+            return true;
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IniFile::isWritableSectionName(const QString& section)
+{
+    // Read back from "[name]" up to its last "]", without outer blanks.
+    return !trimBlanks(QStringView(section)).isEmpty() && !holdsUnwritable(section);
+}
+
+bool IniFile::isWritableKeyName(const QString& key)
+{
+    const QStringView view(key);
+    return !key.isEmpty() && trimBlanks(view).size() == key.size() && !key.contains(QLatin1Char('='))
+        && !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('[')) && !holdsUnwritable(view);
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    if (!isWritableSectionName(section) || !isWritableKeyName(key)) {
+        if (!d->refused)
+            d->refusedName = isWritableSectionName(section) ? key : section;
+        d->refused = true;
+        return false;
+    }
     Section* s = d->findSection(section);
     if (!s) {
         // Written as it will be read back: without outer blanks.
@@ -491,7 +528,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         if (existing.isValue && sameName(existing.key(), key)) {
             // The key keeps the case it was written in.
             existing = written(existing.key().toString());
-            return;
+            return true;
         }
     }
     const Line line = written(key);
@@ -503,19 +540,31 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     if (at == 0)
         at = s->lines.size();
     s->lines.insert(at, line);
+    return true;
 }
 
-void IniFile::writeInteger(const QString& section, const QString& key, int value)
+bool IniFile::writeInteger(const QString& section, const QString& key, int value)
 {
-    writeString(section, key, QString::number(value));
+    return writeString(section, key, QString::number(value));
 }
 
 void IniFile::eraseSection(const QString& section)
 {
     if (!d->findSection(section))
         return;
+    const qsizetype at = d->sectionIndex(section);
+    const QString erased = d->sections.at(at).name;
+    const bool shadow = d->shadowed.value(erased, -1) == at;
     const QString folded = foldedName(section);
-    d->sections.removeIf([&](const Section& s) { return !s.headerless && foldedName(s.name) == folded; });
+    // A hidden section goes by its exact name; any other takes every
+    // section its key names, except those still found by their own.
+    d->sections.removeIf([&](const Section& s) {
+        if (s.headerless)
+            return false;
+        if (shadow)
+            return s.name == erased;
+        return foldedName(s.name) == folded && !d->shadowed.contains(s.name);
+    });
     d->dirty = true;
     d->reindex();
 }
@@ -549,6 +598,10 @@ bool IniFile::updateFile()
     if (d->readFailed) {
         // Replacing a file that could not be read would lose all it holds.
         d->error = QStringLiteral("The file could not be read.");
+        return false;
+    }
+    if (d->refused) {
+        d->error = QStringLiteral("The name \"%1\" cannot be kept in an INI file.").arg(d->refusedName);
         return false;
     }
     if (!d->dirty)

@@ -37,8 +37,15 @@ public:
     QStringList sections() const;                               // in file order
     QStringList keys(const QString& section) const;             // in file order
 
-    void writeString(const QString& section, const QString& key, const QString& value);
-    void writeInteger(const QString& section, const QString& key, int value);
+    // A section or key name that would not read back as written (a line
+    // break or other control character in it; for a key also outer blanks,
+    // "=" anywhere or a leading ";" or "["; an empty name) is refused: the
+    // call returns false and changes nothing, and updateFile() then fails
+    // without writing, so no part of a record reaches the file.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    static bool isWritableSectionName(const QString& section);
+    static bool isWritableKeyName(const QString& key);
     void eraseSection(const QString& section);
     void deleteKey(const QString& section, const QString& key);
 

@@ -19,7 +19,7 @@ constexpr int kLineWidth = 76;   // hex lines break once they pass this width
 
 QString lineError(int line, const QString& what)
 {
-    return QStringLiteral("line %1: %2").arg(line).arg(what);
+    return QStringLiteral("line %1: %2").arg(QString::number(line), what);
 }
 
 bool isHexDigit(QChar c)
@@ -213,7 +213,7 @@ struct Reader {
 
     QString lineError(qsizetype index, const QString& what) const
     {
-        return QStringLiteral("line %1: %2").arg(index + 1).arg(what);
+        return QStringLiteral("line %1: %2").arg(QString::number(index + 1), what);
     }
     // For a line that stops short (an open quote or bracket): a bare CR may
     // have cut it, which the message then says.
@@ -373,8 +373,7 @@ bool validKeyPath(const QString& path, bool rootIncluded, QString* what)
         }
         if (name.size() > kMaxKeyNameLength) {
             *what = QStringLiteral("the key name \"%1\" is longer than %2 characters")
-                        .arg(shortened(name.toString()))
-                        .arg(kMaxKeyNameLength);
+                        .arg(shortened(name.toString()), QString::number(kMaxKeyNameLength));
             return false;
         }
         if (hasLoneSurrogate(name)) {
@@ -384,8 +383,7 @@ bool validKeyPath(const QString& path, bool rootIncluded, QString* what)
         }
         if (++levels > kMaxKeyDepth) {
             *what = QStringLiteral("the key \"%1\" is nested more than %2 levels deep")
-                        .arg(shortened(path))
-                        .arg(kMaxKeyDepth);
+                        .arg(shortened(path), QString::number(kMaxKeyDepth));
             return false;
         }
     }
@@ -845,9 +843,7 @@ RegFileStatus importRegFile(RegistryStore& store, const QString& fileName, QStri
         if (!regInEditorSubtree(key.path)) {
             err = QStringLiteral("%1, line %2: the key \"%3\" is outside %4; the file was refused "
                                  "and nothing was imported")
-                      .arg(fileName)
-                      .arg(key.line)
-                      .arg(key.path, regEditorSubtree());
+                      .arg(fileName, QString::number(key.line), key.path, regEditorSubtree());
             return RegFileAccessDenied;
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "platform/NameFolding.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -98,25 +100,8 @@ QStringList regMultiStringFromData(const QByteArray& data)
 // ---------------------------------------------------------------------------
 // Names and paths
 
+// Names compare and enumerate by the one rule of platform/NameFolding.h.
 namespace {
-
-// Win32 compares names by upper-casing one UTF-16 unit at a time (no
-// expansions such as the sharp s), which also gives the enumeration order.
-QString foldName(QStringView name)
-{
-    QString out(name.size(), Qt::Uninitialized);
-    QChar* o = out.data();
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        if (c < 0x80)
-            o[i] = QChar(c >= 'a' && c <= 'z' ? char16_t(c - 32) : c);
-        else if (QChar::isSurrogate(c))
-            o[i] = QChar(c);
-        else
-            o[i] = QChar(char16_t(QChar::toUpper(char32_t(c))));
-    }
-    return out;
-}
 
 // Splits a key path into its names, dropping empty parts ("\\a\\\\b\\" is
 // "a", "b").
@@ -157,12 +142,7 @@ QString regFoldPath(const QString& key)
             o[n++] = QLatin1Char('\\');
             pendingSeparator = false;
         }
-        if (c < 0x80)
-            o[n++] = QChar(c >= 'a' && c <= 'z' ? char16_t(c - 32) : c);
-        else if (QChar::isSurrogate(c))
-            o[n++] = ch;
-        else
-            o[n++] = QChar(char16_t(QChar::toUpper(char32_t(c))));
+        o[n++] = QChar(qv::foldNameUnit(c));
     }
     out.truncate(n);
     return out;

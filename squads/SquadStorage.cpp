@@ -1,6 +1,7 @@
 #include "squads/SquadStorage.h"
 
 #include "model/RegistryFunctions.h"
+#include "platform/NameFolding.h"
 #include "platform/Registry.h"
 
 QString SquadKeyPathOf(const QString& squadName)
@@ -10,7 +11,9 @@ QString SquadKeyPathOf(const QString& squadName)
 
 QString SquadMemberKeyPathOf(const QString& squadPath, int position)
 {
-    return QStringLiteral("%1\\%2").arg(squadPath).arg(position);
+    // One substitution: a second pass would rewrite "%1" or "%2" inside the
+    // squad's name.
+    return squadPath + QLatin1Char('\\') + QString::number(position);
 }
 
 QStringList SavedSquadNames()
@@ -141,7 +144,7 @@ bool RenameSavedSquad(const QString& oldName, const QString& newName)
     const QString newPath = SquadKeyPathOf(newName);
     if (!RegKeyExists(oldPath))
         return false;
-    if (oldName.compare(newName, Qt::CaseInsensitive) != 0) {
+    if (!qv::sameName(oldName, newName)) {
         // Copying onto a squad of that name would mix two member lists.
         if (RegKeyExists(newPath))
             return false;
@@ -170,7 +173,7 @@ bool HasNoForbiddenCharacters(const QString& name)
 {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     for (QChar c : name)
-        if (forbidden.contains(c))
+        if (forbidden.contains(c) || c.category() == QChar::Other_Control)
             return false;
     return true;
 }
@@ -183,9 +186,10 @@ bool IsSquadNameUnique(const QString& name, const QString& ownName)
     if (!readAllSquadNames(&names))
         return false;
     for (const QString& other : names) {
-        if (!ownName.isEmpty() && other.compare(ownName, Qt::CaseInsensitive) == 0)
+        // The store's own rule: names it keys alike are the same squad.
+        if (!ownName.isEmpty() && qv::sameName(other, ownName))
             continue;
-        if (other.compare(name, Qt::CaseInsensitive) == 0)
+        if (qv::sameName(other, name))
             return false;
     }
     return true;

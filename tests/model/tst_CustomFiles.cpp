@@ -47,7 +47,7 @@ private Q_SLOTS:
     void longTextsReadBackWhole();
     void failedWriteLeavesNothing();
     void customNames();
-    void sectionNamesBuffer();
+    void everySectionIsRead();
 
 private:
     QString m_work;
@@ -406,26 +406,34 @@ void TestCustomFiles::customNames()
     QCOMPARE(CustomMiniatureFilePath("/opt/q/"), QString("/opt/q/QuorvexCustoms.ini"));
 }
 
-void TestCustomFiles::sectionNamesBuffer()
+void TestCustomFiles::everySectionIsRead()
 {
-    // The readers see the sections whose names fit 16384 characters (each
-    // with its terminator, plus one for the list); the name check sees all.
+    // However many sections a file holds, the readers see every one, as the
+    // name check does (a names buffer of 16,384 characters once kept only the
+    // first 1,028 of 2,000 customs with names of 16 characters).
     const QString dir = m_work + "/many";
     QDir(dir).removeRecursively();
     QVERIFY(QDir().mkpath(dir));
+    constexpr int kCount = 2000;
     {
-        qv::IniFile ini(dir + "/QuorvexCustoms.ini");
-        for (int i = 0; i < 300; ++i) {
-            const QString name = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'))
-                                 + QString(60, QLatin1Char('x'));   // 63 characters
-            ini.writeString(name, "Name", name);
+        qv::IniFile customs(dir + "/QuorvexCustoms.ini");
+        qv::IniFile setData(dir + "/many.qvx");
+        for (int i = 0; i < kCount; ++i) {
+            const QString name = QStringLiteral("Lantern Ward %1").arg(i, 4, 10, QLatin1Char('0'));   // 16 characters
+            customs.writeString(name, "Name", name);
+            setData.writeString(name, "Name", name);
         }
-        QVERIFY(ini.updateFile());
+        QVERIFY(customs.updateFile());
+        QVERIFY(setData.updateFile());
     }
-    TMiniatureList list;
-    ReadCustomMiniatureFile(nullptr, kMachine, dir, &list);
-    QCOMPARE(list.Count(), 16383 / 64);
-    QCOMPARE(CustomMiniatureNames(dir).size(), 300);
+    TMiniatureList customs;
+    ReadCustomMiniatureFile(nullptr, kMachine, dir, &customs);
+    QCOMPARE(customs.Count(), kCount);
+    QCOMPARE(customs[kCount - 1]->Name, QStringLiteral("Lantern Ward 1999"));
+    TMiniatureList setData;
+    LoadDynamicSetFile(nullptr, dir + "/many.qvx", &setData);
+    QCOMPARE(setData.Count(), kCount);
+    QCOMPARE(CustomMiniatureNames(dir).size(), kCount);
 }
 
 QTEST_GUILESS_MAIN(TestCustomFiles)

@@ -228,6 +228,86 @@ private Q_SLOTS:
         QCOMPARE(again.keys("Rex [Elite]"), QStringList({"Name", "Attack"}));
     }
 
+    // A name the file could not give back as written is refused, and the
+    // file is then not written at all: no part of a record reaches it.
+    void unreadableNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("section with a line break and a header") << "New\n[Cog Sentinel" << "Name";
+        QTest::newRow("section with a line break and a key") << "x\nFaction=Injected]" << "Name";
+        QTest::newRow("section with a carriage return") << "a\rb" << "Name";
+        QTest::newRow("section with a NUL") << QString::fromUtf16(u"a\u0000b", 3) << "Name";
+        QTest::newRow("section with half a surrogate pair") << QString(QChar(0xD800)) + "x" << "Name";
+        QTest::newRow("empty section") << "  " << "Name";
+        QTest::newRow("key with =") << "Fine" << "a=b";
+        QTest::newRow("key opening a comment") << "Fine" << ";key";
+        QTest::newRow("key opening a section") << "Fine" << "[key";
+        QTest::newRow("key with outer blanks") << "Fine" << " key";
+        QTest::newRow("key with a line break") << "Fine" << "a\nb";
+        QTest::newRow("empty key") << "Fine" << "";
+    }
+    void unreadableNamesAreRefused()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        const QString path = writeFile(m_dir.filePath("refuse.ini"), "[Kept]\nName=Kept\n");
+        IniFile ini(path);
+        QVERIFY(ini.writeString("Fine", "Name", "before"));
+        QVERIFY(!ini.writeString(section, key, "value"));
+        QVERIFY(ini.writeString("Fine", "After", "after"));
+        QVERIFY(!ini.updateFile());
+        QVERIFY(!ini.lastError().isEmpty());
+        QCOMPARE(readAll(path), QByteArray("[Kept]\nName=Kept\n"));
+    }
+
+    // Names that a player may type and the file can carry read back as
+    // written, each its own section.
+    void writableNamesReadBack()
+    {
+        const QStringList names = {"%1 %2 %s", "Rex [Elite]", "[Cog Sentinel]", "a=b; c", "Tab\tinside",
+                                   QStringLiteral("Straße"), QStringLiteral("KİLİÇ"), QStringLiteral("🦀 emoji")};
+        const QString path = m_dir.filePath("names.ini");
+        QFile::remove(path);
+        {
+            IniFile ini(path);
+            for (const QString& name : names)
+                QVERIFY2(ini.writeString(name, "Name", name), qPrintable(name));
+            QVERIFY(ini.updateFile());
+        }
+        IniFile ini(path);
+        QCOMPARE(ini.sections(), names);
+        for (const QString& name : names)
+            QCOMPARE(ini.readString(name, "Name", ""), name);
+    }
+
+    // Section names fold by the registry store's rule: one unit upper-cased
+    // at a time, so "Kılıç" names the section "KILIÇ". A file written when
+    // both were sections of their own still gives each by its exact name.
+    void namesFoldAsTheStoreKeysThem()
+    {
+        const QString path = m_dir.filePath("fold.ini");
+        QFile::remove(path);
+        {
+            IniFile ini(path);
+            ini.writeString(QStringLiteral("KILIÇ"), "Name", QStringLiteral("KILIÇ"));
+            ini.writeString(QStringLiteral("Kılıç"), "Attack", "9");
+            QVERIFY(ini.updateFile());
+        }
+        IniFile one(path);
+        QCOMPARE(one.sections(), QStringList{QStringLiteral("KILIÇ")});
+        QCOMPARE(one.readString(QStringLiteral("kılıç"), "Attack", ""), QString("9"));
+
+        writeFile(path, QStringLiteral("[KILIÇ]\nName=upper\n[Kılıç]\nName=lower\n").toUtf8());
+        IniFile both(path);
+        QCOMPARE(both.sections(), (QStringList{QStringLiteral("KILIÇ"), QStringLiteral("Kılıç")}));
+        QCOMPARE(both.readString(QStringLiteral("KILIÇ"), "Name", ""), QString("upper"));
+        QCOMPARE(both.readString(QStringLiteral("Kılıç"), "Name", ""), QString("lower"));
+        both.eraseSection(QStringLiteral("Kılıç"));
+        QCOMPARE(both.sections(), QStringList{QStringLiteral("KILIÇ")});
+        QCOMPARE(both.readString(QStringLiteral("KILIÇ"), "Name", ""), QString("upper"));
+    }
+
     void writeCreatesFileAndSection()
     {
         const QString path = m_dir.filePath("created.ini");

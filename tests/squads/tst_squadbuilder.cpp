@@ -304,6 +304,12 @@ void TestSquadBuilder::pageTwoNameRules_data()
     QTest::newRow("blanks only") << "   " << true;
     QTest::newRow("slash") << "Reef/Lanterns" << false;
     QTest::newRow("colon") << "Reef: Lanterns" << false;
+    QTest::newRow("placeholders") << "%1 %2 %s" << true;
+    QTest::newRow("dotless i meets KILIÇ") << QStringLiteral("Kılıç") << false;
+    QTest::newRow("sharp s") << QStringLiteral("Straße") << true;
+    QTest::newRow("brackets, = and ;") << "[Wing]=2; go" << true;
+    QTest::newRow("line break") << "Reef\nLanterns" << false;
+    QTest::newRow("forty characters") << QString(40, QLatin1Char('w')) << true;
 }
 
 void TestSquadBuilder::pageTwoNameRules()
@@ -315,6 +321,9 @@ void TestSquadBuilder::pageTwoNameRules()
     s.Faction = QStringLiteral("Orrinth");
     s.Value = 100;
     QVERIFY(WriteSavedSquad(s));
+    s.Name = QStringLiteral("KILIÇ");
+    QVERIFY(WriteSavedSquad(s));
+    s.Name = QStringLiteral("Harbour Watch");
 
     TSquadBuilderWizard2 page(nullptr);
     QString outName, faction;

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void membersResolveByIdentifier();
     void acceptableNames_data();
     void acceptableNames();
+    void placeholdersStayInTheirSquad();
     void rename();
     void renameNeverMerges();
     void killDuringSaveLeavesOneWholeSquad();
@@ -193,6 +194,18 @@ void TestSquadStorage::acceptableNames_data()
     QTest::newRow("taken, renaming another") << "CRABS" << "Tergavin" << false;
     QTest::newRow("own name, other case") << "CRABS" << "Crabs" << true;
     QTest::newRow("ampersand and dash") << "Seek & Destroy - 2" << "" << true;
+    // Text a player may type: placeholders, letters that fold in odd ways,
+    // the INI and .reg files' own characters, line breaks.
+    QTest::newRow("placeholders") << "%1 %2 %s" << "" << true;
+    QTest::newRow("placeholder after a word") << "Team %2" << "" << true;
+    QTest::newRow("dotless i meets KILIÇ") << QStringLiteral("Kılıç") << "" << false;
+    QTest::newRow("dotted capital I meets KILIÇ") << QStringLiteral("kİlİç") << "" << true;
+    QTest::newRow("renaming KILIÇ to Kılıç") << QStringLiteral("Kılıç") << QStringLiteral("KILIÇ") << true;
+    QTest::newRow("sharp s") << QStringLiteral("Straße") << "" << true;
+    QTest::newRow("brackets, = and ;") << "[Wing]=2; go" << "" << true;
+    QTest::newRow("line break") << "Left\nRight" << "" << false;
+    QTest::newRow("carriage return") << "Left\rRight" << "" << false;
+    QTest::newRow("tab") << "Left\tRight" << "" << false;
 }
 
 void TestSquadStorage::acceptableNames()
@@ -202,7 +215,38 @@ void TestSquadStorage::acceptableNames()
     QFETCH(bool, acceptable);
     QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Crabs"), {1})));
     QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Tergavin"), {2})));
+    QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("KILIÇ"), {3})));
     QCOMPARE(IsAcceptableSquadName(name, ownName), acceptable);
+}
+
+// "%1" and "%2" in a name are text: a squad's members stay its own, and no
+// other squad gains or loses one.
+void TestSquadStorage::placeholdersStayInTheirSquad()
+{
+    const QList<QPair<QString, std::vector<int>>> squads = {
+        {QStringLiteral("Team 1"), {11, 12}},
+        {QStringLiteral("Team 2"), {21}},
+        {QStringLiteral("Team %2"), {31, 32, 33}},
+        {QStringLiteral("%1 %2 %s"), {41}},
+        {QStringLiteral("100% %1"), {51, 52}},
+    };
+    for (const auto& s : squads)
+        QVERIFY(WriteSavedSquad(MakeSquad(s.first, s.second)));
+    QCOMPARE(SavedSquadNames().size(), squads.size());
+    for (const auto& s : squads) {
+        SavedSquad read;
+        QVERIFY2(ReadSavedSquad(s.first, &read), qPrintable(s.first));
+        QCOMPARE(read.MemberIds, s.second);
+    }
+    QCOMPARE(SquadMemberKeyPathOf(PathOf(QStringLiteral("Team %2")), 1), PathOf(QStringLiteral("Team %2\\1")));
+
+    QVERIFY(RenameSavedSquad(QStringLiteral("Team %2"), QStringLiteral("%2 then %1")));
+    SavedSquad read;
+    QVERIFY(ReadSavedSquad(QStringLiteral("%2 then %1"), &read));
+    QCOMPARE(read.MemberIds, (std::vector<int>{31, 32, 33}));
+    QVERIFY(ReadSavedSquad(QStringLiteral("Team 2"), &read));
+    QCOMPARE(read.MemberIds, (std::vector<int>{21}));
+    QCOMPARE(SavedSquadNames().size(), squads.size());
 }
 
 void TestSquadStorage::rename()

@@ -467,6 +467,12 @@ void TestSquadWindows::renameBox_data()
     QTest::newRow("its own name") << "crabs" << 2 << "Crabs" << true;
     QTest::newRow("slash") << "Left/Right" << 2 << "Crabs" << true;
     QTest::newRow("colon") << "Wave: two" << 2 << "Crabs" << true;
+    QTest::newRow("placeholders") << "%1 %2 %s" << 1 << "%1 %2 %s" << false;
+    QTest::newRow("dotless i meets KILIÇ") << QStringLiteral("Kılıç") << 2 << "Crabs" << true;
+    QTest::newRow("sharp s") << QStringLiteral("Straße") << 1 << QStringLiteral("Straße") << false;
+    QTest::newRow("brackets, = and ;") << "[Wing]=2; go" << 1 << "[Wing]=2; go" << false;
+    QTest::newRow("line break") << "Left\nRight" << 2 << "Crabs" << true;
+    QTest::newRow("forty characters") << QString(40, QLatin1Char('w')) << 1 << QString(40, QLatin1Char('w')) << false;
 }
 
 void TestSquadWindows::renameBox()
@@ -475,6 +481,7 @@ void TestSquadWindows::renameBox()
     QFETCH(bool, refused);
     QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Crabs"), QStringLiteral("Kholvaris"), 100, {})));
     QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Tergavin"), QStringLiteral("Veskaran"), 100, {})));
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("KILIÇ"), QStringLiteral("Veskaran"), 100, {})));
     TRenameSquadBox rename(nullptr);
     QString name = QStringLiteral("Crabs");
     qvtest::whileModal([&](QWidget* w) {

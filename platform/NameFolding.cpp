@@ -1,0 +1,27 @@
+#include "platform/NameFolding.h"
+
+namespace qv {
+
+QString foldName(QStringView name)
+{
+    QString out(name.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < name.size(); ++i)
+        o[i] = QChar(foldNameUnit(name[i].unicode()));
+    return out;
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x != y && foldNameUnit(x) != foldNameUnit(y))
+            return false;
+    }
+    return true;
+}
+
+} // namespace qv

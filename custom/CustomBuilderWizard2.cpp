@@ -167,7 +167,10 @@ TCustomBuilderWizard2::TCustomBuilderWizard2(QWidget* owner)
         auto* box = new QLineEdit(QString::fromLatin1(row.Start), this);
         box->setObjectName(QString::fromLatin1(row.Name));
         box->setMaxLength(row.MaxLength);
-        box->setValidator(MakeRangeValidator(row.Min, row.Max, box));
+        // The up-down's range binds its arrows; typing may also give 0
+        // (a number 0, no hit points), except for the play cost.
+        const bool costBox = qstrcmp(row.Name, "PlayCostBox") == 0;
+        box->setValidator(MakeRangeValidator(costBox ? 1 : 0, row.Max, box));
         box->setFixedWidth(56);
         setHint(box, QString::fromLatin1(row.Hint));
         auto* upDown = new TUpDown(box, row.Min, row.Max, row.Step, this);

@@ -34,5 +34,15 @@ QString CardEntryLeadingBreak(const QString& name, const QString& rule = QString
 // separates its size-5 sections with "<BR>" + CardHeading(title).)
 QString CardGroup(const QString& title);
 
+// Text the player wrote, as card HTML that shows it as written: "<", ">",
+// "&" and quotes escaped, so "Nitpick <3>" stays text instead of a tag.
+QString PlayerTextHtml(const QString& text);
+
+// A record's Description or SquadSuggestions as the card shows it. The
+// catalogue carries these texts as card HTML; a custom or set-data record
+// holds them as plain text that the player wrote, escaped here.
+class TMiniatureData;
+QString RecordFreeTextHtml(const TMiniatureData& record, const QString& text);
+
 // A whole commander-effect text: the heading, then the effect as free text.
 QString CardCommanderEffect(const QString& effectText);

@@ -1,6 +1,7 @@
 #include "squads/SquadDescriptionBox.h"
 
 #include "squads/SquadStorage.h"
+#include "ui/LimitedMemo.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ TSquadDescriptionBox::TSquadDescriptionBox(QWidget* owner)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     auto* label = new QLabel(QStringLiteral("Enter Squad description, strategies, hints, ...... (768 chars max)"), this);
-    TheMemo = new QPlainTextEdit(this);
+    TheMemo = new TLimitedMemo(SquadDescriptionMaxLength, this);
     TheMemo->setObjectName(QStringLiteral("TheMemo"));
     TheMemo->setTabChangesFocus(true);
     TheMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -27,7 +28,6 @@ TSquadDescriptionBox::TSquadDescriptionBox(QWidget* owner)
     grey.setColor(QPalette::Base, QColor(247, 247, 247));
     TheMemo->setPalette(grey);
     label->setBuddy(TheMemo);
-    connect(TheMemo, &QPlainTextEdit::textChanged, this, &TSquadDescriptionBox::limitLength);
 
     ExecuteButton = new QPushButton(QStringLiteral("Save"), this);
     ExecuteButton->setObjectName(QStringLiteral("ExecuteButton"));
@@ -69,15 +69,4 @@ void TSquadDescriptionBox::showEvent(QShowEvent* event)
 void TSquadDescriptionBox::FormShow()
 {
     TheMemo->setFocus();
-}
-
-void TSquadDescriptionBox::limitLength()
-{
-    const QString text = TheMemo->toPlainText();
-    if (text.size() <= SquadDescriptionMaxLength)
-        return;
-    // Typing or pasting past the limit keeps the first 768 characters.
-    const QSignalBlocker block(TheMemo);
-    TheMemo->setPlainText(text.left(SquadDescriptionMaxLength));
-    TheMemo->moveCursor(QTextCursor::End);
 }

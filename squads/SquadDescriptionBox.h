@@ -27,5 +27,4 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void limitLength();
 };

@@ -117,6 +117,7 @@ TCardNameBox::TCardNameBox(QWidget* parent)
     setObjectName(QStringLiteral("TheNameBox"));
     setFont(CardNameFont());
     setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText);   // a name is shown as written
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::white);

@@ -14,6 +14,8 @@
 #include "tests/support/PageDriver.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/CardStyle.h"
+#include "custom/CustomBuilderRules.h"
+#include "model/CardHtml.h"
 #include "model/CodeTables.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
@@ -24,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -183,6 +186,144 @@ private Q_SLOTS:
         QCOMPARE(read.Name, QStringLiteral("Rex Harrow II"));
     }
 
+    // Names a player may type or paste, through page 1 into the file: what is
+    // stored reads back as typed; what the file cannot carry, and a name the
+    // file holds by the store's folding rule, is refused on the page.
+    void playerNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");   // empty: saved
+        const QString taken = QStringLiteral("Custom Builder Error: Enter a valid, unique custom miniature name");
+        const QString oneLine = QStringLiteral("Names are kept on one line");
+        QTest::newRow("placeholders") << "%1 %2 %s" << "";
+        QTest::newRow("placeholder after a word") << "Team %2" << "";
+        QTest::newRow("dotless i meets KILIÇ") << QStringLiteral("Kılıç") << taken;
+        QTest::newRow("dotted capital I is another name") << QStringLiteral("KİLİÇ") << "";
+        QTest::newRow("sharp s") << QStringLiteral("Straße") << "";
+        QTest::newRow("brackets inside") << "Rex [Elite]" << "";
+        QTest::newRow("brackets at the ends") << "[Cog Sentinel]" << "";
+        QTest::newRow("= and ;") << "a=b; c" << "";
+        QTest::newRow("markup") << "<b>Nitpick</b> <3>" << "";
+        QTest::newRow("line break and a header") << "New\n[Cog Sentinel" << oneLine;
+        QTest::newRow("line break and a key") << "x\nFaction=Injected]" << oneLine;
+        QTest::newRow("carriage return") << "Left\rRight" << oneLine;
+        QTest::newRow("tab") << "Left\tRight" << oneLine;
+        QTest::newRow("sixty-four characters") << QString(64, QLatin1Char('m')) << "";
+    }
+    void playerNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TMiniatureData held;
+        held.ApplicationDirectory = m_dir + "/";
+        held.Name = QStringLiteral("KILIÇ");
+        QVERIFY(WriteCustomMiniature(&held));
+        const QByteArray before = fileBytes(customFile());
+
+        const auto pasteName = [typed](QWidget* w) {
+            auto* box = child<QLineEdit>(w, "CustomNameBox");
+            box->selectAll();
+            box->insert(typed);
+            QCOMPARE(box->text(), typed);
+            click(w, "NextButton");
+        };
+        if (refusal.isEmpty()) {
+            QVERIFY(runBuilder({{"TCustomBuilderWizard1", pasteName},
+                                {"TCustomBuilderWizard2", next},
+                                {"TCustomBuilderWizard3", next},
+                                {"TCustomBuilderWizard4", next}}));
+            QCOMPARE(CustomMiniatureNames(m_dir), (QStringList{QStringLiteral("KILIÇ"), typed}));
+            TMiniatureData read;
+            read.ApplicationDirectory = m_dir + "/";
+            QVERIFY(ReadCustomMiniature(&read, typed));
+            QCOMPARE(read.Name, typed);
+            QVERIFY(ReadCustomMiniature(&read, QStringLiteral("KILIÇ")));
+            QCOMPARE(read.Name, QStringLiteral("KILIÇ"));
+            return;
+        }
+        QVERIFY(!runBuilder({{"TCustomBuilderWizard1", pasteName}, {"TCustomBuilderWizard1", cancel}}));
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QVERIFY2(qv::shownBoxes().first().text.contains(refusal), qPrintable(qv::shownBoxes().first().text));
+        QCOMPARE(fileBytes(customFile()), before);
+    }
+
+    // A full memo refuses what does not fit, wherever it is typed or
+    // pasted; the text already there keeps its end.
+    void fullMemoKeepsItsEnd()
+    {
+        TCustomBuilderWizard3 page(nullptr);
+        auto* memo = child<QPlainTextEdit>(&page, "FlavorTextMemo");
+        const QString full = QString(64, QLatin1Char('a')) + QString(64, QLatin1Char('z'));
+        memo->setPlainText(full);
+        QTextCursor at = memo->textCursor();
+        at.setPosition(10);
+        memo->setTextCursor(at);
+        QTest::keyClicks(memo, "xyz");
+        QTest::keyClick(memo, Qt::Key_Return);
+        QCOMPARE(memo->toPlainText(), full);
+
+        // A paste over two characters puts in the first two of its own.
+        at.setPosition(10);
+        at.setPosition(12, QTextCursor::KeepAnchor);
+        memo->setTextCursor(at);
+        QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
+        memo->paste();
+        QCOMPARE(memo->toPlainText(), full.left(10) + QStringLiteral("12") + full.mid(12));
+
+        // With room left, typing in the middle goes in whole.
+        auto* description = child<QPlainTextEdit>(&page, "DescriptionMemo");
+        description->setPlainText(QString(250, QLatin1Char('d')));
+        at = description->textCursor();
+        at.setPosition(5);
+        description->setTextCursor(at);
+        QTest::keyClicks(description, "abcdefgh");
+        QCOMPARE(description->toPlainText(), QString(5, 'd') + QStringLiteral("abcdef") + QString(245, 'd'));
+    }
+
+    // The player's texts show on the card as written, markup characters and
+    // all; the card's own markup stays markup.
+    void playerTextShowsAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a heart") << "Nitpick <3>";
+        QTest::newRow("a tag") << "<b>bold</b> claim";
+        QTest::newRow("an entity") << "fish &amp; chips & peas";
+        QTest::newRow("quotes") << "say \"now\" or 'never'";
+        QTest::newRow("placeholders") << "%1 then %2";
+        QTest::newRow("a comment") << "<!-- hidden --> shown";
+    }
+    void playerTextShowsAsWritten()
+    {
+        QFETCH(QString, text);
+        TCustomSpecialAbilityBox box(nullptr);
+        QString entry;
+        QTimer::singleShot(0, [&] {
+            box.TitleBox->insert(text);
+            box.Definition->insertPlainText(text);
+            click(&box, "SaveButton");
+        });
+        QVERIFY(box.Execute(entry));
+        TCustomCardPreview card;
+        TMiniatureData record;
+        record.Name = text;
+        card.UpdateCard(&record, QStringLiteral("<FONT SIZE=5><B>Special Abilities</B></FONT>") + entry
+                                     + CommanderEffectFragment(text));
+        QString shown = card.TheAbilityText->toPlainText();
+        shown.replace(QChar(0x2028), QLatin1Char('\n'));   // a <BR> reads as a line separator
+        QCOMPARE(shown,
+                 QStringLiteral("Special Abilities\n") + text + QLatin1Char(' ') + text + QLatin1Char('\n') + text);
+        QCOMPARE(card.TheNameBox->textFormat(), Qt::PlainText);
+
+        // A custom record's description is the player's text; the catalogue's
+        // is card HTML.
+        THtmlLite view;
+        record.IsCustom = true;
+        view.LoadFromString(RecordFreeTextHtml(record, text));
+        QCOMPARE(view.toPlainText(), text);
+        record.IsCustom = false;
+        QCOMPARE(RecordFreeTextHtml(record, text), text);
+    }
+
     // A custom file that cannot be read stops the builder on page 1 with a
     // message, and nothing replaces it.
     void unreadableFileStopsTheSave()
@@ -215,7 +356,7 @@ private Q_SLOTS:
         QTest::newRow("cost of 0") << "PlayCostBox" << "0" << "";
         QTest::newRow("hit points of 0") << "HitPointsBox" << "0" << "0";
         QTest::newRow("three digits of force") << "ForceBox" << "123" << "12";
-        QTest::newRow("number of 0") << "NumberBox" << "0" << "";
+        QTest::newRow("number of 0") << "NumberBox" << "0" << "0";
     }
     void numberBoxesKeepTheirRange()
     {

@@ -1,0 +1,101 @@
+#include "ui/LimitedMemo.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// The first n units of the text, without splitting a surrogate pair.
+QString fitting(const QString& text, int n)
+{
+    if (n <= 0)
+        return {};
+    if (text.size() <= n)
+        return text;
+    if (text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+} // namespace
+
+TLimitedMemo::TLimitedMemo(int maxLength, QWidget* parent) : QPlainTextEdit(parent), m_maxLength(maxLength)
+{
+    setProperty("MaxLength", maxLength);
+    connect(this, &QPlainTextEdit::textChanged, this, &TLimitedMemo::cutToLimit);
+}
+
+int TLimitedMemo::room() const
+{
+    // A paragraph break counts as one character, as in toPlainText().
+    const int length = document()->characterCount() - 1;
+    const QTextCursor cursor = textCursor();
+    const int selected = cursor.selectionEnd() - cursor.selectionStart();
+    return m_maxLength - (length - selected);
+}
+
+void TLimitedMemo::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || isReadOnly())
+        return;
+    QString text = source->text();
+    // Line ends of other systems are one break each in the box.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text = fitting(text, room());
+    if (text.isEmpty())
+        return;
+    textCursor().insertText(text);
+    ensureCursorVisible();
+}
+
+void TLimitedMemo::keyPressEvent(QKeyEvent* event)
+{
+    if (!isReadOnly() && !event->matches(QKeySequence::Paste)) {
+        int inserted = 0;
+        const QString text = event->text();
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            inserted = 1;
+        else if (!text.isEmpty() && (text.at(0).isPrint() || (text.at(0) == QLatin1Char('\t') && !tabChangesFocus()))
+                 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            inserted = int(text.size());
+        if (inserted > 0 && inserted > room()) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TLimitedMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    const int fits = room();
+    if (commit.size() <= fits) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent shortened(event->preeditString(), event->attributes());
+    shortened.setCommitString(fitting(commit, fits), event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&shortened);
+    event->accept();
+}
+
+void TLimitedMemo::cutToLimit()
+{
+    if (document()->characterCount() - 1 <= m_maxLength)
+        return;
+    const QSignalBlocker block(this);
+    QTextCursor cut(document());
+    cut.setPosition(m_maxLength);
+    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    QTextCursor end = textCursor();
+    end.movePosition(QTextCursor::End);
+    setTextCursor(end);
+}

@@ -1,5 +1,6 @@
 #include "custom/CustomBuilderWizard6.h"
 
+#include "ui/LimitedMemo.h"
 #include "custom/CustomBuilderTables.h"
 #include "model/MiniatureData.h"
 
@@ -43,7 +44,7 @@ TCustomBuilderWizard6::TCustomBuilderWizard6(QWidget* owner)
 
     auto* memoLabel = new QLabel(QStringLiteral("Commander Effect"), panel);
     left->addWidget(memoLabel);
-    CommanderEffectMemo = new QPlainTextEdit(panel);
+    CommanderEffectMemo = new TLimitedMemo(0, panel);   // no length limit
     CommanderEffectMemo->setObjectName(QStringLiteral("CommanderEffectMemo"));
     CommanderEffectMemo->setTabChangesFocus(true);
     setHint(CommanderEffectMemo, QStringLiteral("The user-defined Commander Effect for the custom miniature."));

@@ -2,6 +2,7 @@
 
 #include "custom/CustomBuilderRules.h"
 #include "platform/FontFamilies.h"
+#include "ui/LimitedMemo.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ TFreeTextEntryBox::TFreeTextEntryBox(QWidget* owner, const Texts& t) : QDialog(o
     titleCaption->setBuddy(TitleBox);
     auto* definitionCaption = new QLabel(QString::fromUtf8(t.DefinitionCaption), this);
     definitionCaption->setObjectName(QStringLiteral("Label1"));
-    Definition = new QPlainTextEdit(this);
+    Definition = new TLimitedMemo(0, this);   // no length limit
     Definition->setObjectName(QString::fromLatin1(t.DefinitionName));
     Definition->setStatusTip(QString::fromUtf8(t.DefinitionHint));
     Definition->setFixedHeight(97);

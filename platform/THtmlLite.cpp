@@ -72,13 +72,28 @@ void THtmlLite::applyDefaults()
         QStringLiteral("pre, code, tt, kbd, samp { font-family: '%1'; }").arg(m_preFont));
 }
 
+QTextOption::WrapMode WrapModeFor(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > LongRunLength) {
+            return QTextOption::WrapAnywhere;
+        }
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
 void THtmlLite::LoadFromString(const QString& html)
 {
     // setHtml resets the scroll position and caret to the top.
-    if (html.isEmpty())
+    if (html.isEmpty()) {
         clear();
-    else
-        setHtml(html);
+        return;
+    }
+    setWordWrapMode(WrapModeFor(html));
+    setHtml(html);
 }
 
 bool THtmlLite::LoadFromStream(QIODevice& stream)

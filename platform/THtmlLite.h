@@ -8,8 +8,17 @@
 #include <QColor>
 #include <QString>
 #include <QTextBrowser>
+#include <QTextOption>
 
 class QIODevice;
+
+// How a text view should wrap this text. Wrapping at word boundaries costs
+// time that grows with the square of a word longer than a line (a pasted
+// megabyte without a blank froze the window for a minute and a half), so a
+// text with a run of more than LongRunLength characters without a blank is
+// wrapped anywhere instead, which costs time in step with the text.
+inline constexpr int LongRunLength = 2000;
+QTextOption::WrapMode WrapModeFor(QStringView text);
 
 class THtmlLite : public QTextBrowser {
     Q_OBJECT

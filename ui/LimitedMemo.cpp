@@ -1,5 +1,7 @@
 #include "ui/LimitedMemo.h"
 
+#include "platform/THtmlLite.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -7,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <limits>
 
 namespace {
 
@@ -32,6 +36,8 @@ TLimitedMemo::TLimitedMemo(int maxLength, QWidget* parent) : QPlainTextEdit(pare
 
 int TLimitedMemo::room() const
 {
+    if (m_maxLength <= 0)
+        return std::numeric_limits<int>::max();
     // A paragraph break counts as one character, as in toPlainText().
     const int length = document()->characterCount() - 1;
     const QTextCursor cursor = textCursor();
@@ -50,6 +56,8 @@ void TLimitedMemo::insertFromMimeData(const QMimeData* source)
     text = fitting(text, room());
     if (text.isEmpty())
         return;
+    if (wordWrapMode() != QTextOption::WrapAnywhere && WrapModeFor(text) == QTextOption::WrapAnywhere)
+        setWordWrapMode(QTextOption::WrapAnywhere);
     textCursor().insertText(text);
     ensureCursorVisible();
 }
@@ -88,7 +96,7 @@ void TLimitedMemo::inputMethodEvent(QInputMethodEvent* event)
 
 void TLimitedMemo::cutToLimit()
 {
-    if (document()->characterCount() - 1 <= m_maxLength)
+    if (m_maxLength <= 0 || document()->characterCount() - 1 <= m_maxLength)
         return;
     const QSignalBlocker block(this);
     QTextCursor cut(document());

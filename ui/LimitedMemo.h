@@ -3,7 +3,11 @@
 // with one: what does not fit is refused where it is typed or pasted, and
 // the text already there stays whole. (Cutting the text after the edit would
 // drop characters from its end whenever the player typed into the middle of
-// a full box.)
+// a full box.) A maximum of 0 takes text of any length.
+//
+// Before a paste goes in, the box picks its wrap mode for it (WrapModeFor):
+// a long run without a blank wraps anywhere, so pasting a megabyte of it
+// costs time in step with its length.
 #include <QPlainTextEdit>
 
 class TLimitedMemo : public QPlainTextEdit {

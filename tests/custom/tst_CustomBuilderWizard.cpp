@@ -324,6 +324,29 @@ private Q_SLOTS:
         QCOMPARE(RecordFreeTextHtml(record, text), text);
     }
 
+    // A pasted run without a blank longer than a few lines wraps anywhere, in
+    // the box and on the card: wrapping it at word boundaries costs time
+    // that grows with its square. Ordinary text keeps wrapping at words.
+    void longRunsWrapAnywhere()
+    {
+        TCustomSpecialAbilityBox box(nullptr);
+        QGuiApplication::clipboard()->setText(QStringLiteral("(Allies within 2 squares ignore water)"));
+        box.Definition->paste();
+        QCOMPARE(box.Definition->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const QString run(LongRunLength + 1, QLatin1Char('w'));
+        QGuiApplication::clipboard()->setText(run);
+        box.Definition->paste();
+        QCOMPARE(box.Definition->wordWrapMode(), QTextOption::WrapAnywhere);
+        QVERIFY(box.Definition->toPlainText().endsWith(run));
+
+        TCustomCardPreview card;
+        TMiniatureData record;
+        card.UpdateCard(&record, FreeTextEntry(QStringLiteral("Reach"), QStringLiteral("(A short rule)")));
+        QCOMPARE(card.TheAbilityText->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        card.UpdateCard(&record, FreeTextEntry(QStringLiteral("Reach"), run));
+        QCOMPARE(card.TheAbilityText->wordWrapMode(), QTextOption::WrapAnywhere);
+    }
+
     // A custom file that cannot be read stops the builder on page 1 with a
     // message, and nothing replaces it.
     void unreadableFileStopsTheSave()

@@ -53,7 +53,8 @@ TMiniatureData* addMini(TMiniatureList& list, const QString& set, int number, co
     r->InventoryCount = owned;
     r->PlayCost = 10 + number;
     r->HitPoints = 40;
-    r->Description = QStringLiteral("<p>Description of %1</p>").arg(name);
+    // A custom record's description is the plain text the player wrote.
+    r->Description = QStringLiteral("Description of %1").arg(name);
     r->SpecialAbilities = QStringLiteral("<p>Abilities of %1</p>").arg(name);
     r->AbilitiesMask1 = 1;
     list.Add(r);

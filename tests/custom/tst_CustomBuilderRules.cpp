@@ -356,8 +356,9 @@ private Q_SLOTS:
     {
         QCOMPARE(FreeTextEntry(QStringLiteral("Tidecaller"), QString()),
                  QStringLiteral("<BR><FONT SIZE=4><B>Tidecaller</B></FONT> "));
-        QCOMPARE(FreeTextEntry(QStringLiteral("<I>X</I>"), QStringLiteral("(one\ntwo)")),
-                 QStringLiteral("<BR><FONT SIZE=4><B><I>X</I></B></FONT> (one\ntwo)"));
+        // The player's markup characters are text; the entry's markup is ours.
+        QCOMPARE(FreeTextEntry(QStringLiteral("<I>X</I>"), QStringLiteral("(one\ntwo) & <3>")),
+                 QStringLiteral("<BR><FONT SIZE=4><B>&lt;I&gt;X&lt;/I&gt;</B></FONT> (one\ntwo) &amp; &lt;3&gt;"));
         QCOMPARE(CommanderEffectFragment(QStringLiteral("Allies gain +2")), QStringLiteral("<BR>Allies gain +2"));
     }
 

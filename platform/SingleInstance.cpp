@@ -2,18 +2,35 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// The socket is a plain local socket of the system's, not one of Qt's
+// network module: that module, and the security and proxy libraries it
+// loads with it, cost every start one and a half megabytes and the time to
+// load them, for two short lines between two copies.
 namespace qv {
 
 namespace {
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
+// A line of the exchange is never longer; anything longer is not ours.
+constexpr qsizetype kLongestLine = 64;
 
 QString runtimeDirectory()
 {
@@ -24,43 +41,126 @@ QString runtimeDirectory()
     return dir;
 }
 
-// Lives on the listening thread: answers every request at once, whatever the
-// main thread is doing, and passes the request on to it.
-class Listener : public QObject {
+bool makeAddress(const QString& path, sockaddr_un* address)
+{
+    const QByteArray native = QFile::encodeName(path);
+    std::memset(address, 0, sizeof *address);
+    if (native.isEmpty() || native.size() >= qsizetype(sizeof address->sun_path))
+        return false;
+    address->sun_family = AF_UNIX;
+    std::memcpy(address->sun_path, native.constData(), size_t(native.size()));
+    return true;
+}
+
+// Waits until the descriptor is ready for `events`; false when the deadline
+// passes first or the wait fails.
+bool waitFor(int fd, short events, const QDeadlineTimer& deadline)
+{
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const qint64 left = deadline.remainingTime();
+        const int r = ::poll(&p, 1, left < 0 ? -1 : int(std::min<qint64>(left, INT_MAX)));
+        if (r > 0)
+            return true;
+        if (r == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// One line, its end included, read before the deadline.
+bool readLine(int fd, QByteArray* line, const QDeadlineTimer& deadline)
+{
+    line->clear();
+    while (!line->endsWith('\n')) {
+        if (line->size() > kLongestLine || !waitFor(fd, POLLIN, deadline))
+            return false;
+        char buffer[kLongestLine];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        line->append(buffer, n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const QByteArray& data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::send(fd, data.constData() + done, size_t(data.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// A listening socket at `path`, readable and writable by the user only; -1
+// with errno set when it cannot be made (EADDRINUSE: the file exists).
+int bindSocket(const QString& path)
+{
+    sockaddr_un address;
+    if (!makeAddress(path, &address)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 16) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+// Serves the socket on a thread of its own: answers every request at once,
+// whatever the main thread is doing, and passes the request on to it. Ends
+// when its wake-up pipe is written to.
+class Listener : public QThread {
     Q_OBJECT
 public:
-    bool listen(const QString& name)
-    {
-        delete m_server;
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        if (!m_server->listen(name))
-            return false;
-        connect(m_server, &QLocalServer::newConnection, this, &Listener::onNewConnection);
-        return true;
-    }
+    Listener(int listenFd, int wakeFd, QObject* parent) : QThread(parent), m_listen(listenFd), m_wake(wakeFd) {}
 
 Q_SIGNALS:
     void requested();
 
-private:
-    void onNewConnection()
+protected:
+    void run() override
     {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                while (socket->canReadLine()) {
-                    if (socket->readLine() == kActivate) {
-                        socket->write(kAnswer);
-                        socket->flush();
-                        Q_EMIT requested();
-                    }
-                }
-            });
+        for (;;) {
+            pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_wake, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if (fds[1].revents != 0)
+                return;
+            if ((fds[0].revents & POLLIN) == 0)
+                continue;
+            const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            // A caller that connects and says nothing holds the others up
+            // for two seconds at most.
+            QByteArray line;
+            if (readLine(client, &line, QDeadlineTimer(2000)) && line == kActivate && writeAll(client, kAnswer))
+                Q_EMIT requested();
+            ::close(client);
         }
     }
 
-    QLocalServer* m_server = nullptr;
+private:
+    int m_listen;
+    int m_wake;
 };
 } // namespace
 
@@ -94,62 +194,63 @@ SingleInstance::SingleInstance(const QString& applicationClass, const QString& t
 
 SingleInstance::~SingleInstance()
 {
-    if (m_thread) {
-        // The listener and its server are deleted on their own thread.
-        m_thread->quit();
-        m_thread->wait();
+    if (!m_thread)
+        return;
+    const char wake = 1;
+    while (::write(m_wakeWrite, &wake, 1) < 0 && errno == EINTR) {
     }
+    m_thread->wait();
+    ::close(m_listenFd);
+    ::close(m_wakeRead);
+    ::close(m_wakeWrite);
+    // The socket file goes with the copy that listened on it.
+    QFile::remove(m_serverName);
 }
 
 bool SingleInstance::activateRunningInstance(int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(timeoutMs))
+    sockaddr_un address;
+    if (!makeAddress(m_serverName, &address))
         return false;
-    socket.write(kActivate);
-    if (!socket.waitForBytesWritten(timeoutMs))
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
         return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    QByteArray line;
     // The running copy answers once it has taken the request; a socket that
     // accepts but never answers is not a running copy of ours.
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
-    }
-    return socket.readLine() == kAnswer;
+    const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+                          && writeAll(fd, kActivate) && readLine(fd, &line, deadline) && line == kAnswer;
+    ::close(fd);
+    return answered;
 }
 
 bool SingleInstance::listen()
 {
     if (m_thread)
         return true;
-    auto* thread = new QThread(this);
-    auto* listener = new Listener;
-    listener->moveToThread(thread);
-    connect(thread, &QThread::finished, listener, &QObject::deleteLater);
-    // Queued to this object's thread: the window is raised by the main thread.
-    connect(listener, &Listener::requested, this, &SingleInstance::activationRequested, Qt::QueuedConnection);
-    thread->start();
-
-    const auto listenThere = [listener, this] {
-        bool ok = false;
-        QMetaObject::invokeMethod(
-            listener, [&ok, listener, this] { ok = listener->listen(m_serverName); }, Qt::BlockingQueuedConnection);
-        return ok;
-    };
-    bool ok = listenThere();
+    int fd = bindSocket(m_serverName);
     // Only a socket file that nobody answers on is stale.
-    if (!ok && !activateRunningInstance(500)) {
-        QLocalServer::removeServer(m_serverName);
-        ok = listenThere();
+    if (fd < 0 && errno == EADDRINUSE && !activateRunningInstance(500)) {
+        QFile::remove(m_serverName);
+        fd = bindSocket(m_serverName);
     }
-    if (!ok) {
-        thread->quit();
-        thread->wait();
-        delete thread;
+    if (fd < 0)
+        return false;
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC) != 0) {
+        ::close(fd);
+        QFile::remove(m_serverName);
         return false;
     }
-    m_thread = thread;
+    m_listenFd = fd;
+    m_wakeRead = wake[0];
+    m_wakeWrite = wake[1];
+    auto* listener = new Listener(m_listenFd, m_wakeRead, this);
+    // Queued to this object's thread: the window is raised by the main thread.
+    connect(listener, &Listener::requested, this, &SingleInstance::activationRequested, Qt::QueuedConnection);
+    listener->start();
+    m_thread = listener;
     return true;
 }
 

@@ -42,7 +42,10 @@ Q_SIGNALS:
 
 private:
     QString m_serverName;
-    QThread* m_thread = nullptr;
+    QThread* m_thread = nullptr;   // the listening thread, once listening
+    int m_listenFd = -1;
+    int m_wakeRead = -1;           // the listening thread ends when
+    int m_wakeWrite = -1;          // this pipe is written to
 };
 
 // Brings the application's active modal window, or else the given main

@@ -1,6 +1,9 @@
 #include "platform/QvApplication.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
+
+#include <QCursor>
 
 #include <exception>
 
@@ -8,6 +11,7 @@ namespace qv {
 
 QvApplication::QvApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    showRegistryWaits();
 }
 
 bool QvApplication::notify(QObject* receiver, QEvent* event)
@@ -32,6 +36,20 @@ void showExceptionBox(const QString& what)
     if (!text.isEmpty() && text.back().unicode() > '.')
         text += QLatin1Char('.');
     messageBox(nullptr, text, applicationTitle(), MbOk | MbIconError);
+}
+
+} // namespace qv
+
+namespace qv {
+
+void showRegistryWaits()
+{
+    RegistryStore::setWaitObserver([](bool waiting) {
+        if (waiting)
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else
+            QApplication::restoreOverrideCursor();
+    });
 }
 
 } // namespace qv

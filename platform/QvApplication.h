@@ -15,4 +15,9 @@ public:
 // Shows the box for an exception caught at the top of a handler.
 void showExceptionBox(const QString& what);
 
+// While a registry call waits for another program's lock the window cannot
+// answer: from now on the wait shows as a busy cursor, gone when the call
+// returns. The application object does this for the program.
+void showRegistryWaits();
+
 } // namespace qv

@@ -3,6 +3,7 @@
 #include "platform/NameFolding.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -10,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace qv {
 
@@ -272,6 +275,24 @@ const QString& notOpenText()
     return text;
 }
 
+RegistryStore::WaitObserver& observerSlot()
+{
+    static RegistryStore::WaitObserver observer;
+    return observer;
+}
+
+int g_busyTimeoutMs = 10000;
+
+// A failed open is tried again by the next write at once, by a read only
+// after this pause: a catalogue load makes thousands of reads, and each must
+// not pay for another failing open.
+constexpr qint64 kReadRetryPauseMs = 2000;
+
+QString secondsText(int ms)
+{
+    return QString::number(ms / 1000.0, 'g', 3);
+}
+
 } // namespace
 
 struct RegistryStore::Impl {
@@ -280,8 +301,88 @@ struct RegistryStore::Impl {
     QString error;
     int depth = 0;
     std::array<sqlite3_stmt*, StCount> stmts{};
+    bool waiting = false;           // the observer was told of a wait
+    bool waited = false;            // the last busy failure came after a wait
+    QElapsedTimer waitClock;        // the current lock wait
+    QElapsedTimer lastOpenAttempt;
 
     ~Impl() { close(); }
+
+    // SQLite's busy handler: waits for another program's lock in growing
+    // steps up to the process's busy timeout, and tells the observer when
+    // a wait begins.
+    static int onBusy(void* self, int count)
+    {
+        auto* d = static_cast<Impl*>(self);
+        if (count == 0)
+            d->waitClock.start();
+        if (!d->waiting) {
+            d->waiting = true;
+            if (const WaitObserver& observer = observerSlot())
+                observer(true);
+        }
+        d->waited = true;
+        const qint64 left = g_busyTimeoutMs - d->waitClock.elapsed();
+        if (left <= 0)
+            return 0;
+        // Short steps: another program's writes take milliseconds each, and a
+        // long sleep could miss every gap between them until the time is up.
+        static constexpr int kSteps[] = {1, 1, 2, 2, 3, 3, 4};
+        constexpr int kStepCount = int(sizeof kSteps / sizeof kSteps[0]);
+        const qint64 step = std::min<qint64>(kSteps[std::min(count, kStepCount - 1)], left);
+        std::this_thread::sleep_for(std::chrono::milliseconds(step));
+        return 1;
+    }
+
+    // Ends a call's lock wait, if it had one, when the call returns: the
+    // observer's busy cursor lasts as long as the call.
+    struct WaitScope {
+        Impl& d;
+        explicit WaitScope(Impl& impl) : d(impl) { d.waited = false; }
+        ~WaitScope() { d.endWait(); }
+        WaitScope(const WaitScope&) = delete;
+        WaitScope& operator=(const WaitScope&) = delete;
+    };
+
+    // Ends the wait the observer was told of, when there was one.
+    void endWait()
+    {
+        if (!waiting)
+            return;
+        waiting = false;
+        if (const WaitObserver& observer = observerSlot())
+            observer(false);
+    }
+
+    // The store is open, or it was opened now. A write tries a failed open
+    // again at once, a read after a pause (kReadRetryPauseMs).
+    bool ready(bool forWrite)
+    {
+        if (db)
+            return true;
+        if (path.isEmpty())
+            return fail(error.isEmpty() ? notOpenText() : error);
+        if (!forWrite && lastOpenAttempt.isValid() && lastOpenAttempt.elapsed() < kReadRetryPauseMs)
+            return fail(error.isEmpty() ? notOpenText() : error);
+        return open(path);
+    }
+
+    // The text of the connection's last error; a lock that another program
+    // kept says so in words.
+    QString dbErrorText() const
+    {
+        if (!db)
+            return QStringLiteral("no database");
+        if ((sqlite3_extended_errcode(db) & 0xff) != SQLITE_BUSY)
+            return QString::fromUtf8(sqlite3_errmsg(db));
+        if (waited)
+            return QStringLiteral("Another program, such as the registry editor, is using the registry store "
+                                  "and did not let go of it within %1 seconds. Nothing was changed; try again "
+                                  "when that program is done.")
+                .arg(secondsText(g_busyTimeoutMs));
+        return QStringLiteral("Another program, such as the registry editor, is using the registry store. "
+                              "Nothing was changed; try again when that program is done.");
+    }
 
     void close()
     {
@@ -306,9 +407,12 @@ struct RegistryStore::Impl {
 
     bool failDb(const char* what)
     {
-        error = QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                             db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                                : QStringLiteral("no database"));
+        // A lock is told on its own: "Cannot write a registry value" adds
+        // nothing to it.
+        if (db && (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY)
+            error = dbErrorText();
+        else
+            error = QStringLiteral("%1: %2").arg(QLatin1String(what), dbErrorText());
         return false;
     }
 
@@ -317,6 +421,7 @@ struct RegistryStore::Impl {
         close();
         path = p;
         error.clear();
+        lastOpenAttempt.start();
         if (p.isEmpty())
             return fail(QStringLiteral("No registry file was given"));
         const QFileInfo info(p);
@@ -332,12 +437,18 @@ struct RegistryStore::Impl {
             db = nullptr;
             return false;
         }
-        sqlite3_busy_timeout(db, 10000);
+        sqlite3_busy_handler(db, &Impl::onBusy, this);
         sqlite3_extended_result_codes(db, 1);
         // FULL: a committed write survives a power failure as well, which is
-        // the promise the registry makes to its callers.
-        if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")
-            || !begin() || !exec(kSchema) || !commit()) {
+        // the promise the registry makes to its callers. A store that has
+        // its tables opens without a write lock, so another program writing
+        // at the time does not keep it shut.
+        bool ready = false;
+        const bool prepared = exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL")
+                              && hasSchema(&ready)
+                              && (ready || (begin() && exec(kSchema) && commit()));
+        endWait();
+        if (!prepared) {
             const QString why = error;
             close();
             error = QStringLiteral("Cannot prepare the registry file %1: %2").arg(p, why);
@@ -350,11 +461,30 @@ struct RegistryStore::Impl {
     {
         char* msg = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-            error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
+            error = (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY || !msg ? dbErrorText()
+                                                                               : QString::fromUtf8(msg);
             sqlite3_free(msg);
             return false;
         }
         return true;
+    }
+
+    // Whether the file holds every table and index of the store already.
+    bool hasSchema(bool* complete)
+    {
+        *complete = false;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT count(*) FROM sqlite_master "
+                               "WHERE name IN ('keys', 'keys_children', 'vals')",
+                               -1, &st, nullptr)
+            != SQLITE_OK)
+            return failDb("Cannot read the registry file");
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            *complete = sqlite3_column_int(st, 0) == 3;
+        sqlite3_finalize(st);
+        return rc == SQLITE_ROW || failDb("Cannot read the registry file");
     }
 
     sqlite3_stmt* stmt(Stmt id)
@@ -396,10 +526,10 @@ struct RegistryStore::Impl {
 
     // Folds key into *folded; fails unless the store is open and the key
     // exists.
-    bool requireKey(const QString& key, QString* folded)
+    bool requireKey(const QString& key, QString* folded, bool forWrite = false)
     {
-        if (!db)
-            return fail(notOpenText());
+        if (!ready(forWrite))
+            return false;
         *folded = regFoldPath(key);
         bool exists = false;
         if (!keyExists(*folded, &exists))
@@ -616,6 +746,26 @@ RegistryStore& RegistryStore::instance()
     return *slot;
 }
 
+void RegistryStore::setWaitObserver(WaitObserver observer)
+{
+    observerSlot() = std::move(observer);
+}
+
+const RegistryStore::WaitObserver& RegistryStore::waitObserver()
+{
+    return observerSlot();
+}
+
+void RegistryStore::setBusyTimeout(int ms)
+{
+    g_busyTimeoutMs = std::max(0, ms);
+}
+
+int RegistryStore::busyTimeout()
+{
+    return g_busyTimeoutMs;
+}
+
 QString RegistryStore::defaultPath()
 {
     const QString env = qEnvironmentVariable("QUORVEX_REGISTRY");
@@ -636,23 +786,32 @@ RegistryStore::~RegistryStore() = default;
 
 bool RegistryStore::reopen(const QString& path)
 {
+    const Impl::WaitScope scope(*d);
     return d->open(path.isEmpty() ? defaultPath() : path);
 }
 
 bool RegistryStore::isOpen() const { return d->db != nullptr; }
+
+bool RegistryStore::ensureOpen()
+{
+    const Impl::WaitScope scope(*d);
+    return d->ready(true);
+}
 QString RegistryStore::path() const { return d->path; }
 QString RegistryStore::lastError() const { return d->error; }
 
 bool RegistryStore::keyExists(const QString& key)
 {
+    const Impl::WaitScope scope(*d);
     QString folded;
     return d->requireKey(key, &folded);
 }
 
 bool RegistryStore::createKey(const QString& key)
 {
-    if (!d->db)
-        return d->fail(notOpenText());
+    const Impl::WaitScope scope(*d);
+    if (!d->ready(true))
+        return false;
     const QStringList names = splitPath(key);
     if (names.isEmpty())
         return true;
@@ -661,8 +820,9 @@ bool RegistryStore::createKey(const QString& key)
 
 bool RegistryStore::readValue(const QString& key, const QString& name, RegValue* out)
 {
-    if (!d->db)
-        return d->fail(notOpenText());
+    const Impl::WaitScope scope(*d);
+    if (!d->ready(false))
+        return false;
     bool found = false;
     if (!d->readValue(key, name, out, &found))
         return false;
@@ -674,24 +834,25 @@ bool RegistryStore::readValue(const QString& key, const QString& name, RegValue*
 bool RegistryStore::writeValue(const QString& key, const QString& name, uint32_t type,
                                const QByteArray& data)
 {
-    if (!d->db)
-        return d->fail(notOpenText());
-    const QString folded = regFoldPath(key);
-    bool exists = false;
-    if (!d->keyExists(folded, &exists))
+    const Impl::WaitScope scope(*d);
+    if (!d->ready(true))
         return false;
-    if (exists)                         // one statement: its own transaction
-        return d->upsertValue(folded, name, type, data);
-    const QStringList names = splitPath(key);
+    const QString folded = regFoldPath(key);
+    // The key is looked up inside the transaction: another program deleting
+    // it in between would leave the value under no key, unseen.
     return d->atomically([&] {
-        return d->ensureKey(names) && d->upsertValue(folded, name, type, data);
+        bool exists = false;
+        if (!d->keyExists(folded, &exists))
+            return false;
+        return (exists || d->ensureKey(splitPath(key))) && d->upsertValue(folded, name, type, data);
     });
 }
 
 bool RegistryStore::deleteValue(const QString& key, const QString& name)
 {
-    if (!d->db)
-        return d->fail(notOpenText());
+    const Impl::WaitScope scope(*d);
+    if (!d->ready(true))
+        return false;
     const bool done = d->execute(StDeleteValue, "Cannot delete a registry value",
                                  [&](sqlite3_stmt* st) {
                                      bindText(st, 1, regFoldPath(key));
@@ -706,6 +867,7 @@ bool RegistryStore::deleteValue(const QString& key, const QString& name)
 
 bool RegistryStore::subKeys(const QString& key, QStringList* names)
 {
+    const Impl::WaitScope scope(*d);
     if (names)
         names->clear();
     QString folded;
@@ -724,6 +886,7 @@ bool RegistryStore::subKeys(const QString& key, QStringList* names)
 
 bool RegistryStore::values(const QString& key, QList<RegValue>* out)
 {
+    const Impl::WaitScope scope(*d);
     if (out)
         out->clear();
     QString folded;
@@ -742,8 +905,9 @@ bool RegistryStore::values(const QString& key, QList<RegValue>* out)
 
 bool RegistryStore::deleteKey(const QString& key)
 {
+    const Impl::WaitScope scope(*d);
     QString folded;
-    if (!d->requireKey(key, &folded))
+    if (!d->requireKey(key, &folded, true))
         return false;
     if (folded.isEmpty())
         return d->fail(QStringLiteral("The root key cannot be deleted"));
@@ -762,8 +926,9 @@ bool RegistryStore::deleteKey(const QString& key)
 
 bool RegistryStore::deleteTree(const QString& key)
 {
-    if (!d->db)
-        return d->fail(notOpenText());
+    const Impl::WaitScope scope(*d);
+    if (!d->ready(true))
+        return false;
     const QString folded = regFoldPath(key);
     if (folded.isEmpty())
         return d->fail(QStringLiteral("The root key cannot be deleted"));
@@ -779,8 +944,9 @@ bool RegistryStore::deleteTree(const QString& key)
 
 bool RegistryStore::copyTree(const QString& from, const QString& to)
 {
+    const Impl::WaitScope scope(*d);
     QString source;
-    if (!d->requireKey(from, &source))
+    if (!d->requireKey(from, &source, true))
         return false;
     const QStringList targetNames = splitPath(to);
     const QString target = foldName(targetNames.join(QLatin1Char('\\')));
@@ -789,31 +955,29 @@ bool RegistryStore::copyTree(const QString& from, const QString& to)
     const auto moved = [&](const QString& path) { return target + path.mid(source.size()); };
 
     // Everything is read before anything is written, so a copy into the
-    // source's own tree copies the tree as it was.
+    // source's own tree copies the tree as it was; reading inside the
+    // transaction keeps another program from changing it in between.
     struct KeyRow { QString path, name; };
     QList<KeyRow> keys;
     QList<RegValue> vals;
     QStringList valKeys;
     const char* const reading = "Cannot read a registry key tree";
-    const bool read =
-        d->query(
-            StTreeKeys, reading, [&](sqlite3_stmt* st) { bindDescendants(st, 1, source); },
-            [&](sqlite3_stmt* st) { keys.append({columnText(st, 0), columnText(st, 1)}); })
-        && d->query(
-            StTreeValues, reading,
-            [&](sqlite3_stmt* st) {
-                bindText(st, 1, source);
-                bindDescendants(st, 2, source);
-            },
-            [&](sqlite3_stmt* st) {
-                valKeys.append(columnText(st, 0));
-                vals.append(valueAt(st, 2));
-            });
-    if (!read)
-        return false;
-
     return d->atomically([&] {
-        if (!d->ensureKey(targetNames))
+        const bool read =
+            d->query(
+                StTreeKeys, reading, [&](sqlite3_stmt* st) { bindDescendants(st, 1, source); },
+                [&](sqlite3_stmt* st) { keys.append({columnText(st, 0), columnText(st, 1)}); })
+            && d->query(
+                StTreeValues, reading,
+                [&](sqlite3_stmt* st) {
+                    bindText(st, 1, source);
+                    bindDescendants(st, 2, source);
+                },
+                [&](sqlite3_stmt* st) {
+                    valKeys.append(columnText(st, 0));
+                    vals.append(valueAt(st, 2));
+                });
+        if (!read || !d->ensureKey(targetNames))
             return false;
         // Sorted by path, so every parent is inserted before its children.
         for (const KeyRow& k : keys) {
@@ -832,13 +996,15 @@ bool RegistryStore::copyTree(const QString& from, const QString& to)
 
 bool RegistryStore::beginTransaction()
 {
-    if (!d->db)
-        return d->fail(notOpenText());
+    const Impl::WaitScope scope(*d);
+    if (!d->ready(true))
+        return false;
     return d->begin();
 }
 
 bool RegistryStore::commitTransaction()
 {
+    const Impl::WaitScope scope(*d);
     if (!d->db)
         return d->fail(notOpenText());
     return d->commit();
@@ -846,6 +1012,7 @@ bool RegistryStore::commitTransaction()
 
 void RegistryStore::rollbackTransaction()
 {
+    const Impl::WaitScope scope(*d);
     if (d->db)
         d->rollback();
 }

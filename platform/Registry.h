@@ -10,13 +10,18 @@
 // says why the last call failed.
 //
 // Every write is committed before the call returns. The file is kept in WAL
-// mode with a busy timeout, so the program and the registry editor may use it
-// at the same time. One store object serves one thread at a time.
+// mode, so the program and the registry editor may use it at the same time:
+// reads never wait, and a write that meets another program's lock waits for
+// it (busyTimeout(), 10 s unless set) and then fails with a text that says
+// so. Every write transaction takes the write lock when it begins, so the
+// wait always applies. A store that could not be opened is opened again by
+// the next call that needs it. One store object serves one thread at a time.
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace qv {
@@ -53,6 +58,18 @@ QStringList regMultiStringFromData(const QByteArray& data);
 
 class RegistryStore {
 public:
+    // Told true when a call starts to wait for another program's lock and
+    // false when that call's wait is over (the lock came free or the wait
+    // gave up). The windows show a busy cursor meanwhile. One observer for
+    // every store of the process; an empty one ends the notices.
+    using WaitObserver = std::function<void(bool waiting)>;
+    static void setWaitObserver(WaitObserver observer);
+    static const WaitObserver& waitObserver();
+    // The longest a call waits for another program's lock, in milliseconds,
+    // for every store of the process (10,000 unless set).
+    static void setBusyTimeout(int ms);
+    static int busyTimeout();
+
     // The process-wide store at defaultPath(), opened on first use.
     static RegistryStore& instance();
     // $QUORVEX_REGISTRY when set, else <XDG data dir>/Quorvex/registry.db.
@@ -69,7 +86,12 @@ public:
     // references to the store stay valid. An open transaction is rolled back.
     bool reopen(const QString& path = QString());
 
+    // Whether the file is open now. A store that failed to open is tried
+    // again by the next call that reads or writes.
     bool isOpen() const;
+    // Opens the store now unless it is open; false (with lastError()) when
+    // it still cannot be.
+    bool ensureOpen();
     QString path() const;
     QString lastError() const;
 

@@ -1,6 +1,7 @@
 // The registry store: Win32 naming and ordering rules, tree operations,
 // transactions, durability across connections and the data layouts.
 #include "platform/Registry.h"
+#include "tests/support/StoreFaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,9 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace qv;
 
@@ -47,6 +51,9 @@ private Q_SLOTS:
     void transactionsNestAndRollBack();
     void treeOperationsAreAtomic();
     void unusableFileReportsFailure();
+    void storeHeldByAnotherProgram();
+    void failedOpenIsTriedAgain();
+    void twoWritersAtOnce();
     void defaultPathAndReopen();
     void dataLayouts();
 };
@@ -319,6 +326,113 @@ void TestRegistry::unusableFileReportsFailure()
     RegistryStore bad(junk);
     QVERIFY(!bad.isOpen());
     QVERIFY(!bad.lastError().isEmpty());
+}
+
+void TestRegistry::storeHeldByAnotherProgram()
+{
+    const QString path = freshPath();
+    {
+        RegistryStore first(path);
+        QVERIFY(first.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(1)));
+    }
+    const int timeout = RegistryStore::busyTimeout();
+    RegistryStore::setBusyTimeout(250);
+    QList<bool> notices;
+    RegistryStore::setWaitObserver([&](bool waiting) { notices << waiting; });
+    {
+        // Another program holds the write lock while the store opens: it
+        // opens at once, and reads do not wait.
+        qvtest::HeldWriteLock lock(path);
+        QVERIFY(lock.isHeld());
+        RegistryStore store(path);
+        QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
+        RegValue v;
+        QVERIFY(store.readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
+        QVERIFY(notices.isEmpty());
+
+        // A write waits, and the wait is told while it lasts; when the lock
+        // stays, the write fails with words that say why, and nothing of it
+        // is kept.
+        QVERIFY(!store.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(2)));
+        QCOMPARE(notices, QList<bool>({true, false}));
+        QVERIFY2(store.lastError().contains(QStringLiteral("did not let go of it within 0.25 seconds")),
+                 qPrintable(store.lastError()));
+        QVERIFY(!store.beginTransaction());
+        QCOMPARE(notices.size(), 4);
+
+        // Free again: the next write goes through without a wait.
+        lock.release();
+        notices.clear();
+        QVERIFY(store.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(3)));
+        QVERIFY(store.readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
+        QCOMPARE(v.data, regDwordData(3));
+        QVERIFY(notices.isEmpty());
+    }
+    RegistryStore::setWaitObserver({});
+    RegistryStore::setBusyTimeout(timeout);
+}
+
+void TestRegistry::failedOpenIsTriedAgain()
+{
+    // A file where the store's folder belongs: the store cannot open. Once
+    // the file is gone, the next write opens the store and is kept.
+    const QString blocker = m_dir.filePath(QStringLiteral("blocked"));
+    QFile f(blocker);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString path = blocker + QStringLiteral("/registry.db");
+    RegistryStore store(path);
+    QVERIFY(!store.isOpen());
+    QVERIFY(!store.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(1)));
+    QVERIFY2(store.lastError().contains(QStringLiteral("Cannot create the folder")), qPrintable(store.lastError()));
+
+    QVERIFY(QFile::remove(blocker));
+    QVERIFY2(store.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(2)),
+             qPrintable(store.lastError()));
+    QVERIFY(store.isOpen());
+    RegistryStore other(path);
+    RegValue v;
+    QVERIFY(other.readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
+    QCOMPARE(v.data, regDwordData(2));
+}
+
+void TestRegistry::twoWritersAtOnce()
+{
+    // Two connections write transactions of five values at once, as the
+    // program and the registry editor may: each waits for the other's
+    // lock, none fails, and every transaction is there whole.
+    const QString path = freshPath();
+    constexpr int kRounds = 60;
+    std::atomic<int> failures{0};
+    const auto writer = [&](const QString& key) {
+        RegistryStore store(path);
+        for (int round = 0; round < kRounds; ++round) {
+            bool ok = store.beginTransaction();
+            for (int v = 0; ok && v < 5; ++v)
+                ok = store.writeValue(key + QStringLiteral("\\%1").arg(round), QStringLiteral("V%1").arg(v),
+                                      RegDword, regDwordData(uint32_t(round * 10 + v)));
+            if (ok)
+                ok = store.commitTransaction();
+            else
+                store.rollbackTransaction();
+            if (!ok)
+                ++failures;
+        }
+    };
+    std::thread other(writer, QStringLiteral("Other"));
+    writer(QStringLiteral("Own"));
+    other.join();
+    QCOMPARE(failures.load(), 0);
+    RegistryStore check(path);
+    for (const QString key : {QStringLiteral("Own"), QStringLiteral("Other")}) {
+        QStringList rounds;
+        QVERIFY(check.subKeys(key, &rounds));
+        QCOMPARE(rounds.size(), kRounds);
+        QList<RegValue> values;
+        QVERIFY(check.values(key + QStringLiteral("\\7"), &values));
+        QCOMPARE(values.size(), 5);
+        QCOMPARE(values.last().data, regDwordData(74));
+    }
 }
 
 void TestRegistry::defaultPathAndReopen()

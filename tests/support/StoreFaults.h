@@ -1,0 +1,103 @@
+#pragma once
+// Faults of the registry store file, made from outside the program the way a
+// failing disk or another program makes them: the program's own store object
+// meets them on its next call.
+//
+// RefusedWrites: from the n-th write on (a value written or deleted, a key
+// deleted), the store refuses every write until the object goes. Triggers in
+// the file do it, so the program's code runs unchanged. A refused write is
+// undone with its statement, and so is its count: the n-th write of a
+// transaction that was rolled back is again the n-th.
+//
+// HeldWriteLock: another connection holds the store's write lock (as the
+// registry editor does during an import) until release() or the end.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+namespace qvtest {
+
+class RefusedWrites {
+public:
+    RefusedWrites(const QString& storePath, int n) : m_path(storePath)
+    {
+        const QByteArray sql =
+            "CREATE TABLE IF NOT EXISTS test_fault(remaining INTEGER);"
+            "DELETE FROM test_fault;"
+            "INSERT INTO test_fault VALUES(" + QByteArray::number(n) + ");"
+            + trigger("test_fault_vi", "INSERT ON vals") + trigger("test_fault_vd", "DELETE ON vals")
+            + trigger("test_fault_kd", "DELETE ON keys");
+        m_ok = run(sql);
+    }
+    ~RefusedWrites()
+    {
+        run("DROP TRIGGER IF EXISTS test_fault_vi; DROP TRIGGER IF EXISTS test_fault_vd;"
+            "DROP TRIGGER IF EXISTS test_fault_kd; DROP TABLE IF EXISTS test_fault;");
+    }
+    RefusedWrites(const RefusedWrites&) = delete;
+    RefusedWrites& operator=(const RefusedWrites&) = delete;
+
+    bool isSet() const { return m_ok; }
+
+    // The text a refused write fails with.
+    static QString refusal() { return QStringLiteral("the disk refused this write"); }
+
+private:
+    static QByteArray trigger(const char* name, const char* on)
+    {
+        return QByteArray("CREATE TRIGGER ") + name + " BEFORE " + on
+               + " BEGIN UPDATE test_fault SET remaining = remaining - 1;"
+                 " SELECT RAISE(ABORT, '" + refusal().toUtf8() + "')"
+                 " WHERE (SELECT remaining FROM test_fault) <= 0; END;";
+    }
+
+    bool run(const QByteArray& sql) const
+    {
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open(QFile::encodeName(m_path).constData(), &db) == SQLITE_OK;
+        if (ok) {
+            sqlite3_busy_timeout(db, 5000);
+            ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        sqlite3_close(db);
+        return ok;
+    }
+
+    QString m_path;
+    bool m_ok = false;
+};
+
+class HeldWriteLock {
+public:
+    explicit HeldWriteLock(const QString& storePath)
+    {
+        if (sqlite3_open(QFile::encodeName(storePath).constData(), &m_db) != SQLITE_OK)
+            return;
+        sqlite3_busy_timeout(m_db, 5000);
+        m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HeldWriteLock()
+    {
+        release();
+        sqlite3_close(m_db);
+    }
+    HeldWriteLock(const HeldWriteLock&) = delete;
+    HeldWriteLock& operator=(const HeldWriteLock&) = delete;
+
+    bool isHeld() const { return m_held; }
+    void release()
+    {
+        if (m_held)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_held = false;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_held = false;
+};
+
+} // namespace qvtest

@@ -17,6 +17,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/QvApplication.h"
+#include "platform/Registry.h"
 #include "platform/Resources.h"
 #include "platform/SystemInfo.h"
 #include "platform/THtmlLite.h"
@@ -320,6 +321,17 @@ bool TForm1::LoadMiniatureData()
     if (!m_Store->LoadProblems().isEmpty())
         qv::messageBox(this, m_Store->LoadProblems().join(QStringLiteral("\n\n")), qv::applicationTitle(),
                        qv::MbOk | qv::MbIconWarning);
+    // Without the store every count reads 0: the player must not take that
+    // for a lost collection.
+    qv::RegistryStore& registry = qv::RegistryStore::instance();
+    const bool wasShut = m_StoreShutAtLoad;
+    m_StoreShutAtLoad = !registry.isOpen();
+    if (m_StoreShutAtLoad && !wasShut)
+        qv::messageBox(this,
+                       QStringLiteral("The collection store could not be opened, so no owned count, trade value "
+                                      "or squad is shown.\n\n%1\n\nIt is tried again at your next change.")
+                           .arg(registry.lastError()),
+                       qv::applicationTitle(), qv::MbOk | qv::MbIconWarning);
     return true;
 }
 
@@ -609,12 +621,44 @@ void TForm1::changeOwnedCount(int delta)
 {
     QTreeWidgetItem* row = TheListView->Selected();
     TMiniatureData* record = RowRecord(row);
-    if (!record)
+    if (!record || !countsCanChange())
         return;
-    record->InventoryCount = std::max(0, record->InventoryCount + delta);
-    row->setText(MiniatureColumn::Have, QString::number(record->InventoryCount));
-    WriteInventoryCount(m_MachineName, record->Set, record->Number, record->InventoryCount);
+    const int before = record->InventoryCount;
+    const int after = std::max(0, before + delta);
+    if (!WriteInventoryCount(m_MachineName, record->Set, record->Number, after)) {
+        // The row shows what the store holds: the player learns that the
+        // change was not kept, and why.
+        qv::messageBox(this,
+                       QStringLiteral("The owned count of \"%1\" could not be saved; it stays at %2.\n\n%3")
+                           .arg(record->Name, QString::number(before), RegLastError()),
+                       qv::applicationTitle(), qv::MbOk | qv::MbIconError);
+        return;
+    }
+    record->InventoryCount = after;
+    row->setText(MiniatureColumn::Have, QString::number(after));
     m_Store->NotifyMiniatureChanged(record);
+}
+
+bool TForm1::countsCanChange()
+{
+    if (!m_StoreShutAtLoad)
+        return true;
+    qv::RegistryStore& registry = qv::RegistryStore::instance();
+    if (!registry.ensureOpen()) {
+        qv::messageBox(this,
+                       QStringLiteral("The collection store still cannot be opened; nothing was changed.\n\n%1")
+                           .arg(registry.lastError()),
+                       qv::applicationTitle(), qv::MbOk | qv::MbIconError);
+        return false;
+    }
+    // A change on top of the counts read while the store was shut would
+    // write over the stored ones: read them first, and let the player look.
+    LoadMiniatureData();
+    qv::messageBox(this,
+                   QStringLiteral("The collection store is open again, and the list now shows the stored counts. "
+                                  "Make your change again if you still want it."),
+                   qv::applicationTitle(), qv::MbOk | qv::MbIconInformation);
+    return false;
 }
 
 void TForm1::AddItemToInventory() { changeOwnedCount(1); }

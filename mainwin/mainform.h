@@ -265,6 +265,11 @@ private:
     // when the key is used up.
     bool handleListKey(QKeyEvent* event);
     void changeOwnedCount(int delta);
+    // False when the owned counts on show cannot be built on: the store was
+    // shut at the last load and cannot be had now, or it opened only now
+    // and the list was read again (the player is told either way).
+    bool countsCanChange();
+    bool m_StoreShutAtLoad = false;
     // The set's rows, then only the rows of one pack drawn from them.
     void showBoosterPack(int setMask);
     bool askQuestion(int messageId);

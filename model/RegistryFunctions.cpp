@@ -35,6 +35,23 @@ QString mercaviaKey(const QString& setText, int number)
 
 } // namespace
 
+bool RegWriteAtomically(const std::function<bool()>& writes)
+{
+    qv::RegistryStore& registry = store();
+    if (!registry.beginTransaction())
+        return false;
+    if (!writes()) {
+        registry.rollbackTransaction();
+        return false;
+    }
+    return registry.commitTransaction();
+}
+
+QString RegLastError()
+{
+    return store().lastError();
+}
+
 bool RegReadString(HKEY /*root*/, const QString& keyPath, const QString& valueName,
                    QString* text, int maxLength)
 {

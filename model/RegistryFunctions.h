@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 // The root key. The program keeps all its data under one root.
 enum class HKEY : int { LocalMachine = 2 };
 inline constexpr HKEY HKEY_LOCAL_MACHINE = HKEY::LocalMachine;
@@ -72,6 +74,16 @@ bool RegCopyKey(HKEY root, const QString& sourceKeyPath, const QString& newKeyPa
 // one local store that every write goes to.
 bool RegDeleteValueAt(const QString& machineName, const QString& keyPath,
                       const QString& valueName);
+
+// Runs the writes as one transaction of the store: every write they make is
+// kept, or none is. False when writes() gave false (its writes are undone)
+// or the transaction could not begin or commit. Calls nest: an inner one
+// becomes part of the caller's transaction.
+bool RegWriteAtomically(const std::function<bool()>& writes);
+
+// Why the last call of the functions above failed, in words for the player
+// (another program holding the store's lock, a store that cannot be opened).
+QString RegLastError();
 
 // ---- Stores ----------------------------------------------------------------------
 // Inventory\<set text>, value <number>: a count other than 0 is written, a

@@ -13,6 +13,9 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/TListView.h"
+#include "platform/QvApplication.h"
+#include "platform/Registry.h"
+#include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
@@ -128,6 +131,114 @@ private Q_SLOTS:
         list->clearSelection();
         form->AddItemToInventory();
         QCOMPARE(storedCount(3), 0);
+    }
+
+    // A count the store does not take is not shown: the player is told why,
+    // and the row and the record keep the stored count. A store that
+    // another program holds shows a busy cursor while the change waits.
+    void ownedCountNotSavedStaysAsStored()
+    {
+        auto form = makeForm();
+        TListView* list = ui(form).TheListView;
+        list->SelectAndFocus(2);   // number 3
+        form->AddItemToInventory();
+        QCOMPARE(storedCount(3), 1);
+        const QString store = qv::RegistryStore::instance().path();
+        const auto expectKept = [&](const QString& why) {
+            QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QStringLiteral("1"));
+            QCOMPARE(TListView::RowRecord<TMiniatureData>(list->Row(2))->InventoryCount, 1);
+            QCOMPARE(storedCount(3), 1);
+            QCOMPARE(qv::shownBoxes().size(), 1);
+            const QString text = qv::shownBoxes()[0].text;
+            QVERIFY2(text.startsWith(QStringLiteral("The owned count of \"%1\" could not be saved; it stays at 1.")
+                                         .arg(m_minis[2].name)),
+                     qPrintable(text));
+            QVERIFY2(text.contains(why), qPrintable(text));
+            QCOMPARE(qv::shownBoxes()[0].flags, qv::MbOk | qv::MbIconError);
+            qv::clearShownBoxes();
+        };
+        {
+            qvtest::RefusedWrites fault(store, 1);
+            QVERIFY(fault.isSet());
+            form->AddItemToInventory();      // a value written
+            expectKept(qvtest::RefusedWrites::refusal());
+            form->RemoveItemFromInventory(); // a value deleted
+            expectKept(qvtest::RefusedWrites::refusal());
+        }
+
+        const int timeout = qv::RegistryStore::busyTimeout();
+        qv::RegistryStore::setBusyTimeout(200);
+        qv::showRegistryWaits();
+        QList<int> cursors;   // the override cursor after each wait notice, -1 for none
+        qv::RegistryStore::setWaitObserver([&, shown = qv::RegistryStore::waitObserver()](bool waiting) {
+            shown(waiting);
+            const QCursor* c = QApplication::overrideCursor();
+            cursors << (c ? int(c->shape()) : -1);
+        });
+        {
+            qvtest::HeldWriteLock lock(store);
+            QVERIFY(lock.isHeld());
+            form->AddItemToInventory();
+            expectKept(QStringLiteral("did not let go of it within 0.2 seconds"));
+        }
+        QCOMPARE(cursors, QList<int>({int(Qt::WaitCursor), -1}));
+        cursors.clear();
+        form->AddItemToInventory();          // free again: saved, no wait
+        QCOMPARE(storedCount(3), 2);
+        QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QStringLiteral("2"));
+        QVERIFY(cursors.isEmpty());
+        qv::RegistryStore::setWaitObserver({});
+        qv::RegistryStore::setBusyTimeout(timeout);
+    }
+
+    // A store that cannot be opened at start is told, and tried again at the
+    // next change; when it opens then, the counts are read before any change
+    // is made on top of the zeros shown meanwhile.
+    void storeShutAtStartIsTriedAgain()
+    {
+        qv::RegistryStore& registry = qv::RegistryStore::instance();
+        const QString storePath = registry.path();
+        const QString blocker = m_dir + QStringLiteral("/blocked");
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(!registry.reopen(blocker + QStringLiteral("/registry.db")));
+        struct ReopenAtEnd {
+            QString path;
+            ~ReopenAtEnd() { qv::RegistryStore::instance().reopen(path); }
+        } reopenAtEnd{storePath};
+        {
+            auto form = makeForm();
+            QCOMPARE(qv::shownBoxes().size(), 1);
+            QVERIFY2(qv::shownBoxes()[0].text.startsWith(QStringLiteral("The collection store could not be opened")),
+                     qPrintable(qv::shownBoxes()[0].text));
+            TListView* list = ui(form).TheListView;
+            list->SelectAndFocus(2);
+            qv::clearShownBoxes();
+            form->AddItemToInventory();
+            QCOMPARE(qv::shownBoxes().size(), 1);
+            QVERIFY(qv::shownBoxes()[0].text.startsWith(QStringLiteral("The collection store still cannot be opened")));
+            QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QStringLiteral("0"));
+
+            // The store comes back, at the path it had, holding a count of 5.
+            QVERIFY(QFile::remove(blocker));
+            {
+                qv::RegistryStore returned(blocker + QStringLiteral("/registry.db"));
+                QVERIFY(returned.writeValue(QString::fromLatin1(InventoryKeyPath) + QStringLiteral("\\") + kSet,
+                                            QStringLiteral("3"), qv::RegDword, qv::regDwordData(5)));
+            }
+            qv::clearShownBoxes();
+            form->AddItemToInventory();
+            QCOMPARE(qv::shownBoxes().size(), 1);
+            QVERIFY(qv::shownBoxes()[0].text.startsWith(QStringLiteral("The collection store is open again")));
+            item(form.get(), "LirrenholdMMItem")->trigger();
+            QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QStringLiteral("5"));
+            list->SelectAndFocus(2);
+            form->AddItemToInventory();
+            QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QStringLiteral("6"));
+            QCOMPARE(storedCount(3), 6);
+        }
+        QVERIFY(QDir(blocker).removeRecursively());
     }
 
     // Only the owned counts go: trade values, squads and settings stay.

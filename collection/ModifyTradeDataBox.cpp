@@ -252,7 +252,9 @@ bool TModifyMercaviaBox::SaveTradeData()
         return false;
     if (WriteTradeValues(m_MachineName, m_Record->Set, m_Record->Number, EditedValues()))
         return true;
-    qv::messageBox(this, QStringLiteral("The trade values could not be saved. Please try again."),
+    qv::messageBox(this,
+                   QStringLiteral("The trade values could not be saved; the stored ones are kept.\n\n")
+                       + RegLastError(),
                    qv::applicationTitle(), qv::MbOk | qv::MbIconError);
     return false;
 }

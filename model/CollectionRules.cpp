@@ -86,16 +86,15 @@ bool WriteTradeValues(const QString& machineName, const QString& setText, int nu
                       const TradeValues& values)
 {
     namespace N = MercaviaValueNames;
-    bool all = true;
-    auto write = [&](const char* name, int value) {
-        all = WriteMercaviaValue(machineName, QString::fromLatin1(name), setText, number, value) && all;
-    };
-    write(N::Bagged, values.Bagged);
-    write(N::Want, values.Want);
-    write(N::Price, values.Price);
-    write(N::ToSell, values.ToSell);
-    write(N::ToTrade, values.ToTrade);
-    return all;
+    // One edit is one transaction: a store that fails half-way keeps the
+    // old five values, never a mix of old and new.
+    return RegWriteAtomically([&] {
+        const auto write = [&](const char* name, int value) {
+            return WriteMercaviaValue(machineName, QString::fromLatin1(name), setText, number, value);
+        };
+        return write(N::Bagged, values.Bagged) && write(N::Want, values.Want) && write(N::Price, values.Price)
+            && write(N::ToSell, values.ToSell) && write(N::ToTrade, values.ToTrade);
+    });
 }
 
 int InventoryCounts::OwnedPercent() const { return Total ? Owned * 100 / Total : 0; }

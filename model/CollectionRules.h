@@ -28,8 +28,9 @@ struct TradeValues {
 };
 // The five values stored under the record's Set text and Number (absent ones 0).
 TradeValues ReadTradeValues(const QString& machineName, const QString& setText, int number);
-// Writes the five values in the order Bagged, Want, Price, To Sell, To Trade;
-// false when any of them could not be stored (the others are still tried).
+// Writes the five values in the order Bagged, Want, Price, To Sell, To Trade,
+// as one transaction: true when all five were stored; false when any could
+// not be, and then the store keeps the five values it held before.
 bool WriteTradeValues(const QString& machineName, const QString& setText, int number,
                       const TradeValues& values);
 

@@ -40,10 +40,12 @@ bool ReadWindowBounds(WindowBounds* bounds)
 
 void SetWindowBounds(const WindowBounds& bounds)
 {
-    WriteSetting(name(WidthName), bounds.Width);
-    WriteSetting(name(HeightName), bounds.Height);
-    WriteSetting(name(TopName), bounds.Top);
-    WriteSetting(name(LeftName), bounds.Left);
+    // The four are read back only together: one transaction, so a failed
+    // write never leaves a size from one session and a place from another.
+    RegWriteAtomically([&] {
+        return WriteSetting(name(WidthName), bounds.Width) && WriteSetting(name(HeightName), bounds.Height)
+            && WriteSetting(name(TopName), bounds.Top) && WriteSetting(name(LeftName), bounds.Left);
+    });
 }
 
 void ClearWindowBounds()

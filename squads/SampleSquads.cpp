@@ -200,14 +200,16 @@ bool HasValue(const QString& keyPath, const QString& valueName)
     return qv::RegistryStore::instance().readValue(keyPath, valueName, &value);
 }
 
-void WriteSampleSquad(const SampleSquad& squad, const QString& path)
+// False when any value could not be written.
+bool WriteSampleSquad(const SampleSquad& squad, const QString& path)
 {
-    RegWriteString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Faction),
-                   QString::fromUtf8(squad.Faction));
-    RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Value), squad.Value);
-    RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::ExcludeRuskarel), 0);
-    RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::SampleSquad), 1);
-    RegWriteString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Description), squad.Description);
+    bool all = RegWriteString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Faction),
+                              QString::fromUtf8(squad.Faction))
+        && RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Value), squad.Value)
+        && RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::ExcludeRuskarel), 0)
+        && RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::SampleSquad), 1)
+        && RegWriteString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Description),
+                          squad.Description);
 
     // Members go in the text order of their sub-key names ("1", "10", "2").
     std::vector<SampleSquadMember> members = squad.Members;
@@ -215,8 +217,10 @@ void WriteSampleSquad(const SampleSquad& squad, const QString& path)
         return QString::number(a.Position) < QString::number(b.Position);
     });
     for (const SampleSquadMember& m : members)
-        RegWriteDword(HKEY_LOCAL_MACHINE, path + QLatin1Char('\\') + QString::number(m.Position),
-                      QString::fromLatin1(SquadValueNames::Identifier), m.MiniID);
+        all = all
+            && RegWriteDword(HKEY_LOCAL_MACHINE, path + QLatin1Char('\\') + QString::number(m.Position),
+                             QString::fromLatin1(SquadValueNames::Identifier), m.MiniID);
+    return all;
 }
 
 } // namespace
@@ -259,7 +263,14 @@ void InstallSampleSquads(const std::vector<SampleSquad>& squads)
             RegDeleteKeyTree(HKEY_LOCAL_MACHINE, path);
         }
         beginWriting();
-        WriteSampleSquad(squad, path);
+        if (!inTransaction || !WriteSampleSquad(squad, path)) {
+            // The marker is among the values: a squad written in part would
+            // count as installed and never be mended. Nothing is kept, and
+            // the next start tries again.
+            if (inTransaction)
+                store.rollbackTransaction();
+            return;
+        }
     }
     if (inTransaction && !store.commitTransaction())
         store.rollbackTransaction();

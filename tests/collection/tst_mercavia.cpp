@@ -13,6 +13,8 @@
 #include "platform/Dialogs.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
+#include "platform/Registry.h"
+#include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QDir>
@@ -77,10 +79,12 @@ private Q_SLOTS:
     void cleanup();
     void opensRarestFirstWithDescriptionCard();
     void editsTheChosenRowsRecord();
+    void refusedWriteKeepsAllFiveValues();
     void typingFilterAndExecuteCheck();
     void sortsByClickedColumn();
     void emptyFillClearsCard();
     void reportOfTheRowsAndUnwritableFile();
+    void reportThatCannotBeWrittenSaysWhy();
     void listWidthFrom30Rows();
     void screenshot();
 };
@@ -165,6 +169,57 @@ void TestMercavia::editsTheChosenRowsRecord()
         QCOMPARE(row->text(MercaviaColumn::Have), QStringLiteral("4"));
         QCOMPARE(list->Row(0)->text(MercaviaColumn::Want), QStringLiteral("5"));
     });
+}
+
+void TestMercavia::refusedWriteKeepsAllFiveValues()
+{
+    // The five values are saved as one: a store that refuses any one of
+    // them keeps all five it held, the dialog says so and stays open, and
+    // the row keeps showing what is stored. Refusing none saves all five.
+    const TradeValues stored{5, 4, 3, 2, 1};
+    const TradeValues edited{1, 3, 0, 2, 15};
+    for (int refused = 1; refused <= 6; ++refused) {
+        const QString label = QStringLiteral("write %1 refused").arg(refused);
+        CatalogueStore store;
+        TMiniatureData* r = addMini(store.Miniatures(), "Beta", 9, "Vey Sollen", RarityBits::Common, 0x777, 4);
+        QVERIFY(WriteTradeValues(kMachine, r->Set, r->Number, stored));
+        qv::clearShownBoxes();
+        withTradeList(store, [&](TMercaviaBox& box) {
+            item(&box, "AllSetsMMItem")->trigger();
+            box.TheListView->SelectAndFocus(0);
+            qvtest::RefusedWrites fault(qv::RegistryStore::instance().path(), refused);
+            QVERIFY(fault.isSet());
+            bool stayedOpen = false;
+            qvtest::whenModal([&](QWidget* w) {
+                CloseAtEnd closer{w};
+                auto* dialog = qobject_cast<TModifyMercaviaBox*>(w);
+                QVERIFY(dialog);
+                dialog->BaggedEditBox->setText("1");
+                dialog->WantEditBox->setText("3");
+                dialog->ToTradeEditBox->setText("0");
+                dialog->ToSellEditBox->setText("2");
+                dialog->PriceEditBox->setText("15");
+                dialog->ExecuteButton->click();
+                stayedOpen = dialog->isVisible();
+            });
+            item(&box, "EditTradeDataPMItem")->trigger();
+            const bool saved = refused > 5;
+            QVERIFY2(stayedOpen == !saved, qPrintable(label));
+            QVERIFY2(ReadTradeValues(kMachine, "Beta", 9) == (saved ? edited : stored), qPrintable(label));
+            QTreeWidgetItem* row = box.TheListView->Row(0);
+            QCOMPARE(row->text(MercaviaColumn::Want), QString::number(saved ? edited.Want : stored.Want));
+            QCOMPARE(row->text(MercaviaColumn::Bag), QString::number(saved ? edited.Bagged : stored.Bagged));
+            if (saved) {
+                QVERIFY(qv::shownBoxes().isEmpty());
+            } else {
+                QCOMPARE(qv::shownBoxes().size(), 1);
+                const QString text = qv::shownBoxes()[0].text;
+                QVERIFY2(text.startsWith(QStringLiteral("The trade values could not be saved; the stored ones are kept.")),
+                         qPrintable(text));
+                QVERIFY2(text.contains(qvtest::RefusedWrites::refusal()), qPrintable(text));
+            }
+        });
+    }
 }
 
 void TestMercavia::typingFilterAndExecuteCheck()
@@ -272,6 +327,37 @@ void TestMercavia::reportOfTheRowsAndUnwritableFile()
         QCOMPARE(fileBytes(path), before);
         QCOMPARE(box.TheListView->RowCount(), 1);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    });
+}
+
+void TestMercavia::reportThatCannotBeWrittenSaysWhy()
+{
+    // Each way a save can fail shows the system's own words for it, never
+    // one text for all; the failures found while writing (not before) among
+    // them.
+    CatalogueStore store;
+    addMini(store.Miniatures(), "Echo", 12, "Drel Amberley", RarityBits::Uncommon, 0, 2);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {dir.filePath(QString(300, QLatin1Char('r')) + QStringLiteral(".txt")),
+         QStringLiteral("The filename or extension is too long.")},
+        {dir.filePath(QStringLiteral("missing/trade.txt")), QStringLiteral("The system cannot find the path specified.")},
+        {dir.filePath(QStringLiteral("folder.txt")), QStringLiteral("Access is denied.")},
+    };
+    withTradeList(store, [&](TMercaviaBox& box) {
+        for (const Case& c : cases) {
+            qv::clearShownBoxes();
+            QVERIFY(!box.WriteMercaviaReport(c.path));
+            QCOMPARE(qv::shownBoxes().size(), 1);
+            QCOMPARE(qv::shownBoxes()[0].text, QStringLiteral("File Open Error: ") + c.reason);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "squads/SampleSquads.h"
 #include "squads/SquadStorage.h"
+#include "tests/support/StoreFaults.h"
 
 #include <QtTest>
 #include <map>
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void firstStartWritesEverySampleSquad();
     void existingKeys_data();
     void existingKeys();
+    void failedFirstStartIsMendedByTheNext();
 };
 
 void TestSampleSquads::init()
@@ -305,3 +307,25 @@ void TestSampleSquads::existingKeys()
 
 QTEST_GUILESS_MAIN(TestSampleSquads)
 #include "tst_samplesquads.moc"
+
+void TestSampleSquads::failedFirstStartIsMendedByTheNext()
+{
+    // The store refuses a write in the middle of the first sample squad,
+    // after its marker went in: nothing of the start is kept, so the next
+    // start writes every squad whole instead of skipping a marked one that
+    // has no members.
+    {
+        qvtest::RefusedWrites fault(qv::RegistryStore::instance().path(), 6);
+        QVERIFY(fault.isSet());
+        InstallSampleSquads();
+    }
+    QCOMPARE(SavedSquadNames(), QStringList());
+    InstallSampleSquads();
+    QCOMPARE(SavedSquadNames().size(), 17);
+    for (const SampleSquad& s : SampleSquads()) {
+        SavedSquad read;
+        QVERIFY2(ReadSavedSquad(QString::fromUtf8(s.Name), &read), s.Name);
+        QCOMPARE(read.Description, s.Description);
+        QCOMPARE(read.MemberIds, IdsInTextOrder(s));
+    }
+}

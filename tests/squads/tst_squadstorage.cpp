@@ -1,11 +1,14 @@
 // Saved squads in the registry: what the writers store and what the readers
 // make of it, including keys the program did not write itself.
 #include "model/RegistryFunctions.h"
+#include "platform/Registry.h"
 #include "squads/SquadStorage.h"
+#include "tests/support/StoreFaults.h"
 
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <QtTest>
 
 namespace {
@@ -38,6 +41,23 @@ TMiniatureData* AddRecord(TMiniatureList& list, int id, const QString& name)
     return m;
 }
 
+// Every squad as the readers see it, one line each.
+QStringList DumpSquads()
+{
+    QStringList lines;
+    for (const QString& name : SavedSquadNames()) {
+        SavedSquad s;
+        ReadSavedSquad(name, &s);
+        QStringList ids;
+        for (int id : s.MemberIds)
+            ids << QString::number(id);
+        lines << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                     .arg(name, s.Faction, QString::number(s.Value), QString::number(s.ExcludeRuskarel),
+                          QString::number(s.IsSample), s.Description, ids.join(QLatin1Char(',')));
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestSquadStorage : public QObject {
@@ -56,6 +76,7 @@ private Q_SLOTS:
     void rename();
     void renameNeverMerges();
     void killDuringSaveLeavesOneWholeSquad();
+    void refusedWriteKeepsEverySquad();
 };
 
 void TestSquadStorage::init()
@@ -368,3 +389,41 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_squadstorage.moc"
+
+void TestSquadStorage::refusedWriteKeepsEverySquad()
+{
+    // The store refuses its n-th write, for each n from the first until the
+    // call no longer meets the fault: a save, a rename and a rename in case
+    // that fail half-way leave every squad as it was.
+    const QString store = qv::RegistryStore::instance().path();
+    SavedSquad replacement = MakeSquad(QStringLiteral("Crabs"), {8, 9});
+    replacement.Description = QStringLiteral("Hold the bridge.");
+    replacement.Value = 90;
+    struct Call {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const QList<Call> calls = {
+        {"save", [&] { return WriteSavedSquad(replacement); }},
+        {"rename", [] { return RenameSavedSquad(QStringLiteral("Crabs"), QStringLiteral("Lobsters")); }},
+        {"rename in case", [] { return RenameSavedSquad(QStringLiteral("Crabs"), QStringLiteral("CRABS")); }},
+    };
+    for (const Call& call : calls) {
+        bool done = false;
+        int n = 0;
+        while (!done && ++n <= 200) {
+            QVERIFY(RegDeleteKeyTree(HKEY_LOCAL_MACHINE, kSquads));
+            QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Crabs"), {5, 6, 7})));
+            QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Tergavin"), {8})));
+            const QStringList before = DumpSquads();
+            qvtest::RefusedWrites fault(store, n);
+            QVERIFY(fault.isSet());
+            done = call.run();
+            if (!done)
+                QVERIFY2(DumpSquads() == before, qPrintable(QStringLiteral("%1, write %2 refused: %3")
+                                                                .arg(QLatin1String(call.what)).arg(n)
+                                                                .arg(DumpSquads().join(QStringLiteral(" / ")))));
+        }
+        QVERIFY2(done && n > 1, call.what);
+    }
+}

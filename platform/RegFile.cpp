@@ -531,8 +531,9 @@ bool parseRegFile(const QByteArray& bytes, QList<RegFileKey>* keys, QString* err
                 key.remove = true;
                 path.remove(0, 1);
             }
-            // "[...\Key\]" names "...\Key".
-            if (path.endsWith(QLatin1Char('\\')))
+            // "[...\Key\]" and "[...\Key\\]" name "...\Key", as Windows
+            // reads them; doubled separators inside the path stay an error.
+            while (path.endsWith(QLatin1Char('\\')))
                 path.chop(1);
             QString what;
             if (!validKeyPath(path, true, &what)) {

@@ -514,6 +514,8 @@ void TestRegFile::acceptsWhatWindowsAccepts()
          "[K]\n\"A\"=hex:11,22,\\\n@=\"x\"\n\"E\"=hex:33,\\\n\n[K]\n\"F\"=dword:2\n", "\r\n",
          {"A=hex:1122", "@=sz:x", "E=hex:33", "F=dword:2"}},
         {"key path ending in a backslash", "[K\\]\n\"A\"=\"x\"\n", "\r\n", {"A=sz:x"}},
+        {"key path ending in several backslashes", "[K\\\\]\n\"A\"=\"x\"\n[K\\\\\\]\n\"B\"=\"y\"\n", "\r\n",
+         {"A=sz:x", "B=sz:y", "Keep=dword:2"}},
         {"CR line ends", "; note\n[K]\n\"A\"=\"x\"\n\"B\"=hex:01,\\\n  02\n\"Old\"=-\n", "\r",
          {"A=sz:x", "B=hex:0102", "Old=absent"}},
         {"LF line ends", "[K]\n\"A\"=\"x\"\n\"B\"=hex:01,\\\n  02\n", "\n", {"A=sz:x", "B=hex:0102"}},

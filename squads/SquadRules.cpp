@@ -6,6 +6,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <limits>
+
 using namespace squadbits;
 
 namespace {
@@ -210,6 +213,25 @@ bool HasUniqueConflict(const SquadMemberList& members, int miniId, int64_t uniqu
     return false;
 }
 
+namespace {
+
+int toIntRange(qint64 v)
+{
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+int AddToBudget(int budget, int change)
+{
+    return toIntRange(qint64(budget) + change);
+}
+
+int RemainingPoints(int budget, int cost)
+{
+    return toIntRange(qint64(budget) - cost);
+}
+
 bool PruneAvailableList(SquadMemberList& available, const SquadMemberList& members, int remainingPoints,
                         int tolerance, std::vector<int>* removedRows)
 {
@@ -222,7 +244,8 @@ bool PruneAvailableList(SquadMemberList& available, const SquadMemberList& membe
         const TMiniatureData* record = available[i];
         if (!record)
             break;
-        if (record->PlayCost > remainingPoints + tolerance
+        // In 64 bits: a stored squad Value may lie near the int limit.
+        if (qint64(record->PlayCost) > qint64(remainingPoints) + tolerance
             || HasUniqueConflict(members, record->MiniID, record->UniqueIdentifier)) {
             removed = true;
             if (removedRows)

@@ -32,6 +32,12 @@ inline constexpr int DefaultPruneTolerance = 10;
 // above the remaining points.
 inline constexpr int AvailableFillAllowance = 5;
 
+// The squad's point budget after adding change, and the points left of a
+// budget after cost, held to the int range: a stored Value may lie anywhere
+// in it (an imported file), and a sum past the limit must not wrap round.
+int AddToBudget(int budget, int change);
+int RemainingPoints(int budget, int cost);
+
 // From the squad's "Faction" text (compared without regard to case) and its
 // "Exclude Ruskarel" flag. A faction text that names no squad faction gives
 // Ruskarel only (nothing when excluding).

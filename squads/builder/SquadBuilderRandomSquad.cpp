@@ -10,9 +10,9 @@
 
 using namespace squadbuilder;
 
-void TSquadBuilderWizard4::SetRandomSquadHooks(RandomDraw draw, std::function<void()> pause)
+void TSquadBuilderWizard4::SetRandomSquadHooks(std::function<RandomDraw()> newDraw, std::function<void()> pause)
 {
-    m_Draw = std::move(draw);
+    m_NewDraw = std::move(newDraw);
     m_Pause = std::move(pause);
 }
 
@@ -22,7 +22,9 @@ void TSquadBuilderWizard4::GenerateRandomSquad()
     m_Tolerance = 0;
     m_Generating = true;
     try {
-        const RandomDraw draw = m_Draw ? m_Draw : ClockSeededDraw();
+        // One generator for the whole squad: seeded again at every pick, picks
+        // within one clock tick would all draw the same row.
+        m_SquadDraw = m_NewDraw ? m_NewDraw() : ClockSeededDraw();
         RandomSquadGuard guard(RandomSquadPickLimit(TheAvailableListView->RowCount()));
         while (TheAvailableListView->RowCount() > 0) {
             const int index = PickRandomIndex();
@@ -49,6 +51,7 @@ void TSquadBuilderWizard4::GenerateRandomSquad()
         ClearSquad();
     }
     m_Generating = false;
+    m_SquadDraw = nullptr;
     m_Tolerance = DefaultPruneTolerance;
     if (TListView* list = focusedList())
         TheListViewChange(list, list->ItemFocused());
@@ -56,7 +59,7 @@ void TSquadBuilderWizard4::GenerateRandomSquad()
 
 int TSquadBuilderWizard4::PickRandomIndex() const
 {
-    const RandomDraw draw = m_Draw ? m_Draw : ClockSeededDraw();
+    const RandomDraw draw = m_SquadDraw ? m_SquadDraw : ClockSeededDraw();
     const int index = ::PickRandomIndex(AvailableRecords(), numberOf(TotalPointsBox->text(), 100),
                                         numberOf(RemainingPointsBox->text(), 0), m_Masks.OwnFactions, draw);
     return std::max(index, 0);

@@ -130,7 +130,7 @@ bool IsAvailableForSquad(const TMiniatureData& record, const MiniatureMatcher& m
                          const SquadFactionMasks& masks, int factionFilter,
                          const SquadMemberList& members, int remainingPoints)
 {
-    return record.PlayCost <= remainingPoints + AvailableFillAllowance
+    return qint64(record.PlayCost) <= qint64(remainingPoints) + AvailableFillAllowance
            && !HasUniqueConflict(members, record.MiniID, record.UniqueIdentifier)
            && matcher(record)
            && IsFactionEligible(masks, factionFilter, record.Name, record.AbilitiesMask1, record.FactionID);

@@ -520,7 +520,7 @@ bool TSquadBuilderWizard4::AddMiniature(QTreeWidgetItem* row)
     QTreeWidgetItem* member = makeRow(*record, TheSquadListView);
     member->setText(NumberColumn, row->text(NumberColumn));
     TheSquadListView->AddRows({member});
-    m_Budget += record->ReinforcementsAvailable;
+    m_Budget = AddToBudget(m_Budget, record->ReinforcementsAvailable);
     UpdateTotals();
     m_Modified = true;
     return true;
@@ -547,7 +547,7 @@ void TSquadBuilderWizard4::RemoveMiniature(QTreeWidgetItem* row)
     if (!record)
         return;
     deleteRows(TheSquadListView, {TheSquadListView->IndexOf(row)});
-    m_Budget -= record->ReinforcementsAvailable;
+    m_Budget = AddToBudget(m_Budget, -record->ReinforcementsAvailable);
     SquadMemberList members = MemberRecords();
     std::vector<int> dropped;
     RevalidateSquad(m_Masks, members, &dropped);
@@ -572,7 +572,7 @@ void TSquadBuilderWizard4::UpdateTotals()
     ForcePointsBox->setText(QString::number(force));
     HitPointsBox->setText(QString::number(hitPoints));
     TotalPointsBox->setText(QString::number(cost));
-    RemainingPointsBox->setText(QString::number(m_Budget - cost));
+    RemainingPointsBox->setText(QString::number(RemainingPoints(m_Budget, cost)));
     HPPCBox->setText(HitPointsPerCostText(hitPoints, cost));
     ActivationsBox->setText(QString::number(CountActivations()));
 }

@@ -43,9 +43,10 @@ public:
                 bool allMiniatures, bool existingSquad, bool excludeRuskarel, bool excludeTavrelline,
                 const QRect& mainBounds);
 
-    // The random squad's generator and its pause between picks (5 ms and a
-    // repaint unless replaced).
-    void SetRandomSquadHooks(RandomDraw draw, std::function<void()> pause);
+    // The random squad's generator, made once per squad (ClockSeededDraw
+    // unless replaced), and its pause between picks (5 ms and a repaint
+    // unless replaced).
+    void SetRandomSquadHooks(std::function<RandomDraw()> newDraw, std::function<void()> pause);
 
     // ---- The lists ---------------------------------------------------------
     void FormShow();
@@ -180,7 +181,8 @@ private:
     int m_ViewMode = 3;
     MiniatureQuery m_Filter;        // the last fill's filter, without its phrase
     QString m_Description;
-    RandomDraw m_Draw;
+    std::function<RandomDraw()> m_NewDraw;
+    RandomDraw m_SquadDraw;     // the generator of the squad being drawn
     std::function<void()> m_Pause;
     QList<QAction*> m_ColumnItems;  // the ten changeable Columns items
 };

@@ -28,6 +28,7 @@
 #include <QtTest>
 #include <deque>
 #include <functional>
+#include <limits>
 
 using qvtest::part;
 
@@ -150,7 +151,8 @@ class TestSquadBuilder : public QObject {
         TSquadBuilderWizard4 page(nullptr);
         // Picks go round the rows in turn; no pause between them.
         auto counter = std::make_shared<int>(0);
-        page.SetRandomSquadHooks([counter](int bound) { return (*counter)++ % bound; }, [] {});
+        page.SetRandomSquadHooks([counter] { return RandomDraw([counter](int bound) { return (*counter)++ % bound; }); },
+                                 [] {});
         if (prepare)
             prepare(&page);
         qvtest::whileModal([&](QWidget*) { check(&page); });
@@ -182,6 +184,8 @@ private Q_SLOTS:
     void saveAsKeepsBothSquads();
     void randomSquadStaysWithinItsBudget();
     void randomSquadThatCannotBeFilledEnds();
+    void randomSquadSeedsOnce();
+    void valueAtTheIntLimit();
     void factionCommandsFollowTheSquad();
     void queryNeverWidensTheFactions();
     void columnSettingsRoundTrip();
@@ -790,6 +794,53 @@ void TestSquadBuilder::randomSquadThatCannotBeFilledEnds()
         QCOMPARE(page->TheAvailableListView->RowCount(), 2);
         page->GenerateRandomSquad();
         QCOMPARE(page->TheSquadListView->RowCount(), 0);
+        QCOMPARE(page->TheAvailableListView->RowCount(), 2);
+    });
+}
+
+void TestSquadBuilder::randomSquadSeedsOnce()
+{
+    // One generator per squad, not one per pick.
+    for (int i = 0; i < 6; ++i)
+        add(QStringLiteral("Dock Hand %1").arg(i), QStringLiteral("Orrinth"), 1, 5 + i);
+    int seeds = 0;
+    const auto countSeeds = [&seeds](TSquadBuilderWizard4* page) {
+        page->SetRandomSquadHooks(
+            [&seeds] {
+                ++seeds;
+                auto next = std::make_shared<int>(0);
+                return RandomDraw([next](int bound) { return (*next)++ % bound; });
+            },
+            [] {});
+    };
+    runPage(
+        QStringLiteral("Orrinth"), 100,
+        [&seeds](TSquadBuilderWizard4* page) {
+            page->GenerateRandomSquad();
+            QVERIFY(page->TheSquadListView->RowCount() > 2);
+            QCOMPARE(seeds, 1);
+            page->GenerateRandomSquad();
+            QCOMPARE(seeds, 2);
+        },
+        false, QStringLiteral("Tide Wardens"), nullptr, countSeeds);
+}
+
+void TestSquadBuilder::valueAtTheIntLimit()
+{
+    // A stored Value at the top of the int range (an imported file can hold
+    // one): the list still offers what costs less, and the points left
+    // count down from it without wrapping round.
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    add(QStringLiteral("Bell Warden"), QStringLiteral("Orrinth"), 1, 22);
+    runPage(QStringLiteral("Orrinth"), std::numeric_limits<int>::max(), [](TSquadBuilderWizard4* page) {
+        QCOMPARE(text(page, "RemainingPointsBox"), QStringLiteral("2147483647"));
+        QCOMPARE(page->TheAvailableListView->RowCount(), 2);
+        page->TheAvailableListView->SelectAndFocus(0);
+        page->AddToSquadClick();
+        QCOMPARE(page->TheSquadListView->RowCount(), 1);
+        const int cost = page->TheSquadListView->Row(0)->text(TSquadBuilderWizard4::CostColumn).toInt();
+        QVERIFY(cost > 0);
+        QCOMPARE(text(page, "RemainingPointsBox"), QString::number(std::numeric_limits<int>::max() - cost));
         QCOMPARE(page->TheAvailableListView->RowCount(), 2);
     });
 }

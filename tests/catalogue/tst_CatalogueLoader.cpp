@@ -61,6 +61,7 @@ private Q_SLOTS:
     void leavesConstructorValues();
     void compactFormLoadsAsTheDataFile();
     void damagedCompactFormFallsBackToTheDataFile();
+    void wholeCompactFormIsWhatLoads();
 };
 
 void TestCatalogueLoader::absentListDoesNothing()
@@ -257,6 +258,47 @@ void TestCatalogueLoader::damagedCompactFormFallsBackToTheDataFile()
         QCOMPARE(list[59]->Number, 60);
         QCOMPARE(list[59]->Set, QStringLiteral("Calderune"));
     }
+}
+
+void TestCatalogueLoader::wholeCompactFormIsWhatLoads()
+{
+    // A whole compact form is read instead of the data file beside it: here
+    // it names the first record differently, and the load shows that name.
+    // A reader that refused every compact form would parse the text on each
+    // start and show the text's name.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile text(QStringLiteral(":/catalogue/calderune.json"));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    const QByteArray json = text.readAll();
+    const QString path = dir.filePath(QStringLiteral("calderune.json"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(json);
+    out.close();
+
+    TextSource source;
+    TMiniatureList fromText;
+    LoadCatalogueRecords(path, &source, kMachine, &fromText);
+    QVERIFY(fromText.Count() == 60);
+    const QByteArray name = fromText[0]->Name.toUtf8();
+    const QByteArray quoted = '"' + name + '"';
+    QVERIFY(json.contains(quoted));
+    const QByteArray renamed = QByteArray(json).replace(quoted, '"' + name + " of the compact form\"");
+
+    const QString copy = dir.filePath(QStringLiteral("calderune_copy.json"));
+    QFile copyOut(copy);
+    QVERIFY(copyOut.open(QIODevice::WriteOnly));
+    copyOut.write(json);
+    copyOut.close();
+    QFile rec(CompactCatalogueDataPath(copy));
+    QVERIFY(rec.open(QIODevice::WriteOnly));
+    rec.write(CompactCatalogueData(renamed));
+    rec.close();
+    TMiniatureList list;
+    LoadCatalogueRecords(copy, &source, kMachine, &list);
+    QCOMPARE(list.Count(), 60);
+    QCOMPARE(list[0]->Name, fromText[0]->Name + QStringLiteral(" of the compact form"));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueLoader)

@@ -56,6 +56,13 @@ void TestCommanderRules::reach_data()
         << general << candidate(F::Orrinth, Allies | Followers, Unique, 0x8) << false;
     QTest::newRow("another character") << general << candidate(F::Orrinth, Allies | Followers, Unique, 0x10)
                                        << true;
+    // 1 marks a miniature unique by itself, 0 one that is not unique: neither
+    // names a character, so sharing it excludes no one.
+    for (const int64_t alone : {int64_t(0), int64_t(1)}) {
+        const TMiniatureData* single = commander(0x7E0003 + int(alone), F::Orrinth, Allies | Followers, alone);
+        QTest::addRow("unique-identifier %d shared", int(alone))
+            << single << candidate(F::Orrinth, Allies | Followers, alone ? Unique : NonUnique, alone) << true;
+    }
     const TMiniatureData* noEffect = fixture("Sergeant", {F::Orrinth, 20, Unique, 1, Allies, 0});
     QTest::newRow("no commander effect") << noEffect << candidate(F::Orrinth, Allies) << false;
     const TMiniatureData* open = commander(0x7E0002, F::Orrinth, 0, 0x20);

@@ -81,6 +81,24 @@ void TestCostModifiers::costs_data()
         << squadOf({vanguardTrooper, caddis, fixture("Drummoral 29", {F::Veskaran, 30, Unique, 0x100000000000})})
         << QList<int>{8, caddis->PlayCost, 30};
 
+    // Whole names and parts of names: a member whose name only holds a key's
+    // name is not that key for a whole-name test (rules 1 to 18, squad tests
+    // without "part"), and is for a part-name test (rules 19 and 20, squad
+    // tests marked "part").
+    const auto holding = [](const TMiniatureData* keyRecord, int cost) {
+        auto* r = const_cast<TMiniatureData*>(fixture(QStringLiteral("Holder"), {F::Ruskarel, cost}));
+        r->Name = keyRecord->Name + QStringLiteral(" Veteran");
+        return static_cast<const TMiniatureData*>(r);
+    };
+    QTest::newRow("a name holding Myrkessel 24's is not Myrkessel 24")
+        << squadOf({holding(runner, 10), ebb}) << QList<int>{10, ebb->PlayCost};
+    QTest::newRow("a name holding Myrkessel 33's is priced as Myrkessel 33")
+        << squadOf({holding(veckett, 30), prince}) << QList<int>{20, prince->PlayCost};
+    QTest::newRow("Calderune 46 beside a name holding Gorvantis 53's")
+        << squadOf({brakka, holding(leader, 10)}) << QList<int>{brakka->PlayCost - 1, 10};
+    QTest::newRow("Gorvantis 46 beside a name holding Calderune 50's")
+        << squadOf({guard, holding(gulvessa, 10)}) << QList<int>{guard->PlayCost, 10};
+
     // Iron Wardens: one off for Obrastyn 15 and one more, for a non-unique
     // droid, for Nethrisse 35.
     const TMiniatureData* warden = fixture("Iron Warden Mk III", {F::Kholvaris, 14, NonUnique | Droid});

@@ -541,7 +541,8 @@ void TSquadViewerBox::RenameSquad()
             LoadSavedSquads();
         else
             qv::messageBox(this,
-                           QStringLiteral("The squad \"%1\" could not be renamed; it keeps its name.").arg(oldName),
+                           QStringLiteral("The squad \"%1\" could not be renamed; it keeps its name.\n\n%2")
+                               .arg(oldName, RegLastError()),
                            qv::applicationTitle(), MessageBoxKind::Error);
     }
     TheSavedSquadsListView->setFocus();

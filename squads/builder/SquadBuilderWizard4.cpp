@@ -20,6 +20,7 @@
 #include "squads/CostModifiers.h"
 #include "squads/RenameSquadBox.h"
 #include "squads/SquadDescriptionBox.h"
+#include "model/RegistryFunctions.h"
 #include "squads/SquadStorage.h"
 #include "squads/builder/SquadBuilderCommands.h"
 #include "squads/builder/WizardPicture.h"
@@ -891,8 +892,8 @@ bool TSquadBuilderWizard4::SaveSquad()
             squad.MemberIds.push_back(m->MiniID);
     if (!WriteSavedSquad(squad)) {
         qv::messageBox(this,
-                       QStringLiteral("The squad \"%1\" could not be saved; the saved squad is unchanged.")
-                           .arg(m_SquadName),
+                       QStringLiteral("The squad \"%1\" could not be saved; the saved squad is unchanged.\n\n%2")
+                           .arg(m_SquadName, RegLastError()),
                        qv::applicationTitle(), qv::MbOk | qv::MbIconError);
         return false;
     }

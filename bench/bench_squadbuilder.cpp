@@ -88,10 +88,12 @@ void measure(TSquadBuilderWizard4& page, Figures& f)
         auto draws = std::make_shared<int>(0);
         auto seed = std::make_shared<unsigned>(12345u + unsigned(i));
         page.SetRandomSquadHooks(
-            [draws, seed](int bound) {
-                ++*draws;
-                *seed = *seed * 1103515245u + 12345u;
-                return int((*seed >> 8) % unsigned(bound));
+            [draws, seed] {
+                return RandomDraw([draws, seed](int bound) {
+                    ++*draws;
+                    *seed = *seed * 1103515245u + 12345u;
+                    return int((*seed >> 8) % unsigned(bound));
+                });
             },
             [] {});
         QElapsedTimer t;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -35,6 +37,27 @@ inline QByteArray utf16File(const QString& text)
         out.append(char(c.unicode() >> 8));
     }
     return out;
+}
+
+// Opens a window through `open` (which runs its modal loop) and runs
+// `measure` once that loop runs, then closes the window. The poll waits for
+// the window's own loop: a window that is closed while it is still being
+// shown (a please-wait box paints while the first fill runs, and paints
+// through the event queue) would leave its loop running with nobody left to
+// end it.
+template <typename Box, typename Open> void whileOpen(Box& box, Open open, const std::function<void()>& measure)
+{
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+        if (!box.isVisible() || QThread::currentThread()->loopLevel() == 0)
+            return;
+        poll.stop();
+        measure();
+        box.close();
+    });
+    poll.start();
+    open();
 }
 
 } // namespace bench

@@ -25,6 +25,7 @@
 #include <cstdio>
 
 using bench::medianMs;
+using bench::whileOpen;
 
 namespace {
 
@@ -77,22 +78,6 @@ void fillCatalogue(CatalogueStore& store, Texts* texts)
 }
 
 const char* verdict(double ms, double goal) { return ms < goal ? "OK" : "OVER"; }
-
-// Runs the measures while the window's modal loop runs, then closes it.
-template <typename Box, typename Open> void whileOpen(Box& box, Open open, const std::function<void()>& measure)
-{
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, &box, [&] {
-        if (!box.isVisible())
-            return;
-        poll.stop();
-        measure();
-        box.close();
-    });
-    poll.start();
-    open();
-}
 
 } // namespace
 

@@ -2,6 +2,8 @@
 // catalogue load does for each record) and the import of a large .reg file.
 //
 // Goals: 10,000 reads under 30 ms in all; a 5,000-value import under 1 s.
+// The reads are set beside a floor: the same lookups as one prepared SQLite
+// query on the same table, with the names folded beforehand.
 #include "bench/BenchSupport.h"
 #include "platform/RegFile.h"
 #include "platform/Registry.h"
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <sqlite3.h>
 
 using namespace qv;
 
@@ -85,6 +88,47 @@ int main(int argc, char* argv[])
             allMet = false;
         }
         std::printf("  (checksum %llu)\n", static_cast<unsigned long long>(sum));
+
+        // The floor: the store's own query on a second connection to the
+        // file, with the key and value names already upper-cased.
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(store.path()).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+                != SQLITE_OK
+            || sqlite3_prepare_v2(db, "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2", -1, &st,
+                                  nullptr)
+                != SQLITE_OK) {
+            std::printf("  no SQLite floor: %s\n", db ? sqlite3_errmsg(db) : "cannot open");
+        } else {
+            QList<QByteArray> foldedKeys, foldedNames;
+            for (const QString& k : keys)
+                foldedKeys.append(k.toUpper().toUtf8());
+            for (const QString& n : names)
+                foldedNames.append(n.toUpper().toUtf8());
+            uint64_t floorSum = 0;
+            timer.restart();
+            for (int n = 0; n < kReads; ++n) {
+                const QByteArray& key = foldedKeys.at(n % kSets);
+                const QByteArray& name = foldedNames.at((n / kSets) % kItems);
+                sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+                sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_STATIC);
+                if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_bytes(st, 2) == 4) {
+                    const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, 2));
+                    floorSum += uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                    // The store copies the value's name and data out as well.
+                    (void)sqlite3_column_text(st, 0);
+                }
+                sqlite3_reset(st);
+            }
+            const double floorMs = double(timer.nsecsElapsed()) / 1e6;
+            std::printf("%-44s %9.2f ms  (%6.2f us each; the store takes %.2fx)\n",
+                        "the same reads in raw SQLite", floorMs, floorMs * 1000.0 / kReads, ms / floorMs);
+            if (floorSum != sum)
+                std::printf("  the floor read other values (checksum %llu)\n",
+                            static_cast<unsigned long long>(floorSum));
+        }
+        sqlite3_finalize(st);
+        sqlite3_close_v2(db);
     }
 
     // --- import ----------------------------------------------------------

@@ -7,17 +7,31 @@
 //   - sorting the list by a column with the focused row at the top and at the
 //     bottom (3,600 rows; goal 20 ms at 1x wherever the focus is);
 //   - installing the sample squads on a first start (17 squads);
-//   - importing and exporting a .reg file that nests keys deeply (51 levels).
+//   - importing and exporting a .reg file that nests keys deeply (51 levels);
+//   - many saved squads (100; goal 50 ms at 10x for the viewer's list): the
+//     viewer's list, builder page 3's list and each reader of all squad names;
+//   - exporting and importing a full inventory as a .reg file (every record of
+//     the carried catalogue owned), in the editor's own code and through the
+//     editor program as the main window runs it.
 //
 // Run from build/bin; QT_QPA_PLATFORM=offscreen works too.
 #include "bench/BenchSupport.h"
+#include "catalogue/CatalogueStore.h"
+#include "mainwin/RegistryTransfer.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
 #include "platform/IniFile.h"
 #include "platform/RegFile.h"
 #include "platform/Registry.h"
+#include "platform/Dialogs.h"
+#include "platform/Resources.h"
 #include "platform/TListView.h"
+#include "model/LocalizedText.h"
+#include "model/RegistryFunctions.h"
 #include "squads/SampleSquads.h"
+#include "squads/SquadStorage.h"
+#include "squads/SquadViewerBox.h"
+#include "squads/builder/SquadBuilderWizard3.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +46,7 @@
 
 using bench::medianMs;
 using bench::utf16File;
+using bench::whileOpen;
 
 namespace {
 
@@ -87,9 +102,12 @@ void benchCustomFiles(const QTemporaryDir& dir)
             TMiniatureList list;
             ReadCustomMiniatureFile(nullptr, QStringLiteral("\\\\LocalMachine"), folder, &list);
             records = list.Count();
-        }, scale == 1 ? 5 : 1);
+        }, scale == 1 ? 5 : 3);
         line("custom miniatures read", scale,
              QStringLiteral("%1 (%2 listed)").arg(count).arg(records), ms, scale == 1 ? 30 : -1);
+        if (records < count)
+            std::printf("  the reader listed %d of %d customs: the time covers the listed ones only\n", records,
+                        count);
 
         // The INI reader alone, every key of every section (a set-data file
         // is read the same way, without the names buffer's limit).
@@ -103,7 +121,7 @@ void benchCustomFiles(const QTemporaryDir& dir)
                         ++keys;
                 }
             }
-        }, scale == 1 ? 3 : 1);
+        }, 3);
         line("INI sections, every key read", scale, QStringLiteral("%1 keys").arg(keys), all);
     }
 }
@@ -211,6 +229,154 @@ void benchDeepTree(const QTemporaryDir& dir)
     }
 }
 
+// Saved squads as players keep them: eight members each, a description,
+// every tenth one a sample squad.
+void writeSquads(int count)
+{
+    static const char* const factions[] = {"Orrinth", "Dravik", "Veskaran", "All Factions", "Morrak"};
+    qv::RegistryStore& store = qv::RegistryStore::instance();
+    store.beginTransaction();
+    for (int i = 0; i < count; ++i) {
+        SavedSquad squad;
+        squad.Name = QStringLiteral("Squad %1 of the Tern Hollow").arg(i, 4, 10, QLatin1Char('0'));
+        squad.Faction = QString::fromLatin1(factions[i % 5]);
+        squad.Value = 100 + i % 5 * 50;
+        squad.Description = QStringLiteral("Holds the ford at dusk; squad %1.").arg(i);
+        for (int m = 0; m < 8; ++m)
+            squad.MemberIds.push_back(0x20100 + (i * 8 + m) % 400);
+        WriteSavedSquad(squad);
+        if (i % 10 == 0)
+            RegWriteDword(HKEY_LOCAL_MACHINE, SquadKeyPathOf(squad.Name), QLatin1String(SquadValueNames::SampleSquad),
+                          1);
+    }
+    store.commitTransaction();
+}
+
+void benchSavedSquads(const QTemporaryDir& dir)
+{
+    constexpr int kSquads = 100;
+    CatalogueStore catalogue;
+    const QRect bounds(0, 0, 1200, 800);
+    for (const int scale : kScales) {
+        const int count = kSquads * scale;
+        qv::RegistryStore::instance().reopen(dir.filePath(QStringLiteral("saved%1.db").arg(scale)));
+        writeSquads(count);
+        const QString size = QStringLiteral("%1 squads").arg(count);
+        const int rounds = 5;
+
+        {
+            TSquadViewerBox box(nullptr);
+            QString name;
+            whileOpen(box, [&] { box.Execute(catalogue, name, bounds); }, [&] {
+                const double ms = medianMs([&] { box.LoadSavedSquads(); }, rounds);
+                line("saved squads, viewer's list", scale, size, ms, scale == 10 ? 50 : -1);
+            });
+        }
+        {
+            TSquadBuilderWizard3 page(nullptr);
+            QString name, faction;
+            int value = 0;
+            bool exclude = false;
+            whileOpen(page, [&] { page.Execute(&catalogue.Miniatures(), name, faction, value, exclude); }, [&] {
+                const double ms = medianMs([&] { page.LoadSavedSquads(); }, rounds);
+                line("saved squads, builder page 3", scale, size, ms);
+            });
+        }
+        int names = 0;
+        line("saved squads, all names", scale, size, medianMs([&] { names = int(SavedSquadNames().size()); }, rounds));
+        // What page 2 and the rename box ask for each name the player types.
+        line("saved squads, name check", scale, size,
+             medianMs([&] { IsSquadNameUnique(QStringLiteral("A squad not yet saved")); }, rounds));
+        if (names == 0)
+            std::printf("  no squads were listed\n");
+    }
+}
+
+class Texts : public TLocalizedTextSource {
+public:
+    QString GetLocalizedString(int id) override { return qv::stringTableText(id); }
+};
+
+// The carried catalogue, every record owned; at 3x and 10x its sets again
+// under other names.
+void writeInventory(const TMiniatureList& records, int scale)
+{
+    qv::RegistryStore& store = qv::RegistryStore::instance();
+    store.beginTransaction();
+    for (int copy = 0; copy < scale; ++copy)
+        for (const auto& r : records) {
+            const QString set = copy ? QStringLiteral("%1 %2").arg(r->Set).arg(copy) : r->Set;
+            WriteInventoryCount(QString(), set, r->Number, 1 + r->Number % 4);
+        }
+    store.commitTransaction();
+}
+
+void benchInventoryTransfer(const QTemporaryDir& dir)
+{
+    CatalogueStore catalogue;
+    Texts texts;
+    CatalogueOptions options;
+    options.MachineName = QStringLiteral("\\\\LocalMachine");
+    options.Texts = &texts;
+    catalogue.Reload(options);
+    const TMiniatureList& records = catalogue.Miniatures();
+    // The editor program beside this one, as the main window runs it.
+    RegistryTransferOptions editor;
+    editor.Editor = QCoreApplication::applicationDirPath() + QStringLiteral("/regedit");
+    editor.ExportWaitMs = 600000;
+    const bool haveEditor = QFile::exists(editor.Editor);
+    if (!haveEditor)
+        std::printf("  no registry editor at %s: its runs are left out\n", qPrintable(editor.Editor));
+
+    for (const int scale : kScales) {
+        const QString source = dir.filePath(QStringLiteral("inventory%1.db").arg(scale));
+        qv::RegistryStore::instance().reopen(source);
+        writeInventory(records, scale);
+        const QString size = QStringLiteral("%1 owned").arg(records.Count() * scale);
+        const QString file = dir.filePath(QStringLiteral("inventory%1.reg").arg(scale));
+        const QString key = qv::regEditorSubtree() + QStringLiteral("\\Inventory");
+        const int rounds = scale == 10 ? 3 : 5;
+        QString error;
+        qv::RegFileStatus status = qv::RegFileOk;
+
+        const double out = medianMs([&] {
+            status = qv::exportRegFile(qv::RegistryStore::instance(), file, key, &error);
+        }, rounds);
+        line("inventory .reg, export", scale, size, out);
+        if (status != qv::RegFileOk) {
+            std::printf("  export failed: %s\n", qPrintable(error));
+            continue;
+        }
+        const double in = medianMs([&] {
+            qv::RegistryStore store(dir.filePath(QStringLiteral("in%1-%2.db").arg(scale).arg(std::rand())));
+            status = qv::importRegFile(store, file, &error);
+        }, rounds);
+        line("inventory .reg, import", scale, size, in);
+        if (status != qv::RegFileOk)
+            std::printf("  import failed: %s\n", qPrintable(error));
+        if (!haveEditor)
+            continue;
+
+        // The editor finds the store through the environment.
+        qputenv("QUORVEX_REGISTRY", source.toLocal8Bit());
+        RegistryTransferResult result;
+        const QString editorFile = dir.filePath(QStringLiteral("editor%1.reg").arg(scale));
+        const double runOut = medianMs([&] { result = ExportRegistryFile(1, editorFile, editor); }, rounds);
+        line("inventory .reg, editor export", scale, size, runOut);
+        if (!result.Succeeded())
+            std::printf("  editor export failed: %s\n", qPrintable(result.Message));
+        const double runIn = medianMs([&] {
+            qputenv("QUORVEX_REGISTRY",
+                    dir.filePath(QStringLiteral("editor-in%1-%2.db").arg(scale).arg(std::rand())).toLocal8Bit());
+            result = ImportRegistryFile(editorFile, editor);
+        }, rounds);
+        line("inventory .reg, editor import", scale, size, runIn);
+        if (!result.Succeeded())
+            std::printf("  editor import failed: %s\n", qPrintable(result.Message));
+    }
+    qputenv("QUORVEX_REGISTRY", dir.filePath(QStringLiteral("registry.db")).toLocal8Bit());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -224,7 +390,9 @@ int main(int argc, char** argv)
     qputenv("QUORVEX_REGISTRY", dir.filePath(QStringLiteral("registry.db")).toLocal8Bit());
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    // The cases to run may be named: customs, sort, squads, deep.
+    qv::setDialogScript({});
+    // The cases to run may be named: customs, sort, squads, deep, saved,
+    // inventory.
     QStringList only = app.arguments().mid(1);
     const auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
     if (wanted("customs"))
@@ -235,5 +403,9 @@ int main(int argc, char** argv)
         benchSampleSquads(dir);
     if (wanted("deep"))
         benchDeepTree(dir);
+    if (wanted("saved"))
+        benchSavedSquads(dir);
+    if (wanted("inventory"))
+        benchInventoryTransfer(dir);
     return 0;
 }

@@ -284,6 +284,8 @@ void benchSavedSquads(const QTemporaryDir& dir)
         }
         int names = 0;
         line("saved squads, all names", scale, size, medianMs([&] { names = int(SavedSquadNames().size()); }, rounds));
+        line("saved squads, all listed", scale, size,
+             medianMs([&] { names = int(ListSavedSquads().size()); }, rounds));
         // What page 2 and the rename box ask for each name the player types.
         line("saved squads, name check", scale, size,
              medianMs([&] { IsSquadNameUnique(QStringLiteral("A squad not yet saved")); }, rounds));

@@ -52,19 +52,17 @@ QString RegLastError()
     return store().lastError();
 }
 
-bool RegReadString(HKEY /*root*/, const QString& keyPath, const QString& valueName,
-                   QString* text, int maxLength)
+bool RegStringOf(const qv::RegValue* value, QString* text, int maxLength)
 {
     if (!text)
         return false;
     text->clear();
-    qv::RegValue value;
-    if (!findValue(keyPath, valueName, &value))
+    if (!value)
         return false;
-    switch (value.type) {
+    switch (value->type) {
     case qv::RegSz:
     case qv::RegExpandSz: {
-        QString read = qv::regStringFromData(value.data);
+        QString read = qv::regStringFromData(value->data);
         if (maxLength > 0 && read.size() > maxLength)
             read.truncate(maxLength);
         *text = read;
@@ -72,7 +70,7 @@ bool RegReadString(HKEY /*root*/, const QString& keyPath, const QString& valueNa
     }
     case qv::RegBinary:
     case qv::RegFullResourceDescriptor: {
-        QByteArray bytes = value.data;
+        QByteArray bytes = value->data;
         if (maxLength > 0 && bytes.size() > maxLength)
             bytes.truncate(maxLength);
         *text = QString::fromLatin1(bytes);
@@ -83,19 +81,39 @@ bool RegReadString(HKEY /*root*/, const QString& keyPath, const QString& valueNa
     }
 }
 
+bool RegDwordOf(const qv::RegValue* value, int* number)
+{
+    if (!number)
+        return false;
+    *number = 0;
+    uint32_t read = 0;
+    if (!value || value->type != qv::RegDword || !qv::regDwordFromData(value->data, &read))
+        return false;
+    *number = static_cast<int>(read);
+    return true;
+}
+
+bool RegReadString(HKEY /*root*/, const QString& keyPath, const QString& valueName,
+                   QString* text, int maxLength)
+{
+    if (!text)
+        return false;
+    text->clear();
+    qv::RegValue value;
+    if (!findValue(keyPath, valueName, &value))
+        return false;
+    return RegStringOf(&value, text, maxLength);
+}
+
 bool RegReadDword(HKEY /*root*/, const QString& keyPath, const QString& valueName, int* value)
 {
     if (!value)
         return false;
     *value = 0;
     qv::RegValue read;
-    if (!findValue(keyPath, valueName, &read) || read.type != qv::RegDword)
+    if (!findValue(keyPath, valueName, &read))
         return false;
-    uint32_t number = 0;
-    if (!qv::regDwordFromData(read.data, &number))
-        return false;
-    *value = static_cast<int>(number);
-    return true;
+    return RegDwordOf(&read, value);
 }
 
 int RegCountSubKeys(HKEY /*root*/, const QString& keyPath)
@@ -118,6 +136,26 @@ bool RegSubKeyName(HKEY /*root*/, const QString& keyPath, int index, QString* na
     const int limit = maxLength > 0 ? maxLength : RegMaxSubKeyNameLength;
     *name = names.at(index).left(limit);
     return true;
+}
+
+bool RegSubKeyNames(HKEY /*root*/, const QString& keyPath, QStringList* names, int maxLength)
+{
+    if (!names)
+        return false;
+    if (!store().subKeys(keyPath, names))
+        return false;
+    const int limit = maxLength > 0 ? maxLength : RegMaxSubKeyNameLength;
+    for (QString& name : *names)
+        if (name.size() > limit)
+            name.truncate(limit);
+    return true;
+}
+
+bool RegReadSubKeys(HKEY /*root*/, const QString& keyPath, QList<qv::RegKeyValues>* keys)
+{
+    if (!keys)
+        return false;
+    return store().subKeysWithValues(keyPath, keys);
 }
 
 bool RegWriteString(HKEY /*root*/, const QString& keyPath, const QString& valueName,

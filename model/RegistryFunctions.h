@@ -7,7 +7,14 @@
 // compare without regard to case. No function throws: each reports success
 // by its result; callers decide whether a failed write matters.
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+namespace qv {
+struct RegValue;
+struct RegKeyValues;
+} // namespace qv
 
 #include <functional>
 
@@ -51,6 +58,20 @@ int RegCountSubKeys(HKEY root, const QString& keyPath);
 // RegMaxSubKeyNameLength. False without name, key or sub-key at that index.
 bool RegSubKeyName(HKEY root, const QString& keyPath, int index, QString* name,
                    int maxLength = 0);
+// The names of all the key's sub-keys in enumeration order, each cut to
+// maxLength characters as RegSubKeyName cuts it: one read of the store, where
+// RegSubKeyName reads the whole list again for each index. *names is emptied
+// first; false when the key cannot be opened.
+bool RegSubKeyNames(HKEY root, const QString& keyPath, QStringList* names, int maxLength = 0);
+// The key's sub-keys in enumeration order, each with its own values, in one
+// read of the store. Names come whole. *keys is emptied first; false when
+// the key cannot be opened.
+bool RegReadSubKeys(HKEY root, const QString& keyPath, QList<qv::RegKeyValues>* keys);
+// A value already read, taken as RegReadString and RegReadDword take the
+// value of that name: the same texts, numbers and falses. A null value (none
+// of that name) gives false.
+bool RegStringOf(const qv::RegValue* value, QString* text, int maxLength = 0);
+bool RegDwordOf(const qv::RegValue* value, int* number);
 // Creates the key (and missing parents) and stores the text as REG_SZ.
 bool RegWriteString(HKEY root, const QString& keyPath, const QString& valueName,
                     const QString& text);

@@ -171,6 +171,7 @@ enum Stmt {
     StDeleteTreeValues,
     StTreeKeys,
     StTreeValues,
+    StSubKeysWithValues,
     StCount
 };
 
@@ -193,6 +194,9 @@ const char* const kStatements[StCount] = {
     "SELECT path, name FROM keys WHERE path >= ?1 AND path < ?2 ORDER BY path",
     "SELECT key, folded, name, type, data FROM vals "
     "WHERE key = ?1 OR (key >= ?2 AND key < ?3) ORDER BY id",
+    // A sub-key without values gives one row whose value columns are null.
+    "SELECT k.path, k.name, v.name, v.type, v.data FROM keys k LEFT JOIN vals v ON v.key = k.path "
+    "WHERE k.parent = ?1 ORDER BY k.leaf, v.id",
 };
 
 const char* const kSchema =
@@ -901,6 +905,42 @@ bool RegistryStore::values(const QString& key, QList<RegValue>* out)
     if (out)
         *out = found;
     return true;
+}
+
+bool RegistryStore::subKeysWithValues(const QString& key, QList<RegKeyValues>* out)
+{
+    if (out)
+        out->clear();
+    QString folded;
+    if (!d->requireKey(key, &folded))
+        return false;
+    QList<RegKeyValues> found;
+    QString lastPath;
+    if (!d->query(
+            StSubKeysWithValues, "Cannot list registry keys",
+            [&](sqlite3_stmt* st) { bindText(st, 1, folded); },
+            [&](sqlite3_stmt* st) {
+                const QString path = columnText(st, 0);
+                if (found.isEmpty() || path != lastPath) {
+                    found.append(RegKeyValues{columnText(st, 1), {}});
+                    lastPath = path;
+                }
+                if (sqlite3_column_type(st, 2) != SQLITE_NULL)
+                    found.last().values.append(valueAt(st, 2));
+            }))
+        return false;
+    if (out)
+        *out = std::move(found);
+    return true;
+}
+
+const RegValue* RegKeyValues::value(const QString& valueName) const
+{
+    const QString wanted = foldName(valueName);
+    for (const RegValue& v : values)
+        if (v.name.size() == wanted.size() && foldName(v.name) == wanted)
+            return &v;
+    return nullptr;
 }
 
 bool RegistryStore::deleteKey(const QString& key)

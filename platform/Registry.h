@@ -47,6 +47,16 @@ struct RegValue {
     QByteArray data;    // raw bytes as Win32 stores them (REG_SZ: UTF-16LE with terminator)
 };
 
+// A key's name with its own values, as RegistryStore::subKeysWithValues()
+// reads them.
+struct RegKeyValues {
+    QString name;               // as created
+    QList<RegValue> values;     // in the order values() gives
+    // The value of that name, compared as the store compares value names;
+    // null when the key has none.
+    const RegValue* value(const QString& valueName) const;
+};
+
 // Encoding helpers for the Win32 data layouts.
 QByteArray regStringData(const QString& text);          // UTF-16LE plus terminator
 QString regStringFromData(const QByteArray& data);      // stops at the first terminator
@@ -106,6 +116,10 @@ public:
     bool subKeys(const QString& key, QStringList* names);
     // Values in the order they were first written.
     bool values(const QString& key, QList<RegValue>* out);
+    // The key's sub-keys in subKeys() order, each with its own values (not
+    // its sub-keys') in values() order. One query, where subKeys() and a
+    // values() call per sub-key would take one per sub-key.
+    bool subKeysWithValues(const QString& key, QList<RegKeyValues>* out);
     // Deletes the key with its values; fails when it has sub-keys or is absent.
     bool deleteKey(const QString& key);
     // Deletes the key with everything below it, as one transaction. A key

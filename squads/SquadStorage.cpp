@@ -16,31 +16,66 @@ QString SquadMemberKeyPathOf(const QString& squadPath, int position)
     return squadPath + QLatin1Char('\\') + QString::number(position);
 }
 
+namespace {
+
+// Squad and member names are read up to this length; a longer one names no
+// key the readers can open, so such a key is passed over.
+constexpr int kNameReadLength = 256;
+
+// The squad's own values as ReadSavedSquad takes them; false without
+// "Faction" or "Value".
+bool takeSquadValues(const qv::RegKeyValues& key, SavedSquad* squad)
+{
+    const auto value = [&](const char* name) { return key.value(QLatin1String(name)); };
+    const bool hasFaction = RegStringOf(value(SquadValueNames::Faction), &squad->Faction, SquadFactionMaxLength);
+    const bool hasValue = RegDwordOf(value(SquadValueNames::Value), &squad->Value);
+    int exclude = 0;
+    RegDwordOf(value(SquadValueNames::ExcludeRuskarel), &exclude);
+    squad->ExcludeRuskarel = exclude != 0;
+    RegStringOf(value(SquadValueNames::Description), &squad->Description, SquadDescriptionMaxLength);
+    int sample = 0;
+    squad->IsSample = RegDwordOf(value(SquadValueNames::SampleSquad), &sample) && sample != 0;
+    return hasFaction && hasValue;
+}
+
+} // namespace
+
 QStringList SavedSquadNames()
 {
     QStringList names;
-    const QString squads = QString::fromLatin1(SquadsKeyPath);
-    const int count = RegCountSubKeys(HKEY_LOCAL_MACHINE, squads);
-    for (int i = 0; i < count; ++i) {
-        QString name;
-        if (RegSubKeyName(HKEY_LOCAL_MACHINE, squads, i, &name, 256))
-            names.append(name);
-    }
+    RegSubKeyNames(HKEY_LOCAL_MACHINE, QString::fromLatin1(SquadsKeyPath), &names, kNameReadLength);
     return names;
+}
+
+std::vector<SavedSquad> ListSavedSquads()
+{
+    std::vector<SavedSquad> squads;
+    QList<qv::RegKeyValues> keys;
+    if (!RegReadSubKeys(HKEY_LOCAL_MACHINE, QString::fromLatin1(SquadsKeyPath), &keys))
+        return squads;
+    squads.reserve(size_t(keys.size()));
+    for (const qv::RegKeyValues& key : keys) {
+        if (key.name.size() > kNameReadLength)
+            continue;
+        SavedSquad squad;
+        squad.Name = key.name;
+        if (takeSquadValues(key, &squad))
+            squads.push_back(std::move(squad));
+    }
+    return squads;
 }
 
 std::vector<int> ReadSquadMemberIds(const QString& squadName)
 {
     std::vector<int> ids;
-    const QString path = SquadKeyPathOf(squadName);
-    const int count = RegCountSubKeys(HKEY_LOCAL_MACHINE, path);
-    for (int i = 0; i < count; ++i) {
-        QString member;
-        if (!RegSubKeyName(HKEY_LOCAL_MACHINE, path, i, &member, 256))
-            continue;
+    QList<qv::RegKeyValues> members;
+    if (!RegReadSubKeys(HKEY_LOCAL_MACHINE, SquadKeyPathOf(squadName), &members))
+        return ids;
+    ids.reserve(size_t(members.size()));
+    for (const qv::RegKeyValues& member : members) {
         int id = 0;
-        if (RegReadDword(HKEY_LOCAL_MACHINE, QStringLiteral("%1\\%2").arg(path, member),
-                         QString::fromLatin1(SquadValueNames::Identifier), &id))
+        if (member.name.size() <= kNameReadLength
+            && RegDwordOf(member.value(QLatin1String(SquadValueNames::Identifier)), &id))
             ids.push_back(id);
     }
     return ids;
@@ -52,23 +87,11 @@ bool ReadSavedSquad(const QString& squadName, SavedSquad* squad)
         return false;
     *squad = SavedSquad();
     squad->Name = squadName;
-    const QString path = SquadKeyPathOf(squadName);
-
-    const bool hasFaction = RegReadString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Faction),
-                                          &squad->Faction, SquadFactionMaxLength);
-    const bool hasValue = RegReadDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Value),
-                                       &squad->Value);
-    int exclude = 0;
-    RegReadDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::ExcludeRuskarel), &exclude);
-    squad->ExcludeRuskarel = exclude != 0;
-    RegReadString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Description),
-                  &squad->Description, SquadDescriptionMaxLength);
-    int sample = 0;
-    squad->IsSample = RegReadDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::SampleSquad),
-                                   &sample)
-        && sample != 0;
+    qv::RegKeyValues key;
+    qv::RegistryStore::instance().values(SquadKeyPathOf(squadName), &key.values);
+    const bool listed = takeSquadValues(key, squad);
     squad->MemberIds = ReadSquadMemberIds(squadName);
-    return hasFaction && hasValue;
+    return listed;
 }
 
 namespace {
@@ -87,18 +110,14 @@ template <typename Steps> bool inOneTransaction(Steps steps)
     return registry.commitTransaction();
 }
 
-// The names under Squads; false when a sub-key's name could not be read.
+// The names under Squads; false when they could not be read. No Squads key
+// yet means no names.
 bool readAllSquadNames(QStringList* names)
 {
     const QString squads = QString::fromLatin1(SquadsKeyPath);
-    const int count = RegCountSubKeys(HKEY_LOCAL_MACHINE, squads);
-    for (int i = 0; i < count; ++i) {
-        QString name;
-        if (!RegSubKeyName(HKEY_LOCAL_MACHINE, squads, i, &name, 256))
-            return false;
-        names->append(name);
-    }
-    return true;
+    if (!RegKeyExists(squads))
+        return true;
+    return RegSubKeyNames(HKEY_LOCAL_MACHINE, squads, names, kNameReadLength);
 }
 
 } // namespace

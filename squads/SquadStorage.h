@@ -40,9 +40,15 @@ struct SavedSquad {
     std::vector<int> MemberIds;
 };
 
-// The names of the keys under Squads, in the store's enumeration order; an
-// index whose name cannot be read is skipped.
+// The names of the keys under Squads, in the store's enumeration order, read
+// in one pass; none when the key cannot be opened.
 QStringList SavedSquadNames();
+
+// The squads the lists show, in the store's enumeration order, read in one
+// pass over the store however many squads there are: the fields
+// ReadSavedSquad fills, but not the members (MemberIds stays empty). A squad
+// for which ReadSavedSquad gives false is left out.
+std::vector<SavedSquad> ListSavedSquads();
 
 // Reads the squad of that name. False when the key lacks "Faction" or
 // "Value": such a squad is not listed; the fields that could be read are

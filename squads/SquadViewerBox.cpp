@@ -317,18 +317,14 @@ void TSquadViewerBox::LoadSavedSquads()
     {
         const QSignalBlocker quiet(TheSavedSquadsListView);
         TheSavedSquadsListView->ClearRows();
-        for (const QString& name : SavedSquadNames()) {
-            const QString path = SquadKeyPathOf(name);
-            if (!samples && IsSampleSquad(path))
+        QList<QTreeWidgetItem*> rows;
+        for (const SavedSquad& squad : ListSavedSquads()) {
+            if (!samples && squad.IsSample)
                 continue;
-            QString faction;
-            int value = 0;
-            if (!RegReadString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Faction), &faction,
-                               SquadFactionMaxLength)
-                || !RegReadDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Value), &value))
-                continue;
-            TheSavedSquadsListView->AddRow({name, faction, QString::number(value)}, nullptr, FactionToId(faction));
+            rows.append(TListView::MakeRow({squad.Name, squad.Faction, QString::number(squad.Value)}, nullptr,
+                                           FactionToId(squad.Faction), &TheSavedSquadsListView->SmallImages()));
         }
+        TheSavedSquadsListView->AddRows(rows);
     }
     TheSavedSquadsListView->EndUpdate();
 

@@ -149,15 +149,14 @@ void TSquadBuilderWizard3::LoadSavedSquads()
     {
         const QSignalBlocker quiet(TheSavedSquadsListView);
         TheSavedSquadsListView->ClearRows();
-        for (const QString& name : SavedSquadNames()) {
-            SavedSquad squad;
-            if (!ReadSavedSquad(name, &squad))
-                continue;
+        QList<QTreeWidgetItem*> rows;
+        for (const SavedSquad& squad : ListSavedSquads()) {
             // The row's data is the exclusion flag, not a record.
             void* exclusion = squad.ExcludeRuskarel ? reinterpret_cast<void*>(quintptr(1)) : nullptr;
-            TheSavedSquadsListView->AddRow({name, squad.Faction, QString::number(squad.Value)}, exclusion,
-                                           FactionToId(squad.Faction));
+            rows.append(TListView::MakeRow({squad.Name, squad.Faction, QString::number(squad.Value)}, exclusion,
+                                           FactionToId(squad.Faction), &TheSavedSquadsListView->SmallImages()));
         }
+        TheSavedSquadsListView->AddRows(rows);
     }
     TheSavedSquadsListView->EndUpdate();
     TheSquadListView->ClearRows();

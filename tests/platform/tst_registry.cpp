@@ -62,6 +62,8 @@ private Q_SLOTS:
 //   w|key|name|dword|n   w|key|name|sz|text   w|key|name|raw:<type hex>|<hex bytes>
 //   r|key|name|<describe() text or "-" for absent>
 //   keys|key|a,b,c (or "-": the key is absent)     vals|key|n1,n2 (default: @)
+//   kv|key|a[n1=<describe()>,n2=...];b[] (or "-"): the sub-keys with their values
+//   kvr|key|sub-key|name|<describe() text or "-">: a value looked up in them
 //   mk|key|ok   exists|key|yes/no   delv|key|name|ok/fail
 //   del|key|ok/fail   tree|key|ok/fail   copy|from|to|ok/fail
 void TestRegistry::semantics_data()
@@ -85,6 +87,11 @@ void TestRegistry::semantics_data()
     QTest::newRow("sub-keys in text order of folded names")
         << QStringList{"mk|K\\2|ok", "mk|K\\10|ok", "mk|K\\1|ok", "mk|K\\b|ok", "mk|K\\A|ok",
                        "mk|K\\_x|ok", "keys|K|1,10,2,A,b,_x"};
+    QTest::newRow("sub-keys with their values in one read")
+        << QStringList{"w|K\\b|v|dword|1", "w|K\\b|A|sz|x", "mk|K\\10|ok", "w|K\\2|v|dword|2",
+                       "w|K\\2\\deep|v|dword|3", "w|K|own|dword|4", "w|K\\b|v|dword|5",
+                       "kv|k|10[];2[v=dword:2];b[v=dword:5,A=sz:x]", "kv|K\\10|", "kv|Nope|-",
+                       "kvr|K|b|a|sz:x", "kvr|K|b|V|dword:5", "kvr|K|2|deep|-", "kvr|K|10|v|-"};
     QTest::newRow("empty keys are kept")
         << QStringList{"mk|K\\Empty|ok", "exists|k\\empty|yes", "keys|K|Empty", "vals|K\\Empty|",
                        "keys|K\\Empty|"};
@@ -166,6 +173,34 @@ void TestRegistry::semantics()
                 got = names.join(QLatin1Char(','));
             } else {
                 got = QStringLiteral("-");
+            }
+        } else if (op == QLatin1String("kv") || op == QLatin1String("kvr")) {
+            QList<RegKeyValues> keys;
+            if (!store.subKeysWithValues(a.at(1), &keys)) {
+                got = QStringLiteral("-");
+            } else if (op == QLatin1String("kvr")) {
+                got = QStringLiteral("-");
+                for (const RegKeyValues& k : keys)
+                    if (k.name == a.at(2) && k.value(a.at(3)))
+                        got = describe(*k.value(a.at(3)));
+            } else {
+                // The one read must give what subKeys() and values() give.
+                QStringList names, parts;
+                QVERIFY(store.subKeys(a.at(1), &names));
+                QCOMPARE(keys.size(), names.size());
+                for (int i = 0; i < keys.size(); ++i) {
+                    QCOMPARE(keys.at(i).name, names.at(i));
+                    QList<RegValue> vals;
+                    QVERIFY(store.values(a.at(1) + QLatin1Char('\\') + names.at(i), &vals));
+                    QStringList described;
+                    for (int j = 0; j < vals.size(); ++j) {
+                        QCOMPARE(keys.at(i).values.value(j).name, vals.at(j).name);
+                        described << vals.at(j).name + QLatin1Char('=') + describe(keys.at(i).values.at(j));
+                    }
+                    QCOMPARE(keys.at(i).values.size(), vals.size());
+                    parts << keys.at(i).name + QLatin1Char('[') + described.join(QLatin1Char(',')) + QLatin1Char(']');
+                }
+                got = parts.join(QLatin1Char(';'));
             }
         } else if (op == QLatin1String("mk")) {
             got = okText(store.createKey(a.at(1)));

@@ -32,6 +32,31 @@ SavedSquad MakeSquad(const QString& name, std::vector<int> ids)
     return s;
 }
 
+// The lists read every squad in one pass: that pass must list exactly the
+// squads ReadSavedSquad reads true for, with the same fields.
+void CompareListWithReads()
+{
+    std::vector<SavedSquad> expected;
+    for (const QString& name : SavedSquadNames()) {
+        SavedSquad read;
+        if (ReadSavedSquad(name, &read)) {
+            read.MemberIds.clear();
+            expected.push_back(read);
+        }
+    }
+    const std::vector<SavedSquad> listed = ListSavedSquads();
+    QCOMPARE(listed.size(), expected.size());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        QCOMPARE(listed[i].Name, expected[i].Name);
+        QCOMPARE(listed[i].Faction, expected[i].Faction);
+        QCOMPARE(listed[i].Value, expected[i].Value);
+        QCOMPARE(listed[i].ExcludeRuskarel, expected[i].ExcludeRuskarel);
+        QCOMPARE(listed[i].Description, expected[i].Description);
+        QCOMPARE(listed[i].IsSample, expected[i].IsSample);
+        QVERIFY(listed[i].MemberIds.empty());
+    }
+}
+
 TMiniatureData* AddRecord(TMiniatureList& list, int id, const QString& name)
 {
     auto* m = new TMiniatureData;
@@ -106,6 +131,7 @@ void TestSquadStorage::writeThenReadKeepsEverything()
     const std::vector<int> textOrder = {101, 110, 110, 112, 102, 103, 104, 105, 106, 107, 108, 109};
     QCOMPARE(read.MemberIds, textOrder);
     QCOMPARE(SavedSquadNames(), QStringList{QStringLiteral("Black & Blue")});
+    CompareListWithReads();
 }
 
 void TestSquadStorage::rewriteLeavesNoOldMember()
@@ -163,6 +189,24 @@ void TestSquadStorage::keysWrittenByOthers()
     QVERIFY(!read.IsSample);
     QCOMPARE(read.MemberIds, (std::vector<int>{11, -65536}));
     QCOMPARE(SavedSquadNames().size(), 3);
+
+    // A sample squad, a description over the limit written by another
+    // program and a text "Value" the readers refuse.
+    const QString sample = PathOf(QStringLiteral("Sample"));
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, sample, QStringLiteral("Faction"), QStringLiteral("Veskaran")));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, sample, QStringLiteral("Value"), 100));
+    QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, sample, QStringLiteral("Sample Squad"), 7));
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, sample, QStringLiteral("Description"),
+                           QString(SquadDescriptionMaxLength + 5, QLatin1Char('d'))));
+    const QString textValue = PathOf(QStringLiteral("Text Value"));
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, textValue, QStringLiteral("Faction"), QStringLiteral("Morrak")));
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, textValue, QStringLiteral("Value"), QStringLiteral("100")));
+    CompareListWithReads();
+    const std::vector<SavedSquad> listed = ListSavedSquads();
+    QCOMPARE(listed.size(), size_t(2));
+    QCOMPARE(listed[0].Name, QStringLiteral("Odd"));
+    QVERIFY(listed[1].IsSample);
+    QCOMPARE(listed[1].Description.size(), SquadDescriptionMaxLength);
 }
 
 void TestSquadStorage::descriptionLength()

@@ -17,7 +17,6 @@
 // Run from build/bin; QT_QPA_PLATFORM=offscreen works too.
 #include "bench/BenchSupport.h"
 #include "catalogue/CatalogueStore.h"
-#include "mainwin/RegistryTransfer.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
 #include "platform/IniFile.h"
@@ -36,6 +35,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -322,13 +322,20 @@ void benchInventoryTransfer(const QTemporaryDir& dir)
     options.Texts = &texts;
     catalogue.Reload(options);
     const TMiniatureList& records = catalogue.Miniatures();
-    // The editor program beside this one, as the main window runs it.
-    RegistryTransferOptions editor;
-    editor.Editor = QCoreApplication::applicationDirPath() + QStringLiteral("/regedit");
-    editor.ExportWaitMs = 600000;
-    const bool haveEditor = QFile::exists(editor.Editor);
+    // The editor program beside this one, run with the arguments the main
+    // window gives it.
+    const QString editor = QCoreApplication::applicationDirPath() + QStringLiteral("/regedit");
+    const bool haveEditor = QFile::exists(editor);
     if (!haveEditor)
-        std::printf("  no registry editor at %s: its runs are left out\n", qPrintable(editor.Editor));
+        std::printf("  no registry editor at %s: its runs are left out\n", qPrintable(editor));
+    const auto runEditor = [&](const QString& store, const QStringList& arguments) {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEX_REGISTRY"), store);
+        run.setProcessEnvironment(env);
+        run.start(editor, arguments);
+        return run.waitForFinished(600000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    };
 
     for (const int scale : kScales) {
         const QString source = dir.filePath(QStringLiteral("inventory%1.db").arg(scale));
@@ -359,24 +366,20 @@ void benchInventoryTransfer(const QTemporaryDir& dir)
         if (!haveEditor)
             continue;
 
-        // The editor finds the store through the environment.
-        qputenv("QUORVEX_REGISTRY", source.toLocal8Bit());
-        RegistryTransferResult result;
+        bool ran = true;
         const QString editorFile = dir.filePath(QStringLiteral("editor%1.reg").arg(scale));
-        const double runOut = medianMs([&] { result = ExportRegistryFile(1, editorFile, editor); }, rounds);
+        const double runOut = medianMs([&] {
+            ran = runEditor(source, {QStringLiteral("/e"), editorFile, key}) && ran;
+        }, rounds);
         line("inventory .reg, editor export", scale, size, runOut);
-        if (!result.Succeeded())
-            std::printf("  editor export failed: %s\n", qPrintable(result.Message));
         const double runIn = medianMs([&] {
-            qputenv("QUORVEX_REGISTRY",
-                    dir.filePath(QStringLiteral("editor-in%1-%2.db").arg(scale).arg(std::rand())).toLocal8Bit());
-            result = ImportRegistryFile(editorFile, editor);
+            const QString target = dir.filePath(QStringLiteral("editor-in%1-%2.db").arg(scale).arg(std::rand()));
+            ran = runEditor(target, {QStringLiteral("/s"), editorFile}) && ran;
         }, rounds);
         line("inventory .reg, editor import", scale, size, runIn);
-        if (!result.Succeeded())
-            std::printf("  editor import failed: %s\n", qPrintable(result.Message));
+        if (!ran)
+            std::printf("  an editor run failed\n");
     }
-    qputenv("QUORVEX_REGISTRY", dir.filePath(QStringLiteral("registry.db")).toLocal8Bit());
 }
 
 } // namespace

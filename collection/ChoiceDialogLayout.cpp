@@ -1,10 +1,16 @@
 #include "collection/ChoiceDialogLayout.h"
 
 #include <QDialog>
+#include <QFrame>
+
+#include <algorithm>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace choicedialog {
@@ -41,8 +47,20 @@ Buttons LayOut(QDialog* dialog, QLabel* heading, QWidget* choices, int choicesSt
     result.close->setObjectName(QStringLiteral("CloseButton"));
     result.close->setAutoDefault(false);
 
+    // The choices scroll where the screen is too low for all of them; the
+    // heading, the picture and the buttons stay in view.
+    auto* scroller = new QScrollArea(dialog);
+    scroller->setObjectName(QStringLiteral("ChoicesScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidget(choices);
+    const int barWidth = dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller);
+    scroller->setMinimumWidth(choices->sizeHint().width() + barWidth);
+    scroller->setMinimumHeight(std::min(choices->sizeHint().height(), 120));
+
     auto* body = new QHBoxLayout;
-    body->addWidget(choices, choicesStretch);
+    body->addWidget(scroller, choicesStretch);
     body->addSpacing(12);
     body->addLayout(artColumn);
 
@@ -58,7 +76,12 @@ Buttons LayOut(QDialog* dialog, QLabel* heading, QWidget* choices, int choicesSt
     layout->addLayout(body);
     layout->addSpacing(6);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // All the choices where the screen has room, and no larger: the
+    // layout's own wish counts the scroll area at its default height.
+    const QSize full = layout->sizeHint()
+                       + QSize(0, std::max(0, choices->sizeHint().height() - scroller->sizeHint().height()));
+    dialog->resize(full);
+    dialog->setMaximumSize(full);
     return result;
 }
 

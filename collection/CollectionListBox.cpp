@@ -122,6 +122,7 @@ TCollectionListBox::TCollectionListBox(QWidget* owner, const QString& objectName
     TheListView->SetSmallImages(MakeFactionIcons(16));
     for (const CollectionColumn& c : m_columns)
         TheListView->AddColumn(QString::fromLatin1(c.Caption), c.Width, c.MinWidth, c.MaxWidth);
+    SizeNumberColumn(TheListView);
     TheListView->setMaximumWidth(kMaxListWidth + 6);
     TheListView->setMinimumWidth(200);
     TheListView->SetCompare([this](QTreeWidgetItem* a, QTreeWidgetItem* b, int data) {
@@ -216,9 +217,8 @@ void TCollectionListBox::placeFromOwner(const QRect& ownerBounds, int dy, int dh
 {
     if (!ownerBounds.isValid())
         return;
-    setGeometry(ownerBounds.left() + 5, ownerBounds.top() + dy,
-                std::max(minimumWidth(), ownerBounds.width() - 10),
-                std::max(minimumHeight(), ownerBounds.height() - dh));
+    PlaceWindow(this, QRect(ownerBounds.left() + 5, ownerBounds.top() + dy, ownerBounds.width() - 10,
+                            ownerBounds.height() - dh));
 }
 
 void TCollectionListBox::ShowPleaseWait()
@@ -268,7 +268,9 @@ void TCollectionListBox::fillList(int factionColumn, int setColumn, const std::f
         const int total = Splitter1->width() > 0 ? Splitter1->width() : this->width();
         Splitter1->setSizes({width + 4, std::max(1, total - width - 4 - Splitter1->handleWidth())});
     } else {
+        // Nothing listed: no card, and no word of the last one below.
         clearCard();
+        TheStatusBar->clearMessage();
     }
     TheListView->EndUpdate();
     HidePleaseWait();

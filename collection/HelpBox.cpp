@@ -1,4 +1,5 @@
 #include "collection/HelpBox.h"
+#include "ui/WindowUtilities.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Resources.h"
@@ -53,11 +54,7 @@ THelpBox::THelpBox(QWidget* owner, const Description& description)
 
     // The restored size is the design size, centred on the desktop.
     resize(kDesignWidth, kDesignHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(0, 0), QSize(kDesignWidth, kDesignHeight));
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(this);
 }
 
 void THelpBox::LoadDocument()

@@ -31,7 +31,7 @@ enum : int { Number, Set, Name, Faction, Have, Type, Cost, HitPoints, Ratio, For
 const QList<CollectionColumn>& overviewColumns()
 {
     static const QList<CollectionColumn> columns{
-        {"#", 52, 52, 52, ColumnSort::Number},
+        {"#", 34, 34, 34, ColumnSort::Number},
         {"Set", 55, 50, 120, ColumnSort::Text},
         {"Name", 220, 220, 220, ColumnSort::Text},
         {"Faction", 40, 40, 150, ColumnSort::Text},
@@ -242,8 +242,13 @@ void TInventoryOverviewBox::UpdateChart(int setMask, int factionMask)
     QPieSlice* missing =
         TheSeries->append(MissingSliceLabel(counts.MissingPercent()), counts.Total - counts.Owned);
     missing->setBrush(sliceBrush(QColor(255, 0, 0)));
-    for (QPieSlice* s : {owned, missing})
-        s->setBorderColor(QColor(96, 96, 96));
+    // A slice of nothing has no border either: an empty pie draws no line.
+    for (QPieSlice* s : {owned, missing}) {
+        if (s->value() > 0)
+            s->setBorderColor(QColor(96, 96, 96));
+        else
+            s->setPen(Qt::NoPen);
+    }
     applyAngle();
     TheChartFoot->setText(ChartFootText(setMask, factionMask, counts.Figures));
 }

@@ -34,7 +34,7 @@ struct MediaColumn {
     const char* Caption;
     int Width;
 };
-constexpr MediaColumn kColumns[] = {{"#", 40}, {"Name", 195}, {"Origin", 247}, {"Type", 48}, {"Have", 38}};
+constexpr MediaColumn kColumns[] = {{"#", 34}, {"Name", 195}, {"Origin", 247}, {"Type", 48}, {"Have", 38}};
 // Room for the vertical scroll bar once the rows outgrow the list.
 constexpr int kScrollBarWidth = 18;
 constexpr int kRowsBeforeScrollBar = 30;
@@ -159,11 +159,12 @@ TMediaBox::TMediaBox(QWidget* owner)
     TheListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TheListView->setRootIsDecorated(false);
     TheListView->setMaximumWidth(kMaxListWidth);
-    // The "#" column is 40 pixels: a small row picture leaves room for a
-    // three-digit number.
+    // A small row picture leaves the "#" column room for a three-digit
+    // number.
     TheListView->setIconSize(QSize(12, 12));
     for (const MediaColumn& c : kColumns)
         TheListView->AddColumn(QString::fromLatin1(c.Caption), c.Width);
+    SizeNumberColumn(TheListView);
     TheListView->SetSmallImages({QIcon(), QIcon(drawMap(16)), QIcon(drawTile(16))});
     TheListView->SetCompare([this](QTreeWidgetItem* a, QTreeWidgetItem* b, int data) {
         return OnListCompare(a, b, data);
@@ -256,11 +257,10 @@ void TMediaBox::buildCommands()
     RemovefromInventoryPMItem = TheListViewPopup->addAction(QStringLiteral("Remove from Inventory"));
     RemovefromInventoryPMItem->setObjectName(QStringLiteral("RemovefromInventoryPMItem"));
     RemovefromInventoryPMItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    for (QAction* a : {AddtoInventoryPMItem, RemovefromInventoryPMItem}) {
-        // The keys work from the window, not only while the menu is open.
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
+    // The keys work from the window, not only while the menu is open, and
+    // decide from the selection at each press.
+    AddPopupKeys(this, Qt::WindowShortcut, {AddtoInventoryPMItem, RemovefromInventoryPMItem},
+                 [this] { InitializeTheListViewPopup(); });
     connect(AddtoInventoryPMItem, &QAction::triggered, this, &TMediaBox::AddItemToInventory);
     connect(RemovefromInventoryPMItem, &QAction::triggered, this, &TMediaBox::RemoveItemFromInventory);
     connect(TheListViewPopup, &QMenu::aboutToShow, this, &TMediaBox::InitializeTheListViewPopup);
@@ -285,8 +285,7 @@ void TMediaBox::Execute(const QString& machineName, CatalogueStore& store)
         reject();
     });
     // Centred on the desktop.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     FormShow();
     exec();
     disconnect(&store, nullptr, this, nullptr);

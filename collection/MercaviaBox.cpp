@@ -26,7 +26,7 @@ namespace {
 const QList<CollectionColumn>& mercaviaColumns()
 {
     static const QList<CollectionColumn> columns{
-        {"#", 52, 52, 52, ColumnSort::Number},
+        {"#", 34, 34, 34, ColumnSort::Number},
         {"Set", 55, 50, 120, ColumnSort::Text},
         {"Name", 220, 220, 220, ColumnSort::Text},
         {"Faction", 40, 40, 150, ColumnSort::Text},

@@ -56,7 +56,9 @@ TMiniCompareBox::TMiniCompareBox(QWidget* owner)
     panelLayout->addWidget(Splitter1);
     layout->addWidget(panel);
 
-    setFixedSize(780, 696);
+    // The form's size at most; smaller where the screen is.
+    resize(780, 696);
+    setMaximumSize(780, 696);
 }
 
 int TMiniCompareBox::FindByIdentifier(int identifier) const
@@ -89,8 +91,7 @@ void TMiniCompareBox::Execute(const TMiniatureList* list, const TMiniatureData* 
         return;
     }
     // Centred on the screen.
-    if (QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     FormShow();
     exec();
 }

@@ -3,6 +3,7 @@
 #include "collection/ChoiceDialogLayout.h"
 #include "model/CodeTables.h"
 #include "ui/CardStyle.h"
+#include "ui/WindowUtilities.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -87,6 +88,7 @@ TOpenBoosterBox::TOpenBoosterBox(QWidget* owner)
 
 bool TOpenBoosterBox::Execute(int& setMask)
 {
+    KeepOnScreen(this);
     if (exec() != QDialog::Accepted)
         return false;
     setMask = GetSelectedSet();

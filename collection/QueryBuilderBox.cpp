@@ -136,8 +136,13 @@ TQueryBuilderBox::TQueryBuilderBox(QWidget* owner)
     verdana.setPointSize(8);
     setFont(verdana);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(8, 6, 8, 8);
+    // The choices scroll on a screen too small for them; the search phrase
+    // and the buttons below them stay in view.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 8);
+    outer->setSpacing(6);
+    auto* root = new QVBoxLayout(ScrollingBody(this, outer));
+    root->setContentsMargins(8, 6, 8, 0);
     root->setSpacing(6);
 
     auto* title = new QLabel(QStringLiteral("Build Custom Query"), this);
@@ -190,12 +195,15 @@ TQueryBuilderBox::TQueryBuilderBox(QWidget* owner)
         b->setMinimumSize(96, 28);
         bottom->addWidget(b, 0, Qt::AlignBottom);
     }
-    root->addLayout(bottom);
+    bottom->setContentsMargins(8, 0, 8, 0);
+    outer->addLayout(bottom);
 
     connect(ExecuteButton, &QPushButton::clicked, this, &TQueryBuilderBox::ExecuteButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &TQueryBuilderBox::CloseButtonClick);
 
-    setFixedSize(767, 758);
+    // The form's size at most; smaller where the screen is.
+    resize(767, 758);
+    setMaximumSize(767, 758);
 
     // Key preview: the dialog sees every key before the control that has
     // the focus.
@@ -423,6 +431,7 @@ bool TQueryBuilderBox::Execute(bool nothingOwned, int ownership, int allowedFact
     m_CallerOwnership = ownership;
     m_CallerFactions = allowedFactions;
     FormShow();
+    KeepOnScreen(this);
     if (exec() != QDialog::Accepted)
         return false;
     query = Query();

@@ -52,7 +52,9 @@ TShipCompareBox::TShipCompareBox(QWidget* owner) : QDialog(owner)
     Splitter1->addWidget(TheDisplayPanel1);
     Splitter1->addWidget(TheDisplayPanel2);
     layout->addWidget(Splitter1);
-    setFixedSize(747, 698);
+    // The form's size at most; smaller where the screen is.
+    resize(747, 698);
+    setMaximumSize(747, 698);
     connect(Card1.Pages, &QTabWidget::currentChanged, this, [this] { ThePageControl1Change(); });
     connect(Card2.Pages, &QTabWidget::currentChanged, this, [this] { ThePageControl2Change(); });
 }
@@ -116,6 +118,7 @@ void TShipCompareBox::Execute(const TStarshipList* list, int identifier1, int id
         DisplayErrorMessage(MessageId::CharacterResourceError, parentWidget());
         return;
     }
+    KeepOnScreen(this);
     exec();
 }
 

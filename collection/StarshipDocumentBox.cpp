@@ -1,4 +1,5 @@
 #include "collection/StarshipDocumentBox.h"
+#include "ui/WindowUtilities.h"
 
 #include "platform/TWebBrowser.h"
 
@@ -26,9 +27,8 @@ bool TStarshipDocumentBox::LoadDocument() { return m_Browser->LoadFromResource(m
 void TStarshipDocumentBox::Execute(const QRect& ownerBounds)
 {
     if (ownerBounds.isValid())
-        setGeometry(ownerBounds.left() + 5, ownerBounds.top() + 60,
-                    std::max(minimumWidth(), ownerBounds.width() - 10),
-                    std::max(minimumHeight(), ownerBounds.height() - 70));
+        PlaceWindow(this, QRect(ownerBounds.left() + 5, ownerBounds.top() + 60, ownerBounds.width() - 10,
+                                ownerBounds.height() - 70));
     LoadDocument();
     exec();
 }

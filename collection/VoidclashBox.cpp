@@ -1,4 +1,5 @@
 #include "collection/VoidclashBox.h"
+#include "ui/WindowUtilities.h"
 
 #include "catalogue/CatalogueStore.h"
 #include "collection/ReportSaving.h"
@@ -35,7 +36,7 @@ enum : int { Number, Set, Name, Faction, Have, Type, Cost, Class };
 const QList<CollectionColumn>& starshipColumns()
 {
     static const QList<CollectionColumn> columns{
-        {"#", 52, 52, 52, ColumnSort::Number},
+        {"#", 34, 34, 34, ColumnSort::Number},
         {"Set", 55, 50, 120, ColumnSort::Text},
         {"Name", 220, 220, 220, ColumnSort::Text},
         {"Faction", 40, 40, 150, ColumnSort::Text},
@@ -221,18 +222,8 @@ TVoidclashBox::TVoidclashBox(QWidget* owner)
     TheListViewPopup->addSeparator();
     CompareShipsPMItem = addMenuItem(TheListViewPopup, "CompareShipsPMItem", QStringLiteral("Compare Ships"),
                                      [this] { OnCompareShipsPMItemClick(); }, QKeySequence(QStringLiteral("Ctrl+O")));
-    for (QAction* a : {AddtoInventoryPMItem, RemovefromInventoryPMItem, CompareShipsPMItem}) {
-        auto* shortcut = new QAction(TheListView);
-        shortcut->setShortcut(a->shortcut());
-        shortcut->setShortcutContext(Qt::WidgetShortcut);
-        // The pop-up's rule decides, as if it had opened.
-        connect(shortcut, &QAction::triggered, this, [this, a] {
-            InitializeTheListViewPopup();
-            if (a->isEnabled())
-                a->trigger();
-        });
-        TheListView->addAction(shortcut);
-    }
+    AddPopupKeys(TheListView, Qt::WidgetShortcut, {AddtoInventoryPMItem, RemovefromInventoryPMItem, CompareShipsPMItem},
+                 [this] { InitializeTheListViewPopup(); });
     TheListView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TheListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         InitializeTheListViewPopup();
@@ -300,6 +291,9 @@ void TVoidclashBox::ClearCard()
     TheHullBox->setText(QStringLiteral("                Hull:  "));
     ThePointDefenseBox->setText(QStringLiteral("Point Defense:  +"));
     TheCommandBox->setText(QStringLiteral("      Command:  "));
+    // No ship, no weapons of the last one.
+    TheFSText->Clear();
+    TheRSText->Clear();
 }
 
 void TVoidclashBox::TheListViewChange(QTreeWidgetItem* item)

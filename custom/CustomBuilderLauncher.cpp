@@ -53,9 +53,14 @@ bool RunCustomBuilder(QWidget* owner, const QString& dataDirectory, const std::f
         CustomFragments f;
         TMiniatureData& r = *record;
 
+        // The pages open in one place: Back and Next stay under the mouse.
+        QWidget* const pages[] = {&page1, &page2, &page3, &page4, &page5, &page6};
+        WizardPlace place({&page1, &page2, &page3, &page4, &page5, &page6});
         int page = 1;
         while (page > 0) {
             int result = CustomPage::Cancel;
+            QWidget* shown = page <= 6 ? pages[page - 1] : nullptr;
+            place.Before(shown);
             switch (page) {
             case 1: result = page1.Execute(r); break;
             case 2: result = page2.Execute(r, f.ForceHeading); break;
@@ -73,6 +78,7 @@ bool RunCustomBuilder(QWidget* owner, const QString& dataDirectory, const std::f
                                        f.CommanderHeading, f.CommanderEffect);
                 break;
             }
+            place.After(shown);
             if (owner)
                 owner->repaint();
             page = NextCustomPage(page, result, r.AbilitiesMask1);

@@ -240,7 +240,9 @@ TCustomBuilderWizard2::TCustomBuilderWizard2(QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(content, 1);
     layout->addWidget(TheStatusBar);
-    setFixedSize(640, 470);
+    // The form's size, or the least the boxes need where the system's font
+    // is larger than the form's: squeezed, they cut their own numbers.
+    setFixedSize(QSize(640, 470).expandedTo(layout->minimumSize()));
 }
 
 int TCustomBuilderWizard2::Execute(TMiniatureData& record, QString& forceHeading)

@@ -15,7 +15,11 @@ TUpDown::TUpDown(QLineEdit* associate, int minimum, int maximum, int increment, 
         auto* arrow = new QToolButton(this);
         arrow->setObjectName(direction > 0 ? QStringLiteral("UpArrow") : QStringLiteral("DownArrow"));
         arrow->setArrowType(direction > 0 ? Qt::UpArrow : Qt::DownArrow);
-        arrow->setFixedSize(16, 11);
+        // The two arrows share the height of the box beside them.
+        arrow->setFixedWidth(16);
+        arrow->setMinimumHeight(8);
+        arrow->setMaximumHeight(11);
+        arrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         arrow->setAutoRepeat(true);
         arrow->setFocusPolicy(Qt::NoFocus);
         connect(arrow, &QToolButton::clicked, this, [this, direction] { Step(direction); });

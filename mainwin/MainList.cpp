@@ -39,6 +39,7 @@ void TForm1::buildList()
         const MiniatureListColumn& c = MiniatureListColumns(i);
         TheListView->AddColumn(QString::fromLatin1(c.Caption), c.Width, c.MinWidth, c.MaxWidth);
     }
+    SizeNumberColumn(TheListView);
     TheListView->setMaximumWidth(kMaxListWidth);
     TheListView->setMinimumWidth(120);
     TheListView->SetCompare([this](QTreeWidgetItem* a, QTreeWidgetItem* b, int data) {

@@ -355,8 +355,9 @@ void TForm1::RestoreWindowPosition()
     if (Settings::ReadWindowBounds(&bounds)) {
         // The client area's place and size, as saved: moving the frame to
         // where the client was would creep up by the title bar each start.
+        // Bounds saved on a larger screen shrink to this one's.
         setWindowState(windowState() & ~Qt::WindowMaximized);
-        setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+        PlaceWindow(this, QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height));
     } else {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
@@ -547,9 +548,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Keys of the list that the desktop gives a meaning: Shift+F10 opens the
-// pop-up menu like the Menu key. Ctrl+A and Ctrl+R reach the list only when
-// their pop-up items are disabled (an enabled item takes them as its short
-// cut); they then do nothing, rather than the list's own select-all.
+// pop-up menu like the Menu key. Ctrl+A and Ctrl+R are the pop-up's keys;
+// one that reaches the list all the same does nothing, rather than the
+// list's own select-all.
 bool TForm1::handleListKey(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -722,9 +723,10 @@ void TForm1::ExportDataClick()
     }
     repaint();
     qv::FileDialogOptions options;
-    // A name that says what the file holds, in the player's home folder (the
-    // program's own folder is no place for the player's files).
-    options.directory = QDir::home().filePath(ExportFileSuggestion(kind));
+    // A name that says what the file holds, in the player's home folder or
+    // the folder last used (the program's own folder is no place for the
+    // player's files).
+    options.directory = QDir(qv::startFolder()).filePath(ExportFileSuggestion(kind));
     options.title = QStringLiteral("Astravel® Miniature Export Data File");
     options.filter = QStringLiteral("Astravel® Miniature Data Files |*.reg;*.txt|All Files|*.*");
     options.defaultSuffix = QStringLiteral("reg");
@@ -746,7 +748,7 @@ void TForm1::ImportDataClick()
     options.title = QStringLiteral("Astravel® Miniature Import Data File");
     options.filter = QStringLiteral("Astravel® Miniature Data Files |*.reg;*.txt|All Files|*.*");
     options.defaultSuffix = QStringLiteral("reg");
-    options.directory = QDir::homePath();
+    options.directory = qv::startFolder();
     options.multiSelect = true;
     options.fileMustExist = true;
     const QStringList files = qv::openFileNames(this, options);

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -123,15 +124,37 @@ QString qtFileFilter(const QString& windowsFilter)
         }
         if (patterns.isEmpty())
             continue;
-        filters << QStringLiteral("%1 (%2)").arg(label, patterns.join(QLatin1Char(' ')));
+        // A label that names its patterns already ("Text Files (*.txt)")
+        // shows them once.
+        if (label.endsWith(QLatin1Char(')')) && label.contains(QLatin1Char('(')))
+            filters << label;
+        else
+            filters << QStringLiteral("%1 (%2)").arg(label, patterns.join(QLatin1Char(' ')));
     }
     return filters.join(QStringLiteral(";;"));
 }
 
 namespace {
 
-QStringList runFileDialog(QWidget* parent, const FileDialogOptions& options, bool save)
+QString& lastFolder()
 {
+    static QString folder;
+    return folder;
+}
+
+// Remembers the folder of the first file chosen.
+QStringList remembered(const QStringList& files)
+{
+    if (!files.isEmpty() && !files.first().isEmpty())
+        lastFolder() = QFileInfo(files.first()).absolutePath();
+    return files;
+}
+
+QStringList runFileDialog(QWidget* parent, const FileDialogOptions& asked, bool save)
+{
+    FileDialogOptions options = asked;
+    if (options.directory.isEmpty() || options.directory == QLatin1String("."))
+        options.directory = startFolder();
     SeamState& s = seam();
     if (s.active) {
         ShownBox box;
@@ -144,9 +167,9 @@ QStringList runFileDialog(QWidget* parent, const FileDialogOptions& options, boo
         if (save) {
             if (answer.isEmpty())
                 return {};
-            return {withDefaultSuffix(answer.first(), options.defaultSuffix)};
+            return remembered({withDefaultSuffix(answer.first(), options.defaultSuffix)});
         }
-        return answer;
+        return remembered(answer);
     }
 
     QFileDialog dialog(parent, options.title, options.directory, qtFileFilter(options.filter));
@@ -162,10 +185,15 @@ QStringList runFileDialog(QWidget* parent, const FileDialogOptions& options, boo
         dialog.setDefaultSuffix(options.defaultSuffix);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles();
+    return remembered(dialog.selectedFiles());
 }
 
 } // namespace
+
+QString startFolder()
+{
+    return lastFolder().isEmpty() ? QDir::homePath() : lastFolder();
+}
 
 QString saveFileName(QWidget* parent, const FileDialogOptions& options)
 {

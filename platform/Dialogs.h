@@ -25,6 +25,7 @@ int messageBox(QWidget* parent, const QString& text, const QString& caption, int
 
 struct FileDialogOptions {
     QString title;
+    // "." (or none): where file dialogs start, see startFolder().
     QString directory = QStringLiteral(".");
     QString filter;          // Windows form: "Label|*.a;*.b|All Files|*.*"
     QString defaultSuffix;
@@ -36,6 +37,11 @@ struct FileDialogOptions {
 // as the system's dialogs do.
 QString saveFileName(QWidget* parent, const FileDialogOptions& options);
 QStringList openFileNames(QWidget* parent, const FileDialogOptions& options);
+
+// Where a file dialog starts that names no folder of its own: the folder of
+// the file last chosen in one during this run, else the user's home folder
+// (never the program's folder, which the program makes the current one).
+QString startFolder();
 
 void beep();
 

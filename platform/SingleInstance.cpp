@@ -261,9 +261,12 @@ void bringToFront(QWidget* mainWindow)
         target = mainWindow;
     if (!target)
         return;
-    if (target->isMinimized())
-        target->showNormal();
-    else if (!target->isVisible())
+    if (target->isMinimized()) {
+        // Back to the state it had before: a window minimised from
+        // maximised comes back maximised, not as a normal window.
+        target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
+        target->show();
+    } else if (!target->isVisible())
         target->show();
     target->raise();
     target->activateWindow();

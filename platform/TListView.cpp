@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QStaticText>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -129,6 +130,30 @@ QString TListView::ColumnCaption(int column) const
 void TListView::SetColumnCaption(int column, const QString& caption)
 {
     headerItem()->setText(column, caption);
+    if (column >= 0 && column < m_columns.size() && !isColumnHidden(column) && columnWidth(column) < CaptionWidth(column)) {
+        m_resizing = true;
+        setColumnWidth(column, CaptionWidth(column));
+        m_resizing = false;
+    }
+}
+
+int TListView::CaptionWidth(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return 0;
+    const QHeaderView* bar = header();
+    QStyleOptionHeader option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.section = column;
+    option.text = headerItem()->text(column);
+    // As the header measures a section: in bold (as a highlighted caption
+    // shows) and with the arrow.
+    QFont bold = bar->font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    return bar->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), bar).width();
 }
 
 int TListView::ColumnTag(int column) const
@@ -155,7 +180,7 @@ void TListView::SetColumnWidths(int column, int width, int minWidth, int maxWidt
         setColumnHidden(column, true);
     } else {
         setColumnHidden(column, false);
-        setColumnWidth(column, width);
+        setColumnWidth(column, std::max(width, CaptionWidth(column)));
     }
     m_resizing = false;
 }
@@ -197,7 +222,7 @@ void TListView::clampSection(int column, int, int newSize)
     int w = newSize;
     if (info.maxWidth > 0)
         w = std::min(w, info.maxWidth);
-    w = std::max(w, info.minWidth);
+    w = std::max({w, info.minWidth, CaptionWidth(column)});
     if (w != newSize) {
         m_resizing = true;
         setColumnWidth(column, w);

@@ -28,6 +28,9 @@ public:
     int ColumnWidth(int column) const;            // 0 when hidden
     int ColumnMinWidth(int column) const;
     int ColumnMaxWidth(int column) const;
+    // The width the column's caption needs with the sort arrow beside it: a
+    // shown column is never narrower, whatever its limits say.
+    int CaptionWidth(int column) const;
 
     // ---- Rows --------------------------------------------------------------
     int RowCount() const { return topLevelItemCount(); }

@@ -97,7 +97,7 @@ QWidget* TSquadCompareBox::makeHalf(const char* prefix, TListView** list, QLineE
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The row's faction image shares the first column with the number.
-    view->AddColumn(QStringLiteral("#"), 42);
+    view->AddColumn(QStringLiteral("#"), 34);
     view->AddColumn(QStringLiteral("Set"), 95, 50, 120);
     view->AddColumn(QStringLiteral("Name"), 220, 150, 220);
     view->AddColumn(QStringLiteral("Faction"), 85);
@@ -109,6 +109,7 @@ QWidget* TSquadCompareBox::makeHalf(const char* prefix, TListView** list, QLineE
     view->AddColumn(QStringLiteral("Damage"), 52);
     view->SetSmallImages(MakeFactionIcons(16));
     view->setIconSize(QSize(12, 12));
+    SizeNumberColumn(view);
     view->SetCompare([this](QTreeWidgetItem* a, QTreeWidgetItem* b, int data) { return OnListCompare(a, b, data); });
     connect(view, &TListView::ColumnClick, this, [this, view](int column) { OnListColumnClick(view, column); });
     connect(view, &TListView::FocusedRowChanged, this,
@@ -151,8 +152,8 @@ void TSquadCompareBox::Execute(CatalogueStore& store, const QString& topSquad, c
         TheBottomSquadListView->ClearRows();
         reject();
     });
-    setGeometry(ownerBounds.left() + 5, ownerBounds.top() + 20, std::max(800, ownerBounds.width() - 10),
-                std::max(600, ownerBounds.height() - 40));
+    PlaceWindow(this, QRect(ownerBounds.left() + 5, ownerBounds.top() + 20, ownerBounds.width() - 10,
+                            ownerBounds.height() - 40));
     exec();
     TheTopSquadListView->ClearRows();
     TheBottomSquadListView->ClearRows();

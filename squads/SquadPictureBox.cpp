@@ -4,9 +4,7 @@
 #include "model/Utilities.h"
 #include "ui/WindowUtilities.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QPixmap>
 #include <algorithm>
 #include <exception>
@@ -100,10 +98,11 @@ void TSquadPictureBox::Execute(const TMiniatureList* list, const std::vector<con
     m_Members = members;
     m_SquadName = squadName;
     const Grid grid = GridFor(int(members->size()));
-    setFixedSize(grid.ClientSize);
-    // Centred on the desktop, not on the owner.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // The grid's size, or as much of it as the screen holds; centred on the
+    // desktop, not on the owner.
+    resize(grid.ClientSize);
+    CentreOnScreen(this);
+    setFixedSize(size());
     exec();
 }
 

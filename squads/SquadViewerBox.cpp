@@ -1,4 +1,5 @@
 #include "squads/SquadViewerBox.h"
+#include "ui/WindowUtilities.h"
 
 #include "catalogue/CatalogueStore.h"
 #include "collection/ReportSaving.h"
@@ -142,9 +143,11 @@ TSquadViewerBox::TSquadViewerBox(QWidget* owner)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
-    layout->addLayout(top, 3);
+    // The saved squads (a hundred or more) get the larger share of the
+    // height; a squad's members rarely fill more than a dozen rows.
+    layout->addLayout(top, 5);
     layout->addSpacing(6);
-    layout->addWidget(TheSquadListView, 4);
+    layout->addWidget(TheSquadListView, 3);
     layout->addWidget(footer);
     layout->addSpacing(4);
     layout->addWidget(memoLabel);
@@ -221,7 +224,7 @@ void TSquadViewerBox::buildLists()
     TheSquadListView->setObjectName(QStringLiteral("TheSquadListView"));
     TheSquadListView->setSelectionMode(QAbstractItemView::SingleSelection);
     TheSquadListView->setFocusPolicy(Qt::ClickFocus);
-    TheSquadListView->AddColumn(QStringLiteral("#"), 40);
+    TheSquadListView->AddColumn(QStringLiteral("#"), 34);
     TheSquadListView->AddColumn(QStringLiteral("Set"), 150);
     TheSquadListView->AddColumn(QStringLiteral("Name"), 310);
     TheSquadListView->AddColumn(QStringLiteral("Cost"), 50);
@@ -229,6 +232,7 @@ void TSquadViewerBox::buildLists()
     TheSquadListView->AddColumn(QStringLiteral("Force"), 50);
     TheSquadListView->SetSmallImages(MakeFactionIcons(16));
     TheSquadListView->setIconSize(QSize(12, 12));
+    SizeNumberColumn(TheSquadListView);
     TheSquadListView->SetCompare(
         [this](QTreeWidgetItem* a, QTreeWidgetItem* b, int data) { return OnMiniListCompare(a, b, data); });
     connect(TheSquadListView, &TListView::ColumnClick, this, &TSquadViewerBox::OnMiniListColumnClick);
@@ -275,6 +279,7 @@ int TSquadViewerBox::Execute(CatalogueStore& store, QString& squadName, const QR
         TheSquadListView->ClearRows();
         reject();
     });
+    KeepOnScreen(this);
     const int result = exec();
     disconnect(&store, nullptr, this, nullptr);
     QTreeWidgetItem* selected = TheSavedSquadsListView->Selected();

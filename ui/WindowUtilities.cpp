@@ -5,9 +5,21 @@
 #include "platform/Process.h"
 #include "platform/Resources.h"
 #include "platform/SystemInfo.h"
+#include "platform/TListView.h"
 
+#include <QAction>
+#include <QApplication>
+#include <algorithm>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -70,4 +82,198 @@ QToolButton* AddToolBarButton(QToolBar* bar, const char* name, const QPixmap& pi
     SetToolHint(button, hint);
     bar->addWidget(button);
     return button;
+}
+
+void AddPopupKeys(QWidget* owner, Qt::ShortcutContext context, const QList<QAction*>& items,
+                  const std::function<void()>& initialize)
+{
+    for (QAction* item : items) {
+        auto* key = new QAction(owner);
+        key->setObjectName(item->objectName() + QStringLiteral("Key"));
+        key->setShortcut(item->shortcut());
+        key->setShortcutContext(context);
+        QObject::connect(key, &QAction::triggered, owner, [item, initialize] {
+            initialize();
+            if (item->isEnabled())
+                item->trigger();
+        });
+        owner->addAction(key);
+    }
+}
+
+QRect FitIntoArea(const QRect& wanted, const QRect& available, const QMargins& frame)
+{
+    if (!available.isValid())
+        return wanted;
+    const QRect inner = available.marginsRemoved(frame);
+    const QSize size(std::clamp(wanted.width(), 1, std::max(1, inner.width())),
+                     std::clamp(wanted.height(), 1, std::max(1, inner.height())));
+    // Right and bottom first: where the area is too small for the frame,
+    // the title bar stays on the screen, so the window can still be moved.
+    int x = std::min(wanted.x(), inner.left() + inner.width() - size.width());
+    int y = std::min(wanted.y(), inner.top() + inner.height() - size.height());
+    x = std::max(x, inner.left());
+    y = std::max(y, inner.top());
+    return QRect(QPoint(x, y), size);
+}
+
+namespace {
+
+const QWidget* opener(const QWidget* window)
+{
+    return window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+}
+
+// The size the window is about to open with: the one it was given, else the
+// one its layout asks for.
+QSize intendedSize(QWidget* window)
+{
+    if (window->testAttribute(Qt::WA_Resized))
+        return window->size();
+    return window->sizeHint().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+}
+
+} // namespace
+
+QRect AvailableArea(const QWidget* window, const QRect& near)
+{
+    QScreen* screen = near.isValid() ? QGuiApplication::screenAt(near.center()) : nullptr;
+    if (!screen) {
+        if (const QWidget* owner = opener(window); owner && owner->isVisible())
+            screen = owner->screen();
+    }
+    if (!screen && window && window->isVisible())
+        screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QMargins WindowFrameMargins(const QWidget* window)
+{
+    auto marginsOf = [](const QWidget* w) {
+        return w && w->windowHandle() && w->testAttribute(Qt::WA_WState_Created) ? w->windowHandle()->frameMargins()
+                                                                                 : QMargins();
+    };
+    for (const QWidget* w : {window, opener(window), static_cast<const QWidget*>(QApplication::activeWindow())}) {
+        const QMargins m = marginsOf(w);
+        if (!m.isNull())
+            return m;
+    }
+    return QMargins();
+}
+
+void PlaceWindow(QWidget* window, const QRect& wanted)
+{
+    if (!window)
+        return;
+    const QRect fitted = FitIntoArea(wanted, AvailableArea(window, wanted), WindowFrameMargins(window));
+    const QSize least = window->minimumSize();
+    if (least.width() > fitted.width() || least.height() > fitted.height())
+        window->setMinimumSize(least.boundedTo(fitted.size()));
+    window->setGeometry(fitted);
+}
+
+void CentreWindow(QWidget* window, const QRect& over)
+{
+    if (!window)
+        return;
+    QRect wanted(QPoint(), intendedSize(window));
+    wanted.moveCenter(over.center());
+    PlaceWindow(window, wanted);
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    if (window)
+        CentreWindow(window, AvailableArea(window));
+}
+
+void KeepOnScreen(QWidget* window)
+{
+    if (!window)
+        return;
+    // A dialog not yet placed opens centred on its opener.
+    const QWidget* owner = opener(window);
+    if (!window->testAttribute(Qt::WA_Moved) && !window->isVisible()) {
+        if (owner && owner->isVisible())
+            CentreWindow(window, owner->geometry());
+        else
+            CentreOnScreen(window);
+        return;
+    }
+    PlaceWindow(window, QRect(window->geometry().topLeft(), intendedSize(window)));
+}
+
+QWidget* ScrollingBody(QWidget* window, QBoxLayout* into)
+{
+    QBoxLayout* layout = into;
+    if (!layout) {
+        layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    auto* area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("ScrollingBody"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto* body = new QWidget(area);
+    body->setObjectName(QStringLiteral("ScrollingBodyContent"));
+    area->setWidget(body);
+    layout->addWidget(area, 1);
+    return body;
+}
+
+WizardPlace::WizardPlace(const QList<QWidget*>& pages) : m_Pages(pages) {}
+
+void WizardPlace::Before(QWidget* page)
+{
+    if (!page)
+        return;
+    if (!m_Set) {
+        QSize room;
+        for (QWidget* p : m_Pages)
+            if (p)
+                room = room.expandedTo(intendedSize(p));
+        room = room.expandedTo(intendedSize(page));
+        const QWidget* owner = opener(page);
+        QRect wanted(QPoint(), room);
+        wanted.moveCenter(owner && owner->isVisible() ? owner->geometry().center() : AvailableArea(page).center());
+        m_TopLeft = FitIntoArea(wanted, AvailableArea(page, wanted), WindowFrameMargins(page)).topLeft();
+        m_Set = true;
+    }
+    PlaceWindow(page, QRect(m_TopLeft, intendedSize(page)));
+}
+
+void WizardPlace::After(const QWidget* page)
+{
+    if (!page)
+        return;
+    m_TopLeft = page->geometry().topLeft();
+    m_Set = true;
+}
+
+int NumberColumnWidth(const QTreeWidget* list, const QString& widest)
+{
+    constexpr int kNumberColumnWidth = 34;
+    if (!list)
+        return kNumberColumnWidth;
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.font = list->font();
+    option.fontMetrics = QFontMetrics(list->font());
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.text = widest;
+    option.decorationSize = list->iconSize();
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    const QSize need = list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list);
+    return std::max(kNumberColumnWidth, need.width());
+}
+
+void SizeNumberColumn(TListView* list, int column)
+{
+    if (!list)
+        return;
+    const int width = NumberColumnWidth(list);
+    list->SetColumnWidths(column, width, width, width);
 }

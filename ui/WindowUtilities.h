@@ -1,9 +1,15 @@
 #pragma once
 // What the windows share that needs a widget: the error boxes with texts by
-// id, and the widths of a list's columns.
+// id, the widths of a list's columns, and a window's place on its screen.
+#include <QMargins>
+#include <QRect>
+#include <QList>
 #include <QString>
 
+#include <functional>
+
 class QPixmap;
+class QScrollArea;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
@@ -28,3 +34,82 @@ void SetToolHint(QWidget* widget, const QString& hint);
 // A tool button of the house's tool bars, added at the end of `bar`: 39 by
 // 38 with a 32-by-32 picture, raised under the mouse, with its tool hint.
 QToolButton* AddToolBarButton(QToolBar* bar, const char* name, const QPixmap& picture, const QString& hint);
+
+// Gives `owner` (a list, or a window) the keys of its pop-up menu's items:
+// each press first asks `initialize`, the rule that enables the items when
+// the menu opens, and runs the item only when that enables it, so a key
+// decides from the selection at that moment, never from the state the menu
+// was left in. The items keep their keys for the menu's own display.
+class QAction;
+void AddPopupKeys(QWidget* owner, Qt::ShortcutContext context, const QList<QAction*>& items,
+                  const std::function<void()>& initialize);
+
+// ---- A window's place on its screen ------------------------------------
+// A window opens where its opener asks (a client rectangle in global
+// coordinates), but never with its frame outside the area its screen leaves
+// to windows: on a small screen it shrinks to that area and its content
+// scrolls or gives.
+
+// The client rectangle a window that asks for `wanted` takes inside
+// `available` when the window manager adds `frame` around it: the size
+// shrinks to what the area holds, and the window moves the least distance
+// that keeps its frame inside. An invalid `available` changes nothing.
+QRect FitIntoArea(const QRect& wanted, const QRect& available, const QMargins& frame);
+
+// The area the screen under `near`'s centre leaves to windows (without task
+// bars and panels); without `near`, or off every screen, the screen of the
+// window's opener, else the primary screen's.
+QRect AvailableArea(const QWidget* window, const QRect& near = QRect());
+
+// The margins the window manager puts around the window: its own once it
+// has been shown, else those of its opener's window, else those of the
+// active window; none when nothing is shown yet.
+QMargins WindowFrameMargins(const QWidget* window);
+
+// Gives the top-level window the client geometry `wanted`, fitted into the
+// available area of its screen (see FitIntoArea). A minimum size larger than
+// that area is lowered to it, so the fit holds.
+void PlaceWindow(QWidget* window, const QRect& wanted);
+// Keeps the window's size, centred on `over` (global coordinates), fitted.
+void CentreWindow(QWidget* window, const QRect& over);
+// Keeps the window's size, centred in the available area of its screen.
+void CentreOnScreen(QWidget* window);
+// Keeps the window's size and place, moved and shrunk only as far as its
+// screen needs.
+void KeepOnScreen(QWidget* window);
+
+// A window whose content can be larger than a small screen builds it on the
+// returned widget instead of on itself: the widget sits in a frameless
+// scroll area filling the window (or taking the stretch of `into`, when
+// given, so what else `into` holds stays in view), and the content scrolls
+// where the window is smaller than the content's minimum and fills the
+// window where it is not.
+class QBoxLayout;
+QWidget* ScrollingBody(QWidget* window, QBoxLayout* into = nullptr);
+
+// Pages of one wizard open in one place, so Back and Next stay under the
+// mouse: the place is chosen when the first page opens (centred on the
+// opener, or on the screen without one) so that the largest of the pages
+// fits there, and every page opens at its top-left corner. A page the
+// player moved takes the others with it.
+class WizardPlace {
+public:
+    explicit WizardPlace(const QList<QWidget*>& pages);
+    // Call before the page is shown.
+    void Before(QWidget* page);
+    // Call after the page was closed.
+    void After(const QWidget* page);
+
+private:
+    QList<QWidget*> m_Pages;
+    QPoint m_TopLeft;
+    bool m_Set = false;
+};
+
+// The width of a list's "#" column: 34 pixels where the widest number
+// (`widest`) and the row's picture fit in them, else the width they need.
+int NumberColumnWidth(const QTreeWidget* list, const QString& widest = QStringLiteral("999"));
+// Gives the list's "#" column that width, as its width, least and most; every
+// list with one calls this once its columns and row pictures are set.
+class TListView;
+void SizeNumberColumn(TListView* list, int column = 0);

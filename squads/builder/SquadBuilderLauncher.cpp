@@ -35,27 +35,42 @@ SquadBuilderRun RunSquadBuilder(QWidget* owner, CatalogueStore& store, const std
     };
     SavedSquad& draft = run.Draft;
 
+    // The first three pages open in one place, so Back and Next stay under
+    // the mouse; the last page follows the main window.
+    WizardPlace place({page1.get(), page2.get(), page3.get()});
+    auto showPage = [&place](QWidget* page, const std::function<int()>& execute) {
+        place.Before(page);
+        const int result = execute();
+        place.After(page);
+        return result;
+    };
+
     enum Step { FirstPage, NamePage, SavedPage, BuildPage, Done };
     Step step = FirstPage;
     while (step != Done) {
         switch (step) {
         case FirstPage: {
-            const int result = page1->Execute(inventoryEmpty ? inventoryEmpty() : true, run.NewSquad,
-                                              run.AllMiniatures);
+            const int result = showPage(page1.get(), [&] {
+                return page1->Execute(inventoryEmpty ? inventoryEmpty() : true, run.NewSquad, run.AllMiniatures);
+            });
             repaint();
             step = result != PageNext ? Done : (run.NewSquad ? NamePage : SavedPage);
             break;
         }
         case NamePage: {
             run.ExistingSquad = false;
-            const int result = page2->Execute(draft.Name, draft.Faction, draft.Value, draft.ExcludeRuskarel);
+            const int result = showPage(page2.get(), [&] {
+                return page2->Execute(draft.Name, draft.Faction, draft.Value, draft.ExcludeRuskarel);
+            });
             repaint();
             step = result == PageNext ? BuildPage : (result == PageBack ? FirstPage : Done);
             break;
         }
         case SavedPage: {
-            const int result =
-                page3->Execute(&store.Miniatures(), draft.Name, draft.Faction, draft.Value, draft.ExcludeRuskarel);
+            const int result = showPage(page3.get(), [&] {
+                return page3->Execute(&store.Miniatures(), draft.Name, draft.Faction, draft.Value,
+                                      draft.ExcludeRuskarel);
+            });
             repaint();
             if (result == PageNext) {
                 run.ExistingSquad = true;

@@ -28,8 +28,6 @@ TSquadBuilderWizard1::TSquadBuilderWizard1(QWidget* owner)
     SavedSquadRadio = radio("SavedSquadRadio", QStringLiteral("Modify an existing squad"));
     AllMinisRadio = radio("AllMinisRadio", QStringLiteral("Include all the miniatures from all sets"));
     OwnedMinisRadio = radio("OwnedMinisRadio", QStringLiteral("Include only the miniatures in inventory"));
-    NewSquadRadio->setChecked(true);
-    OwnedMinisRadio->setChecked(true);
 
     auto group = [this](const char* name, const QString& title, QRadioButton* a, QRadioButton* b) {
         auto* g = new QGroupBox(title, this);
@@ -42,6 +40,10 @@ TSquadBuilderWizard1::TSquadBuilderWizard1(QWidget* owner)
     QGroupBox* typeGroup = group("SquadTypeGroupBox", QStringLiteral("Squad Type"), NewSquadRadio, SavedSquadRadio);
     QGroupBox* rangeGroup =
         group("MiniatureRangeGroupBox", QStringLiteral("Miniature Range"), AllMinisRadio, OwnedMinisRadio);
+    // Checked once in their groups: while the four buttons shared this page
+    // as parent, checking one unchecked the others.
+    NewSquadRadio->setChecked(true);
+    OwnedMinisRadio->setChecked(true);
 
     const WizardButtons buttons = MakeWizardButtons(this);
     BackButton = buttons.Back;

@@ -1,5 +1,6 @@
 #include "squads/builder/SquadBuilderWizard3.h"
 
+#include "ui/WindowUtilities.h"
 #include "model/CodeTables.h"
 #include "model/ReportWriter.h"
 #include "platform/TListView.h"
@@ -50,12 +51,13 @@ TSquadBuilderWizard3::TSquadBuilderWizard3(QWidget* owner)
     squadPanel->setObjectName(QStringLiteral("TheSquadPanel"));
     TheSquadListView = new TListView(squadPanel);
     TheSquadListView->setObjectName(QStringLiteral("TheSquadListView"));
-    TheSquadListView->AddColumn(QStringLiteral("#"), 40);
+    TheSquadListView->AddColumn(QStringLiteral("#"), 34);
     TheSquadListView->AddColumn(QStringLiteral("Set"), 150);
     TheSquadListView->AddColumn(QStringLiteral("Name"), 340);
     TheSquadListView->AddColumn(QStringLiteral("Cost"), 50);
     TheSquadListView->SetSmallImages(MakeFactionIcons(16));
     TheSquadListView->setIconSize(QSize(12, 12));
+    SizeNumberColumn(TheSquadListView);
     TheSquadListView->header()->setSectionsClickable(false);
     auto* squadColumn = new QVBoxLayout(squadPanel);
     squadColumn->setContentsMargins(0, 0, 0, 0);
@@ -104,10 +106,12 @@ TSquadBuilderWizard3::TSquadBuilderWizard3(QWidget* owner)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    layout->addLayout(top, 5);
+    // The saved squads (a hundred or more) get the larger share of the
+    // height; a squad's members rarely fill more than a dozen rows.
+    layout->addLayout(top, 3);
     layout->addSpacing(4);
     layout->addWidget(bold(QStringLiteral("Squad Miniatures")));
-    layout->addWidget(squadPanel, 4);
+    layout->addWidget(squadPanel, 2);
     layout->addLayout(totalRow);
     layout->addLayout(buttons.Row);
     setFixedSize(648, 563);
@@ -183,8 +187,12 @@ int TSquadBuilderWizard3::FindByIdentifier(int identifier) const
 
 void TSquadBuilderWizard3::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
 {
-    if (!item)
+    // Without a chosen squad no squad's members or total stay on show.
+    if (!item) {
+        TheSquadListView->ClearRows();
+        UpdateTotalCost();
         return;
+    }
     TheSquadListView->BeginUpdate();
     TheSquadListView->ClearRows();
     QList<QTreeWidgetItem*> rows;

@@ -58,7 +58,7 @@ struct PageColumn {
 };
 // The main list's columns without "Base".
 const PageColumn kColumns[TSquadBuilderWizard4::ColumnCount] = {
-    {"#", 50, 50, 50},     {"Set", 100, 50, 120},  {"Name", 220, 150, 220}, {"Faction", 85, 40, 150},
+    {"#", 34, 34, 34},     {"Set", 100, 50, 120},  {"Name", 220, 150, 460}, {"Faction", 85, 40, 150},
     {"Have", 38, 38, 38},  {"Type", 36, 36, 36},   {"Cost", 33, 33, 33},    {"Hit Pts", 43, 43, 43},
     {"HP/C", 40, 40, 40},  {"Force", 39, 39, 39},  {"Def", 32, 32, 32},     {"Att", 32, 32, 32},
     {"Dam", 34, 34, 34},
@@ -169,6 +169,7 @@ TListView* TSquadBuilderWizard4::makeList(const char* name)
         list->AddColumn(QString::fromLatin1(c.Caption), c.Width, c.MinWidth, c.MaxWidth);
     list->SetSmallImages(MakeFactionIcons(16));
     list->setIconSize(QSize(14, 14));
+    SizeNumberColumn(list);
     list->SetCompare([this](QTreeWidgetItem* a, QTreeWidgetItem* b, int data) { return OnListCompare(a, b, data); });
     connect(list, &TListView::ColumnClick, this, [this, list](int column) { OnListColumnClick(list, column); });
     connect(list, &TListView::FocusedRowChanged, this,
@@ -297,14 +298,10 @@ int TSquadBuilderWizard4::Execute(CatalogueStore& store, const QString& name, co
     m_Masks = ComputeFactionMasks(m_Faction, m_ExcludeRuskarel);
     m_Result = PageCancel;
 
-    // The main window's bounds, a little inside; centred on its screen.
-    const QSize size(std::max(minimumWidth(), mainBounds.width() - 10),
-                     std::max(minimumHeight(), mainBounds.height() - 40));
-    resize(size);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
+    // The main window's bounds, a little inside, as the other windows that
+    // follow the main window.
+    PlaceWindow(this, QRect(mainBounds.left() + 5, mainBounds.top() + 20, mainBounds.width() - 10,
+                            mainBounds.height() - 40));
 
     // The rows point at catalogue records: a reload ends the page.
     connect(&store, &CatalogueStore::aboutToReload, this, [this] {
@@ -354,10 +351,12 @@ void TSquadBuilderWizard4::FormShow()
         const bool on = (allowed & f.Bit) != 0;
         action(f.MenuItem)->setEnabled(on);
         QWidget* b = findChild<QToolButton*>(QString::fromLatin1(f.Button));
-        if (f.Bit == FactionIDBits::Ruskarel)
-            b->setVisible(on);
-        else
-            b->setEnabled(on);
+        b->setEnabled(on);
+        // A button in a tool bar shows and hides through its action there.
+        auto* bar = f.Bit == FactionIDBits::Ruskarel ? qobject_cast<QToolBar*>(b->parentWidget()) : nullptr;
+        for (QAction* a : bar ? bar->actions() : QList<QAction*>())
+            if (bar->widgetForAction(a) == b)
+                a->setVisible(on);
     }
     action("AllFactionsMMItem")->setEnabled(allowed != 0);
 

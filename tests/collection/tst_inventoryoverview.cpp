@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -132,8 +133,13 @@ void TestInventoryOverview::setFactionAndOwnershipChoices()
         QCOMPARE(columnTexts(box.TheListView, 2), QStringList({"Wenna Cole", "Jessamy Rook"}));
         QCOMPARE(box.FootText(), QStringLiteral("All Sets, Dravik Faction, 1 Total Miniatures"));
 
-        // A set without records: empty list, cleared card, both slices 0.
+        // A set without records: empty list, cleared card and status bar,
+        // both slices 0 and drawn without a line.
+        part<QStatusBar*>(&box, "TheStatusBar")->showMessage(QStringLiteral("Keeps the ferry lamps lit."));
         item(&box, "VelkarroMMItem")->trigger();
+        QCOMPARE(part<QStatusBar*>(&box, "TheStatusBar")->currentMessage(), QString());
+        for (const QPieSlice* slice : box.TheSeries->slices())
+            QCOMPARE(slice->pen().style(), Qt::NoPen);
         QCOMPARE(box.TheListView->RowCount(), 0);
         QCOMPARE(part<QLabel*>(&box, "TheNameBox")->text(), QString());
         QCOMPARE(part<QLabel*>(&box, "TheHitPointsBox")->text(), QStringLiteral("Hit Points:  "));

@@ -176,9 +176,12 @@ private Q_SLOTS:
                 return QString("%1%2").arg(modal->AddtoInventoryPMItem->isEnabled() ? "A" : "-",
                                            modal->RemovefromInventoryPMItem->isEnabled() ? "R" : "-");
             };
-            // Remove on 0 (by its key) stays 0 and deletes the value, here
-            // a stray one the record did not know of.
+            // Remove on 0 stays 0 and deletes the value, here a stray one
+            // the record did not know of (its key does nothing on 0, as the
+            // pop-up offers no removal there).
             QTest::keyClick(focus, Qt::Key_R, Qt::ControlModifier);
+            QCOMPARE(ReadInventoryCount(kMachine, "Media", 1), 5);
+            modal->RemoveItemFromInventory();
             QCOMPARE(store.Media()[0]->InventoryCount, 0);
             QCOMPARE(ReadInventoryCount(kMachine, "Media", 1), 0);
             QCOMPARE(popupItems(), QStringLiteral("A-"));   // row 1, count 0
@@ -190,12 +193,15 @@ private Q_SLOTS:
             QCOMPARE(raw, 1);
             QCOMPARE(popupItems(), QStringLiteral("AR"));
 
-            // Two rows selected: the pop-up offers nothing; the keys change
-            // the first selected row only.
+            // Two rows selected: the pop-up offers nothing, and the keys
+            // decide from that selection, not from the pop-up's last state.
             list->Row(2)->setSelected(true);
             list->Row(3)->setSelected(true);
             list->Row(0)->setSelected(false);
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(store.Media()[2]->InventoryCount, 2);
             QCOMPARE(popupItems(), QStringLiteral("--"));
+            // The commands change the first selected row only.
             modal->RemoveItemFromInventory();
             QCOMPARE(store.Media()[2]->InventoryCount, 1);
             QCOMPARE(store.Media()[3]->InventoryCount, 3);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -191,6 +192,15 @@ void TestVoidclash::cardPagesFollowTheFocusedRow()
         list->setCurrentItem(nullptr);
         box.ThePageControl->setCurrentIndex(1);
         QCOMPARE(box.TheHullBox->text(), QStringLiteral("                Hull:  160"));
+
+        // A choice without ships leaves no ship's name, weapons or words.
+        part<QStatusBar*>(&box, "TheStatusBar")->showMessage(QStringLiteral("Hauls ore between the moons."));
+        box.FillTheListView(SetIDBits::Calderune, -1, -1);
+        QCOMPARE(list->RowCount(), 0);
+        QCOMPARE(box.TheNameBox->text(), QString());
+        QCOMPARE(box.TheFSText->DocumentText().trimmed(), QString());
+        QCOMPARE(box.TheRSText->DocumentText().trimmed(), QString());
+        QCOMPARE(part<QStatusBar*>(&box, "TheStatusBar")->currentMessage(), QString());
     });
 }
 

@@ -76,6 +76,26 @@ private Q_SLOTS:
         m_self = QCoreApplication::applicationFilePath();
     }
 
+    // Brought to the front, a minimised window comes back in the state it
+    // had before: maximised when it was.
+    void frontRestoresTheStateBeforeMinimising()
+    {
+        for (const bool maximised : {true, false}) {
+            QWidget window;
+            window.resize(300, 200);
+            if (maximised)
+                window.showMaximized();
+            else
+                window.show();
+            window.showMinimized();
+            QVERIFY(window.isMinimized());
+            qv::bringToFront(&window);
+            QVERIFY(!window.isMinimized());
+            QVERIFY(window.isVisible());
+            QCOMPARE(window.isMaximized(), maximised);
+        }
+    }
+
     void secondCopyHandsOverAndEnds()
     {
         QProcess first;

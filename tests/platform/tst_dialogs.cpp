@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QvApplication.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -55,6 +56,8 @@ private Q_SLOTS:
         QTest::newRow("blanks and empty patterns") << "Pictures| *.jpg ; ;*.jpeg" << "Pictures (*.jpg *.jpeg)";
         QTest::newRow("label without patterns") << "Text|*.txt|Dangling" << "Text (*.txt)";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("label naming its patterns")
+            << "Text Files (*.txt)|*.txt|All Files|*.*" << "Text Files (*.txt);;All Files (*)";
     }
 
     void filterConversion()
@@ -62,6 +65,36 @@ private Q_SLOTS:
         QFETCH(QString, windows);
         QFETCH(QString, qt);
         QCOMPARE(qtFileFilter(windows), qt);
+    }
+
+    // A dialog that names no folder starts in the user's home, then in the
+    // folder of the file last chosen; one that names a folder starts there.
+    void fileDialogsStartWhereThePlayerWas()
+    {
+        DialogScript script;
+        QString chosen;
+        script.answerFile = [&chosen](const ShownBox&) { return chosen.isEmpty() ? QStringList() : QStringList{chosen}; };
+        setDialogScript(script);
+        FileDialogOptions report;
+        report.defaultSuffix = QStringLiteral("txt");
+        const QString scratch = QDir::temp().filePath(QStringLiteral("qv-dialog-folder"));
+        saveFileName(nullptr, report);   // cancelled: nothing remembered
+        chosen = scratch + QStringLiteral("/squad");
+        QCOMPARE(saveFileName(nullptr, report), scratch + QStringLiteral("/squad.txt"));
+        chosen.clear();
+        FileDialogOptions picture;
+        picture.directory = QStringLiteral(".");
+        openFileNames(nullptr, picture);
+        FileDialogOptions named;
+        named.directory = QStringLiteral("/srv/maps");
+        openFileNames(nullptr, named);
+        const QList<ShownBox> shown = shownBoxes();
+        QCOMPARE(shown.size(), 4);
+        QVERIFY(shown[0].fileOptions.directory == QDir::homePath() || shown[0].fileOptions.directory == scratch);
+        QCOMPARE(shown[1].fileOptions.directory, shown[0].fileOptions.directory);
+        QCOMPARE(shown[2].fileOptions.directory, scratch);
+        QCOMPARE(shown[3].fileOptions.directory, QStringLiteral("/srv/maps"));
+        QCOMPARE(startFolder(), scratch);
     }
 
     void messageBoxDefaults_data()

@@ -233,6 +233,9 @@ void TestSquadBuilder::pageOneOffersWhatExists()
         QVERIFY(WriteSavedSquad(s));
     }
     TSquadBuilderWizard1 page(nullptr);
+    // The page opens on a new squad of owned miniatures.
+    QVERIFY(part<QRadioButton*>(&page, "NewSquadRadio")->isChecked());
+    QVERIFY(part<QRadioButton*>(&page, "OwnedMinisRadio")->isChecked());
     part<QRadioButton*>(&page, "SavedSquadRadio")->setChecked(true);
     bool newSquad = false, all = false;
     qvtest::whileModal([&](QWidget* w) {
@@ -422,8 +425,11 @@ void TestSquadBuilder::pageThreeListsAndPreviews()
         QCOMPARE(captions(part<TListView*>(w, "TheSquadListView"), 2),
                  (QStringList{QStringLiteral("Quay Warden"), QStringLiteral("Net Caster")}));
         QCOMPARE(text(w, "TotalPointsBox"), QStringLiteral("42"));
-        // With the selection cleared, Next hands nothing on and the page stays.
+        // With the selection cleared, the last squad's members and total go,
+        // Next hands nothing on and the page stays.
         saved->clearSelection();
+        QCOMPARE(part<TListView*>(w, "TheSquadListView")->RowCount(), 0);
+        QCOMPARE(text(w, "TotalPointsBox"), QStringLiteral("0"));
         click(w, "NextButton");
         QVERIFY(w->isVisible());
         saved->SelectAndFocus(0);
@@ -859,6 +865,20 @@ void TestSquadBuilder::factionCommandsFollowTheSquad()
         QVERIFY(part<QToolButton*>(page, "RuskarelButton")->isVisibleTo(page));
         QVERIFY(!part<QToolButton*>(page, "MorrakButton")->isEnabled());
     });
+
+    // A squad that excludes Ruskarel offers no Ruskarel button at all.
+    TSquadBuilderWizard4 page(nullptr);
+    bool looked = false;
+    qvtest::whileModal([&](QWidget*) {
+        looked = true;
+        auto* ruskarel = part<QToolButton*>(&page, "RuskarelButton");
+        QVERIFY(!ruskarel->isVisibleTo(&page));
+        QVERIFY(!ruskarel->isEnabled());
+        QVERIFY(!qvtest::item(&page, "RuskarelFactionMMItem")->isEnabled());
+    });
+    page.Execute(m_small, QStringLiteral("Tide Wardens"), QStringLiteral("Dravik"), 100, true, false, true, true,
+                 QRect(0, 0, 1200, 800));
+    QVERIFY(looked);
 }
 
 void TestSquadBuilder::queryNeverWidensTheFactions()

@@ -6,11 +6,15 @@
 #include "platform/Process.h"
 #include "platform/Resources.h"
 #include "platform/SystemInfo.h"
+#include "platform/TListView.h"
 #include "ui/WindowUtilities.h"
 
 #include <QHeaderView>
+#include <QPixmap>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 class TestWindowUtilities : public QObject {
     Q_OBJECT
@@ -22,6 +26,10 @@ private Q_SLOTS:
     void missingMessageBox();
     void errorBoxes();
     void listColumns();
+    void fitIntoArea_data();
+    void fitIntoArea();
+    void numberColumnHoldsItsNumbers();
+    void captionsKeepRoomForTheSortArrow();
 };
 
 void TestWindowUtilities::init()
@@ -120,6 +128,97 @@ void TestWindowUtilities::listColumns()
     QCOMPARE(GetColumnTextLength(&list, 1), 17);
     QCOMPARE(GetColumnTextLength(&list, 2), 9);
     QCOMPARE(GetColumnTextLength(&list, 3), 0);
+}
+
+// A window keeps the place and size it asks for where the area holds its
+// frame; else it shrinks to the area and moves the least that keeps its
+// frame inside, title bar first.
+void TestWindowUtilities::fitIntoArea_data()
+{
+    QTest::addColumn<QRect>("wanted");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("fitted");
+    const QRect laptop(0, 0, 1024, 600);
+    const QMargins frame(4, 28, 4, 4);
+    QTest::newRow("room enough") << QRect(100, 80, 640, 400) << laptop << frame << QRect(100, 80, 640, 400);
+    QTest::newRow("taller than the screen")
+        << QRect(128, 0, 767, 758) << laptop << frame << QRect(128, 28, 767, 568);
+    QTest::newRow("centred above the screen")
+        << QRect(67, -22, 890, 644) << laptop << frame << QRect(67, 28, 890, 568);
+    QTest::newRow("off the right and bottom")
+        << QRect(900, 500, 300, 200) << laptop << frame << QRect(720, 396, 300, 200);
+    QTest::newRow("wider and taller than everything")
+        << QRect(-50, -50, 2000, 2000) << laptop << frame << QRect(4, 28, 1016, 568);
+    QTest::newRow("second screen with a panel on top")
+        << QRect(1400, 10, 500, 300) << QRect(1366, 32, 1280, 992) << frame << QRect(1400, 60, 500, 300);
+    QTest::newRow("no frame") << QRect(0, 0, 1024, 600) << laptop << QMargins() << laptop;
+    QTest::newRow("no screen") << QRect(-10, -10, 50, 50) << QRect() << frame << QRect(-10, -10, 50, 50);
+}
+
+void TestWindowUtilities::fitIntoArea()
+{
+    QFETCH(QRect, wanted);
+    QFETCH(QRect, available);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, fitted);
+    QCOMPARE(FitIntoArea(wanted, available, frame), fitted);
+}
+
+// The "#" column is 34 pixels where a number and the row's picture fit, and
+// as wide as they need where they do not: no number of up to three digits
+// is cut to "...".
+void TestWindowUtilities::numberColumnHoldsItsNumbers()
+{
+    for (const int icon : {0, 12, 16}) {
+        TListView list;
+        list.setIconSize(QSize(icon, icon));
+        list.AddColumn(QStringLiteral("#"), 34);
+        list.AddColumn(QStringLiteral("Name"), 100);
+        QPixmap picture(icon ? icon : 1, icon ? icon : 1);
+        picture.fill(Qt::darkGreen);
+        for (const char* number : {"7", "99", "123", "888"}) {
+            QTreeWidgetItem* row = list.AddRow({QString::fromLatin1(number), QStringLiteral("Cairn")}, nullptr, -1);
+            if (icon)
+                row->setIcon(0, QIcon(picture));
+        }
+        SizeNumberColumn(&list);
+        const int width = list.ColumnWidth(0);
+        const int need = static_cast<QAbstractItemView&>(list).sizeHintForColumn(0);
+        QVERIFY(width >= 34);
+        QCOMPARE(list.ColumnMaxWidth(0), list.ColumnMinWidth(0));
+        QVERIFY2(need <= width, qPrintable(QStringLiteral("icon %1: needs %2, has %3").arg(icon).arg(need).arg(width)));
+        if (!icon)
+            QCOMPARE(width, std::max({34, need, list.CaptionWidth(0)}));
+    }
+}
+
+// A column is never narrower than its caption with the sort arrow beside
+// it, whatever width it is given or dragged to.
+void TestWindowUtilities::captionsKeepRoomForTheSortArrow()
+{
+    TListView list;
+    const int cost = list.AddColumn(QStringLiteral("Cost"), 20);
+    const int type = list.AddColumn(QStringLiteral("Type"), 10, 10, 10);
+    list.AddColumn(QStringLiteral("Name"), 230, 230, 460);
+    list.header()->setSortIndicatorShown(true);
+    list.header()->setSortIndicator(cost, Qt::AscendingOrder);
+    for (const int column : {cost, type}) {
+        QVERIFY(list.CaptionWidth(column) > list.fontMetrics().horizontalAdvance(list.ColumnCaption(column)));
+        QCOMPARE(list.ColumnWidth(column), list.CaptionWidth(column));
+        QVERIFY2(list.header()->sectionSizeHint(column) <= list.ColumnWidth(column),
+                 qPrintable(QStringLiteral("%1 needs %2, has %3")
+                                .arg(list.ColumnCaption(column))
+                                .arg(list.header()->sectionSizeHint(column))
+                                .arg(list.ColumnWidth(column))));
+    }
+    list.header()->resizeSection(type, 3);
+    QCOMPARE(list.ColumnWidth(type), list.CaptionWidth(type));
+    // The name can be widened up to its largest width.
+    list.header()->resizeSection(2, 300);
+    QCOMPARE(list.ColumnWidth(2), 300);
+    list.header()->resizeSection(2, 900);
+    QCOMPARE(list.ColumnWidth(2), 460);
 }
 
 QTEST_MAIN(TestWindowUtilities)

@@ -1,0 +1,270 @@
+// Every window on a laptop's small screen (1024 by 600 under CTest): each
+// opens with its frame inside the screen's available area and every button
+// within reach, the windows that follow the main window open at its left +
+// 5 and top + 20, and the pages of one wizard take one place.
+#include "MainwinFixture.h"
+
+#include "mainwin/mainform.h"
+#include "model/RegistryFunctions.h"
+#include "model/Settings.h"
+#include "model/Utilities.h"
+#include "platform/Dialogs.h"
+#include "platform/TListView.h"
+#include "squads/SquadStorage.h"
+#include "tests/support/PageDriver.h"
+#include "tests/support/ScreenFit.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using qvtest::item;
+using qvtest::misfits;
+
+namespace {
+
+const QString kSet = QStringLiteral("Lirrenhold");
+
+// Selects the rows at the given places of the window's list.
+void selectRows(QWidget* window, std::initializer_list<int> rows)
+{
+    auto* list = window->findChild<TListView*>(QStringLiteral("TheListView"));
+    QVERIFY(list);
+    list->clearSelection();
+    for (int r : rows)
+        if (QTreeWidgetItem* row = list->Row(r))
+            row->setSelected(true);
+    if (rows.size())
+        list->setCurrentItem(list->Row(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
+}
+
+} // namespace
+
+class TstSmallScreen : public QObject {
+    Q_OBJECT
+
+    QString m_dir;
+
+    std::unique_ptr<TForm1> makeForm()
+    {
+        // Bounds saved on a larger screen.
+        Settings::SetWindowBounds({0, 0, 1400, 760});
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("the main window was not shown");
+        item(form.get(), "LirrenholdMMItem")->trigger();
+        return form;
+    }
+
+    // Fires `action` in `from` and checks the window it opens; `inside`
+    // then works in it (and may open further windows) before it is closed.
+    QStringList visit(QWidget* from, const char* action, const std::function<void(QWidget*)>& inside = {})
+    {
+        QStringList found;
+        bool opened = false;
+        qvtest::whileModal([&](QWidget* w) {
+            opened = true;
+            found << misfits(w);
+            qvtest::shoot(w, w->objectName());
+            if (inside)
+                inside(w);
+        });
+        QAction* a = item(from, action);
+        if (!a)
+            return {QStringLiteral("no action %1").arg(QLatin1String(action))};
+        a->trigger();
+        if (!opened)
+            found << QStringLiteral("%1 opened no window").arg(QLatin1String(action));
+        return found;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_dir = fixture::scratchDir(QStringLiteral("app"));
+        qputenv("QUORVEX_APPDIR", m_dir.toUtf8());
+        fixture::writeSetFile(m_dir, QStringLiteral("lirrenhold.qvx"), kSet, fixture::makeMinis(m_dir, 30));
+        QVERIFY(QFile::copy(QStringLiteral(QV_MEDIA_LIBRARY), m_dir + QStringLiteral("/QuorvexResources.dll")));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        if (area.width() > 1024 || area.height() > 600)
+            qWarning("the screen is %dx%d, larger than the laptop screen this test is meant for", area.width(),
+                     area.height());
+    }
+
+    void init()
+    {
+        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
+        qv::setDialogScript({});
+        qv::clearShownBoxes();
+        // Two squads to view and compare, of the fixture's records.
+        for (const auto& [name, first] : {std::pair{"Lantern Wardens", 1}, std::pair{"Reed Runners", 11}}) {
+            SavedSquad squad;
+            squad.Name = QString::fromLatin1(name);
+            squad.Faction = QStringLiteral("Orrinth");
+            squad.Value = 200;
+            squad.MemberIds = {0x7000 + first, 0x7000 + first + 1, 0x7000 + first + 2};
+            QVERIFY(WriteSavedSquad(squad));
+        }
+    }
+
+    // Each window the main window opens, and the windows they open in turn.
+    void eachWindowFits_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<std::function<void(QWidget*, TstSmallScreen*, QStringList*)>>("inside");
+        using Inside = std::function<void(QWidget*, TstSmallScreen*, QStringList*)>;
+        const Inside nothing;
+        QTest::newRow("query builder") << "QueryBuilderMMItem" << nothing;
+        QTest::newRow("booster sets") << "OpenBoosterMMItem" << nothing;
+        QTest::newRow("trade list") << "MercaviaMMItem" << nothing;
+        QTest::newRow("inventory overview") << "InventoryOverviewMMItem" << nothing;
+        QTest::newRow("media viewer") << "MediaViewerMMItem" << nothing;
+        QTest::newRow("about") << "AboutMMItem" << nothing;
+        QTest::newRow("hot keys") << "HotKeysMMItem" << nothing;
+        QTest::newRow("starships, ship compare, rules")
+            << "VoidclashMMItem" << Inside([](QWidget* w, TstSmallScreen* t, QStringList* found) {
+                   selectRows(w, {0, 1});
+                   *found << t->visit(w, "CompareShipsPMItem");
+                   *found << t->visit(w, "RulesMMItem");
+               });
+        QTest::newRow("squad viewer, squad compare, picture")
+            << "SquadViewerMMItem" << Inside([](QWidget* w, TstSmallScreen* t, QStringList* found) {
+                   auto* squads = w->findChild<TListView*>(QStringLiteral("TheSavedSquadsListView"));
+                   if (!squads || squads->RowCount() < 2) {
+                       *found << QStringLiteral("no saved squads to compare");
+                       return;
+                   }
+                   squads->clearSelection();
+                   squads->Row(0)->setSelected(true);
+                   squads->Row(1)->setSelected(true);
+                   squads->setCurrentItem(squads->Row(0), 0, QItemSelectionModel::NoUpdate);
+                   *found << t->visit(w, "CompareSquadsPMItem");
+                   *found << t->visit(w, "SquadPicturePMItem");
+               });
+    }
+
+    void eachWindowFits()
+    {
+        QFETCH(QString, action);
+        QFETCH(std::function<void(QWidget*, TstSmallScreen*, QStringList*)>, inside);
+        auto form = makeForm();
+        QStringList found = misfits(form.get());
+        found << visit(form.get(), action.toLatin1().constData(), [&](QWidget* w) {
+            if (inside)
+                inside(w, this, &found);
+        });
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // Compare Minis on two rows of the main list.
+    void miniatureCompareFits()
+    {
+        auto form = makeForm();
+        selectRows(form.get(), {0, 1});
+        const QStringList found = visit(form.get(), "CompareMinisPMItem");
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // The squad builder: pages 1 and 2 in one place there and back, the
+    // last page at the main window's left + 5, top + 20.
+    void squadBuilderPages()
+    {
+        auto form = makeForm();
+        QStringList found;
+        QList<QRect> places;
+        QRect lastPage;
+        auto look = [&](QWidget* w) {
+            found << misfits(w);
+            places << w->geometry();
+            qvtest::shoot(w, w->objectName());
+        };
+        qvtest::PageDriver driver({
+            {"SquadBuilderWizard1", [&](QWidget* w) { look(w); qvtest::click(w, "NextButton"); }},
+            {"SquadBuilderWizard2",
+             [&](QWidget* w) {
+                 look(w);
+                 qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tidewatch"));
+                 qvtest::click(w, "NextButton");
+             }},
+            {"SquadBuilderWizard4",
+             [&](QWidget* w) {
+                 found << misfits(w);
+                 lastPage = w->geometry();
+                 qvtest::shoot(w, w->objectName());
+                 qvtest::click(w, "BackButton");
+             }},
+            {"SquadBuilderWizard2", [&](QWidget* w) { look(w); qvtest::click(w, "BackButton"); }},
+            {"SquadBuilderWizard1", [&](QWidget* w) { look(w); qvtest::click(w, "CancelBtn"); }},
+        });
+        item(form.get(), "SquadBuilderMMItem")->trigger();
+        QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QCOMPARE(places.size(), 4);
+        for (const QRect& place : places)
+            QCOMPARE(place.topLeft(), places.first().topLeft());
+        const QRect main = form->geometry();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        // Where the screen has room below and right of the main window.
+        if (main.top() + 20 + lastPage.height() <= area.bottom() && main.left() + 5 + lastPage.width() <= area.right())
+            QCOMPARE(lastPage.topLeft(), main.topLeft() + QPoint(5, 20));
+        QVERIFY(lastPage.width() <= main.width() - 10);
+        QVERIFY(lastPage.height() <= main.height() - 40);
+    }
+
+    // The custom builder's six pages, one place for all.
+    void customBuilderPages()
+    {
+        auto form = makeForm();
+        QStringList found;
+        QList<QRect> places;
+        auto look = [&](QWidget* w) {
+            found << misfits(w);
+            places << w->geometry();
+            qvtest::shoot(w, w->objectName());
+        };
+        auto lookNext = [&](QWidget* w) {
+            look(w);
+            qvtest::click(w, "NextButton");
+        };
+        qvtest::PageDriver driver({
+            {"TCustomBuilderWizard1",
+             [&](QWidget* w) {
+                 look(w);
+                 qvtest::typeInto(w, "CustomNameBox", QStringLiteral("Marsh Lamplighter"));
+                 qvtest::click(w, "NextButton");
+             }},
+            {"TCustomBuilderWizard2",
+             [&](QWidget* w) {
+                 look(w);
+                 qvtest::typeInto(w, "ForceBox", QStringLiteral("2"));
+                 qvtest::click(w, "NextButton");
+             }},
+            {"TCustomBuilderWizard3",
+             [&](QWidget* w) {
+                 look(w);
+                 qvtest::child<QAbstractButton>(w, "CommanderCheckBox")->setChecked(true);
+                 qvtest::click(w, "NextButton");
+             }},
+            {"TCustomBuilderWizard4", lookNext},
+            {"TCustomBuilderWizard5", lookNext},
+            {"TCustomBuilderWizard6", [&](QWidget* w) { look(w); qvtest::click(w, "BackButton"); }},
+            {"TCustomBuilderWizard5", [&](QWidget* w) { look(w); qvtest::click(w, "CancelBtn"); }},
+        });
+        item(form.get(), "CustomWizardMMItem")->trigger();
+        QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QCOMPARE(places.size(), 7);
+        for (const QRect& place : places)
+            QCOMPARE(place.topLeft(), places.first().topLeft());
+    }
+};
+
+QTEST_MAIN(TstSmallScreen)
+#include "tst_smallscreen.moc"

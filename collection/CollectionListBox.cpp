@@ -261,12 +261,7 @@ void TCollectionListBox::fillList(int factionColumn, int setColumn, const std::f
         TheListView->SelectAndFocus(0);
         TheListView->SetColumnWidth(factionColumn, GetFactionColumnWidth(fill.LongestFaction));
         TheListView->SetColumnWidth(setColumn, GetSetColumnWidth(fill.LongestSet));
-        // Room for the scroll bar from 30 rows on.
-        const int width = std::min(kMaxListWidth,
-                                   GetVisibleColumnsWidth(TheListView) + (rows >= 30 ? 18 : 0));
-        TheListView->setProperty("designedWidth", width);
-        const int total = Splitter1->width() > 0 ? Splitter1->width() : this->width();
-        Splitter1->setSizes({width + 4, std::max(1, total - width - 4 - Splitter1->handleWidth())});
+        fitListToColumns();
     } else {
         // Nothing listed: no card, and no word of the last one below.
         clearCard();
@@ -302,6 +297,19 @@ void TCollectionListBox::OnListColumnClick(int column)
     const int flag = TheListView->ColumnTag(column) == 0 ? 1 : 0;
     TheListView->SetColumnTag(column, flag);
     TheListView->SortByColumn(column, flag);
+    // The sorted column widens for its arrow: the list follows its columns.
+    if (TheListView->RowCount() > 0)
+        fitListToColumns();
+}
+
+void TCollectionListBox::fitListToColumns()
+{
+    // Room for the scroll bar from 30 rows on.
+    const int width = std::min(kMaxListWidth,
+                               GetVisibleColumnsWidth(TheListView) + (TheListView->RowCount() >= 30 ? 18 : 0));
+    TheListView->setProperty("designedWidth", width);
+    const int total = Splitter1->width() > 0 ? Splitter1->width() : this->width();
+    Splitter1->setSizes({width + 4, std::max(1, total - width - 4 - Splitter1->handleWidth())});
 }
 
 QLabel* TCollectionListBox::statLabel(int index) const

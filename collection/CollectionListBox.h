@@ -144,6 +144,8 @@ protected:
     // Sorts by the column in the direction its tag holds (as two header
     // clicks would leave it), then selects the first row. Nothing without rows.
     void sortByColumnTag(int column);
+    // Gives the list the width of its shown columns (within the largest).
+    void fitListToColumns();
     virtual void clearCard() = 0;
 
     // The card's picture, scaled down to the picture's place when larger.

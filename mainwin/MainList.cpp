@@ -186,6 +186,8 @@ void TForm1::OnListColumnClick(int column)
     const int tag = TheListView->ColumnTag(column) ? 0 : 1;
     TheListView->SetColumnTag(column, tag);
     TheListView->SortByColumn(column, tag);
+    // The sorted column widens for its arrow: the list follows its columns.
+    setListWidth(GetVisibleColumnsWidth(TheListView) + (TheListView->RowCount() >= 30 ? 22 : 5));
 }
 
 int TForm1::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const

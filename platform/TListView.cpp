@@ -130,11 +130,7 @@ QString TListView::ColumnCaption(int column) const
 void TListView::SetColumnCaption(int column, const QString& caption)
 {
     headerItem()->setText(column, caption);
-    if (column >= 0 && column < m_columns.size() && !isColumnHidden(column) && columnWidth(column) < CaptionWidth(column)) {
-        m_resizing = true;
-        setColumnWidth(column, CaptionWidth(column));
-        m_resizing = false;
-    }
+    keepCaptionsWhole();
 }
 
 int TListView::CaptionWidth(int column) const
@@ -147,13 +143,22 @@ int TListView::CaptionWidth(int column) const
     option.orientation = Qt::Horizontal;
     option.section = column;
     option.text = headerItem()->text(column);
-    // As the header measures a section: in bold (as a highlighted caption
-    // shows) and with the arrow.
-    QFont bold = bar->font();
-    bold.setBold(true);
-    option.fontMetrics = QFontMetrics(bold);
-    option.sortIndicator = QStyleOptionHeader::SortDown;
+    option.fontMetrics = bar->fontMetrics();
+    // The arrow needs room only where it shows.
+    if (bar->isSortIndicatorShown() && bar->sortIndicatorSection() == column)
+        option.sortIndicator = QStyleOptionHeader::SortDown;
     return bar->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), bar).width();
+}
+
+void TListView::keepCaptionsWhole()
+{
+    // The columns keep the widths they were given; only the floor moves.
+    const bool was = m_resizing;
+    m_resizing = true;
+    for (int column = 0; column < m_columns.size(); ++column)
+        if (!isColumnHidden(column))
+            setColumnWidth(column, std::max(m_columns[column].width, CaptionWidth(column)));
+    m_resizing = was;
 }
 
 int TListView::ColumnTag(int column) const
@@ -262,6 +267,7 @@ void TListView::DeleteRow(QTreeWidgetItem* item)
 void TListView::ClearRows()
 {
     header()->setSortIndicatorShown(false);
+    keepCaptionsWhole();
     clear();
 }
 
@@ -351,6 +357,7 @@ void TListView::SortByColumn(int column, int data)
     CustomSort(data);
     header()->setSortIndicator(column, data == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
     header()->setSortIndicatorShown(true);
+    keepCaptionsWhole();
 }
 
 void TListView::CustomSort(int data)

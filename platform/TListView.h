@@ -28,8 +28,9 @@ public:
     int ColumnWidth(int column) const;            // 0 when hidden
     int ColumnMinWidth(int column) const;
     int ColumnMaxWidth(int column) const;
-    // The width the column's caption needs with the sort arrow beside it: a
-    // shown column is never narrower, whatever its limits say.
+    // The width the column's caption needs, with the sort arrow beside it
+    // while the column shows the arrow: a shown column is never narrower,
+    // whatever its limits say.
     int CaptionWidth(int column) const;
 
     // ---- Rows --------------------------------------------------------------
@@ -113,5 +114,7 @@ private:
     CompareFunction m_compare;
     bool m_gridLines = true;
     bool m_resizing = false;
+    // Gives every shown column at least its caption's width.
+    void keepCaptionsWhole();
     int m_updateDepth = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/TListView.h"
+#include "ui/WindowUtilities.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QHeaderView>
@@ -95,15 +96,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("tiles");
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("width");
-        QTest::newRow("full catalogue, all") << 60 << 63 << "" << 123 << 586;
-        QTest::newRow("full catalogue, maps") << 60 << 63 << "MapsButton" << 60 << 586;
-        QTest::newRow("full catalogue, tiles") << 60 << 63 << "TilesButton" << 63 << 586;
-        QTest::newRow("full catalogue, all again") << 60 << 63 << "AllMediaToolButton" << 123 << 586;
-        QTest::newRow("29 rows") << 20 << 9 << "" << 29 << 568;
-        QTest::newRow("exactly 30 rows") << 20 << 10 << "" << 30 << 586;
-        QTest::newRow("few maps") << 12 << 40 << "MapsButton" << 12 << 568;
-        QTest::newRow("no tiles") << 12 << 0 << "TilesButton" << 0 << -1;
+        QTest::addColumn<int>("scrollBar");   // room for it beside the columns
+        QTest::newRow("full catalogue, all") << 60 << 63 << "" << 123 << 18;
+        QTest::newRow("full catalogue, maps") << 60 << 63 << "MapsButton" << 60 << 18;
+        QTest::newRow("full catalogue, tiles") << 60 << 63 << "TilesButton" << 63 << 18;
+        QTest::newRow("full catalogue, all again") << 60 << 63 << "AllMediaToolButton" << 123 << 18;
+        QTest::newRow("29 rows") << 20 << 9 << "" << 29 << 0;
+        QTest::newRow("exactly 30 rows") << 20 << 10 << "" << 30 << 18;
+        QTest::newRow("few maps") << 12 << 40 << "MapsButton" << 12 << 0;
+        QTest::newRow("no tiles") << 12 << 0 << "TilesButton" << 0 << 0;
     }
 
     void filtersAndWidth()
@@ -112,7 +113,7 @@ private Q_SLOTS:
         QFETCH(int, tiles);
         QFETCH(QString, button);
         QFETCH(int, rows);
-        QFETCH(int, width);
+        QFETCH(int, scrollBar);
         CatalogueStore store;
         fillMedia(store, maps, tiles);
         runViewer(store, [&](TMediaBox* modal) {
@@ -123,7 +124,7 @@ private Q_SLOTS:
             if (rows == 0) {
                 QVERIFY(modal->TheMediaImage->pixmap().isNull());
             } else {
-                QTRY_COMPARE(list->width(), width);
+                QTRY_COMPARE(list->width(), GetVisibleColumnsWidth(list) + scrollBar);
                 QCOMPARE(list->currentItem(), list->Row(0));
                 const QString type = button == QLatin1String("TilesButton") ? "Tile" : "Map";
                 QCOMPARE(columnTexts(list, TMediaBox::TypeColumn).count(type), button.isEmpty() || button.startsWith("All") ? maps : rows);

@@ -19,6 +19,7 @@
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -391,7 +392,8 @@ private Q_SLOTS:
         QCOMPARE(opened.title, QStringLiteral("Astravel® Miniature Import Data File"));
         QCOMPARE(opened.filter, saved.filter);
         QVERIFY(opened.multiSelect && opened.fileMustExist);
-        QCOMPARE(opened.directory, QDir::homePath());
+        // Where the export was just written, not the program's folder.
+        QCOMPARE(opened.directory, QFileInfo(file).absolutePath());
         QCOMPARE(storedCount(6), 4);
         QCOMPARE(form->statusBar()->currentMessage(),
                  QStringLiteral("Imported %1").arg(QDir::toNativeSeparators(file)));

@@ -5,6 +5,7 @@
 #include "platform/TListView.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -92,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(list.ColumnWidth(0), 50);
         // A drag of the header edge stays within the limits too.
         list.header()->resizeSection(1, 80);
-        QCOMPARE(list.ColumnWidth(1), 34);
+        QCOMPARE(list.ColumnWidth(1), std::max(34, list.CaptionWidth(1)));
         list.SetColumnWidths(1, 0, 0, 0);
         QCOMPARE(list.ColumnWidth(1), 0);
         QVERIFY(list.isColumnHidden(1));

@@ -193,32 +193,33 @@ void TestWindowUtilities::numberColumnHoldsItsNumbers()
     }
 }
 
-// A column is never narrower than its caption with the sort arrow beside
-// it, whatever width it is given or dragged to.
+// A column is never narrower than its caption, with the sort arrow while
+// it shows the arrow, whatever width it is given or dragged to; a column
+// the arrow leaves goes back to its own width.
 void TestWindowUtilities::captionsKeepRoomForTheSortArrow()
 {
     TListView list;
     const int cost = list.AddColumn(QStringLiteral("Cost"), 20);
     const int type = list.AddColumn(QStringLiteral("Type"), 10, 10, 10);
-    list.AddColumn(QStringLiteral("Name"), 230, 230, 460);
-    list.header()->setSortIndicatorShown(true);
-    list.header()->setSortIndicator(cost, Qt::AscendingOrder);
-    for (const int column : {cost, type}) {
-        QVERIFY(list.CaptionWidth(column) > list.fontMetrics().horizontalAdvance(list.ColumnCaption(column)));
-        QCOMPARE(list.ColumnWidth(column), list.CaptionWidth(column));
-        QVERIFY2(list.header()->sectionSizeHint(column) <= list.ColumnWidth(column),
-                 qPrintable(QStringLiteral("%1 needs %2, has %3")
-                                .arg(list.ColumnCaption(column))
-                                .arg(list.header()->sectionSizeHint(column))
-                                .arg(list.ColumnWidth(column))));
-    }
+    const int name = list.AddColumn(QStringLiteral("Name"), 230, 230, 460);
+    const int plain = list.CaptionWidth(cost);
+    QVERIFY(plain > list.header()->fontMetrics().horizontalAdvance(QStringLiteral("Cost")));
+    QCOMPARE(list.ColumnWidth(cost), plain);
+
+    list.SortByColumn(cost, 0);
+    QVERIFY(list.CaptionWidth(cost) > plain);
+    QCOMPARE(list.ColumnWidth(cost), list.CaptionWidth(cost));
+    list.SortByColumn(type, 1);
+    QCOMPARE(list.ColumnWidth(cost), plain);
+    QCOMPARE(list.ColumnWidth(type), list.CaptionWidth(type));
     list.header()->resizeSection(type, 3);
     QCOMPARE(list.ColumnWidth(type), list.CaptionWidth(type));
-    // The name can be widened up to its largest width.
-    list.header()->resizeSection(2, 300);
-    QCOMPARE(list.ColumnWidth(2), 300);
-    list.header()->resizeSection(2, 900);
-    QCOMPARE(list.ColumnWidth(2), 460);
+
+    // The name can be widened by dragging, up to its largest width.
+    list.header()->resizeSection(name, 300);
+    QCOMPARE(list.ColumnWidth(name), 300);
+    list.header()->resizeSection(name, 900);
+    QCOMPARE(list.ColumnWidth(name), 460);
 }
 
 QTEST_MAIN(TestWindowUtilities)

@@ -5,6 +5,7 @@
 #include "model/CardHtml.h"
 #include "model/CodeTables.h"
 #include "model/CommanderGroups.h"
+#include "platform/NameFolding.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -102,19 +103,12 @@ namespace {
 // of a surrogate pair without its other half.
 bool holdsUncarriable(const QString& text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+    for (const QChar c : text) {
         if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
             || c.category() == QChar::Separator_Paragraph)
             return true;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate())
-            return true;
     }
-    return false;
+    return qv::hasLoneSurrogate(text);
 }
 
 } // namespace

@@ -465,18 +465,11 @@ namespace {
 // surrogate pair, which the UTF-8 file could not hold.
 bool holdsUnwritable(QStringView name)
 {
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name.at(i);
+    for (const QChar c : name) {
         if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
             return true;
-        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate())
-            return true;
     }
-    return false;
+    return hasLoneSurrogate(name);
 }
 
 } // namespace

@@ -29,4 +29,8 @@ QString foldName(QStringView name);
 // True when the two names fold to the same key.
 bool sameName(QStringView a, QStringView b);
 
+// True when the text holds half of a surrogate pair without its other half,
+// which neither a UTF-8 file nor the store can hold.
+bool hasLoneSurrogate(QStringView text);
+
 } // namespace qv

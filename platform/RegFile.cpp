@@ -1,5 +1,7 @@
 #include "platform/RegFile.h"
 
+#include "platform/NameFolding.h"
+
 #include "platform/AtomicFile.h"
 #include "platform/EightBitText.h"
 
@@ -155,20 +157,6 @@ bool restIsBlank(QStringView text, qsizetype pos)
 bool isCommentLine(QStringView trimmed)
 {
     return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
-}
-
-bool hasLoneSurrogate(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate())
-            return true;
-    }
-    return false;
 }
 
 // "01,02,ff" (blanks allowed around the bytes, an empty list and a trailing

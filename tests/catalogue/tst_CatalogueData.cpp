@@ -590,10 +590,11 @@ const SharedBit kSharedBits[] = {
     {0x8000, {"Pellaric 35", "Myrkessel 7", "Wistraven 40"}, true},
 };
 
-// The records that show two named characters, with both their bits.
+// The records that show two named characters, with both their bits: rows
+// 8 and 25, 14 and 25, 3 and 16, and 3 and 11 of the custom builder's list.
 const std::map<QString, uint64_t> kTwoCharacters = {
-    {"Gorvantis 6", 0x100 | 0x2000000}, {"Sethmire 5", 0x10000 | 0x4000}, {"Sethmire 13", 0x40 | 0x80},
-    {"Ixenvale 14", 0x100 | 0x800}};
+    {"Gorvantis 6", 0x100 | 0x2000000}, {"Sethmire 5", 0x4000 | 0x2000000}, {"Sethmire 13", 0x8 | 0x10000},
+    {"Ixenvale 14", 0x8 | 0x800}};
 
 std::vector<const TMiniatureData*> records(const TMiniatureList& list)
 {

@@ -1,17 +1,22 @@
 // Facts of the carried catalogue that reach across sets and products: the
 // names the squad rules find inside other names, the one placeholder text of
 // suggestions and descriptions, the characters of Obrastyn and the flavour
-// lines of its reprints, the groups tied to names in the later sets, the
+// lines of its reprints, the named characters and the records that carry
+// them, the groups tied to names in the later sets, the
 // commanders that require a group without a check box, Sethmire's cards that
 // are longer than one string-table text, and the pictures of Eskarune's own
 // miniatures. Every check names each record that breaks it; expected values
 // are written here, never read from the data.
 #include "CatalogueTestSupport.h"
+#include "catalogue/CatalogueCast.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
+#include <algorithm>
+#include <bit>
+#include <map>
 #include <memory>
 
 using namespace cattest;
@@ -68,6 +73,10 @@ private Q_SLOTS:
     void sethmireLongCards();
     void eskarunePictures();
     void packCharacterWords();
+    void characterCarriers();
+    void namePartHolders_data();
+    void namePartHolders();
+    void laterSetCharacters();
 };
 
 // The rules look for these records' names inside other names, case by case;
@@ -315,6 +324,131 @@ void TestCatalogueFacts::packCharacterWords()
     }
     QVERIFY2(v.empty(), qPrintable(v.report()));
     QVERIFY(named >= int(upper.size()));
+}
+
+// The custom builder's 35 named characters, each found by the first record
+// that carries its bit in catalogue load order; the bits outside that list
+// that records carry (31 and 39 to 58, never 32 to 38); and the other
+// versions that the Pellaric characters and the fan-made characters have.
+void TestCatalogueFacts::characterCarriers()
+{
+    const struct { uint64_t bit; const char* first; } rows[] = {
+        {0x2, "Calderune 25"},          {0x4, "Calderune 21"},          {0x8, "Calderune 9"},
+        {0x10, "Pellaric 33"},          {0x20, "Calderune 52"},         {0x40, "Calderune 12"},
+        {0x80, "Calderune 7"},          {0x100, "Calderune 3"},         {0x200, "Pellaric 40"},
+        {0x400, "Pellaric 11"},         {0x800, "Pellaric 26"},         {0x1000, "Pellaric 19"},
+        {0x2000, "Calderune 42"},       {0x4000, "Calderune 14"},       {0x8000, "Pellaric 35"},
+        {0x10000, "Calderune 11"},      {0x20000, "Calderune 30"},      {0x40000, "Pellaric 23"},
+        {0x80000, "Pellaric 21"},       {0x100000, "Pellaric 45"},      {0x200000, "Calderune 56"},
+        {0x400000, "Calderune 48"},     {0x800000, "Calderune 46"},     {0x1000000, "Calderune 43"},
+        {0x2000000, "Calderune 2"},     {0x4000000, "Pellaric 50"},     {0x8000000, "Calderune 50"},
+        {0x10000000, "Pellaric 24"},    {0x20000000, "Calderune 27"},   {0x40000000, "Calderune 26"},
+        {0x1000000000000000, "Myrkessel 38"}, {0x2000000000000000, "Tolvaran 19"},
+        {0x8000000000000000, "Ixenvale 1"},   {0x4000000000000000, "Wistraven 10"},
+        {0x0800000000000000, "Drummoral 27"},
+    };
+    const TMiniatureList& all = catalogue().all;
+    // Per bit, the records that carry it, in load order.
+    std::map<int, QList<const TMiniatureData*>> carriers;
+    for (int i = 0; i < all.Count(); ++i)
+        if (uint64_t(all[i]->UniqueIdentifier) > 1)
+            for (int bit = 1; bit < 64; ++bit)
+                if (uint64_t(all[i]->UniqueIdentifier) >> bit & 1)
+                    carriers[bit].append(all[i]);
+    QStringList faults;
+    for (const auto& row : rows) {
+        const auto c = carriers.find(std::countr_zero(row.bit));
+        const QString first = c == carriers.end() ? QStringLiteral("no record") : where(c->second.first());
+        if (first != QLatin1String(row.first))
+            faults.append(QStringLiteral("0x%1 first on %2, not %3").arg(row.bit, 0, 16).arg(first, row.first));
+    }
+    for (int bit = 31; bit <= 58; ++bit)
+        if (carriers.count(bit) != (bit < 32 || bit > 38))
+            faults.append(QStringLiteral("bit %1 on %2 records").arg(bit).arg(carriers.count(bit) ? carriers[bit].size() : 0));
+    // Every character of Pellaric and of the fan-made collection has a
+    // version under another set text.
+    for (const auto& [bit, records] : carriers)
+        for (const TMiniatureData* m : records)
+            if (m->Set == "Pellaric" || m->Set == "Tavrelline") {
+                const bool elsewhere = std::any_of(records.begin(), records.end(),
+                                                   [&](const TMiniatureData* o) { return o->Set != m->Set; });
+                if (!elsewhere)
+                    faults.append(QStringLiteral("%1: the only set of bit %2").arg(where(m)).arg(bit));
+            }
+    QCOMPARE(faults, QStringList());
+}
+
+// The squad rules look for a first name and a family name inside member
+// names; exactly the records that the rules count hold them.
+void TestCatalogueFacts::namePartHolders_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QStringList>("holders");
+    QTest::newRow("NP1") << "NP1"
+                         << QStringList{"Calderune 12", "Calderune 13", "Myrkessel 50", "Gorvantis 9",
+                                        "Sethmire 16",  "Ixenvale 19",  "Urvessin 35",  "Drummoral 31",
+                                        "Obrastyn 5",   "Kelvathar 5",  "Eskarune 8",   "Promo 8"};
+    QTest::newRow("NP2") << "NP2"
+                         << QStringList{"Calderune 21", "Calderune 22", "Tolvaran 58",  "Myrkessel 37", "Wistraven 49",
+                                        "Gorvantis 13", "Sethmire 25",  "Ixenvale 25",  "Ixenvale 32",  "Ixenvale 43",
+                                        "Drummoral 33", "Obrastyn 12",  "Kelvathar 12", "Pyralune 4",   "Eskarune 12"};
+}
+
+void TestCatalogueFacts::namePartHolders()
+{
+    QFETCH(QString, part);
+    QFETCH(QStringList, holders);
+    const QString name = SquadRuleName(part);
+    QVERIFY(!name.isEmpty());
+    QStringList found;
+    const TMiniatureList& all = catalogue().all;
+    for (int i = 0; i < all.Count(); ++i)
+        if (all[i]->Name.contains(name))
+            found.append(where(all[i]));
+    found.sort();
+    holders.sort();
+    QCOMPARE(found, holders);
+}
+
+// How the named characters spread over each later set: records with a
+// character bit, distinct bits, and how many records share each bit that
+// more than one record of the set carries (-1 and {} where not fixed).
+void TestCatalogueFacts::laterSetCharacters()
+{
+    const struct { const char* set; int named; int distinct; QList<int> shared; bool sharedFixed; } sets[] = {
+        {"Sethmire", 18, -1, {}, false},   {"Ixenvale", 15, 13, {2, 3}, true}, {"Urvessin", 11, 10, {2}, true},
+        {"Drummoral", 10, 10, {}, true},   {"Nethrisse", 10, 9, {2}, true},    {"Obrastyn", 13, 13, {}, true},
+    };
+    const TMiniatureList& all = catalogue().all;
+    QStringList faults;
+    for (const auto& s : sets) {
+        int named = 0;
+        std::map<int, int> carriers;   // bit -> records of the set
+        for (int i = 0; i < all.Count(); ++i) {
+            const TMiniatureData* m = all[i];
+            const uint64_t uid = m->UniqueIdentifier;
+            if (m->Set != QLatin1String(s.set) || !isLater(m) || uid <= 1)
+                continue;
+            ++named;
+            for (int bit = 1; bit < 64; ++bit)
+                carriers[bit] += (uid >> bit) & 1;
+        }
+        QList<int> shared;
+        int distinct = 0;
+        for (const auto& [bit, count] : carriers) {
+            distinct += count > 0;
+            if (count > 1)
+                shared.append(count);
+        }
+        std::sort(shared.begin(), shared.end());
+        QStringList counts;
+        for (int c : shared)
+            counts.append(QString::number(c));
+        if (named != s.named || (s.distinct >= 0 && distinct != s.distinct) || (s.sharedFixed && shared != s.shared))
+            faults.append(QStringLiteral("%1: %2 named records, %3 bits, shared by %4")
+                              .arg(s.set).arg(named).arg(distinct).arg(counts.join(", ")));
+    }
+    QCOMPARE(faults, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueFacts)

@@ -277,6 +277,7 @@ void TestPacks::firstPrintings()
     TMiniatureList list;
     loadCatalogue(&source, kMachine, &list);
     const auto at = byWhere(list);
+    int reprintOwnLines = 0;
     for (const Row& row : rows()) {
         const TMiniatureData* m = at.value(row.record);
         QVERIFY2(m, row.record);
@@ -315,19 +316,25 @@ void TestPacks::firstPrintings()
         // line breaks of the string table; every other repeat the same text.
         QCOMPARE(m->SpecialAbilities, what == "Eskarune 6" ? QString(e->SpecialAbilities).remove("\r\n") : e->SpecialAbilities);
         // Flavour: their own line, an empty one, or the first printing's.
+        // Of the 30 reprints of Kelvathar and Pyralune, 21 have a line of
+        // their own, empty on six of them; which others do is data.
         static const QSet<QString> ownLine = {"Eskarune 1", "Eskarune 13", "Eskarune 15"};
         static const QSet<QString> empty = {"Kelvathar 3", "Kelvathar 4", "Kelvathar 7", "Kelvathar 8",
                                             "Pyralune 2",  "Pyralune 3",  "Eskarune 8"};
+        const bool firstFour = m->Set == "Kelvathar" || m->Set == "Pyralune";
         if (ownLine.contains(what)) {
             QVERIFY2(!m->FlavorText.isEmpty() && m->FlavorText != e->FlavorText, qPrintable(what));
         } else if (empty.contains(what)) {
             QVERIFY2(m->FlavorText.isEmpty(), qPrintable(what));
-            if (what == "Eskarune 8")
-                QVERIFY(!e->FlavorText.isEmpty());
+            QVERIFY2(!e->FlavorText.isEmpty(), qPrintable(what));
+        } else if (firstFour && m->FlavorText != e->FlavorText) {
+            QVERIFY2(!m->FlavorText.isEmpty(), qPrintable(what));
+            ++reprintOwnLines;
         } else {
             QCOMPARE(m->FlavorText, e->FlavorText);
         }
     }
+    QCOMPARE(reprintOwnLines + 6, 21);
     // Two pairs of one first printing in full.
     for (const auto& [a, b] : {std::pair{"Eskarune 4", "Eskarune 5"}, std::pair{"Nethrisse Starter 6", "Nethrisse Battle Pack 10"}}) {
         QCOMPARE(at.value(a)->CharacterJPGImage, at.value(b)->CharacterJPGImage);

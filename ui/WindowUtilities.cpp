@@ -10,10 +10,12 @@
 #include <QAction>
 #include <QApplication>
 #include <algorithm>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -163,6 +165,80 @@ QMargins WindowFrameMargins(const QWidget* window)
     return QMargins();
 }
 
+namespace {
+
+// A window placed before the window manager has framed it knows no frame
+// (the first window of the program has no other to borrow one from): a
+// client put at the screen's top edge then gets its title bar above the
+// screen, where it cannot be grabbed. This fits the window again, with the
+// frame it now has, when it is first shown on the screen, and only when its
+// frame lies outside the area.
+class FitWhenFramed : public QObject {
+public:
+    static void Arm(QWidget* window, const QRect& wanted)
+    {
+        const QWindow* handle = window->windowHandle();
+        if (handle && handle->isExposed())
+            return;
+        auto* fit = static_cast<FitWhenFramed*>(
+            window->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+        if (!fit) {
+            fit = new FitWhenFramed(window);
+            window->installEventFilter(fit);
+            fit->watchHandle();
+        }
+        fit->m_Wanted = wanted;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_Window && event->type() == QEvent::Show)
+            watchHandle();
+        else if (event->type() == QEvent::Expose && watched == m_Handle && m_Handle->isExposed())
+            framed();
+        return false;
+    }
+
+private:
+    static constexpr char kName[] = "FitWhenFramed";
+
+    explicit FitWhenFramed(QWidget* window) : QObject(window), m_Window(window)
+    {
+        setObjectName(QLatin1String(kName));
+    }
+
+    void watchHandle()
+    {
+        QWindow* handle = m_Window->windowHandle();
+        if (!handle || handle == m_Handle)
+            return;
+        if (m_Handle)
+            m_Handle->removeEventFilter(this);
+        m_Handle = handle;
+        m_Handle->installEventFilter(this);
+    }
+
+    void framed()
+    {
+        m_Window->removeEventFilter(this);
+        m_Handle->removeEventFilter(this);
+        deleteLater();
+        if (m_Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        const QRect area = AvailableArea(m_Window, m_Wanted);
+        if (!area.isValid() || area.contains(m_Window->frameGeometry()))
+            return;
+        PlaceWindow(m_Window, m_Wanted);
+    }
+
+    QWidget* m_Window;
+    QPointer<QWindow> m_Handle;
+    QRect m_Wanted;
+};
+
+} // namespace
+
 void PlaceWindow(QWidget* window, const QRect& wanted)
 {
     if (!window)
@@ -172,6 +248,7 @@ void PlaceWindow(QWidget* window, const QRect& wanted)
     if (least.width() > fitted.width() || least.height() > fitted.height())
         window->setMinimumSize(least.boundedTo(fitted.size()));
     window->setGeometry(fitted);
+    FitWhenFramed::Arm(window, wanted);
 }
 
 void CentreWindow(QWidget* window, const QRect& over)

@@ -14,6 +14,7 @@
 #include "tests/support/PageDriver.h"
 #include "tests/support/ScreenFit.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "ui/WindowUtilities.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -160,6 +161,23 @@ private Q_SLOTS:
             if (inside)
                 inside(w, this, &found);
         });
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // The first window of a run is placed before the window manager has
+    // framed any window, so no frame is known yet: a client put at the
+    // screen's corner must not keep its title bar above the screen once the
+    // frame is there.
+    void windowPlacedBeforeAnyFrame()
+    {
+        QVERIFY(!QApplication::activeWindow());
+        QWidget window;
+        window.setObjectName(QStringLiteral("FirstWindow"));
+        PlaceWindow(&window, QRect(0, 0, 1400, 760));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.windowHandle()->frameMargins().isNull());
+        const QStringList found = misfits(&window);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 

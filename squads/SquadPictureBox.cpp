@@ -13,6 +13,10 @@ namespace {
 
 constexpr char kCredit1[] = "Miniature pictures are the property of Astravel Games";
 constexpr char kCredit2[] = "and are shown here with their kind permission.";
+// White space between a picture and its cell's edges: a card drawn from the
+// cell's first row of pixels has its top edge merge with the title bar or
+// the line above, and reads as cut off.
+constexpr int kPictureMargin = 6;
 
 } // namespace
 
@@ -149,7 +153,8 @@ void TSquadPictureBox::fillGrid(QWidget* panel, const QList<Cell>& cells, int co
         const int creditHeight = cell.Credit1->sizeHint().height();
         cell.Credit2->setGeometry(0, r.height() - creditHeight - 2, r.width(), creditHeight);
         cell.Credit1->setGeometry(0, r.height() - 2 * creditHeight - 2, r.width(), creditHeight);
-        cell.Image->setGeometry(0, 0, r.width(), std::max(0, r.height() - 2 * creditHeight - 4));
+        cell.Image->setGeometry(kPictureMargin, kPictureMargin, std::max(0, r.width() - 2 * kPictureMargin),
+                                std::max(0, r.height() - 2 * creditHeight - 4 - kPictureMargin));
         cell.Image->clear();
     }
     if (!m_Members)

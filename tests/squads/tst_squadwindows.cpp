@@ -571,6 +571,19 @@ void TestSquadWindows::pictureGrids()
             const bool hasPicture = !labels.first()->pixmap().isNull();
             QCOMPARE(hasPicture, i <= pictures);
             shown += hasPicture;
+            if (!hasPicture)
+                continue;
+            // The whole card, with white round it: no edge of it on the
+            // cell's edge or under the credit lines.
+            const QLabel* image = labels.first();
+            QRect card(QPoint(), image->pixmap().size());
+            card.moveCenter(image->geometry().center());
+            const QRect clear = cell->rect().marginsRemoved(QMargins(3, 3, 3, 0));
+            QVERIFY2(clear.contains(card), qPrintable(QStringLiteral("cell %1: card %2,%3 %4x%5 in %6x%7")
+                                                          .arg(i).arg(card.x()).arg(card.y())
+                                                          .arg(card.width()).arg(card.height())
+                                                          .arg(cell->width()).arg(cell->height())));
+            QVERIFY(card.bottom() < labels.at(1)->geometry().top());
         }
         QCOMPARE(shown, pictures);
         if (members == 5)

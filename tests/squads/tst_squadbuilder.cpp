@@ -425,6 +425,13 @@ void TestSquadBuilder::pageThreeListsAndPreviews()
         QCOMPARE(captions(part<TListView*>(w, "TheSquadListView"), 2),
                  (QStringList{QStringLiteral("Quay Warden"), QStringLiteral("Net Caster")}));
         QCOMPARE(text(w, "TotalPointsBox"), QStringLiteral("42"));
+        // The saved squads (a hundred or more) get the larger share of the
+        // height.
+        const int row = saved->visualItemRect(saved->Row(0)).height();
+        const int savedRows = saved->viewport()->height() / row;
+        const int memberRows = part<TListView*>(w, "TheSquadListView")->viewport()->height() / row;
+        QVERIFY2(savedRows >= 12 && savedRows > memberRows,
+                 qPrintable(QStringLiteral("%1 saved rows, %2 member rows").arg(savedRows).arg(memberRows)));
         // With the selection cleared, the last squad's members and total go,
         // Next hands nothing on and the page stays.
         saved->clearSelection();

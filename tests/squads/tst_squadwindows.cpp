@@ -152,6 +152,7 @@ private Q_SLOTS:
     void viewerReportFile();
     void viewerReportFileUnwritable();
     void viewerClipboard();
+    void viewerGivesTheSavedSquadsRoom();
     void renameBox_data();
     void renameBox();
     void descriptionBox();
@@ -453,6 +454,23 @@ void TestSquadWindows::viewerClipboard()
     // The report shows catalogue costs, not the squad's.
     QVERIFY(text.contains(SquadReportRow(*m_halved)));
     QVERIFY(qv::shownBoxes().isEmpty());
+}
+
+// A player with a hundred squads scrolls the saved list, not the member
+// list: the saved squads get the larger share of the height.
+void TestSquadWindows::viewerGivesTheSavedSquadsRoom()
+{
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Patrol %1").arg(i), QStringLiteral("Orrinth"), 100,
+                                        {m_heavy->MiniID})));
+    runViewer([&](TSquadViewerBox* v) {
+        const int row = savedList(v)->visualItemRect(savedList(v)->Row(0)).height();
+        QVERIFY(row > 0);
+        const int saved = savedList(v)->viewport()->height() / row;
+        const int members = memberList(v)->viewport()->height() / row;
+        QVERIFY2(saved >= 12 && saved > members, qPrintable(QStringLiteral("%1 saved rows, %2 member rows")
+                                                                 .arg(saved).arg(members)));
+    });
 }
 
 void TestSquadWindows::renameBox_data()

@@ -116,6 +116,15 @@ void TSquadPictureBox::showEvent(QShowEvent* event)
     FormShow();
 }
 
+// The screen can still take the window smaller once it is shown (the window
+// manager's frame was not known when it was placed): the cells follow.
+void TSquadPictureBox::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (isVisible())
+        FormShow();
+}
+
 void TSquadPictureBox::FormShow()
 {
     setWindowTitle(m_FormCaption + m_SquadName);

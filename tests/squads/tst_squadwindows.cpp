@@ -606,6 +606,14 @@ void TestSquadWindows::pictureGrids()
         QCOMPARE(shown, pictures);
         if (members == 5)
             qvtest::shoot(w, QStringLiteral("squadpicture-six"));
+        // Taken smaller once shown (a screen's frame known only then): the
+        // grid follows, and the last row's credit lines stay in the window.
+        w->setMinimumSize(0, 0);
+        w->resize(w->width() - 40, w->height() - 60);
+        QCOMPARE(front->geometry(), w->rect());
+        const auto* last = front->findChild<QWidget*>(QStringLiteral("Panel%1_%1").arg(cells));
+        const QLabel* credit = last->findChildren<QLabel*>().last();
+        QVERIFY(credit->mapTo(w, QPoint(0, credit->height())).y() <= w->height());
     });
     box.Execute(&m_store.Miniatures(), &records, QStringLiteral("Harbour Watch"));
     // The six-grid's cell in row 1, column 2.

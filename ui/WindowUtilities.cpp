@@ -22,6 +22,7 @@
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -153,9 +154,12 @@ QRect AvailableArea(const QWidget* window, const QRect& near)
 
 QMargins WindowFrameMargins(const QWidget* window)
 {
+    // Only a window on the screen has its frame: asked before, the platform
+    // may answer (and keep) none.
     auto marginsOf = [](const QWidget* w) {
-        return w && w->windowHandle() && w->testAttribute(Qt::WA_WState_Created) ? w->windowHandle()->frameMargins()
-                                                                                 : QMargins();
+        return w && w->windowHandle() && w->testAttribute(Qt::WA_WState_Created) && w->windowHandle()->isExposed()
+                   ? w->windowHandle()->frameMargins()
+                   : QMargins();
     };
     for (const QWidget* w : {window, opener(window), static_cast<const QWidget*>(QApplication::activeWindow())}) {
         const QMargins m = marginsOf(w);
@@ -195,8 +199,12 @@ protected:
     {
         if (watched == m_Window && event->type() == QEvent::Show)
             watchHandle();
-        else if (event->type() == QEvent::Expose && watched == m_Handle && m_Handle->isExposed())
-            framed();
+        else if (event->type() == QEvent::Expose && watched == m_Handle && m_Handle->isExposed() && !m_Exposed) {
+            m_Exposed = true;
+            m_Window->removeEventFilter(this);
+            m_Handle->removeEventFilter(this);
+            framed(0);
+        }
         return false;
     }
 
@@ -219,10 +227,19 @@ private:
         m_Handle->installEventFilter(this);
     }
 
-    void framed()
+    // The window manager's word on the frame can come a moment after the
+    // window is on the screen: ask again a few times before taking it that
+    // there is no frame.
+    void framed(int attempt)
     {
-        m_Window->removeEventFilter(this);
-        m_Handle->removeEventFilter(this);
+        if (!m_Handle || !m_Window->isVisible()) {
+            deleteLater();
+            return;
+        }
+        if (m_Handle->frameMargins().isNull() && attempt < 10) {
+            QTimer::singleShot(20, this, [this, attempt] { framed(attempt + 1); });
+            return;
+        }
         deleteLater();
         if (m_Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
             return;
@@ -235,6 +252,7 @@ private:
     QWidget* m_Window;
     QPointer<QWindow> m_Handle;
     QRect m_Wanted;
+    bool m_Exposed = false;
 };
 
 } // namespace

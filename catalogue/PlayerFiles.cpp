@@ -1,7 +1,7 @@
 #include "catalogue/PlayerFiles.h"
 
 #include "catalogue/CatalogueRecords.h"
-#include "catalogue/CatalogueStore.h"
+#include "catalogue/CatalogueLoaders.h"
 #include "model/CodeTables.h"
 #include "model/CustomFiles.h"
 
@@ -28,13 +28,15 @@ private:
     QString m_lastSet;
 };
 
+// The carried sets in the order a full catalogue load appends them, without
+// the player's files; every set is loaded, whatever the exclusion settings.
+// Only the order of the miniatures matters here: it decides which name an
+// identifier held twice keeps. This unit loads them itself rather than
+// asking for the full load, which reads the player's files through the
+// checks below.
 CarriedCatalogue buildCarried()
 {
-    CatalogueOptions options;
-    options.MachineName = QStringLiteral("\\\\LocalMachine");
-    options.ExcludePromos = false;
-    options.ExcludeTavrelline = false;
-    options.ExcludeCustoms = true;   // DataDir stays empty: no player file is read
+    const QString machine = QStringLiteral("\\\\LocalMachine");
     TMiniatureList minis;
     TStarshipList ships;
     TMediaList media;
@@ -42,7 +44,11 @@ CarriedCatalogue buildCarried()
     {
         // Only the keys of the miniatures are needed, not their records.
         CarriedKeys keys(&carried);
-        LoadCatalogue(options, minis, ships, media);
+        LoadFirstCharacterSets(nullptr, machine, &minis);
+        LoadLaterCharacterSets(nullptr, machine, &minis);
+        LoadPacks(nullptr, machine, &minis, /*excludePromos=*/false, /*excludeTavrelline=*/false);
+        LoadStarships(nullptr, machine, &ships, /*excludePromos=*/false);
+        LoadMedia(nullptr, machine, &media);
     }
     for (const auto& m : minis) {
         carried.SetTexts.insert(m->Set.toLower());

@@ -46,6 +46,16 @@ foreach(core AtomicFile EightBitText IniFile Process RegFile Registry Resources 
     endif()
   endforeach()
 endforeach()
+# The checks of the player's files stand under the catalogue store, which
+# runs them during a load: they load the carried sets themselves.
+foreach(f ${SOURCE_DIR}/catalogue/PlayerFiles.h ${SOURCE_DIR}/catalogue/PlayerFiles.cpp)
+  if(EXISTS ${f})
+    file(STRINGS ${f} lines REGEX "^#include \"catalogue/CatalogueStore\\.h")
+    foreach(l ${lines})
+      string(APPEND faults "${f}: ${l}\n")
+    endforeach()
+  endif()
+endforeach()
 if(faults)
   message(FATAL_ERROR "includes that run up a floor:\n${faults}")
 endif()

@@ -57,6 +57,11 @@ void writeObject(const QString& path, const QJsonObject& obj)
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray data = QJsonDocument(obj).toJson(QJsonDocument::Indented);
     QFile f(path);
+    // A file already as it would be written stays untouched, so that what
+    // the build makes of it is not made again.
+    if (f.size() == data.size() && f.open(QIODevice::ReadOnly) && f.readAll() == data)
+        return;
+    f.close();
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
         fail(QStringLiteral("cannot write %1").arg(path));
 }

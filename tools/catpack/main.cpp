@@ -1,6 +1,9 @@
 // catpack [--strings] --out DIR file.json...
 // Writes DIR/<name>.rec, the compact form of each catalogue data file, or
 // with --strings DIR/<name>.strtab, that of each string table.
+// A compact form that is already as it would be written is left untouched,
+// so the build does not carry its data again when only the packer was
+// rebuilt.
 #include "catalogue/CatalogueRecords.h"
 #include "platform/AtomicFile.h"
 #include "platform/Resources.h"
@@ -12,6 +15,16 @@
 #include <QStringList>
 
 #include <cstdio>
+
+namespace {
+
+bool holds(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -38,9 +51,11 @@ int main(int argc, char** argv)
         const QString compactPath = strings ? qv::compactStringTablePath(path) : CompactCatalogueDataPath(path);
         const QString target = out.filePath(QFileInfo(compactPath).fileName());
         const QByteArray text = in.readAll();
+        const QByteArray compact = strings ? qv::compactStringTable(text) : CompactCatalogueData(text);
+        if (holds(target, compact))
+            continue;
         QString error;
-        if (!qv::writeFileAtomically(target, strings ? qv::compactStringTable(text) : CompactCatalogueData(text),
-                                     &error)) {
+        if (!qv::writeFileAtomically(target, compact, &error)) {
             std::fprintf(stderr, "catpack: cannot write %s: %s\n", qPrintable(target), qPrintable(error));
             return 1;
         }

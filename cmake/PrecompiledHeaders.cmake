@@ -1,7 +1,9 @@
 # Parsing Qt's headers takes most of the time of compiling one of our units,
-# so each library parses the Qt headers its units use once, into a
-# precompiled header, and every unit of it starts from there. The test
-# programs of one folder share one (see tests/CMakeLists.txt).
+# so the Qt headers the units use are parsed once, into a precompiled header,
+# and every unit starts from there: one for the rule libraries, one for the
+# windows, and one each for the tests of either (see tests/CMakeLists.txt).
+# A header precompiled under other definitions than a unit's is not used
+# (-Winvalid-pch says so), so only targets compiled alike share one.
 # A unit must still include what it uses: -DQUORVEX_PCH=OFF builds without
 # them, which is how to check.
 option(QUORVEX_PCH "Precompile the Qt headers of each library and of the tests" ON)
@@ -24,5 +26,12 @@ set(QV_PCH_WIDGETS ${QV_PCH_CORE}
 function(quorvex_precompile target kind)
   if(QUORVEX_PCH)
     target_precompile_headers(${target} PRIVATE ${QV_PCH_${kind}} ${ARGN})
+  endif()
+endfunction()
+
+# quorvex_precompile_like(<target> <other>): <target> uses <other>'s header.
+function(quorvex_precompile_like target other)
+  if(QUORVEX_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${other})
   endif()
 endfunction()

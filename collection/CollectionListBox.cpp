@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kMaxListWidth = 850;
+constexpr int kMaxCollectionListWidth = 850;
 
 
 } // namespace
@@ -123,7 +123,7 @@ TCollectionListBox::TCollectionListBox(QWidget* owner, const QString& objectName
     for (const CollectionColumn& c : m_columns)
         TheListView->AddColumn(QString::fromLatin1(c.Caption), c.Width, c.MinWidth, c.MaxWidth);
     SizeNumberColumn(TheListView);
-    TheListView->setMaximumWidth(kMaxListWidth + 6);
+    TheListView->setMaximumWidth(kMaxCollectionListWidth + 6);
     TheListView->setMinimumWidth(200);
     TheListView->SetCompare([this](QTreeWidgetItem* a, QTreeWidgetItem* b, int data) {
         return OnListCompare(a, b, data);
@@ -305,7 +305,7 @@ void TCollectionListBox::OnListColumnClick(int column)
 void TCollectionListBox::fitListToColumns()
 {
     // Room for the scroll bar from 30 rows on.
-    const int width = std::min(kMaxListWidth,
+    const int width = std::min(kMaxCollectionListWidth,
                                GetVisibleColumnsWidth(TheListView) + (TheListView->RowCount() >= 30 ? 18 : 0));
     TheListView->setProperty("designedWidth", width);
     const int total = Splitter1->width() > 0 ? Splitter1->width() : this->width();

@@ -38,7 +38,7 @@ constexpr MediaColumn kColumns[] = {{"#", 34}, {"Name", 195}, {"Origin", 247}, {
 // Room for the vertical scroll bar once the rows outgrow the list.
 constexpr int kScrollBarWidth = 18;
 constexpr int kRowsBeforeScrollBar = 30;
-constexpr int kMaxListWidth = 850;
+constexpr int kMaxMediaListWidth = 850;
 
 // Small drawn pictures: a folded map, a floor tile, both, a door.
 QPixmap drawMap(int size)
@@ -158,7 +158,7 @@ TMediaBox::TMediaBox(QWidget* owner)
     TheListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     TheListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TheListView->setRootIsDecorated(false);
-    TheListView->setMaximumWidth(kMaxListWidth);
+    TheListView->setMaximumWidth(kMaxMediaListWidth);
     // A small row picture leaves the "#" column room for a three-digit
     // number.
     TheListView->setIconSize(QSize(12, 12));

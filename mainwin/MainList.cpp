@@ -20,7 +20,7 @@
 #include <QTimer>
 
 namespace {
-constexpr int kMaxListWidth = 834;
+constexpr int kMaxMainListWidth = 834;
 } // namespace
 
 void TForm1::buildList()
@@ -40,7 +40,7 @@ void TForm1::buildList()
         TheListView->AddColumn(QString::fromLatin1(c.Caption), c.Width, c.MinWidth, c.MaxWidth);
     }
     SizeNumberColumn(TheListView);
-    TheListView->setMaximumWidth(kMaxListWidth);
+    TheListView->setMaximumWidth(kMaxMainListWidth);
     TheListView->setMinimumWidth(120);
     TheListView->SetCompare([this](QTreeWidgetItem* a, QTreeWidgetItem* b, int data) {
         return OnListCompare(a, b, data);
@@ -83,7 +83,7 @@ void TForm1::followStore()
 
 void TForm1::setListWidth(int width)
 {
-    const int w = std::min(width, kMaxListWidth);
+    const int w = std::min(width, kMaxMainListWidth);
     const int total = TheSplitter->width() > 0 ? TheSplitter->width() : this->width();
     TheSplitter->setSizes({w, std::max(1, total - w - TheSplitter->handleWidth())});
 }

@@ -2,12 +2,12 @@
 
 namespace {
 
-struct Row {
+struct FactionRow {
     const char* key;
     int colour;
 };
 // Image index = position + 1; the last colour is every other faction's.
-const Row kRows[] = {
+const FactionRow kFactionRows[] = {
     {"orrinth", 2953148}, {"dravik", 0xFF0000}, {"veskaran", 128},     {"kholvaris", 0xFF8000},
     {"ruskarel", 16512},  {"aldrevin", 0x8000}, {"sarnethi", 0x800080}, {"kastovel", 4029862},
     {"morrak", 16608},    {"vorkellan", 132088},
@@ -30,14 +30,14 @@ FactionStyle FactionColorTable(const QString& faction)
 {
     const QString key = faction.toLower();
     for (int i = 0; i < 10; ++i)
-        if (key == QLatin1String(kRows[i].key))
-            return FactionStyle{i + 1, kRows[i].colour};
+        if (key == QLatin1String(kFactionRows[i].key))
+            return FactionStyle{i + 1, kFactionRows[i].colour};
     return FactionStyle{11, kOtherColour};
 }
 
 int FactionImageColor(int imageIndex)
 {
     if (imageIndex >= 1 && imageIndex <= 10)
-        return kRows[imageIndex - 1].colour;
+        return kFactionRows[imageIndex - 1].colour;
     return imageIndex == 11 ? kOtherColour : 0;
 }

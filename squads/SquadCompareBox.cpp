@@ -24,11 +24,6 @@
 
 namespace {
 
-TMiniatureData* recordOf(const QTreeWidgetItem* item)
-{
-    return item ? TListView::RowRecord<TMiniatureData>(item) : nullptr;
-}
-
 bool isNumberColumn(int column)
 {
     return column == TSquadCompareBox::NumberColumn || column >= TSquadCompareBox::CostColumn;
@@ -289,14 +284,14 @@ void TSquadCompareBox::FitListPanel()
 
 void TSquadCompareBox::TheListViewChange(TListView* list, QTreeWidgetItem* item)
 {
-    if (item && recordOf(item) && item == list->ItemFocused())
+    if (item && TListView::RowRecord<TMiniatureData>(item) && item == list->ItemFocused())
         fillCard(list, item);
 }
 
 void TSquadCompareBox::TheListViewEnter(TListView* list)
 {
     QTreeWidgetItem* item = list->Selected();
-    if (item && recordOf(item) && item == list->ItemFocused())
+    if (item && TListView::RowRecord<TMiniatureData>(item) && item == list->ItemFocused())
         fillCard(list, item);
 }
 
@@ -313,7 +308,7 @@ bool TSquadCompareBox::eventFilter(QObject* watched, QEvent* event)
 
 void TSquadCompareBox::fillCard(TListView* /*list*/, QTreeWidgetItem* item)
 {
-    const TMiniatureData* record = recordOf(item);
+    const TMiniatureData* record = TListView::RowRecord<TMiniatureData>(item);
     if (!record || !m_Store)
         return;
     TheDisplayPanel->ShowRecord(*record, &m_Store->Miniatures(), record->SpecialAbilities);

@@ -39,11 +39,6 @@ namespace {
 
 enum SavedColumn { SavedNameColumn, SavedFactionColumn, SavedValueColumn };
 
-TMiniatureData* recordOf(const QTreeWidgetItem* item)
-{
-    return item ? TListView::RowRecord<TMiniatureData>(item) : nullptr;
-}
-
 int compareInts(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 int compareTexts(const QString& a, const QString& b)
@@ -400,7 +395,7 @@ std::vector<const TMiniatureData*> TSquadViewerBox::memberRows() const
     std::vector<const TMiniatureData*> members;
     members.reserve(size_t(TheSquadListView->RowCount()));
     for (int i = 0; i < TheSquadListView->RowCount(); ++i)
-        members.push_back(recordOf(TheSquadListView->Row(i)));
+        members.push_back(TListView::RowRecord<TMiniatureData>(TheSquadListView->Row(i)));
     return members;
 }
 

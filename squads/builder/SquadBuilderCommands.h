@@ -45,9 +45,6 @@ std::span<const ViewCommand> ViewCommands();
 // an item that has none.
 const ColumnMaskEntry* maskEntryOf(const QString& menuItem);
 
-// The record a row points at; null for none.
-TMiniatureData* recordOf(const QTreeWidgetItem* item);
-
 // The number a box or cell shows, or the fallback when it shows none.
 int numberOf(const QString& text, int fallback);
 

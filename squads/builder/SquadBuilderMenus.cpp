@@ -91,11 +91,6 @@ const ColumnMaskEntry* maskEntryOf(const QString& menuItem)
     return nullptr;
 }
 
-TMiniatureData* recordOf(const QTreeWidgetItem* item)
-{
-    return item ? TListView::RowRecord<TMiniatureData>(item) : nullptr;
-}
-
 int numberOf(const QString& text, int fallback)
 {
     bool ok = false;

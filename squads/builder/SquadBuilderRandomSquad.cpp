@@ -29,7 +29,7 @@ void TSquadBuilderWizard4::GenerateRandomSquad()
         while (TheAvailableListView->RowCount() > 0) {
             const int index = PickRandomIndex();
             QTreeWidgetItem* row = TheAvailableListView->Row(index);
-            const TMiniatureData* picked = recordOf(row);
+            const TMiniatureData* picked = TListView::RowRecord<TMiniatureData>(row);
             const int rowsBefore = TheAvailableListView->RowCount();
             const int membersBefore = TheSquadListView->RowCount();
             const QString remainingBefore = RemainingPointsBox->text();

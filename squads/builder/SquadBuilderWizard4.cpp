@@ -410,7 +410,7 @@ static SquadMemberList recordsOf(const TListView* list)
     SquadMemberList out;
     out.reserve(size_t(list->RowCount()));
     for (int i = 0; i < list->RowCount(); ++i)
-        out.push_back(recordOf(list->Row(i)));
+        out.push_back(TListView::RowRecord<TMiniatureData>(list->Row(i)));
     return out;
 }
 
@@ -514,7 +514,7 @@ void TSquadBuilderWizard4::AddToSquadClick()
 
 bool TSquadBuilderWizard4::AddMiniature(QTreeWidgetItem* row)
 {
-    const TMiniatureData* record = recordOf(row);
+    const TMiniatureData* record = TListView::RowRecord<TMiniatureData>(row);
     if (!record || !CanJoinSquad(m_Masks, MemberRecords(), *record))
         return false;
     QTreeWidgetItem* member = makeRow(*record, TheSquadListView);
@@ -543,7 +543,7 @@ void TSquadBuilderWizard4::RemoveFromSquadClick()
 
 void TSquadBuilderWizard4::RemoveMiniature(QTreeWidgetItem* row)
 {
-    const TMiniatureData* record = recordOf(row);
+    const TMiniatureData* record = TListView::RowRecord<TMiniatureData>(row);
     if (!record)
         return;
     deleteRows(TheSquadListView, {TheSquadListView->IndexOf(row)});
@@ -621,8 +621,8 @@ void TSquadBuilderWizard4::OnListColumnClick(TListView* list, int column)
 
 int TSquadBuilderWizard4::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const
 {
-    const TMiniatureData* r1 = recordOf(item1);
-    const TMiniatureData* r2 = recordOf(item2);
+    const TMiniatureData* r1 = TListView::RowRecord<TMiniatureData>(item1);
+    const TMiniatureData* r2 = TListView::RowRecord<TMiniatureData>(item2);
     if (!r1 || !r2 || m_SortColumn < 0 || m_SortColumn >= ColumnCount)
         return 0;
     const int result = CompareMiniatureCells(*r1, item1->text(m_SortColumn), *r2, item2->text(m_SortColumn),
@@ -660,20 +660,20 @@ void TSquadBuilderWizard4::TheListViewChange(TListView* list, QTreeWidgetItem* i
     // it ends.
     if (m_Generating)
         return;
-    if (item && recordOf(item) && list->ItemFocused() == item)
+    if (item && TListView::RowRecord<TMiniatureData>(item) && list->ItemFocused() == item)
         showCard(list, item);
 }
 
 void TSquadBuilderWizard4::TheListViewEnter(TListView* list)
 {
     QTreeWidgetItem* selected = list->Selected();
-    if (selected && recordOf(selected) && list->ItemFocused() == selected)
+    if (selected && TListView::RowRecord<TMiniatureData>(selected) && list->ItemFocused() == selected)
         showCard(list, selected);
 }
 
 void TSquadBuilderWizard4::showCard(TListView* list, QTreeWidgetItem* item)
 {
-    const TMiniatureData* record = recordOf(item);
+    const TMiniatureData* record = TListView::RowRecord<TMiniatureData>(item);
     if (!record)
         return;
     m_CardItem = item;
@@ -732,7 +732,7 @@ void TSquadBuilderWizard4::InitializeTheListViewPopup()
     TListView* list = focusedList();
     if (list == TheAvailableListView) {
         const int selected = list->SelCount();
-        if (selected == 1 && recordOf(list->Selected())) {
+        if (selected == 1 && TListView::RowRecord<TMiniatureData>(list->Selected())) {
             add->setEnabled(true);
             for (QAction* v : views)
                 v->setEnabled(true);
@@ -756,7 +756,7 @@ void TSquadBuilderWizard4::OnCompareMiniaturesPMClick()
         return;
     {
         TMiniCompareBox box(this);
-        box.Execute(m_DataList, recordOf(first), recordOf(second));
+        box.Execute(m_DataList, TListView::RowRecord<TMiniatureData>(first), TListView::RowRecord<TMiniatureData>(second));
     }
     update();
 }
@@ -867,7 +867,7 @@ void TSquadBuilderWizard4::RemoveZeroCostMinis()
     TheAvailableListView->BeginUpdate();
     std::vector<int> zero;
     for (int i = 0; i < TheAvailableListView->RowCount(); ++i) {
-        const TMiniatureData* r = recordOf(TheAvailableListView->Row(i));
+        const TMiniatureData* r = TListView::RowRecord<TMiniatureData>(TheAvailableListView->Row(i));
         if (!r)
             break;
         if (r->PlayCost == 0)

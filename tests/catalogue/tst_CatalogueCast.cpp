@@ -4,7 +4,7 @@
 #include "catalogue/CatalogueCast.h"
 #include "CatalogueTestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestCatalogueCast : public QObject {
     Q_OBJECT

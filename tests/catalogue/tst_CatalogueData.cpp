@@ -13,7 +13,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <bit>
 #include <functional>

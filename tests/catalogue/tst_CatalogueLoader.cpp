@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <QtTest>
+#include <QTest>
 
 using namespace cattest;
 

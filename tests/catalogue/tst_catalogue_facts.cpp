@@ -13,7 +13,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <bit>
 #include <map>

@@ -11,7 +11,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <bit>
 #include <functional>
 #include <map>

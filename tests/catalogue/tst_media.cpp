@@ -10,7 +10,7 @@
 #include "platform/Resources.h"
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 #include <map>
 
 using namespace cattest;

@@ -5,7 +5,7 @@
 #include "CatalogueTestSupport.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <bit>
 #include <map>
 

@@ -7,7 +7,7 @@
 #include "model/CodeTables.h"
 #include "model/MiniatureFilter.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace cattest;
 

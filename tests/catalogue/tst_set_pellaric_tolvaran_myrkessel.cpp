@@ -7,7 +7,7 @@
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
 
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <map>
 #include <set>

@@ -6,7 +6,7 @@
 #include "model/MiniatureFilter.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 using namespace cattest;
 

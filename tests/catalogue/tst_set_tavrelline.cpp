@@ -3,7 +3,7 @@
 // language and the census of its twenty records.
 #include "CatalogueTestSupport.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace cattest;
 

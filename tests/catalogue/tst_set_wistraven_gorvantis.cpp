@@ -9,7 +9,7 @@
 #include "model/RegistryFunctions.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 #include <bit>
 #include <map>
 #include <set>

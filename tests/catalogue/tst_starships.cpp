@@ -8,7 +8,7 @@
 #include "model/RegistryFunctions.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 using namespace cattest;
 

@@ -22,7 +22,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

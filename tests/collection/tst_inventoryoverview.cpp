@@ -16,7 +16,7 @@
 #include <QPieSlice>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using qvtest::item;
 using qvtest::part;

@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

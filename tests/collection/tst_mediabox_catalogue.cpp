@@ -9,7 +9,7 @@
 
 #include <QLabel>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 class TestMediaBoxCatalogue : public QObject {
     Q_OBJECT

@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using qvtest::item;
 using qvtest::part;

@@ -13,7 +13,7 @@
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvtest;
 

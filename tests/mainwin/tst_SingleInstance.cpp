@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 #include <csignal>
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 #include <new>
 

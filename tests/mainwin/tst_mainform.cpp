@@ -29,7 +29,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -22,7 +22,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 

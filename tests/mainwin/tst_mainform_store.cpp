@@ -12,7 +12,7 @@
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using qvtest::item;

@@ -4,7 +4,7 @@
 #include "model/RegistryFunctions.h"
 #include "platform/Process.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

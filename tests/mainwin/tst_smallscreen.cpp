@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

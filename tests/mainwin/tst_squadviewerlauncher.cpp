@@ -10,7 +10,7 @@
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 class TestSquadViewerLauncher : public QObject {
     Q_OBJECT

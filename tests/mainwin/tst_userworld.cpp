@@ -15,7 +15,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace qvtest;
 

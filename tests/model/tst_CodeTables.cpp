@@ -1,7 +1,7 @@
 // The code tables and their conversions, and the miniature identifier rules.
 #include "model/CodeTables.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestCodeTables : public QObject {
     Q_OBJECT

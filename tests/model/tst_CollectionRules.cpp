@@ -4,7 +4,7 @@
 #include "model/CollectionRules.h"
 #include "model/RegistryFunctions.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 
-#include <QtTest>
+#include <QTest>
 #include <limits>
 
 namespace {

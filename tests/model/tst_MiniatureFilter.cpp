@@ -2,7 +2,7 @@
 #include "model/MiniatureFilter.h"
 #include "model/MiniatureData.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(MiniatureQuery)
 

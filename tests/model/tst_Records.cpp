@@ -7,7 +7,7 @@
 #include "model/Utilities.h"
 #include "platform/SystemInfo.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestRecords : public QObject {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include "model/RegistryFunctions.h"
 #include "platform/Registry.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

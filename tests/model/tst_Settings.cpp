@@ -4,7 +4,7 @@
 #include "model/RegistryFunctions.h"
 #include "model/Settings.h"
 
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 Q_DECLARE_METATYPE(std::function<bool()>)

@@ -8,7 +8,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QPixmap>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QStringList g_trace;

@@ -3,7 +3,7 @@
 #include "model/BoosterDraw.h"
 #include "model/MiniatureData.h"
 
-#include <QtTest>
+#include <QTest>
 #include <deque>
 #include <memory>
 #include <set>

@@ -13,7 +13,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 class TstPlatformWidgets : public QObject {
     Q_OBJECT

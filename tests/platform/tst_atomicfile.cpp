@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class TestAtomicFile : public QObject {
     Q_OBJECT

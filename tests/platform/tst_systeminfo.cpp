@@ -1,7 +1,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 
 using namespace qv;
 

@@ -2,7 +2,7 @@
 #include "SquadTestSupport.h"
 #include "squads/CommanderRules.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace sqtest;
 

@@ -4,7 +4,7 @@
 #include "SquadTestSupport.h"
 #include "squads/CostModifiers.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace sqtest;
 

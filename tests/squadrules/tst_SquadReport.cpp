@@ -3,7 +3,7 @@
 #include "SquadTestSupport.h"
 #include "squads/SquadReport.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace sqtest;
 

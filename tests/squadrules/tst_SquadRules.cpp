@@ -4,7 +4,7 @@
 #include "SquadTestSupport.h"
 #include "squads/SquadRuleNames.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace sqtest;
 

@@ -3,7 +3,7 @@
 #include "model/CodeTables.h"
 #include "squads/builder/SquadBuilderRules.h"
 
-#include <QtTest>
+#include <QTest>
 #include <deque>
 #include <memory>
 

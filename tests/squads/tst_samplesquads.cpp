@@ -8,7 +8,7 @@
 #include "squads/SquadStorage.h"
 #include "tests/support/StoreFaults.h"
 
-#include <QtTest>
+#include <QTest>
 #include <map>
 #include <set>
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 class TestCardStyle : public QObject {
     Q_OBJECT

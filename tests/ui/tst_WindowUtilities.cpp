@@ -12,7 +12,7 @@
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

@@ -1,11 +1,6 @@
-file(GLOB QV_TESTS CONFIGURE_DEPENDS tst_*.cpp)
-foreach(t ${QV_TESTS})
-  quorvex_add_test(${t})
-endforeach()
-
 # A stand-in registry editor that records its arguments; it lives apart from
 # build/bin so that it never shadows the real editor.
-add_executable(regedit_stub fixtures/regedit_stub.cpp)
+add_executable(regedit_stub ${QV_AREA_SOURCE_DIR}/fixtures/regedit_stub.cpp)
 set_target_properties(regedit_stub PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/fixtures)
 if(TARGET mainwin_tst_registrytransfer)
   add_dependencies(mainwin_tst_registrytransfer regedit_stub)

@@ -1,14 +1,9 @@
-file(GLOB QV_TESTS CONFIGURE_DEPENDS tst_*.cpp)
-foreach(t ${QV_TESTS})
-  quorvex_add_test(${t})
-endforeach()
-
 # Fixtures of the platform tests: a program to start, a string table, a
 # picture and a document carried as resources, and a small resource library.
-set(fixtures ${CMAKE_CURRENT_SOURCE_DIR}/fixtures)
-set(fixture_out ${CMAKE_CURRENT_BINARY_DIR}/fixtures)
+set(fixtures ${QV_AREA_SOURCE_DIR}/fixtures)
+set(fixture_out ${QV_AREA_BINARY_DIR}/fixtures)
 
-add_executable(qv_fixture_child fixtures/child.cpp)
+add_executable(qv_fixture_child ${QV_AREA_SOURCE_DIR}/fixtures/child.cpp)
 set_target_properties(qv_fixture_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${fixture_out})
 
 quorvex_add_resource_library(qv_fixture_resource_library

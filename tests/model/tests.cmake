@@ -1,12 +1,7 @@
-file(GLOB QV_TESTS CONFIGURE_DEPENDS tst_*.cpp)
-foreach(t ${QV_TESTS})
-  quorvex_add_test(${t})
-endforeach()
-
 # Fixtures of the model tests: pictures carried as resources (one that is not
 # a JPEG), a small resource library, and the INI and set-data files.
-set(fixtures ${CMAKE_CURRENT_SOURCE_DIR}/fixtures)
-set(fixture_out ${CMAKE_CURRENT_BINARY_DIR}/fixtures)
+set(fixtures ${QV_AREA_SOURCE_DIR}/fixtures)
+set(fixture_out ${QV_AREA_BINARY_DIR}/fixtures)
 
 if(TARGET model_tst_Utilities)
   quorvex_add_resource_library(qv_model_fixture_library

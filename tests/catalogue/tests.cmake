@@ -1,8 +1,3 @@
-file(GLOB QV_TESTS CONFIGURE_DEPENDS tst_*.cpp)
-foreach(t ${QV_TESTS})
-  quorvex_add_test(${t})
-endforeach()
-
 # The media test reads every picture from the resource library the build makes.
 if(TARGET catalogue_tst_media)
   add_dependencies(catalogue_tst_media quorvex_resource_library)

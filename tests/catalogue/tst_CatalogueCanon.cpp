@@ -1,7 +1,8 @@
 // The catalogue's texts tell one history. The canon beside the authored sets
 // (resources/catalogue/CANON.md) lists the names each character's records
-// bear, the family names, the stock phrases allowed once and the names we
-// retired; the records the program carries must agree with it.
+// bear, the family names, the stock phrases allowed once, the names we
+// retired and the rules words that stay out of the stories; the records the
+// program carries must agree with it.
 #include "CatalogueTestSupport.h"
 
 #include <QFile>
@@ -19,13 +20,15 @@ struct Canon {
     QList<Family> families;
     QStringList uniquePhrases;
     QStringList retired;
+    QStringList rulesWords;    // allowed in squad advice, never in a story
 };
 
 struct Entry {
     QString key;
     QString name;
     uint64_t uid;
-    QStringList texts;
+    QStringList texts;      // flavour, description, squad advice
+    QStringList stories;    // flavour and description
 };
 
 QStringList cells(const QString& line)
@@ -64,6 +67,8 @@ Canon parseCanon(const QString& text)
                 canon.uniquePhrases.append(line.mid(2).trimmed());
             else if (section.startsWith(QLatin1String("Names we retired")))
                 canon.retired.append(line.mid(2).trimmed());
+            else if (section.startsWith(QLatin1String("Rules words")))
+                canon.rulesWords.append(line.mid(2).trimmed());
             continue;
         }
         if (!line.startsWith(QLatin1Char('|')) || line.startsWith(QLatin1String("|---")))
@@ -116,6 +121,13 @@ QStringList canonFaults(const Canon& canon, const QList<Entry>& entries)
             for (const QString& t : nameAndTexts)
                 if (t.contains(r, Qt::CaseInsensitive))
                     faults.append(QStringLiteral("%1: holds the retired \"%2\"").arg(e.key, r));
+        for (const QString& w : canon.rulesWords) {
+            const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(w)),
+                                          QRegularExpression::CaseInsensitiveOption);
+            for (const QString& t : e.stories)
+                if (plain(t).contains(word))
+                    faults.append(QStringLiteral("%1: tells a story with the rules word \"%2\"").arg(e.key, w));
+        }
         for (const QString& t : e.texts)
             texts.insert(plain(t));
     }
@@ -153,6 +165,7 @@ private Q_SLOTS:
         QVERIFY(!canon.families.isEmpty());
         QVERIFY(!canon.uniquePhrases.isEmpty());
         QVERIFY(!canon.retired.isEmpty());
+        QVERIFY(!canon.rulesWords.isEmpty());
 
         TextSource source;
         TMiniatureList list;
@@ -166,7 +179,8 @@ private Q_SLOTS:
             if (m->IsCustom)
                 continue;
             entries.append({where(m), m->Name, uint64_t(m->UniqueIdentifier),
-                            {m->FlavorText, m->Description, m->SquadSuggestions}});
+                            {m->FlavorText, m->Description, m->SquadSuggestions},
+                            {m->FlavorText, m->Description}});
         }
         QVERIFY(entries.size() >= 846);
         const QStringList faults = canonFaults(canon, entries);
@@ -179,21 +193,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<qulonglong>("uid");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("story");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("agrees") << "Selka Drennick" << 0x4ULL << "A quiet charge." << "";
-        QTest::newRow("bit under a name of another") << "Tamsin Rowe" << 0x8ULL << "" << "bears none of the names of 0x8";
-        QTest::newRow("bit the canon lacks") << "Nobody" << 0x10ULL << "" << "has no row in the canon";
-        QTest::newRow("family stranger") << "Ilse Drennick" << 0x1ULL << "" << "is a Drennick the canon does not know";
-        QTest::newRow("named other of the family") << "Ostrin Drennick" << 0x1ULL << "" << "";
-        QTest::newRow("retired name") << "Dravik Warframe Droid" << 0x0ULL << "" << "retired \"Warframe\"";
-        QTest::newRow("retired in a text") << "Line Trooper" << 0x0ULL << "Sworn to a <B>Kessarion legion</B>." << "retired \"Kessarion legion\"";
-        QTest::newRow("stock phrase twice") << "Line Trooper" << 0x0ULL << "He has never needed to." << "written 2 times";
+        QTest::newRow("agrees") << "Selka Drennick" << 0x4ULL << "A quiet charge." << true << "";
+        QTest::newRow("bit under a name of another") << "Tamsin Rowe" << 0x8ULL << "" << true << "bears none of the names of 0x8";
+        QTest::newRow("bit the canon lacks") << "Nobody" << 0x10ULL << "" << true << "has no row in the canon";
+        QTest::newRow("family stranger") << "Ilse Drennick" << 0x1ULL << "" << true << "is a Drennick the canon does not know";
+        QTest::newRow("named other of the family") << "Ostrin Drennick" << 0x1ULL << "" << true << "";
+        QTest::newRow("retired name") << "Dravik Warframe Droid" << 0x0ULL << "" << true << "retired \"Warframe\"";
+        QTest::newRow("retired in a text") << "Line Trooper" << 0x0ULL << "Sworn to a <B>Kessarion legion</B>." << true << "retired \"Kessarion legion\"";
+        QTest::newRow("stock phrase twice") << "Line Trooper" << 0x0ULL << "He has never needed to." << true << "written 2 times";
+        QTest::newRow("rules word in a story") << "Line Trooper" << 0x0ULL << "The Force found him." << true << "rules word \"the Force\"";
+        QTest::newRow("word that only begins like it") << "Line Trooper" << 0x0ULL << "He held the forces together." << true << "";
+        QTest::newRow("rules word in advice") << "Line Trooper" << 0x0ULL << "Spend <B>Master of the Force</B> early." << false << "";
     }
     void eachKindOfDisagreementIsFound()
     {
         QFETCH(QString, name);
         QFETCH(qulonglong, uid);
         QFETCH(QString, text);
+        QFETCH(bool, story);
         QFETCH(QString, fault);
         const Canon canon = parseCanon(QStringLiteral(
             "## Family names *(checked)*\n| Family | Bit | Others |\n|---|---|---|\n| Drennick | 0x4 | Ostrin Drennick |\n"
@@ -201,9 +220,10 @@ private Q_SLOTS:
             "| 0x8 | Corvan Hale | |\n"
             "## Not checked\n| 0x10 | Grell | |\n- in that order\n"
             "## Phrases that stay unique *(checked)*\n- never needed to\n"
-            "## Names we retired *(checked)*\n- Warframe\n- Kessarion legion\n"));
-        QList<Entry> entries{{QStringLiteral("Test 1"), name, uid, {text}},
-                             {QStringLiteral("Test 2"), QStringLiteral("Corvan Hale"), 0x8, {QStringLiteral("She never needed to ask.")}}};
+            "## Names we retired *(checked)*\n- Warframe\n- Kessarion legion\n"
+            "## Rules words kept out of the stories *(checked)*\n- the Force\n"));
+        QList<Entry> entries{{QStringLiteral("Test 1"), name, uid, {text}, story ? QStringList{text} : QStringList{}},
+                             {QStringLiteral("Test 2"), QStringLiteral("Corvan Hale"), 0x8, {QStringLiteral("She never needed to ask.")}, {}}};
         const QStringList faults = canonFaults(canon, entries);
         if (fault.isEmpty())
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -561,12 +561,13 @@ void TestSetPellaricTolvaranMyrkessel::tolvaranPairs()
         if (has(tl(i)->CEEligibility, tl(50)->CELeadership))
             moskrens.insert(i + 1);
     QCOMPARE(moskrens, Numbers({52, 53}));
-    // The mentor's effect reaches every version of her pupil, in either set.
-    QStringList pupils;
+    // The hostages' guardian's effect reaches every version of her charge, in
+    // either set.
+    QStringList charges;
     for (int i = 0; i < list.Count(); ++i)
         if (has(list[i]->CEEligibility, tl(14)->CELeadership))
-            pupils.append(where(list[i]));
-    QCOMPARE(pupils, QStringList({"Pellaric 3", "Tolvaran 3", "Tolvaran 56"}));
+            charges.append(where(list[i]));
+    QCOMPARE(charges, QStringList({"Pellaric 3", "Tolvaran 3", "Tolvaran 56"}));
 }
 
 void TestSetPellaricTolvaranMyrkessel::picturesAndTheAnimatedRecord()

@@ -146,7 +146,8 @@ QStringList canonFaults(const Canon& canon, const QList<Entry>& entries)
 
 Canon readCanon()
 {
-    QFile file(QFINDTESTDATA("../../resources/catalogue/CANON.md"));
+    // The canon is a source file beside the authored sets, not carried data.
+    QFile file(qEnvironmentVariable("QUORVEX_SOURCE_DIR") + QStringLiteral("/resources/catalogue/CANON.md"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     return parseCanon(QString::fromUtf8(file.readAll()));

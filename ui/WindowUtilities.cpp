@@ -166,6 +166,16 @@ QMargins WindowFrameMargins(const QWidget* window)
         if (!m.isNull())
             return m;
     }
+    // An opener just shown may not be on the screen yet when the window it
+    // opens is placed (a busy machine is slow to expose it): the window
+    // manager frames every window of ours alike, so any other on the screen
+    // tells the frame.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* w : windows) {
+        const QMargins m = w->isVisible() ? marginsOf(w) : QMargins();
+        if (!m.isNull())
+            return m;
+    }
     return QMargins();
 }
 

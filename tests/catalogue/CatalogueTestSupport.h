@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -14,7 +14,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

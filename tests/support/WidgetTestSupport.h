@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

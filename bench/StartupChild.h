@@ -68,6 +68,15 @@ inline void reportUsable(const QElapsedTimer& sinceMain, int rows, int columns, 
 {
     const double ms = sinceMain.nsecsElapsed() / 1e6;
     const long peak = peakMemoryKb();
+    // For a breakdown by hand: QUORVEX_BENCH_SMAPS=FILE copies the process's
+    // mappings as they stand at the usable moment into FILE.
+    const QByteArray smapsCopy = qgetenv("QUORVEX_BENCH_SMAPS");
+    if (!smapsCopy.isEmpty()) {
+        QFile in(QStringLiteral("/proc/self/smaps"));
+        QFile out(QString::fromLocal8Bit(smapsCopy));
+        if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+            out.write(in.readAll());
+    }
     std::printf("ready %.3f rows %d columns %d boxes %d\n", ms, rows, columns, boxes);
     std::printf("window %d %d maximised %d peak %ld\n", window.width(), window.height(), maximised ? 1 : 0, peak);
     std::fflush(stdout);

@@ -24,6 +24,9 @@
 //   export QUORVEX_REGISTRY=DIR/registry.db
 //   valgrind --tool=callgrind bench_startup --child program
 //   ... bench_startup_floor ROWS COLUMNS WIDTH HEIGHT
+// With QUORVEX_BENCH_SMAPS=FILE set, a start (the program's or the floor's)
+// copies its mappings at the usable moment into FILE: the resident memory
+// of each library, of the program file and of the heap, to compare by hand.
 #include "BenchCustoms.h"
 #include "StartupChild.h"
 #include "catalogue/CatalogueStore.h"

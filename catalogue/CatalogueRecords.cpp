@@ -285,11 +285,14 @@ bool readCompact(const QByteArray& bytes, bool inPlace, QList<SetValues>* produc
     return true;
 }
 
-// The data files are built into the program and never change while it runs:
-// each is decoded once, and every later load (a reload, a change of
-// language) builds its records from the decoded values. The compact form the
-// build makes beside a data file is read when it is there and whole.
-const QList<SetValues>* setValues(const QString& dataResource)
+// The data files are built into the program and never change while it runs.
+// The compact form the build makes beside a data file is read when it is
+// there and whole; built into the program uncompressed, its texts stay where
+// they lie and reading it is cheap, so its values are decoded again by every
+// load (a reload, a change of language) into `scratch` and let go when the
+// load is done, instead of kept for the run beside the records built from
+// them. A data file read as text is decoded once and kept.
+const QList<SetValues>* setValues(const QString& dataResource, QList<SetValues>* scratch)
 {
     static std::map<QString, QList<SetValues>> decoded;
     const auto found = decoded.find(dataResource);
@@ -298,8 +301,13 @@ const QList<SetValues>* setValues(const QString& dataResource)
     QByteArray bytes;
     bool inPlace = false;
     QList<SetValues> products;
-    if (!(qv::builtFileBytes(CompactCatalogueDataPath(dataResource), &bytes, &inPlace)
-          && readCompact(bytes, inPlace, &products))) {
+    if (qv::builtFileBytes(CompactCatalogueDataPath(dataResource), &bytes, &inPlace)
+        && readCompact(bytes, inPlace, &products)) {
+        if (inPlace) {
+            *scratch = std::move(products);
+            return scratch;
+        }
+    } else {
         if (!qv::builtFileBytes(dataResource, &bytes, &inPlace))
             return nullptr;
         products = decodeJson(bytes);
@@ -362,10 +370,15 @@ void appendRecords(const SetValues* data, TLocalizedTextSource* form, const QStr
 
         if (r.literalText) {
             m->SpecialAbilities = r.SpecialAbilities;
+        } else if (r.TextIds.size() == 1) {
+            // One text, the usual case: shared with the string table, which
+            // keeps it for the run, instead of copied into every record.
+            m->SpecialAbilities = fetch(form, r.TextIds.front());
         } else {
             QString text;
             for (int id : r.TextIds)
                 text += fetch(form, id);
+            text.squeeze();
             m->SpecialAbilities = text;
         }
         if (r.hasCommander)
@@ -408,7 +421,8 @@ void LoadCatalogueRecords(const QString& dataResource, TLocalizedTextSource* for
 {
     if (!list)
         return;
-    const QList<SetValues>* products = setValues(dataResource);
+    QList<SetValues> scratch;
+    const QList<SetValues>* products = setValues(dataResource, &scratch);
     if (!products)
         return;
 

@@ -203,6 +203,8 @@ QString sideText(const ShipRow& row, bool reduced)
     for (const QString& key : QString::fromLatin1(row.Abilities).split(QLatin1Char(',')))
         abilities << abilityEntry(key);
     html += abilities.join(QStringLiteral("<BR>"));
+    // Kept for the run: without the room the appends left behind.
+    html.squeeze();
     return html;
 }
 

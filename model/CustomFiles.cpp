@@ -296,11 +296,15 @@ void LoadDynamicSets(TLocalizedTextSource* form, const QString& machineName,
 QStringList DynamicSetFiles(const QString& programDirectory)
 {
     const QDir directory(programDirectory.isEmpty() ? QStringLiteral(".") : programDirectory);
-    const QStringList files = directory.entryList({QString::fromLatin1(DynamicSetFilePattern)},
-                                                  QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    // The pattern is "*" and an extension: matched by hand, without a
+    // listing's name filter, which would compile a regular expression (and
+    // load its library) at every start.
+    const QLatin1String extension(DynamicSetFilePattern + 1);
+    const QStringList files = directory.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     QStringList paths;
     for (const QString& file : files)
-        paths.append(withSeparator(programDirectory) + file);
+        if (file.endsWith(extension, Qt::CaseInsensitive))
+            paths.append(withSeparator(programDirectory) + file);
     return paths;
 }
 

@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QResource>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -114,6 +115,12 @@ bool readCompactStrings(const QByteArray& bytes, bool inPlace, QList<std::pair<i
     return true;
 }
 
+// A folder of the resource tree, whose names Qt keeps to its subclasses.
+struct ResourceFolder : QResource {
+    using QResource::QResource;
+    using QResource::children;
+};
+
 // The string tables, read a language at a time: a start in English never
 // decodes the French and Spanish texts. French texts sit 10000 above the
 // English ones and the Spanish ones 20000 above; a file named for a language
@@ -125,9 +132,16 @@ public:
     {
         const QMutexLocker locker(&m_mutex);
         if (!m_listed) {
-            const QDir dir(QStringLiteral(":/strings"));
-            for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-                m_unread.append({dir.filePath(name), stringLanguageOfFile(name)});
+            // The names come from the resource tree alone: a folder listing
+            // would look at every file of every language (touching the first
+            // page of each, and with it the pages around it), and its name
+            // filter would compile a regular expression and load its library.
+            const QString folder = QStringLiteral(":/strings");
+            QStringList names = ResourceFolder(folder).children();
+            std::sort(names.begin(), names.end());
+            for (const QString& name : std::as_const(names))
+                if (name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+                    m_unread.append({folder + QLatin1Char('/') + name, stringLanguageOfFile(name)});
             m_listed = true;
         }
         const int language = stringLanguageOfId(id);

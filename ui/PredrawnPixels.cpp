@@ -21,6 +21,8 @@ QImage PredrawnImage(const QString& resource, int index, int count, int width, i
     if (!found.isValid() || !found.data() || found.compressionAlgorithm() != QResource::NoCompression
         || found.size() != bytesPerImage * count)
         return QImage();
-    return QImage(found.data() + index * bytesPerImage, width, height, width * 4, QImage::Format_ARGB32_Premultiplied)
-        .copy();
+    // The pixels stay where the program carries them: a resource built in
+    // uncompressed lives for the run, and an image that is changed copies
+    // them first. A copy here would hold every emblem twice.
+    return QImage(found.data() + index * bytesPerImage, width, height, width * 4, QImage::Format_ARGB32_Premultiplied);
 }

@@ -11,6 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 class TestCardgen : public QObject {
     Q_OBJECT
@@ -377,5 +380,7 @@ void TestCardgen::refusesBrokenRepeats()
     QVERIFY2(run.message.contains(refusal), qPrintable(run.message));
 }
 
-QTEST_GUILESS_MAIN(TestCardgen)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestCardgen)
 #include "tst_Cardgen.moc"

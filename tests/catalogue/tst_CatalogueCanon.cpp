@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QSet>
 #include <QTextStream>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -233,5 +236,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCatalogueCanon)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestCatalogueCanon)
 #include "tst_CatalogueCanon.moc"

@@ -5,6 +5,9 @@
 #include "CatalogueTestSupport.h"
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 class TestCatalogueCast : public QObject {
     Q_OBJECT
@@ -228,5 +231,7 @@ void TestCatalogueCast::ruleKeysResolve()
     }
 }
 
-QTEST_GUILESS_MAIN(TestCatalogueCast)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestCatalogueCast)
 #include "tst_CatalogueCast.moc"

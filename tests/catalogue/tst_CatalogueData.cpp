@@ -20,6 +20,9 @@
 #include <map>
 #include <set>
 #include <vector>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -1263,5 +1266,7 @@ void TestCatalogueData::pictures()
     QVERIFY2(v.empty(), qPrintable(v.report()));
 }
 
-QTEST_GUILESS_MAIN(TestCatalogueData)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestCatalogueData)
 #include "tst_CatalogueData.moc"

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -301,5 +304,7 @@ void TestCatalogueLoader::wholeCompactFormIsWhatLoads()
     QCOMPARE(list[0]->Name, fromText[0]->Name + QStringLiteral(" of the compact form"));
 }
 
-QTEST_GUILESS_MAIN(TestCatalogueLoader)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestCatalogueLoader)
 #include "tst_CatalogueLoader.moc"

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -173,5 +176,7 @@ void TestCatalogueStore::changesAndRemovalsAreAnnounced()
     QCOMPARE(removals, 1);
 }
 
-QTEST_GUILESS_MAIN(TestCatalogueStore)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestCatalogueStore)
 #include "tst_CatalogueStore.moc"

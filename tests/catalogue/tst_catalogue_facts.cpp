@@ -18,6 +18,9 @@
 #include <bit>
 #include <map>
 #include <memory>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -451,5 +454,7 @@ void TestCatalogueFacts::laterSetCharacters()
     QCOMPARE(faults, QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestCatalogueFacts)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestCatalogueFacts)
 #include "tst_catalogue_facts.moc"

@@ -17,6 +17,9 @@
 #include <map>
 #include <memory>
 #include <vector>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -946,5 +949,7 @@ void TestLaterSetRules::totals()
     }
 }
 
-QTEST_GUILESS_MAIN(TestLaterSetRules)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestLaterSetRules)
 #include "tst_later_set_rules.moc"

@@ -12,6 +12,9 @@
 #include <QImage>
 #include <QTest>
 #include <map>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -282,5 +285,7 @@ void TestMedia::loaderOnlyAppends()
     QCOMPARE(media[245]->Number, 123);
 }
 
-QTEST_GUILESS_MAIN(TestMedia)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestMedia)
 #include "tst_media.moc"

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -213,5 +216,7 @@ void TestPlayerFiles::carriedKeysAreThoseOfAWholeLoad()
     QCOMPARE(again.minis.Count(), load.minis.Count());
 }
 
-QTEST_GUILESS_MAIN(TestPlayerFiles)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestPlayerFiles)
 #include "tst_player_files.moc"

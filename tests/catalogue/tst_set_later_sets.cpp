@@ -13,6 +13,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -668,5 +671,7 @@ void TestLaterSets::lookups()
     }
 }
 
-QTEST_GUILESS_MAIN(TestLaterSets)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestLaterSets)
 #include "tst_set_later_sets.moc"

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <bit>
 #include <map>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -371,5 +374,7 @@ void TestObrastyn::census()
     QCOMPARE(emptyFlavour, 16);
 }
 
-QTEST_GUILESS_MAIN(TestObrastyn)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestObrastyn)
 #include "tst_set_obrastyn.moc"

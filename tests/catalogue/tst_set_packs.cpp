@@ -8,6 +8,9 @@
 #include "model/MiniatureFilter.h"
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -584,5 +587,7 @@ void TestPacks::shownBySupplemental()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPacks)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestPacks)
 #include "tst_set_packs.moc"

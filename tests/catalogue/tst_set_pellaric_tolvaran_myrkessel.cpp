@@ -11,6 +11,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -684,5 +687,7 @@ void TestSetPellaricTolvaranMyrkessel::sampleSquadMembersFitTheirBudgets()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSetPellaricTolvaranMyrkessel)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestSetPellaricTolvaranMyrkessel)
 #include "tst_set_pellaric_tolvaran_myrkessel.moc"

@@ -7,6 +7,9 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -587,5 +590,7 @@ void TestPromos::ownedCounts()
         WriteInventoryCount(kMachine, set, n, 0);
 }
 
-QTEST_GUILESS_MAIN(TestPromos)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestPromos)
 #include "tst_set_promos.moc"

@@ -4,6 +4,9 @@
 #include "CatalogueTestSupport.h"
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -132,5 +135,7 @@ void TestTavrelline::ownedCounts()
     WriteInventoryCount(kMachine, "Kelvathar", 7, 0);
 }
 
-QTEST_GUILESS_MAIN(TestTavrelline)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestTavrelline)
 #include "tst_set_tavrelline.moc"

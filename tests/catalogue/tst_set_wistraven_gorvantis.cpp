@@ -13,6 +13,9 @@
 #include <bit>
 #include <map>
 #include <set>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -688,5 +691,7 @@ void TestSetWistravenGorvantis::sampleSquadMembers()
     QVERIFY(checked >= 2);
 }
 
-QTEST_GUILESS_MAIN(TestSetWistravenGorvantis)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestSetWistravenGorvantis)
 #include "tst_set_wistraven_gorvantis.moc"

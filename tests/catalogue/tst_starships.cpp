@@ -9,6 +9,9 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace cattest;
 
@@ -273,5 +276,7 @@ void TestStarships::absentListBuildsNothing()
     QCOMPARE(ships.Count(), 127);
 }
 
-QTEST_GUILESS_MAIN(TestStarships)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestStarships)
 #include "tst_starships.moc"

@@ -1,0 +1,45 @@
+#pragma once
+// The tests of one area may be built as one program, compiled in batches of
+// files: each test file then registers its entry under its file name, and
+// the program runs the one its first argument names ("catalogue_tests
+// tst_media -v2"), with the rest of the arguments as QtTest reads them.
+// Built alone, a test file is its own program as QtTest makes it.
+//
+// A test file keeps its own names in `namespace QV_UNIT { ... }`: in a batch
+// every file gets a namespace of its own, so that two files' helpers of one
+// name never meet; alone, the namespace is one.
+#include <QTest>
+
+#if !defined(QV_UNIT) && !defined(Q_MOC_RUN)
+#define QV_UNIT qv_unit
+#endif
+
+namespace qvtest {
+
+using TestEntry = int (*)(int argc, char** argv);
+
+// Registers `entry` under the file name of `file` without folder and
+// extension; returns 0 so that it can initialise a constant.
+int registerTest(const char* file, TestEntry entry);
+
+} // namespace qvtest
+
+#ifdef QUORVEX_TEST_RUNNER
+#define QV_TEST_ENTRY(TestObject, ...)                                                                                 \
+    namespace QV_UNIT {                                                                                                \
+    int qvTestMain(int argc, char* argv[])                                                                             \
+    {                                                                                                                  \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                             \
+        __VA_ARGS__                                                                                                    \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }                                                                                                                  \
+    const int qvTestRegistered = qvtest::registerTest(__FILE__, qvTestMain);                                           \
+    }
+#define QV_TEST_MAIN(TestObject) QV_TEST_ENTRY(QV_UNIT::TestObject, QTEST_MAIN_SETUP())
+#define QV_TEST_GUILESS_MAIN(TestObject) QV_TEST_ENTRY(QV_UNIT::TestObject, QTEST_QAPP_SETUP(QCoreApplication))
+#else
+#define QV_TEST_MAIN(TestObject) QTEST_MAIN(QV_UNIT::TestObject)
+#define QV_TEST_GUILESS_MAIN(TestObject) QTEST_GUILESS_MAIN(QV_UNIT::TestObject)
+#endif

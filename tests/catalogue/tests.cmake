@@ -1,2 +1,5 @@
+# The programs the tests named below are in.
+quorvex_test_target(QV_T_tst_media catalogue tst_media)
+
 # The media test reads every picture from the resource library the build makes.
-add_dependencies(catalogue_tests quorvex_resource_library)
+add_dependencies(${QV_T_tst_media} quorvex_resource_library)

@@ -26,6 +26,9 @@
 
 #include <functional>
 #include <memory>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -384,5 +387,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHelpWindows)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestHelpWindows)
 #include "tst_helpwindows.moc"

@@ -17,6 +17,9 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using qvtest::item;
 using qvtest::part;
@@ -230,5 +233,7 @@ void TestInventoryOverview::screenshot()
     });
 }
 
-QTEST_MAIN(TestInventoryOverview)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestInventoryOverview)
 #include "tst_inventoryoverview.moc"

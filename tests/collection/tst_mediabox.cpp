@@ -18,6 +18,9 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using qvtest::columnTexts;
 
@@ -277,5 +280,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMediaBox)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestMediaBox)
 #include "tst_mediabox.moc"

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 class TestMediaBoxCatalogue : public QObject {
     Q_OBJECT
@@ -68,5 +71,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMediaBoxCatalogue)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestMediaBoxCatalogue)
 #include "tst_mediabox_catalogue.moc"

@@ -24,6 +24,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using qvtest::item;
 using qvtest::part;
@@ -395,5 +398,7 @@ void TestMercavia::screenshot()
     });
 }
 
-QTEST_MAIN(TestMercavia)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestMercavia)
 #include "tst_mercavia.moc"

@@ -16,6 +16,9 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -167,5 +170,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMiniCompare)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestMiniCompare)
 #include "tst_minicompare.moc"

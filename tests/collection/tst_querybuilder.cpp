@@ -14,6 +14,15 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+// Declared once for every test of a program that uses it.
+#ifndef QV_METATYPE_MINIATUREQUERY
+#define QV_METATYPE_MINIATUREQUERY
+Q_DECLARE_METATYPE(MiniatureQuery)
+#endif
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -83,7 +92,6 @@ bool runQuery(const Caller& caller, const QStringList& steps, MiniatureQuery& qu
 
 } // namespace
 
-Q_DECLARE_METATYPE(MiniatureQuery)
 
 class TestQueryBuilder : public QObject {
     Q_OBJECT
@@ -378,5 +386,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQueryBuilder)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestQueryBuilder)
 #include "tst_querybuilder.moc"

@@ -18,6 +18,9 @@
 #include <QTest>
 
 #include <functional>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -60,7 +63,9 @@ void whileModal(const QString& radioName, Leave leave)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Leave)
+} // namespace QV_UNIT
+Q_DECLARE_METATYPE(QV_UNIT::Leave)
+namespace QV_UNIT {
 
 class TestSmallDialogs : public QObject {
     Q_OBJECT
@@ -315,5 +320,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSmallDialogs)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestSmallDialogs)
 #include "tst_smalldialogs.moc"

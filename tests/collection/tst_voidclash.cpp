@@ -26,6 +26,9 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using qvtest::item;
 using qvtest::part;
@@ -345,5 +348,7 @@ void TestVoidclash::screenshots()
     });
 }
 
-QTEST_MAIN(TestVoidclash)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestVoidclash)
 #include "tst_voidclash.moc"

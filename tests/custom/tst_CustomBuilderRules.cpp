@@ -13,6 +13,9 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -561,5 +564,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstCustomBuilderRules)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstCustomBuilderRules)
 #include "tst_CustomBuilderRules.moc"

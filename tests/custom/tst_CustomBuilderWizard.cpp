@@ -38,6 +38,9 @@
 #include <QTimer>
 #include <QTest>
 #include <functional>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace qvtest;
 
@@ -507,5 +510,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstCustomBuilderWizard)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstCustomBuilderWizard)
 #include "tst_CustomBuilderWizard.moc"

@@ -14,6 +14,9 @@
 
 #include <QAction>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace qvtest;
 
@@ -145,5 +148,7 @@ private Q_SLOTS:
 
 };
 
-QTEST_MAIN(TstCustomWizardCommand)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstCustomWizardCommand)
 #include "tst_CustomWizardCommand.moc"

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <memory>
 #include <new>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -78,5 +81,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstLoadFailure)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstLoadFailure)
 #include "tst_loadfailure.moc"

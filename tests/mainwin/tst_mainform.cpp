@@ -31,6 +31,9 @@
 #include <QToolButton>
 #include <QTest>
 #include <memory>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -894,5 +897,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstMainForm)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstMainForm)
 #include "tst_mainform.moc"

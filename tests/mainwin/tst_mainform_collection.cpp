@@ -15,6 +15,9 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using qvtest::columnTexts;
 
@@ -140,5 +143,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstMainFormCollection)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstMainFormCollection)
 #include "tst_mainform_collection.moc"

@@ -25,6 +25,9 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -476,5 +479,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstMainFormCommands)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstMainFormCommands)
 #include "tst_mainform_commands.moc"

@@ -14,6 +14,9 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <memory>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using qvtest::item;
 
@@ -140,5 +143,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstMainFormStore)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstMainFormStore)
 #include "tst_mainform_store.moc"

@@ -5,6 +5,9 @@
 #include "platform/Process.h"
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -310,5 +313,7 @@ void TestRegistryTransfer::roundTripThroughTheRegistryEditor()
     qunsetenv("QUORVEX_APPDIR");
 }
 
-QTEST_GUILESS_MAIN(TestRegistryTransfer)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestRegistryTransfer)
 #include "tst_registrytransfer.moc"

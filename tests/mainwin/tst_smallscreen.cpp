@@ -24,6 +24,9 @@
 
 #include <functional>
 #include <memory>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using qvtest::item;
 using qvtest::misfits;
@@ -284,5 +287,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSmallScreen)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstSmallScreen)
 #include "tst_smallscreen.moc"

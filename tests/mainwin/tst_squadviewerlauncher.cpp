@@ -11,6 +11,9 @@
 
 #include <QPushButton>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 class TestSquadViewerLauncher : public QObject {
     Q_OBJECT
@@ -54,5 +57,7 @@ void TestSquadViewerLauncher::launcher()
     qv::clearDialogScript();
 }
 
-QTEST_MAIN(TestSquadViewerLauncher)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestSquadViewerLauncher)
 #include "tst_squadviewerlauncher.moc"

@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace qvtest;
 
@@ -181,5 +184,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstUserWorld)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstUserWorld)
 #include "tst_userworld.moc"

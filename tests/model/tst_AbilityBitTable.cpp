@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -296,5 +299,7 @@ void TestAbilityBitTable::agreesWithGlossary()
     }
 }
 
-QTEST_APPLESS_MAIN(TestAbilityBitTable)
+} // namespace QV_UNIT
+
+QV_TEST_APPLESS_MAIN(TestAbilityBitTable)
 #include "tst_AbilityBitTable.moc"

@@ -2,6 +2,9 @@
 #include "model/CodeTables.h"
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 class TestCodeTables : public QObject {
     Q_OBJECT
@@ -381,5 +384,7 @@ void TestCodeTables::pictureNames()
     QCOMPARE(actual, expected);
 }
 
-QTEST_GUILESS_MAIN(TestCodeTables)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestCodeTables)
 #include "tst_CodeTables.moc"

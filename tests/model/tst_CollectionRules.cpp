@@ -5,6 +5,9 @@
 #include "model/RegistryFunctions.h"
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -175,5 +178,7 @@ void TestCollectionRules::starships()
     QCOMPARE(StarshipSetSize(SetIDBits::Promo), 0);
 }
 
-QTEST_GUILESS_MAIN(TestCollectionRules)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestCollectionRules)
 #include "tst_CollectionRules.moc"

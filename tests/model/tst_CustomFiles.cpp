@@ -9,6 +9,9 @@
 
 #include <QTest>
 #include <limits>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 const QString kMachine = QStringLiteral("\\\\LocalMachine");
@@ -436,5 +439,7 @@ void TestCustomFiles::everySectionIsRead()
     QCOMPARE(CustomMiniatureNames(dir).size(), kCount);
 }
 
-QTEST_GUILESS_MAIN(TestCustomFiles)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestCustomFiles)
 #include "tst_CustomFiles.moc"

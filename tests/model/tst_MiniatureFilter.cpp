@@ -3,8 +3,16 @@
 #include "model/MiniatureData.h"
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
 
+// Declared once for every test of a program that uses it.
+#ifndef QV_METATYPE_MINIATUREQUERY
+#define QV_METATYPE_MINIATUREQUERY
 Q_DECLARE_METATYPE(MiniatureQuery)
+#endif
+
+namespace QV_UNIT {
+
 
 namespace {
 
@@ -129,5 +137,7 @@ private Q_SLOTS:
 };
 
 
-QTEST_GUILESS_MAIN(TstMiniatureFilter)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TstMiniatureFilter)
 #include "tst_MiniatureFilter.moc"

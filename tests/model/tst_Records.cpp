@@ -8,6 +8,9 @@
 #include "platform/SystemInfo.h"
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 class TestRecords : public QObject {
     Q_OBJECT
@@ -120,5 +123,7 @@ void TestRecords::cardFragments()
     QCOMPARE(actual, expected);
 }
 
-QTEST_GUILESS_MAIN(TestRecords)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestRecords)
 #include "tst_Records.moc"

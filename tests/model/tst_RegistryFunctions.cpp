@@ -6,6 +6,9 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 const QString kBase = QStringLiteral("Software\\Quorvex");
@@ -422,5 +425,7 @@ void TestRegistryFunctions::refusedWritesReportFailure()
     QCOMPARE(ReadInventoryCount(machine, "Media", 4), 0);
 }
 
-QTEST_GUILESS_MAIN(TestRegistryFunctions)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestRegistryFunctions)
 #include "tst_RegistryFunctions.moc"

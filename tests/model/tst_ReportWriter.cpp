@@ -10,6 +10,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -272,5 +275,7 @@ void TestReportWriter::failedWriteKeepsOldFile()
     QFile::setPermissions(dir.filePath("old.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-QTEST_GUILESS_MAIN(TestReportWriter)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestReportWriter)
 #include "tst_ReportWriter.moc"

@@ -6,9 +6,20 @@
 
 #include <QTest>
 #include <functional>
+#include "tests/support/TestRunner.h"
 
+// Declared once for every test of a program that uses it.
+#ifndef QV_METATYPE_STD_FUNCTION_BOOL
+#define QV_METATYPE_STD_FUNCTION_BOOL
 Q_DECLARE_METATYPE(std::function<bool()>)
+#endif
+#ifndef QV_METATYPE_STD_FUNCTION_VOID_BOOL
+#define QV_METATYPE_STD_FUNCTION_VOID_BOOL
 Q_DECLARE_METATYPE(std::function<void(bool)>)
+#endif
+
+namespace QV_UNIT {
+
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -89,5 +100,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettings)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestSettings)
 #include "tst_Settings.moc"

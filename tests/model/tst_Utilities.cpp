@@ -9,6 +9,9 @@
 
 #include <QPixmap>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 QStringList g_trace;
@@ -315,5 +318,7 @@ void TestUtilities::runProcessArgumentsAreNotParsed()
     QVERIFY(!QFileInfo::exists(m_work + "/pwned.reg"));
 }
 
-QTEST_MAIN(TestUtilities)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestUtilities)
 #include "tst_Utilities.moc"

@@ -7,6 +7,9 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -363,5 +366,7 @@ void TestBoosterDraw::stuckGeneratorStillEnds()
     QVERIFY(pack.Rows.size() <= 1);
 }
 
-QTEST_GUILESS_MAIN(TestBoosterDraw)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestBoosterDraw)
 #include "tst_boosterdraw.moc"

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 class TestAtomicFile : public QObject {
     Q_OBJECT
@@ -105,5 +108,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAtomicFile)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestAtomicFile)
 #include "tst_atomicfile.moc"

@@ -7,6 +7,9 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using qv::IniFile;
 
@@ -447,5 +450,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIniFile)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestIniFile)
 #include "tst_inifile.moc"

@@ -8,6 +8,9 @@
 
 #include <csignal>
 #include <unistd.h>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace qv;
 
@@ -173,5 +176,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProcess)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestProcess)
 #include "tst_process.moc"

@@ -12,6 +12,9 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace qv;
 
@@ -756,5 +759,7 @@ void TestRegFile::editorProcess()
     QCOMPARE(dump(store), before);
 }
 
-QTEST_GUILESS_MAIN(TestRegFile)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestRegFile)
 #include "tst_regfile.moc"

@@ -12,6 +12,9 @@
 
 #include <atomic>
 #include <thread>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace qv;
 
@@ -515,5 +518,7 @@ void TestRegistry::dataLayouts()
     QCOMPARE(regMultiStringFromData(QByteArray("a\0\0\0\0\0b\0\0\0", 10)), QStringList{QStringLiteral("a")});
 }
 
-QTEST_GUILESS_MAIN(TestRegistry)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestRegistry)
 #include "tst_registry.moc"

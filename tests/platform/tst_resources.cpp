@@ -8,6 +8,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace qv;
 
@@ -217,5 +220,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestResources)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestResources)
 #include "tst_resources.moc"

@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace qv;
 
@@ -21,7 +24,8 @@ private Q_SLOTS:
 
     void executableFacts()
     {
-        QCOMPARE(executableFileName(), QString("platform_tst_systeminfo"));
+        // The running program's own file name, whichever test program runs it.
+        QCOMPARE(executableFileName(), QFileInfo(QString::fromLocal8Bit(QTest::currentAppName())).fileName());
         const QString dir = applicationDirectory();
         QVERIFY(!dir.endsWith('/'));
         QVERIFY(QFileInfo::exists(dir + '/' + executableFileName()));
@@ -70,5 +74,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSystemInfo)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestSystemInfo)
 #include "tst_systeminfo.moc"

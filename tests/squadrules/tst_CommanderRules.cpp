@@ -3,10 +3,18 @@
 #include "squads/CommanderRules.h"
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+// Declared once for every test of a program that uses it.
+#ifndef QV_METATYPE_CONST_TMINIATUREDATA
+#define QV_METATYPE_CONST_TMINIATUREDATA
+Q_DECLARE_METATYPE(const TMiniatureData*)
+#endif
+
+namespace QV_UNIT {
 
 using namespace sqtest;
 
-Q_DECLARE_METATYPE(const TMiniatureData*)
 
 class TestCommanderRules : public QObject {
     Q_OBJECT
@@ -170,5 +178,7 @@ void TestCommanderRules::catalogueCommanderViewsCountNames()
     QVERIFY(commanders > 20);
 }
 
-QTEST_GUILESS_MAIN(TestCommanderRules)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestCommanderRules)
 #include "tst_CommanderRules.moc"

@@ -5,10 +5,18 @@
 #include "squads/CostModifiers.h"
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+// Declared once for every test of a program that uses it.
+#ifndef QV_METATYPE_SQUADMEMBERLIST
+#define QV_METATYPE_SQUADMEMBERLIST
+Q_DECLARE_METATYPE(SquadMemberList)
+#endif
+
+namespace QV_UNIT {
 
 using namespace sqtest;
 
-Q_DECLARE_METATYPE(SquadMemberList)
 
 class TestCostModifiers : public QObject {
     Q_OBJECT
@@ -188,5 +196,7 @@ void TestCostModifiers::rowsWithoutRuleOrRecord()
     QVERIFY(!costs[1]);
 }
 
-QTEST_GUILESS_MAIN(TestCostModifiers)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestCostModifiers)
 #include "tst_CostModifiers.moc"

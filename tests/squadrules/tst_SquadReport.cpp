@@ -4,6 +4,9 @@
 #include "squads/SquadReport.h"
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using namespace sqtest;
 
@@ -127,5 +130,7 @@ void TestSquadReport::commanderText()
     QTEST(ExtractCommanderText(html), "text");
 }
 
-QTEST_GUILESS_MAIN(TestSquadReport)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestSquadReport)
 #include "tst_SquadReport.moc"

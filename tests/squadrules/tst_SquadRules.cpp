@@ -5,11 +5,22 @@
 #include "squads/SquadRuleNames.h"
 
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+// Declared once for every test of a program that uses it.
+#ifndef QV_METATYPE_SQUADMEMBERLIST
+#define QV_METATYPE_SQUADMEMBERLIST
+Q_DECLARE_METATYPE(SquadMemberList)
+#endif
+#ifndef QV_METATYPE_CONST_TMINIATUREDATA
+#define QV_METATYPE_CONST_TMINIATUREDATA
+Q_DECLARE_METATYPE(const TMiniatureData*)
+#endif
+
+namespace QV_UNIT {
 
 using namespace sqtest;
 
-Q_DECLARE_METATYPE(SquadMemberList)
-Q_DECLARE_METATYPE(const TMiniatureData*)
 
 class TestSquadRules : public QObject {
     Q_OBJECT
@@ -377,5 +388,7 @@ void TestSquadRules::hitPointsPerCost()
     QTEST(text, "text");
 }
 
-QTEST_GUILESS_MAIN(TestSquadRules)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestSquadRules)
 #include "tst_SquadRules.moc"

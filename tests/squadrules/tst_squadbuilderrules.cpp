@@ -6,6 +6,9 @@
 #include <QTest>
 #include <deque>
 #include <memory>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -136,5 +139,7 @@ void TestSquadBuilderRules::guardEndsAPickThatNeverProgresses()
     QCOMPARE(bounded.Picks(), 5);
 }
 
-QTEST_GUILESS_MAIN(TestSquadBuilderRules)
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestSquadBuilderRules)
 #include "tst_squadbuilderrules.moc"

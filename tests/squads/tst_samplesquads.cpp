@@ -11,6 +11,9 @@
 #include <QTest>
 #include <map>
 #include <set>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -305,9 +308,6 @@ void TestSampleSquads::existingKeys()
     QCOMPARE(SavedSquadNames().size(), 17);
 }
 
-QTEST_GUILESS_MAIN(TestSampleSquads)
-#include "tst_samplesquads.moc"
-
 void TestSampleSquads::failedFirstStartIsMendedByTheNext()
 {
     // The store refuses a write in the middle of the first sample squad,
@@ -329,3 +329,8 @@ void TestSampleSquads::failedFirstStartIsMendedByTheNext()
         QCOMPARE(read.MemberIds, IdsInTextOrder(s));
     }
 }
+
+} // namespace QV_UNIT
+
+QV_TEST_GUILESS_MAIN(TestSampleSquads)
+#include "tst_samplesquads.moc"

@@ -29,6 +29,9 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using qvtest::part;
 
@@ -1001,5 +1004,7 @@ void TestSquadBuilder::popupFollowsFocusAndSelection()
     });
 }
 
-QTEST_MAIN(TestSquadBuilder)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestSquadBuilder)
 #include "tst_squadbuilder.moc"

@@ -35,6 +35,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 using qvtest::part;
 using qvtest::columnTexts;
@@ -710,5 +713,7 @@ void TestSquadWindows::compareWithEmptySquads()
     compare.Execute(m_store, QStringLiteral("Empty"), QRect(0, 0, 1000, 700), QStringLiteral("Nobody"));
 }
 
-QTEST_MAIN(TestSquadWindows)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestSquadWindows)
 #include "tst_squadwindows.moc"

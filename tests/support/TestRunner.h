@@ -39,7 +39,9 @@ int registerTest(const char* file, TestEntry entry);
     }
 #define QV_TEST_MAIN(TestObject) QV_TEST_ENTRY(QV_UNIT::TestObject, QTEST_MAIN_SETUP())
 #define QV_TEST_GUILESS_MAIN(TestObject) QV_TEST_ENTRY(QV_UNIT::TestObject, QTEST_QAPP_SETUP(QCoreApplication))
+#define QV_TEST_APPLESS_MAIN(TestObject) QV_TEST_ENTRY(QV_UNIT::TestObject)
 #else
 #define QV_TEST_MAIN(TestObject) QTEST_MAIN(QV_UNIT::TestObject)
 #define QV_TEST_GUILESS_MAIN(TestObject) QTEST_GUILESS_MAIN(QV_UNIT::TestObject)
+#define QV_TEST_APPLESS_MAIN(TestObject) QTEST_APPLESS_MAIN(QV_UNIT::TestObject)
 #endif

@@ -8,6 +8,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 class TestCardStyle : public QObject {
     Q_OBJECT
@@ -145,5 +148,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCardStyle)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestCardStyle)
 #include "tst_CardStyle.moc"

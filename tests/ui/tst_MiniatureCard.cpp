@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 namespace {
 
@@ -146,5 +149,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMiniatureCard)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestMiniatureCard)
 #include "tst_MiniatureCard.moc"

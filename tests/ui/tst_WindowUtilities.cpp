@@ -15,6 +15,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
 
 class TestWindowUtilities : public QObject {
     Q_OBJECT
@@ -222,5 +225,7 @@ void TestWindowUtilities::captionsKeepRoomForTheSortArrow()
     QCOMPARE(list.ColumnWidth(name), 460);
 }
 
-QTEST_MAIN(TestWindowUtilities)
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TestWindowUtilities)
 #include "tst_WindowUtilities.moc"

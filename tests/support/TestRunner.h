@@ -27,7 +27,7 @@ int registerTest(const char* file, TestEntry entry);
 #ifdef QUORVEX_TEST_RUNNER
 #define QV_TEST_ENTRY(TestObject, ...)                                                                                 \
     namespace QV_UNIT {                                                                                                \
-    int qvTestMain(int argc, char* argv[])                                                                             \
+    static int qvTestMain(int argc, char* argv[])                                                                      \
     {                                                                                                                  \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                             \
         __VA_ARGS__                                                                                                    \
@@ -35,7 +35,7 @@ int registerTest(const char* file, TestEntry entry);
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&tc, argc, argv);                                                                          \
     }                                                                                                                  \
-    const int qvTestRegistered = qvtest::registerTest(__FILE__, qvTestMain);                                           \
+    static const int qvTestRegistered = qvtest::registerTest(__FILE__, qvTestMain);                                    \
     }
 #define QV_TEST_MAIN(TestObject) QV_TEST_ENTRY(QV_UNIT::TestObject, QTEST_MAIN_SETUP())
 #define QV_TEST_GUILESS_MAIN(TestObject) QV_TEST_ENTRY(QV_UNIT::TestObject, QTEST_QAPP_SETUP(QCoreApplication))

@@ -327,11 +327,21 @@ int main(int argc, char** argv)
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
-    // The X server when there is one, and the offscreen platform always.
+    // The X server when there is one, and the offscreen platform always. The
+    // offscreen screen is a laptop's 1366 by 768, as the X server's usually
+    // is here: on its default 800 by 800 the window (and the floor with it)
+    // would shrink below its design size, and the fixed costs of a start
+    // would weigh more than they do on a desktop.
     QStringList platforms;
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         platforms << QStringLiteral("xcb");
-    platforms << QStringLiteral("offscreen");
+    const QString screenFile = dir.filePath(QStringLiteral("screen.json"));
+    QFile screen(screenFile);
+    if (screen.open(QIODevice::WriteOnly))
+        screen.write(R"({"screens":[{"name":"Laptop","x":0,"y":0,"width":1366,"height":768,)"
+                     R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    screen.close();
+    platforms << QStringLiteral("offscreen:configfile=") + screenFile;
     QCoreApplication app(argc, argv);
     if (!QFileInfo(binFile("bench_startup_floor")).isExecutable()) {
         std::fprintf(stderr, "bench_startup_floor is missing beside this program\n");

@@ -1,7 +1,7 @@
 # Parsing Qt's headers takes most of the time of compiling one of our units,
 # so the Qt headers the units use are parsed once, into a precompiled header,
 # and every unit starts from there: one for the rule libraries, one for the
-# windows, and one per test folder and kind (see tests/CMakeLists.txt).
+# windows, and one for all tests of each kind (see tests/CMakeLists.txt).
 # A header precompiled under other definitions than a unit's is not used
 # (-Winvalid-pch says so), so only targets compiled alike share one.
 # A unit must still include what it uses: -DQUORVEX_PCH=OFF builds without

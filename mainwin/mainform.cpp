@@ -29,6 +29,7 @@
 #include "collection/AVAboutBox.h"
 #include "collection/ExportInfoBox.h"
 #include "collection/InventoryOverviewBox.h"
+#include "platform/CompactBytes.h"
 #include "collection/MercaviaBox.h"
 #include "collection/VoidclashBox.h"
 #include "collection/OpenBoosterBox.h"
@@ -316,6 +317,9 @@ bool TForm1::LoadMiniatureData()
     FillTheListView(DefaultSetMask, FactionIDBits::All, QString(), false, BaseSizeBits::All,
                     RarityBits::All, OwnershipFilter::All, AllAbilities, AllAbilities, AllAbilities);
     CloseSplash();
+    // The list holds what it shows; the carried data read for the load go
+    // back to the program file until something reads them again.
+    qv::releaseCarriedPages();
     QApplication::restoreOverrideCursor();
     // What the load refused of the player's own files, in one box.
     if (!m_Store->LoadProblems().isEmpty())

@@ -20,6 +20,14 @@ namespace qv {
 // them), else a copy read from the file. False when neither can be read.
 bool builtFileBytes(const QString& path, QByteArray* bytes, bool* inPlace);
 
+// Hands the pages of the program's read-only data (where the built files
+// lie, when any was used in place) back to the kernel. Nothing moves: the
+// next read of any of it brings its page back from the program file. A
+// catalogue load reads every set, string table and picture it carries once;
+// afterwards only the rows on screen and the chosen card read theirs again,
+// so a start need not keep the megabytes it has finished with.
+void releaseCarriedPages();
+
 // Reads the values straight from the bytes: a stream over a buffer costs a
 // device read per value, and a catalogue load reads some forty thousand.
 // Any read past the end marks the reader failed.

@@ -4,6 +4,7 @@
 #include "CatalogueTestSupport.h"
 #include "catalogue/CatalogueRecords.h"
 #include "model/RegistryFunctions.h"
+#include "platform/CompactBytes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -33,6 +34,20 @@ QStringList fields(const TMiniatureData& m)
     for (uint64_t v : {m.AbilitiesMask1, m.AbilitiesMask2, m.AbilitiesMask3, m.CEEligibility, m.CELeadership})
         out.append(QString::number(v, 16));
     return out;
+}
+
+// Whether the page holding `address` is mapped into this process now (the
+// kernel's page map; its present bit is open to every process).
+bool pageResident(const void* address)
+{
+    QFile map(QStringLiteral("/proc/self/pagemap"));
+    if (!map.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const quint64 page = quint64(reinterpret_cast<quintptr>(address)) / 4096;
+    quint64 entry = 0;
+    if (!map.seek(qint64(page * 8)) || map.read(reinterpret_cast<char*>(&entry), 8) != 8)
+        return false;
+    return (entry >> 63) != 0;
 }
 
 // Answers like the main window, except for the ids it is told to lack.
@@ -65,6 +80,7 @@ private Q_SLOTS:
     void compactFormLoadsAsTheDataFile();
     void damagedCompactFormFallsBackToTheDataFile();
     void wholeCompactFormIsWhatLoads();
+    void recordsReadTheSameAfterTheirPagesAreReleased();
 };
 
 void TestCatalogueLoader::absentListDoesNothing()
@@ -302,6 +318,35 @@ void TestCatalogueLoader::wholeCompactFormIsWhatLoads()
     LoadCatalogueRecords(copy, &source, kMachine, &list);
     QCOMPARE(list.Count(), 60);
     QCOMPARE(list[0]->Name, fromText[0]->Name + QStringLiteral(" of the compact form"));
+}
+
+void TestCatalogueLoader::recordsReadTheSameAfterTheirPagesAreReleased()
+{
+    // The texts of a carried set point into the program's data, whose pages
+    // a start hands back once it has loaded: the records must read the same
+    // afterwards, their pages coming back from the file.
+    TextSource source;
+    TMiniatureList list;
+    LoadCatalogueRecords(QStringLiteral(":/catalogue/calderune.json"), &source, kMachine, &list);
+    QCOMPARE(list.Count(), 60);
+    QStringList before;
+    for (const auto& m : list)
+        for (const QString& field : fields(*m))
+            before.append(QString(field.constData(), field.size()));   // a copy of its own
+    QByteArray bytes;
+    bool inPlace = false;
+    QVERIFY(qv::builtFileBytes(QStringLiteral(":/catalogue/calderune.rec"), &bytes, &inPlace));
+    QVERIFY(inPlace);
+    const char* middle = bytes.constData() + bytes.size() / 2;
+    QCOMPARE(*middle, *middle);   // read, so that its page is in
+    QVERIFY(pageResident(middle));
+
+    qv::releaseCarriedPages();
+    QVERIFY(!pageResident(middle));
+    QStringList after;
+    for (const auto& m : list)
+        after += fields(*m);
+    QCOMPARE(after, before);
 }
 
 } // namespace QV_UNIT

@@ -8,15 +8,11 @@
 #include "platform/Dialogs.h"
 #include "ui/MiniatureCard.h"
 #include "platform/TListView.h"
+#include "platform/TPieChart.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QLabel>
-#include <QLegend>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QRadialGradient>
 #include <QShowEvent>
 #include <QTimer>
@@ -70,27 +66,11 @@ TInventoryOverviewBox::TInventoryOverviewBox(QWidget* owner)
     auto* panel = new QVBoxLayout(TheAbilitiesPanel);
     panel->setContentsMargins(4, 4, 4, 4);
     panel->setSpacing(2);
-    TheSeries = new QPieSeries(this);
-    TheSeries->setObjectName(QStringLiteral("TheSeries"));
-    TheSeries->setPieSize(0.8);
-    auto* chart = new QChart;
-    chart->addSeries(TheSeries);
-    chart->setBackgroundBrush(kPanelGrey);
-    chart->setPlotAreaBackgroundBrush(kPanelGrey);
-    chart->setPlotAreaBackgroundVisible(true);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setBackgroundVisible(false);
-    QFont legendFont = chart->legend()->font();
-    legendFont.setPixelSize(12);
-    chart->legend()->setFont(legendFont);
-    TheChart = new QChartView(chart, TheAbilitiesPanel);
+    TheChart = new TPieChart(TheAbilitiesPanel);
     TheChart->setObjectName(QStringLiteral("TheChart"));
-    TheChart->setRenderHint(QPainter::Antialiasing);
-    TheChart->setFrameShape(QFrame::NoFrame);
-    TheChart->setBackgroundBrush(kPanelGrey);
-    TheChart->setInteractive(false);
+    QPalette grey = TheChart->palette();
+    grey.setColor(QPalette::Window, kPanelGrey);
+    TheChart->setPalette(grey);
     panel->addWidget(TheChart, 1);
     TheChartFoot = new QLabel(TheAbilitiesPanel);
     TheChartFoot->setObjectName(QStringLiteral("TheChartFoot"));
@@ -140,7 +120,7 @@ TInventoryOverviewBox::TInventoryOverviewBox(QWidget* owner)
 TInventoryOverviewBox::~TInventoryOverviewBox()
 {
     TheChartTimer->stop();
-    TheSeries->clear();
+    TheChart->clear();
 }
 
 void TInventoryOverviewBox::Execute(const QString& machineName, CatalogueStore& store, const QRect& ownerBounds)
@@ -152,7 +132,7 @@ void TInventoryOverviewBox::Execute(const QString& machineName, CatalogueStore& 
 
 void TInventoryOverviewBox::dropRows()
 {
-    TheSeries->clear();
+    TheChart->clear();
     TCollectionListBox::dropRows();
 }
 
@@ -234,21 +214,16 @@ void TInventoryOverviewBox::TheListViewChange(QTreeWidgetItem* item)
 
 void TInventoryOverviewBox::UpdateChart(int setMask, int factionMask)
 {
-    TheSeries->clear();
+    TheChart->clear();
     const InventoryCounts counts =
         m_Store ? CountInventory(m_Store->Miniatures(), setMask, factionMask) : InventoryCounts{};
-    QPieSlice* owned = TheSeries->append(OwnedSliceLabel(counts.OwnedPercent()), counts.Owned);
-    owned->setBrush(sliceBrush(QColor(0, 128, 0)));
-    QPieSlice* missing =
-        TheSeries->append(MissingSliceLabel(counts.MissingPercent()), counts.Total - counts.Owned);
-    missing->setBrush(sliceBrush(QColor(255, 0, 0)));
     // A slice of nothing has no border either: an empty pie draws no line.
-    for (QPieSlice* s : {owned, missing}) {
-        if (s->value() > 0)
-            s->setBorderColor(QColor(96, 96, 96));
-        else
-            s->setPen(Qt::NoPen);
-    }
+    const auto border = [](int value) { return value > 0 ? QPen(QColor(96, 96, 96)) : QPen(Qt::NoPen); };
+    TheChart->append(OwnedSliceLabel(counts.OwnedPercent()), counts.Owned, sliceBrush(QColor(0, 128, 0)),
+                     border(counts.Owned));
+    const int missing = counts.Total - counts.Owned;
+    TheChart->append(MissingSliceLabel(counts.MissingPercent()), missing, sliceBrush(QColor(255, 0, 0)),
+                     border(missing));
     applyAngle();
     TheChartFoot->setText(ChartFootText(setMask, factionMask, counts.Figures));
 }
@@ -258,8 +233,7 @@ QString TInventoryOverviewBox::FootText() const { return TheChartFoot->text(); }
 void TInventoryOverviewBox::applyAngle()
 {
     // The angle turns the pie against the clock as it falls.
-    TheSeries->setPieStartAngle(m_Angle);
-    TheSeries->setPieEndAngle(m_Angle + 360);
+    TheChart->setStartAngle(m_Angle);
 }
 
 void TInventoryOverviewBox::OnTheChartTimer()

@@ -14,10 +14,9 @@
 #include <QRect>
 
 class CatalogueStore;
-class QChartView;
 class QLabel;
-class QPieSeries;
 class QTimer;
+class TPieChart;
 
 class TInventoryOverviewBox : public TCollectionListBox {
     Q_OBJECT
@@ -55,8 +54,7 @@ public:
     int RotationAngle() const { return m_Angle; }
     QString FootText() const;
 
-    QChartView* TheChart = nullptr;
-    QPieSeries* TheSeries = nullptr;
+    TPieChart* TheChart = nullptr;
     QLabel* TheChartFoot = nullptr;
     QTimer* TheChartTimer = nullptr;
     QAction* ShowMissingMMItem = nullptr;

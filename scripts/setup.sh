@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
           libgl-dev libxkbcommon-dev libsqlite3-dev fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do

@@ -6,14 +6,12 @@
 #include "model/CodeTables.h"
 #include "platform/Dialogs.h"
 #include "platform/TListView.h"
+#include "platform/TPieChart.h"
 #include "tests/support/WidgetTestSupport.h"
 
-#include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,16 +68,13 @@ void withOverview(CatalogueStore& store, const std::function<void(TInventoryOver
     });
 }
 
-// The slices as the chart view shows them: "label=value".
+// The slices as the chart shows them: "label=value".
 QStringList slices(TInventoryOverviewBox& box)
 {
     QStringList out;
-    auto* view = part<QChartView*>(&box, "TheChart");
-    auto* series = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
-    if (!series)
-        return {QStringLiteral("no pie")};
-    for (QPieSlice* s : series->slices())
-        out << s->label() + QLatin1Char('=') + QString::number(s->value());
+    auto* chart = part<TPieChart*>(&box, "TheChart");
+    for (int i = 0; i < chart->sliceCount(); ++i)
+        out << chart->sliceLabel(i) + QLatin1Char('=') + QString::number(chart->sliceValue(i));
     return out;
 }
 
@@ -115,7 +110,6 @@ void TestInventoryOverview::opensWithAllSetsRarestFirst()
         QCOMPARE(slices(box), QStringList({"Owned       (40%)=2", "Not Owned (60%)=3"}));
         QCOMPARE(box.FootText(), QStringLiteral("All Sets, All Factions, 5 Total Miniatures"));
         QVERIFY(item(&box, "ShowBothMMItem")->isChecked());
-        QVERIFY(part<QChartView*>(&box, "TheChart")->chart()->series().contains(box.TheSeries));
     });
 }
 
@@ -141,8 +135,8 @@ void TestInventoryOverview::setFactionAndOwnershipChoices()
         part<QStatusBar*>(&box, "TheStatusBar")->showMessage(QStringLiteral("Keeps the ferry lamps lit."));
         item(&box, "VelkarroMMItem")->trigger();
         QCOMPARE(part<QStatusBar*>(&box, "TheStatusBar")->currentMessage(), QString());
-        for (const QPieSlice* slice : box.TheSeries->slices())
-            QCOMPARE(slice->pen().style(), Qt::NoPen);
+        for (int i = 0; i < box.TheChart->sliceCount(); ++i)
+            QCOMPARE(box.TheChart->slicePen(i).style(), Qt::NoPen);
         QCOMPARE(box.TheListView->RowCount(), 0);
         QCOMPARE(part<QLabel*>(&box, "TheNameBox")->text(), QString());
         QCOMPARE(part<QLabel*>(&box, "TheHitPointsBox")->text(), QStringLiteral("Hit Points:  "));
@@ -176,7 +170,7 @@ void TestInventoryOverview::pieTurns()
     for (int i = 0; i < 119; ++i)
         box.OnTheChartTimer();
     QCOMPARE(box.RotationAngle(), 3);
-    QCOMPARE(box.TheSeries->pieStartAngle(), 3.0);
+    QCOMPARE(box.TheChart->startAngle(), 3.0);
     box.OnTheChartTimer();
     QCOMPARE(box.RotationAngle(), 0);
 }

@@ -1,8 +1,9 @@
-// The list view and the HTML viewer the windows are built from, and the
-// font families they name.
+// The list view, the HTML viewer and the pie chart the windows are built
+// from, and the font families they name.
 #include "platform/FontFamilies.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
+#include "platform/TPieChart.h"
 
 #include <QBuffer>
 #include <algorithm>
@@ -10,11 +11,73 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QImage>
+#include <QRadialGradient>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
+
+namespace {
+
+const QColor kBack(223, 223, 223);
+const QColor kOwned(0, 128, 0);
+const QColor kMissing(255, 0, 0);
+const QColor kBorder(96, 96, 96);
+
+// A chart of two flat slices, owned and missing, each with a border unless
+// it is nothing, as the inventory overview draws them.
+void fillPie(TPieChart& chart, double owned, double missing, qreal startAngle = 0)
+{
+    QPalette palette = chart.palette();
+    palette.setColor(QPalette::Window, kBack);
+    chart.setPalette(palette);
+    chart.clear();
+    const auto border = [](double v) { return v > 0 ? QPen(kBorder) : QPen(Qt::NoPen); };
+    chart.append(QStringLiteral("Owned       (25%)"), owned, kOwned, border(owned));
+    chart.append(QStringLiteral("Not Owned (75%)"), missing, kMissing, border(missing));
+    chart.setStartAngle(startAngle);
+}
+
+QImage picture(TPieChart& chart)
+{
+    QImage image(chart.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    chart.render(&image);
+    return image;
+}
+
+// The point at that share of the radius, at that angle (degrees clockwise
+// from twelve o'clock).
+QPoint onPie(const QRectF& pie, qreal degrees, qreal share)
+{
+    const qreal r = share * pie.width() / 2;
+    const qreal a = qDegreesToRadians(degrees);
+    return QPointF(pie.center().x() + r * std::sin(a), pie.center().y() - r * std::cos(a)).toPoint();
+}
+
+bool isText(QRgb p)
+{
+    return qRed(p) < 170 && std::abs(qRed(p) - qGreen(p)) < 24 && std::abs(qGreen(p) - qBlue(p)) < 24;
+}
+
+// The first column of the legend's row, from `from` on, holding a pixel of
+// that colour (or, with an invalid colour, a pixel of text); -1 for none.
+int legendColumn(const QImage& image, const QRect& row, int from, const QColor& colour)
+{
+    for (int x = std::max(from, 0); x < image.width(); ++x)
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            const QRgb p = image.pixel(x, y);
+            if (colour.isValid() ? p == colour.rgb() : isText(p))
+                return x;
+        }
+    return -1;
+}
+
+} // namespace
 
 class TstPlatformWidgets : public QObject {
     Q_OBJECT
@@ -161,6 +224,141 @@ private Q_SLOTS:
         QVERIFY(viewer.Find(QStringLiteral("attack"), false));
         QCOMPARE(viewer.SelStart(), first);
         QVERIFY(!viewer.Find(QString(), false));
+    }
+
+    // Slices follow one another clockwise from the start angle, which turns
+    // the pie: against the clock as it falls.
+    void pieSlicesStandWhereTheStartAngleSetsThem_data()
+    {
+        QTest::addColumn<double>("owned");
+        QTest::addColumn<double>("missing");
+        QTest::addColumn<qreal>("startAngle");
+        QTest::addColumn<qreal>("probe");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("owned from twelve o'clock") << 1.0 << 3.0 << 0.0 << 45.0 << kOwned;
+        QTest::newRow("missing opposite") << 1.0 << 3.0 << 0.0 << 225.0 << kMissing;
+        QTest::newRow("missing after the owned") << 1.0 << 3.0 << 0.0 << 100.0 << kMissing;
+        QTest::newRow("risen angle turns with the clock") << 1.0 << 3.0 << 30.0 << 100.0 << kOwned;
+        QTest::newRow("risen angle leaves twelve") << 1.0 << 3.0 << 30.0 << 15.0 << kMissing;
+        QTest::newRow("fallen angle turns against it") << 1.0 << 3.0 << 330.0 << 345.0 << kOwned;
+        QTest::newRow("fallen angle leaves three") << 1.0 << 3.0 << 330.0 << 75.0 << kMissing;
+        QTest::newRow("none owned") << 0.0 << 4.0 << 0.0 << 45.0 << kMissing;
+        QTest::newRow("all owned") << 4.0 << 0.0 << 0.0 << 225.0 << kOwned;
+    }
+    void pieSlicesStandWhereTheStartAngleSetsThem()
+    {
+        QFETCH(double, owned);
+        QFETCH(double, missing);
+        QFETCH(qreal, startAngle);
+        QFETCH(qreal, probe);
+        QFETCH(QColor, colour);
+        TPieChart chart;
+        chart.resize(240, 220);
+        fillPie(chart, owned, missing, startAngle);
+        QCOMPARE(chart.startAngle(), startAngle);
+        const QImage image = picture(chart);
+        QCOMPARE(QColor(image.pixel(onPie(chart.pieRect(), probe, 0.6))), colour);
+    }
+
+    // The pie takes 0.8 of the room inside the margins above the legend,
+    // round and in the middle, over the background; a brush in the object
+    // bounding mode spans its slice.
+    void pieFillsItsShareOfTheRoom()
+    {
+        TPieChart chart;
+        chart.resize(300, 200);
+        fillPie(chart, 1, 0);
+        const QRectF pie = chart.pieRect();
+        const QRect legend = chart.legendRect();
+        QCOMPARE(legend.bottom(), 200 - 1 - 4);
+        QCOMPARE(pie.width(), pie.height());
+        QCOMPARE(pie.height(), 0.8 * (legend.top() - 4));
+        QCOMPARE(pie.center().x(), 150.0);
+        QImage image = picture(chart);
+        QRect painted;
+        for (int y = 0; y < legend.top(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != kBack.rgb())
+                    painted |= QRect(x, y, 1, 1);
+        QVERIFY2(QRectF(painted).adjusted(-1, -1, 1, 1).contains(pie.adjusted(1, 1, -1, -1))
+                     && pie.adjusted(-2, -2, 2, 2).contains(QRectF(painted)),
+                 qPrintable(QStringLiteral("painted %1,%2 %3x%4, pie %5,%6 %7").arg(painted.x()).arg(painted.y())
+                                .arg(painted.width()).arg(painted.height()).arg(pie.x()).arg(pie.y()).arg(pie.width())));
+        QCOMPARE(image.pixel(2, 2), kBack.rgb());
+
+        QRadialGradient gradient(0.5, 0.5, 0.5);
+        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gradient.setColorAt(0.0, kOwned.lighter(150));
+        gradient.setColorAt(1.0, kOwned);
+        chart.clear();
+        chart.append(QStringLiteral("Owned"), 3, QBrush(gradient), QPen(kBorder));
+        image = picture(chart);
+        QVERIFY(qAbs(QColor(image.pixel(pie.center().toPoint())).green() - kOwned.lighter(150).green()) < 4);
+        QVERIFY(qAbs(QColor(image.pixel(onPie(pie, 200, 0.95))).green() - kOwned.green()) < 12);
+    }
+
+    // A slice of nothing is not drawn, and one that is the whole pie has no
+    // radius line; a pie of nothing leaves the background bare.
+    void pieOfNothingDrawsNoLine()
+    {
+        TPieChart chart;
+        chart.resize(240, 220);
+        fillPie(chart, 3, 0, 357);
+        QImage image = picture(chart);
+        const QRectF pie = chart.pieRect();
+        for (qreal share = 0.05; share < 0.95; share += 0.05)
+            for (const qreal at : {357.0, 0.0, 177.0})
+                QCOMPARE(QColor(image.pixel(onPie(pie, at, share))), kOwned);
+
+        fillPie(chart, 0, 0);
+        QCOMPARE(chart.sliceCount(), 2);
+        image = picture(chart);
+        for (int y = 0; y < chart.legendRect().top(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                QCOMPARE(image.pixel(x, y), kBack.rgb());
+    }
+
+    // The legend at the bottom: each slice's marker in its colour, then its
+    // label; a label too long for the row is cut short inside the chart.
+    void pieLegendShowsEachSlice()
+    {
+        TPieChart chart;
+        chart.resize(260, 220);
+        fillPie(chart, 0, 0);
+        QCOMPARE(chart.font().pixelSize(), 12);
+        QImage image = picture(chart);
+        const QRect row = chart.legendRect();
+        const int owned = legendColumn(image, row, 0, kOwned);
+        const int ownedText = legendColumn(image, row, owned, QColor());
+        const int missing = legendColumn(image, row, owned, kMissing);
+        const int missingText = legendColumn(image, row, missing, QColor());
+        QVERIFY(owned > 4);
+        QVERIFY(ownedText > owned && missing > ownedText && missingText > missing);
+        // Centred: as much room on the left of the first marker as after the
+        // last letter.
+        int end = missingText;
+        for (int x = missingText; x <= row.right(); ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                if (isText(image.pixel(x, y)))
+                    end = x;
+        QVERIFY2(std::abs((owned - row.left()) - (row.right() - end)) <= 3,
+                 qPrintable(QStringLiteral("left %1, right %2").arg(owned - row.left()).arg(row.right() - end)));
+        // A longer label makes a wider legend.
+        chart.clear();
+        chart.append(QStringLiteral("Owned       (25%) and then some"), 0, kOwned, Qt::NoPen);
+        chart.append(QStringLiteral("Not Owned (75%)"), 0, kMissing, Qt::NoPen);
+        image = picture(chart);
+        QVERIFY(legendColumn(image, row, 0, kOwned) < owned);
+
+        chart.clear();
+        chart.append(QString(200, QLatin1Char('W')), 1, kOwned, QPen(kBorder));
+        chart.append(QStringLiteral("Not Owned (0%)"), 0, kMissing, Qt::NoPen);
+        image = picture(chart);
+        QVERIFY(legendColumn(image, row, 0, kMissing) > 0);
+        for (int x = row.right() + 1; x < image.width(); ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                QCOMPARE(image.pixel(x, y), kBack.rgb());
+        QVERIFY(legendColumn(image, row, 0, kOwned) >= row.left());
     }
     // A family the windows name becomes an installed one: itself when
     // installed, else the first installed stand-in in the order of

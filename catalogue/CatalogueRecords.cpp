@@ -144,7 +144,7 @@ RecordValues decodeRecord(const QJsonObject& r)
             rv.MiniIdForm = v.toString();
     }
     if (rv.isAnimated) {
-        const int frameCount = int(std::tuple_size<decltype(TMiniatureData::AnimationFrames)>::value);
+        const int frameCount = int(TAnimationFrames::Count);
         for (int i = 0; i < frames.size() && i < frameCount; ++i)
             rv.AnimationFrames.append(frames[i].toString());
     }

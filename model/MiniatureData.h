@@ -3,8 +3,72 @@
 // custom-miniature file. A plain record: its users read and write the fields.
 #include "model/ObjectList.h"
 #include <QString>
-#include <array>
+#include <QStringList>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+
+// The twelve picture names of an animated record, frame by frame. Most
+// records are not animated and name none, and a start holds over a thousand
+// records: the frames take room only up to the last one named, and read
+// empty beyond it.
+class TAnimationFrames {
+public:
+    static constexpr size_t Count = 12;
+
+    static constexpr size_t size() { return Count; }
+    const QString& operator[](size_t frame) const
+    {
+        return frame < size_t(m_named.size()) ? m_named[qsizetype(frame)] : emptyFrame();
+    }
+    // Names frame `frame` (below Count), growing to hold it.
+    QString& operator[](size_t frame)
+    {
+        Q_ASSERT(frame < Count);
+        while (size_t(m_named.size()) <= frame)
+            m_named.append(QString());
+        return m_named[qsizetype(frame)];
+    }
+
+    // All twelve frames in order, those not named reading empty.
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = QString;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const QString*;
+        using reference = const QString&;
+        const_iterator(const TAnimationFrames* frames, size_t at) : m_frames(frames), m_at(at) {}
+        reference operator*() const { return (*m_frames)[m_at]; }
+        pointer operator->() const { return &(*m_frames)[m_at]; }
+        const_iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator was = *this;
+            ++m_at;
+            return was;
+        }
+        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+
+    private:
+        const TAnimationFrames* m_frames;
+        size_t m_at;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, Count}; }
+
+private:
+    static const QString& emptyFrame()
+    {
+        static const QString empty;
+        return empty;
+    }
+    QStringList m_named;
+};
 
 class TMiniatureData {
 public:
@@ -32,7 +96,7 @@ public:
     int SetID = 0;
     int FactionID = 0;
     QString CharacterJPGImage;
-    std::array<QString, 12> AnimationFrames;
+    TAnimationFrames AnimationFrames;
     QString SpecialAbilities;
     QString CommanderEffect;
     uint64_t AbilitiesMask1 = 0;

@@ -17,6 +17,7 @@ class TestRecords : public QObject {
 private Q_SLOTS:
     void miniatureDefaults();
     void applicationDirectory();
+    void animationFramesReadAsTwelve();
     void starshipAndMediaDefaults();
     void cardFragments_data();
     void cardFragments();
@@ -52,6 +53,26 @@ void TestRecords::miniatureDefaults()
     QCOMPARE(record.CommanderEffect,
              QString("<FONT SIZE=5><B>Commander Effect</B></FONT><BR><FONT SIZE=4><B>None</B></FONT>"));
     QCOMPARE(record.MachineName, GetMachineName());
+}
+
+void TestRecords::animationFramesReadAsTwelve()
+{
+    // A record that names only its last frame still reads twelve, the
+    // others empty, and a copy names its frames apart from the original.
+    TMiniatureData record;
+    record.AnimationFrames[11] = QStringLiteral("LAST_JPEG");
+    record.AnimationFrames[2] = QStringLiteral("THIRD_JPEG");
+    QStringList read;
+    for (const QString& frame : record.AnimationFrames)
+        read.append(frame);
+    QCOMPARE(read.size(), 12);
+    QCOMPARE(read, QStringList({"", "", "THIRD_JPEG", "", "", "", "", "", "", "", "", "LAST_JPEG"}));
+    TMiniatureData copy = record;
+    copy.AnimationFrames[2] = QStringLiteral("CHANGED_JPEG");
+    QCOMPARE(record.AnimationFrames[2], QStringLiteral("THIRD_JPEG"));
+    const TMiniatureData blank;
+    QVERIFY(blank.AnimationFrames[11].isEmpty());
+    QCOMPARE(blank.AnimationFrames.size(), size_t(12));
 }
 
 void TestRecords::applicationDirectory()

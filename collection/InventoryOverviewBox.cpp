@@ -79,6 +79,9 @@ TInventoryOverviewBox::TInventoryOverviewBox(QWidget* owner)
     foot.setBold(true);
     TheChartFoot->setFont(foot);
     TheChartFoot->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A set's long name on a laptop's narrow panel: a second line, not a cut.
+    TheChartFoot->setWordWrap(true);
+    TheChartFoot->setTextFormat(Qt::PlainText);
     QPalette black = TheChartFoot->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     TheChartFoot->setPalette(black);

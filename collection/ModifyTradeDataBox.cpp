@@ -185,7 +185,7 @@ void TModifyMercaviaBox::FormShow()
     PriceEditBox->setText(QString::number(v.Price));
 
     TheNameBox->setText(r.Name);
-    TheCostBox->setText(QString::number(r.PlayCost));
+    ShowCardCost(TheCostBox, r.PlayCost);
     TheSetNumberBox->setText(QString::number(r.Number) + QLatin1Char('/')
                              + QString::number(CountSetMembers(m_List, &r)));
     const QPixmap picture = LoadMiniaturePicture(r);

@@ -115,7 +115,7 @@ void FillStarshipCard(const StarshipCardParts& card, const TStarshipData& ship)
     }
     card.Pages->raise();
     card.Name->setText(ship.Name);
-    card.Cost->setText(QString::number(ship.PlayCost));
+    ShowCardCost(card.Cost, ship.PlayCost);
     card.SetNumber->setText(QString::number(ship.Number) + QLatin1Char('/')
                             + QString::number(StarshipSetSize(ship.SetID)));
     card.Side->clear();

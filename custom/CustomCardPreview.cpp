@@ -36,7 +36,7 @@ void TCustomCardPreview::UpdateCard(const TMiniatureData* record, const QString&
         TheAbilityText->Clear();
         TheAbilityText->LoadFromString(cardText);
         TheNameBox->setText(record->Name);
-        TheCostBox->setText(QString::number(record->PlayCost));
+        ShowCardCost(TheCostBox, record->PlayCost);
         // The number twice: a custom miniature stands alone in its set.
         TheSetNumberBox->setText(QString::number(record->Number) + QLatin1Char('/')
                                  + QString::number(record->Number));

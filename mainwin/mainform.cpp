@@ -430,7 +430,7 @@ void TForm1::TheListViewChange(QTreeWidgetItem* item)
                                                               : record->SpecialAbilities;
     TheAbilityText->LoadFromString(text);
     TheNameBox->setText(record->Name);
-    TheCostBox->setText(QString::number(record->PlayCost));
+    ShowCardCost(TheCostBox, record->PlayCost);
     TheSetNumberBox->setText(QString::number(record->Number) + QLatin1Char('/')
                              + QString::number(CountSetMembers(m_DataList, record)));
     TheFactionImage->clear();

@@ -172,3 +172,19 @@ void TRoundedShape::paintEvent(QPaintEvent*)
     }
     p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
 }
+
+void ShowCardCost(QLabel* box, int cost)
+{
+    // The box's font as built, kept on the box the first time: a fitted
+    // font must not become the measure of the next cost.
+    const char* const designed = "qvDesignedFont";
+    QVariant font = box->property(designed);
+    if (!font.isValid()) {
+        font = box->font();
+        box->setProperty(designed, font);
+    }
+    const QString text = QString::number(cost);
+    const CardNameFit fit = FitCardName(font.value<QFont>(), text, box->contentsRect().width());
+    box->setFont(fit.Font);
+    box->setText(fit.Text);
+}

@@ -59,6 +59,11 @@ QPixmap MakeSetIcon(const QString& setName, int size);
 // background, which takes the faction's colour when the card is filled.
 QLabel* MakeCardLabel(QWidget* parent, const QString& name, const QFont& font, Qt::Alignment align);
 
+// Shows a cost in a card's cost box: in the box's own font when it fits the
+// box's width (one or two digits do), else smaller as a name is fitted (a
+// starship's three digits), back in the box's own font for the next cost.
+void ShowCardCost(QLabel* box, int cost);
+
 // The name box of a card: white on the faction colour, centred, shrinking or
 // cutting short a name too wide for it; text() keeps the whole name.
 class TCardNameBox : public QLabel {

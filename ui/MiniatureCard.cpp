@@ -70,6 +70,9 @@ TMiniatureCard::TMiniatureCard(QWidget* parent, const MiniatureCardParts& parts)
         for (QLabel* l : {TheCreditLabel1, TheCreditLabel2}) {
             l->setFont(CardPixelFont(QStringLiteral("Verdana"), 10, false));
             l->setAlignment(Qt::AlignCenter);
+            // A card narrower than the credit (the squad compare's) breaks
+            // it into lines rather than cut it.
+            l->setWordWrap(true);
             QPalette lp = l->palette();
             lp.setColor(QPalette::WindowText, QColor(96, 96, 96));
             l->setPalette(lp);
@@ -100,6 +103,7 @@ TMiniatureCard::TMiniatureCard(QWidget* parent, const MiniatureCardParts& parts)
     TheDamageBox = StatLabel(3);
     TheCostBox = MakeCardLabel(TheCardPanel, QStringLiteral("TheCostBox"),
                                CardPixelFont(QStringLiteral("Verdana"), 27, false, true), Qt::AlignCenter);
+    TheCostBox->resize(50, 30);   // its size from the start: a cost is fitted to it
     TheSetNumberBox = MakeCardLabel(TheCardPanel, QStringLiteral("TheSetNumberBox"),
                                     CardPixelFont(QStringLiteral("Verdana"), 16, true), Qt::AlignCenter);
 
@@ -163,7 +167,7 @@ bool TMiniatureCard::ShowRecord(const TMiniatureData& record, const TMiniatureLi
     if (TheAbilityText)
         TheAbilityText->LoadFromString(html);
     TheNameBox->setText(record.Name);
-    TheCostBox->setText(QString::number(record.PlayCost));
+    ShowCardCost(TheCostBox, record.PlayCost);
     const QString number = m_parts.SignedNumber ? QString::number(record.Number) : QString::number(uint(record.Number));
     TheSetNumberBox->setText(number + QLatin1Char('/')
                              + QString::number(CountSetMembers(list, &record)));

@@ -17,7 +17,9 @@
 #include "ui/WindowUtilities.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
@@ -128,7 +130,23 @@ private Q_SLOTS:
         QTest::newRow("query builder") << "QueryBuilderMMItem" << nothing;
         QTest::newRow("booster sets") << "OpenBoosterMMItem" << nothing;
         QTest::newRow("trade list") << "MercaviaMMItem" << nothing;
-        QTest::newRow("inventory overview") << "InventoryOverviewMMItem" << nothing;
+        // The foot under the pie at its longest: one set and one faction.
+        QTest::newRow("inventory overview, one set and faction")
+            << "InventoryOverviewMMItem" << Inside([](QWidget* w, TstSmallScreen*, QStringList* found) {
+                   for (const char* menu : {"SetsMMItem", "FactionsMMItem"}) {
+                       auto* m = w->findChild<QMenu*>(QString::fromLatin1(menu));
+                       if (!m || m->actions().size() < 2) {
+                           *found << QStringLiteral("no %1 choices").arg(QLatin1String(menu));
+                           return;
+                       }
+                       m->actions().constLast()->trigger();
+                   }
+                   QApplication::processEvents();
+                   auto* foot = w->findChild<QLabel*>(QStringLiteral("TheChartFoot"));
+                   if (!foot || !foot->text().contains(QLatin1String(" Faction,")))
+                       *found << QStringLiteral("the foot names no faction: %1").arg(foot ? foot->text() : QString());
+                   *found << misfits(w);
+               });
         QTest::newRow("media viewer") << "MediaViewerMMItem" << nothing;
         QTest::newRow("about") << "AboutMMItem" << nothing;
         QTest::newRow("hot keys") << "HotKeysMMItem" << nothing;

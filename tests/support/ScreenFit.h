@@ -4,6 +4,7 @@
 // (inside the window, or inside a scroll area's content).
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QRect>
 #include <QScreen>
 #include <QString>
@@ -58,6 +59,33 @@ inline QStringList misfits(QWidget* window)
                        .arg(b->x()).arg(b->y()).arg(b->width()).arg(b->height())
                        .arg(b->parentWidget()->objectName())
                        .arg(b->parentWidget()->width()).arg(b->parentWidget()->height());
+    }
+    // A one-line text a label shows must not run past the label's edge. The
+    // card's own labels fit their names by a font size of their own, and a
+    // label that elides or wraps its text is not cut.
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (l->window() != window || !l->isVisibleTo(window) || l->text().isEmpty())
+            continue;
+        if (l->wordWrap()) {
+            // Lines it breaks into must all be within its height.
+            const int high = l->heightForWidth(l->width());
+            if (high > l->height())
+                out << QStringLiteral("%1: label %2 \"%3\" cut (%4 px of lines in %5 px)")
+                           .arg(window->objectName(), l->objectName(), l->text())
+                           .arg(high)
+                           .arg(l->height());
+            continue;
+        }
+        if (l->textFormat() == Qt::RichText || l->text().contains(QLatin1Char('\n'))
+            || l->text().contains(QLatin1Char('<')))
+            continue;
+        const int needed = l->fontMetrics().horizontalAdvance(l->text());
+        const int room = l->contentsRect().width() - 2 * l->margin() - 2 * qMax(0, l->indent());
+        if (needed > room && l->width() > 0)
+            out << QStringLiteral("%1: label %2 \"%3\" cut (%4 px of text in %5 px)")
+                       .arg(window->objectName(), l->objectName(), l->text())
+                       .arg(needed)
+                       .arg(room);
     }
     return out;
 }

@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 #include "tests/support/TestRunner.h"
 
@@ -56,6 +57,24 @@ private Q_SLOTS:
 
     // The statistics lines line up by their padded prefixes in the card's
     // proportional font, not in a fixed-pitch one.
+    // Costs shown one after the other in one 50-pixel box: each fits, and
+    // a short cost after a long one is back in the box's own size.
+    void costsFitTheirBox()
+    {
+        QLabel box;
+        box.setFont(CardPixelFont(QStringLiteral("Verdana"), 27, false, true));
+        box.resize(50, 30);
+        const int own = box.font().pixelSize();
+        for (const auto& [cost, keepsOwnSize] : {std::pair{6, true}, {140, false}, {12, true}, {999, false}}) {
+            ShowCardCost(&box, cost);
+            QCOMPARE(box.text(), QString::number(cost));
+            QVERIFY2(QFontMetrics(box.font()).horizontalAdvance(box.text()) <= box.contentsRect().width(),
+                     qPrintable(box.text()));
+            QCOMPARE(box.font().pixelSize() == own, keepsOwnSize);
+            QVERIFY(box.font().italic());
+        }
+    }
+
     void statisticsFontIsTheCardFont()
     {
         const QFont stat = CardStatFont();

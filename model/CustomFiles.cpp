@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <memory>
 
 namespace {
@@ -35,22 +36,41 @@ struct SectionDefaults {
     int reinforcements;
 };
 
+// The texts a file's records repeat (the set, the faction, the same ability
+// and commander texts over many miniatures of a player's), held once: a text
+// equal to one read before from the file shares it.
+class SharedTexts {
+public:
+    QString share(const QString& text)
+    {
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.constEnd())
+            return *found;
+        m_texts.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
 void readCommonTexts(const qv::IniFile& ini, const QString& section, TMiniatureData* record,
-                     const SectionDefaults& defaults)
+                     const SectionDefaults& defaults, SharedTexts* shared)
 {
+    const auto text = [&](const QString& key, const QString& fallback) {
+        const QString value = ini.readString(section, key, fallback);
+        return shared ? shared->share(value) : value;
+    };
     record->Name = ini.readString(section, QStringLiteral("Name"), kError);
-    record->Set = ini.readString(section, QStringLiteral("Set"), defaults.set);
-    record->SetDisplay = ini.readString(section, QStringLiteral("SetDisplay"), defaults.set);
-    record->Faction = ini.readString(section, QStringLiteral("Faction"), kError);
-    record->CharacterJPGImage = ini.readString(section, QStringLiteral("CharacterJPGImage"), kError);
-    record->CommanderEffect = ini.readString(section, QStringLiteral("CommanderEffect"),
-                                             QString::fromLatin1(DefaultCommanderEffect));
-    record->SpecialAbilities = ini.readString(section, QStringLiteral("SpecialAbilities"), kError);
-    record->SquadSuggestions =
-        ini.readString(section, QStringLiteral("SquadSuggestions"), QStringLiteral("None"));
-    record->Description =
-        ini.readString(section, QStringLiteral("Description"), QStringLiteral("None"));
-    record->FlavorText = ini.readString(section, QStringLiteral("FlavorText"), QStringLiteral(" "));
+    record->Set = text(QStringLiteral("Set"), defaults.set);
+    record->SetDisplay = text(QStringLiteral("SetDisplay"), defaults.set);
+    record->Faction = text(QStringLiteral("Faction"), kError);
+    record->CharacterJPGImage = text(QStringLiteral("CharacterJPGImage"), kError);
+    record->CommanderEffect = text(QStringLiteral("CommanderEffect"), QString::fromLatin1(DefaultCommanderEffect));
+    record->SpecialAbilities = text(QStringLiteral("SpecialAbilities"), kError);
+    record->SquadSuggestions = text(QStringLiteral("SquadSuggestions"), QStringLiteral("None"));
+    record->Description = text(QStringLiteral("Description"), QStringLiteral("None"));
+    record->FlavorText = text(QStringLiteral("FlavorText"), QStringLiteral(" "));
 }
 
 void readCommonIntegers(const qv::IniFile& ini, const QString& section, TMiniatureData* record,
@@ -112,7 +132,7 @@ int ownedCount(OwnedCounts* counts, const TMiniatureData* record)
 }
 
 bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const QString& section,
-                       OwnedCounts* counts = nullptr)
+                       OwnedCounts* counts = nullptr, SharedTexts* shared = nullptr)
 {
     if (!record)
         return false;
@@ -122,7 +142,7 @@ bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const QSt
         record->IsCustom = true;
         record->InventoryCount = 0;
         record->SectionName = section;
-        readCommonTexts(ini, section, record, defaults);
+        readCommonTexts(ini, section, record, defaults, shared);
         readCommonIntegers(ini, section, record, true, defaults);
         readCommonWords(ini, section, record);
         record->InventoryCount = ownedCount(counts, record);
@@ -133,7 +153,7 @@ bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const QSt
 }
 
 bool readDynamicSection(const qv::IniFile& ini, TMiniatureData* record, const QString& section,
-                        OwnedCounts* counts = nullptr)
+                        OwnedCounts* counts = nullptr, SharedTexts* shared = nullptr)
 {
     if (!record)
         return false;
@@ -143,7 +163,7 @@ bool readDynamicSection(const qv::IniFile& ini, TMiniatureData* record, const QS
         record->IsDynamic = true;
         record->InventoryCount = 0;
         record->SetID = SetIDBits::Dynamic;
-        readCommonTexts(ini, section, record, defaults);
+        readCommonTexts(ini, section, record, defaults, shared);
         readCommonIntegers(ini, section, record, false, defaults);
         record->TotalInSet = ini.readInteger(QString::fromLatin1(DynamicSetDataSection),
                                              QStringLiteral("TotalInSet"), DynamicSetDefaultTotal);
@@ -210,9 +230,10 @@ void ReadCustomMiniatureFile(TLocalizedTextSource* /*form*/, const QString& /*ma
         if (!programDirectory.isEmpty())
             blank.ApplicationDirectory = withSeparator(programDirectory);
         OwnedCounts counts;
+        SharedTexts shared;
         for (const QString& section : ini.sections()) {
             auto record = std::make_unique<TMiniatureData>(blank);
-            if (readCustomSection(ini, record.get(), section, &counts))
+            if (readCustomSection(ini, record.get(), section, &counts, &shared))
                 list->Add(std::move(record));
         }
     } catch (...) {
@@ -330,11 +351,12 @@ void LoadDynamicSetFile(TLocalizedTextSource* /*form*/, const QString& filePath,
         const qv::IniFile ini(filePath);
         const TMiniatureData blank;
         OwnedCounts counts;
+        SharedTexts shared;
         for (const QString& section : ini.sections()) {
             if (section.compare(QLatin1String(DynamicSetDataSection), Qt::CaseInsensitive) == 0)
                 continue;
             auto record = std::make_unique<TMiniatureData>(blank);
-            if (readDynamicSection(ini, record.get(), section, &counts))
+            if (readDynamicSection(ini, record.get(), section, &counts, &shared))
                 list->Add(std::move(record));
         }
     } catch (...) {

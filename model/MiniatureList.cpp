@@ -4,6 +4,8 @@
 #include "model/MiniatureData.h"
 #include "model/Utilities.h"
 
+#include <array>
+
 namespace {
 const MiniatureListColumn kColumns[MiniatureColumn::Count] = {
     {"#", 34, 34, 34},         {"Set", 55, 50, 120},      {"Name", 230, 230, 460},
@@ -35,6 +37,20 @@ int integerOf(const QString& text)
 }
 
 int sign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// A row's numbers as text. The list holds every row of the catalogue, a
+// thousand of them with eight numbers each, and nearly all are small: one
+// shared text per small value instead of a text of its own per cell.
+QString numberText(int value)
+{
+    static const auto small = [] {
+        std::array<QString, 512> texts;
+        for (int i = 0; i < int(texts.size()); ++i)
+            texts[size_t(i)] = QString::number(i);
+        return texts;
+    }();
+    return value >= 0 && value < int(small.size()) ? small[size_t(value)] : QString::number(value);
+}
 int order(int a, int b) { return (a > b) - (a < b); }
 
 QString withoutLeadingBlanks(const QString& text)
@@ -59,20 +75,20 @@ const ColumnMaskEntry& ColumnMaskTable(int index)
 QStringList MiniatureRowTexts(const TMiniatureData& r)
 {
     return QStringList{
-        QString::number(r.Number),
+        numberText(r.Number),
         r.SetDisplay,
         r.Name,
         r.Faction,
-        QString::number(r.InventoryCount),
+        numberText(r.InventoryCount),
         RarityToText(r.Type),
-        QString::number(r.PlayCost),
+        numberText(r.PlayCost),
         BaseToText(r.Base),
-        QString::number(r.HitPoints),
+        numberText(r.HitPoints),
         FormatRatio(r.HitPoints, r.PlayCost),
-        QString::number(r.ForcePoints),
-        QString::number(r.Defense),
-        QString::number(r.Attack),
-        QString::number(r.Damage),
+        numberText(r.ForcePoints),
+        numberText(r.Defense),
+        numberText(r.Attack),
+        numberText(r.Damage),
     };
 }
 

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void failedWriteLeavesNothing();
     void customNames();
     void everySectionIsRead();
+    void repeatedTextsAreHeldOnce();
 
 private:
     QString m_work;
@@ -437,6 +438,43 @@ void TestCustomFiles::everySectionIsRead()
     LoadDynamicSetFile(nullptr, dir + "/many.qvx", &setData);
     QCOMPARE(setData.Count(), kCount);
     QCOMPARE(CustomMiniatureNames(dir).size(), kCount);
+}
+
+void TestCustomFiles::repeatedTextsAreHeldOnce()
+{
+    // A player's customs repeat their set, faction and ability texts: the
+    // records of one file share one copy of each, and each still reads its
+    // own values (a text that differs in case only is a text of its own).
+    const QString dir = m_work + "/repeated";
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    const QString abilities = QStringLiteral("<FONT SIZE=4><B>Flight</B></FONT> (Ignores difficult terrain)");
+    {
+        qv::IniFile customs(dir + "/QuorvexCustoms.ini");
+        qv::IniFile setData(dir + "/shared.qvx");
+        for (qv::IniFile* file : {&customs, &setData}) {
+            for (const char* name : {"Tide Caller", "Reef Keeper", "Gull Rider"}) {
+                file->writeString(name, "Name", name);
+                file->writeString(name, "Faction", "Veskaran");
+                file->writeString(name, "SpecialAbilities", name == QLatin1String("Gull Rider") ? abilities.toUpper() : abilities);
+            }
+            QVERIFY(file->updateFile());
+        }
+    }
+    TMiniatureList customs, setData;
+    ReadCustomMiniatureFile(nullptr, kMachine, dir, &customs);
+    LoadDynamicSetFile(nullptr, dir + "/shared.qvx", &setData);
+    for (TMiniatureList* list : {&customs, &setData}) {
+        QCOMPARE(list->Count(), 3);
+        const TMiniatureData& first = *(*list)[0];
+        const TMiniatureData& second = *(*list)[1];
+        const TMiniatureData& third = *(*list)[2];
+        QCOMPARE(second.SpecialAbilities, abilities);
+        QCOMPARE(second.SpecialAbilities.constData(), first.SpecialAbilities.constData());
+        QCOMPARE(third.Faction.constData(), first.Faction.constData());
+        QCOMPARE(third.SpecialAbilities, abilities.toUpper());
+        QCOMPARE(third.Name, QStringLiteral("Gull Rider"));
+    }
 }
 
 } // namespace QV_UNIT

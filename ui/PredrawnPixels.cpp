@@ -21,8 +21,10 @@ QImage PredrawnImage(const QString& resource, int index, int count, int width, i
     if (!found.isValid() || !found.data() || found.compressionAlgorithm() != QResource::NoCompression
         || found.size() != bytesPerImage * count)
         return QImage();
-    // The pixels stay where the program carries them: a resource built in
-    // uncompressed lives for the run, and an image that is changed copies
-    // them first. A copy here would hold every emblem twice.
-    return QImage(found.data() + index * bytesPerImage, width, height, width * 4, QImage::Format_ARGB32_Premultiplied);
+    // A copy of its own: a start hands the pages of the program's data back
+    // to the kernel once its catalogue is loaded, and an image left pointing
+    // into them would read them back from the file, many pages at a time,
+    // at every paint. One sheet of a size is a few dozen kilobytes.
+    return QImage(found.data() + index * bytesPerImage, width, height, width * 4, QImage::Format_ARGB32_Premultiplied)
+        .copy();
 }

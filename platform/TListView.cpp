@@ -15,6 +15,63 @@ namespace {
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 
+// One row of a list. A list holds a thousand rows of a dozen texts, and the
+// base item keeps each text as a value of its own beside an empty list of
+// other values per column: the row keeps its texts in one list, and its
+// record and image itself. Anything else a caller sets (an icon, a colour,
+// a font, a text beyond the row's columns) the base item keeps as ever.
+class ListRow : public QTreeWidgetItem {
+public:
+    ListRow(const QStringList& texts, void* data, int image)
+        : m_texts(texts), m_data(data), m_image(image)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < m_texts.size())
+            return m_texts.at(column);
+        if (column == 0 && role == kDataRole)
+            return QVariant::fromValue(reinterpret_cast<quintptr>(m_data));
+        if (column == 0 && role == kImageRole)
+            return m_image;
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < m_texts.size()) {
+            const QString text = value.toString();
+            if (m_texts.at(column) != text) {
+                m_texts[column] = text;
+                emitDataChanged();
+            }
+            return;
+        }
+        if (column == 0 && role == kDataRole) {
+            m_data = reinterpret_cast<void*>(value.value<quintptr>());
+            return;
+        }
+        if (column == 0 && role == kImageRole) {
+            m_image = value.toInt();
+            return;
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+    QTreeWidgetItem* clone() const override
+    {
+        auto* copy = new ListRow(m_texts, m_data, m_image);
+        static_cast<QTreeWidgetItem&>(*copy) = *this;
+        return copy;
+    }
+
+private:
+    QStringList m_texts;
+    void* m_data;
+    int m_image;
+};
+
 // Paints a cell as the style does, but its one line of text from a cache of
 // laid-out texts: a list of a thousand rows is refilled and repainted often
 // with the same texts, and laying text out is most of a paint's cost.
@@ -239,9 +296,7 @@ void TListView::clampSection(int column, int, int newSize)
 QTreeWidgetItem* TListView::MakeRow(const QStringList& texts, void* data, int imageIndex,
                                     const QList<QIcon>* images)
 {
-    auto* item = new QTreeWidgetItem(texts);
-    item->setData(0, kDataRole, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
-    item->setData(0, kImageRole, imageIndex);
+    auto* item = new ListRow(texts, data, imageIndex);
     if (images && imageIndex >= 0 && imageIndex < images->size())
         item->setIcon(0, images->at(imageIndex));
     return item;

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QSignalSpy>
+#include <memory>
 #include <QTest>
 
 #include <cmath>
@@ -178,6 +179,45 @@ private Q_SLOTS:
         QCOMPARE(list.Selected(), nullptr);
         list.SelectAndFocus(0);
         QCOMPARE(list.ItemFocused(), row);
+    }
+
+    // A row keeps its texts, record and image itself: what callers do with
+    // a row still reaches the view and the row's copies.
+    void listRowsReadAndChangeLikeAnyRow()
+    {
+        TListView list;
+        for (const char* caption : {"A", "B"})
+            list.AddColumn(QString::fromLatin1(caption), 40);
+        int first = 1, second = 2;
+        QTreeWidgetItem* row = list.AddRow({QStringLiteral("b"), QStringLiteral("%1 \u0130")}, &first, 0);
+        list.AddRow({QStringLiteral("a"), QStringLiteral("2")}, &second, 1);
+        QCOMPARE(row->text(1), QStringLiteral("%1 \u0130"));
+        QCOMPARE(list.model()->index(0, 1).data().toString(), QStringLiteral("%1 \u0130"));
+
+        QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
+        row->setText(1, QStringLiteral("5"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(list.model()->index(0, 1).data().toString(), QStringLiteral("5"));
+        row->setText(1, QStringLiteral("5"));   // unchanged: no signal
+        QCOMPARE(changed.count(), 1);
+        row->setText(3, QStringLiteral("beyond"));   // past the row's texts
+        QCOMPARE(row->text(3), QStringLiteral("beyond"));
+        row->setToolTip(0, QStringLiteral("tip"));
+        QCOMPARE(row->toolTip(0), QStringLiteral("tip"));
+
+        TListView::SetRowData(row, &second);
+        list.SetRowImage(row, 1);
+        QCOMPARE(TListView::RowRecord<int>(row), &second);
+        QCOMPARE(TListView::RowImage(row), 1);
+
+        std::unique_ptr<QTreeWidgetItem> copy(row->clone());
+        QCOMPARE(copy->text(1), QStringLiteral("5"));
+        QCOMPARE(copy->text(3), QStringLiteral("beyond"));
+        QCOMPARE(TListView::RowRecord<int>(copy.get()), &second);
+
+        list.sortItems(0, Qt::AscendingOrder);
+        QCOMPARE(list.topLevelItem(0)->text(0), QStringLiteral("a"));
+        QCOMPARE(list.topLevelItem(1), row);
     }
 
     // Card texts come from files anyone writes: nothing they name is loaded.

@@ -240,10 +240,15 @@ void IniFile::Impl::load()
         readFailed = QFileInfo::exists(path);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (hasCrLf(bytes))
-        newline = QStringLiteral("\r\n");
-    text = decodeFile(bytes);
+    {
+        // The file's bytes go once they are decoded: the lines below point
+        // into the text, and a large file must not be held three times over
+        // (bytes, text, lines) while its lines are read.
+        const QByteArray bytes = file.readAll();
+        if (hasCrLf(bytes))
+            newline = QStringLiteral("\r\n");
+        text = decodeFile(bytes);
+    }
 
     // One pass over the text: lines end with CR LF, LF or CR alone.
     const qsizetype n = text.size();

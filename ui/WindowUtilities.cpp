@@ -1,4 +1,5 @@
 #include "ui/WindowUtilities.h"
+#include <QCursor>
 
 #include "model/CodeTables.h"
 #include "platform/Dialogs.h"
@@ -382,3 +383,7 @@ void SizeNumberColumn(TListView* list, int column)
     const int width = NumberColumnWidth(list);
     list->SetColumnWidths(column, width, width, width);
 }
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }

@@ -31,6 +31,14 @@ int GetColumnTextLength(QTreeWidget* list, int column);
 // the long one (the whole hint when it has no bar) its status-bar text; the
 // hint itself stays in the widget's "hint" property.
 void SetToolHint(QWidget* widget, const QString& hint);
+
+// The hourglass for the length of a scope.
+struct WaitCursor {
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 // A tool button of the house's tool bars, added at the end of `bar`: 39 by
 // 38 with a 32-by-32 picture, raised under the mouse, with its tool hint.
 QToolButton* AddToolBarButton(QToolBar* bar, const char* name, const QPixmap& picture, const QString& hint);

@@ -4,9 +4,8 @@
 // from the command tables (SquadBuilderMenus.cpp) and the random squad
 // (SquadBuilderRandomSquad.cpp).
 #include "squads/builder/SquadBuilderWizard4.h"
+#include "ui/WindowUtilities.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QString>
 #include <span>
 
@@ -47,10 +46,5 @@ const ColumnMaskEntry* maskEntryOf(const QString& menuItem);
 
 // The number a box or cell shows, or the fallback when it shows none.
 int numberOf(const QString& text, int fallback);
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace squadbuilder

@@ -183,15 +183,10 @@ bool RegDeleteKeyTree(HKEY root, const QString& keyPath)
         return false;
     // The walk deletes key by key; as one transaction a failure half-way (a
     // squad's members gone but not the squad) leaves the tree as it was.
-    qv::RegistryStore& registry = store();
-    if (!registry.beginTransaction())
-        return false;
-    QString path = keyPath;
-    if (!RegDeleteKeyRecursive(root, &path)) {
-        registry.rollbackTransaction();
-        return false;
-    }
-    return registry.commitTransaction();
+    return RegWriteAtomically([&] {
+        QString path = keyPath;
+        return RegDeleteKeyRecursive(root, &path);
+    });
 }
 
 bool RegDeleteKeyRecursive(HKEY root, QString* path)

@@ -96,20 +96,6 @@ bool ReadSavedSquad(const QString& squadName, SavedSquad* squad)
 
 namespace {
 
-// Runs the steps as one transaction of the registry store: all of them reach
-// the store, or none does.
-template <typename Steps> bool inOneTransaction(Steps steps)
-{
-    qv::RegistryStore& registry = qv::RegistryStore::instance();
-    if (!registry.beginTransaction())
-        return false;
-    if (!steps()) {
-        registry.rollbackTransaction();
-        return false;
-    }
-    return registry.commitTransaction();
-}
-
 // The names under Squads; false when they could not be read. No Squads key
 // yet means no names.
 bool readAllSquadNames(QStringList* names)
@@ -130,7 +116,7 @@ bool WriteSavedSquad(const SavedSquad& squad)
     // The old member sub-keys must go, or a shorter squad would keep the tail
     // of the longer one it replaces; deleting and writing are one
     // transaction, so the old squad stays whole until the new one is.
-    return inOneTransaction([&] {
+    return RegWriteAtomically([&] {
         if (!RegDeleteKeyTree(HKEY_LOCAL_MACHINE, path)
             || !RegWriteString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Faction), squad.Faction)
             || !RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Value), squad.Value)
@@ -167,7 +153,7 @@ bool RenameSavedSquad(const QString& oldName, const QString& newName)
         // Copying onto a squad of that name would mix two member lists.
         if (RegKeyExists(newPath))
             return false;
-        return inOneTransaction([&] {
+        return RegWriteAtomically([&] {
             return RegCopyKey(HKEY_LOCAL_MACHINE, oldPath, newPath) && RegDeleteKeyTree(HKEY_LOCAL_MACHINE, oldPath);
         });
     }
@@ -175,7 +161,7 @@ bool RenameSavedSquad(const QString& oldName, const QString& newName)
     // that the key is created again with the new spelling. The aside name
     // holds a character no squad name may contain, so it meets no squad.
     const QString asidePath = SquadKeyPathOf(oldName + QStringLiteral("|renaming"));
-    return inOneTransaction([&] {
+    return RegWriteAtomically([&] {
         return RegDeleteKeyTree(HKEY_LOCAL_MACHINE, asidePath) && RegCopyKey(HKEY_LOCAL_MACHINE, oldPath, asidePath)
             && RegDeleteKeyTree(HKEY_LOCAL_MACHINE, oldPath) && RegCopyKey(HKEY_LOCAL_MACHINE, asidePath, newPath)
             && RegDeleteKeyTree(HKEY_LOCAL_MACHINE, asidePath);

@@ -124,17 +124,15 @@ int RegCountSubKeys(HKEY /*root*/, const QString& keyPath)
     return static_cast<int>(names.size());
 }
 
-bool RegSubKeyName(HKEY /*root*/, const QString& keyPath, int index, QString* name,
-                   int maxLength)
+bool RegSubKeyName(HKEY root, const QString& keyPath, int index, QString* name, int maxLength)
 {
     if (!name)
         return false;
     name->clear();
     QStringList names;
-    if (!store().subKeys(keyPath, &names) || index < 0 || index >= names.size())
+    if (!RegSubKeyNames(root, keyPath, &names, maxLength) || index < 0 || index >= names.size())
         return false;
-    const int limit = maxLength > 0 ? maxLength : RegMaxSubKeyNameLength;
-    *name = names.at(index).left(limit);
+    *name = names.at(index);
     return true;
 }
 

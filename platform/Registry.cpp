@@ -936,9 +936,8 @@ bool RegistryStore::subKeysWithValues(const QString& key, QList<RegKeyValues>* o
 
 const RegValue* RegKeyValues::value(const QString& valueName) const
 {
-    const QString wanted = foldName(valueName);
     for (const RegValue& v : values)
-        if (v.name.size() == wanted.size() && foldName(v.name) == wanted)
+        if (sameName(v.name, valueName))
             return &v;
     return nullptr;
 }

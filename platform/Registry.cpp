@@ -909,6 +909,7 @@ bool RegistryStore::values(const QString& key, QList<RegValue>* out)
 
 bool RegistryStore::subKeysWithValues(const QString& key, QList<RegKeyValues>* out)
 {
+    const Impl::WaitScope scope(*d);
     if (out)
         out->clear();
     QString folded;

@@ -38,10 +38,6 @@ void showExceptionBox(const QString& what)
     messageBox(nullptr, text, applicationTitle(), MbOk | MbIconError);
 }
 
-} // namespace qv
-
-namespace qv {
-
 void showRegistryWaits()
 {
     RegistryStore::setWaitObserver([](bool waiting) {

@@ -9,6 +9,7 @@
 #include "model/RegistryFunctions.h"
 #include "platform/Resources.h"
 
+#include <QFile>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -36,6 +37,14 @@ constexpr uint64_t kBoxGroups = 0x1 | 0x2 | 0x4 | 0x40 | 0x800 | 0x2000 | 0x4000
 
 using Loader = void (*)(TLocalizedTextSource*, const QString&, TMiniatureList*);
 using Numbers = std::set<int>;
+
+// Writes the bytes as the whole file at path.
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
 
 // Does the mask hold every one of these bits?
 inline bool has(uint64_t mask, uint64_t bits) { return (mask & bits) == bits; }

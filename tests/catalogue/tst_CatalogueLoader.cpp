@@ -263,14 +263,8 @@ void TestCatalogueLoader::damagedCompactFormFallsBackToTheDataFile()
     for (const Case& c : cases) {
         // A file name of its own per case: each data file is decoded once per run.
         const QString path = dir.filePath(QString::fromLatin1(c.name).replace(' ', '_') + QStringLiteral(".json"));
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(json);
-        out.close();
-        QFile rec(CompactCatalogueDataPath(path));
-        QVERIFY(rec.open(QIODevice::WriteOnly));
-        rec.write(c.compact);
-        rec.close();
+        writeFile(path, json);
+        writeFile(CompactCatalogueDataPath(path), c.compact);
         TMiniatureList list;
         LoadCatalogueRecords(path, &source, kMachine, &list);
         QVERIFY2(list.Count() == 60, c.name);
@@ -291,10 +285,7 @@ void TestCatalogueLoader::wholeCompactFormIsWhatLoads()
     QVERIFY(text.open(QIODevice::ReadOnly));
     const QByteArray json = text.readAll();
     const QString path = dir.filePath(QStringLiteral("calderune.json"));
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(json);
-    out.close();
+    writeFile(path, json);
 
     TextSource source;
     TMiniatureList fromText;
@@ -306,14 +297,8 @@ void TestCatalogueLoader::wholeCompactFormIsWhatLoads()
     const QByteArray renamed = QByteArray(json).replace(quoted, '"' + name + " of the compact form\"");
 
     const QString copy = dir.filePath(QStringLiteral("calderune_copy.json"));
-    QFile copyOut(copy);
-    QVERIFY(copyOut.open(QIODevice::WriteOnly));
-    copyOut.write(json);
-    copyOut.close();
-    QFile rec(CompactCatalogueDataPath(copy));
-    QVERIFY(rec.open(QIODevice::WriteOnly));
-    rec.write(CompactCatalogueData(renamed));
-    rec.close();
+    writeFile(copy, json);
+    writeFile(CompactCatalogueDataPath(copy), CompactCatalogueData(renamed));
     TMiniatureList list;
     LoadCatalogueRecords(copy, &source, kMachine, &list);
     QCOMPARE(list.Count(), 60);

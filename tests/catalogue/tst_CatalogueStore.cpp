@@ -15,13 +15,6 @@ using namespace cattest;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
-
 // A folder with one set-data file of two records and a custom-miniature file
 // of one.
 QString playerFolder()

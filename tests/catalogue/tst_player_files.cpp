@@ -23,13 +23,6 @@ namespace {
 // files, so a set-data record holding its identifier would be found first.
 constexpr int kTavrellineFirst = -1310720;
 
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
-
 QString freshFolder(const QString& leaf)
 {
     const QString dir =

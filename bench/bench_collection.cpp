@@ -5,6 +5,7 @@
 // 25 ms; each report under 50 ms; the media viewer's fill of the 123 carried
 // maps and tiles under 10 ms.
 // Run from build/bin (QT_QPA_PLATFORM=offscreen works too).
+#include "bench/BenchCatalogue.h"
 #include "bench/BenchSupport.h"
 #include "catalogue/CatalogueStore.h"
 #include "collection/InventoryOverviewBox.h"
@@ -33,17 +34,9 @@ constexpr int kRecords = 1236;
 constexpr int kCustoms = 200;
 const QString kMachine = QStringLiteral("\\\\LocalMachine");
 
-class Texts : public TLocalizedTextSource {
-public:
-    QString GetLocalizedString(int id) override { return qv::stringTableText(id); }
-};
-
-void fillCatalogue(CatalogueStore& store, Texts* texts)
+void fillCatalogue(CatalogueStore& store)
 {
-    CatalogueOptions options;
-    options.MachineName = kMachine;
-    options.Texts = texts;
-    store.Reload(options);
+    bench::loadCarried(store);
     TMiniatureList& list = store.Miniatures();
     const int carried = list.Count();
     for (int i = 0; list.Count() < kRecords; ++i) {
@@ -89,9 +82,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qv::RegistryStore::instance().reopen(dir.filePath(QStringLiteral("registry.db")));
 
-    Texts texts;
     CatalogueStore store;
-    fillCatalogue(store, &texts);
+    fillCatalogue(store);
     // One transaction for the set-up, so that it does not wait for a disk
     // flush per value.
     qv::RegistryStore::instance().beginTransaction();

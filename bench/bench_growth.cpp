@@ -15,6 +15,7 @@
 //     editor program as the main window runs it.
 //
 // Run from build/bin; QT_QPA_PLATFORM=offscreen works too.
+#include "bench/BenchCatalogue.h"
 #include "bench/BenchSupport.h"
 #include "catalogue/CatalogueStore.h"
 #include "model/CustomFiles.h"
@@ -294,11 +295,6 @@ void benchSavedSquads(const QTemporaryDir& dir)
     }
 }
 
-class Texts : public TLocalizedTextSource {
-public:
-    QString GetLocalizedString(int id) override { return qv::stringTableText(id); }
-};
-
 // The carried catalogue, every record owned; at 3x and 10x its sets again
 // under other names.
 void writeInventory(const TMiniatureList& records, int scale)
@@ -316,11 +312,7 @@ void writeInventory(const TMiniatureList& records, int scale)
 void benchInventoryTransfer(const QTemporaryDir& dir)
 {
     CatalogueStore catalogue;
-    Texts texts;
-    CatalogueOptions options;
-    options.MachineName = QStringLiteral("\\\\LocalMachine");
-    options.Texts = &texts;
-    catalogue.Reload(options);
+    bench::loadCarried(catalogue);
     const TMiniatureList& records = catalogue.Miniatures();
     // The editor program beside this one, run with the arguments the main
     // window gives it.

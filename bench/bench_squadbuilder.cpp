@@ -4,6 +4,7 @@
 // with its refill under 50 ms, and a random squad of 500 points, without
 // pauses, under 200 ms with a bounded number of picks.
 // Run from build/bin (QT_QPA_PLATFORM=offscreen works too).
+#include "bench/BenchCatalogue.h"
 #include "bench/BenchSupport.h"
 #include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
@@ -22,11 +23,6 @@
 namespace {
 
 constexpr int kTotal = 1236;
-
-class Texts : public TLocalizedTextSource {
-public:
-    QString GetLocalizedString(int id) override { return qv::stringTableText(id); }
-};
 
 void topUp(TMiniatureList& list)
 {
@@ -110,12 +106,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     qv::setDialogScript({});
-    Texts texts;
     CatalogueStore store;
-    CatalogueOptions options;
-    options.MachineName = QStringLiteral("\\\\LocalMachine");
-    options.Texts = &texts;
-    store.Reload(options);
+    bench::loadCarried(store);
     const int carried = store.Miniatures().Count();
     topUp(store.Miniatures());
     std::printf("records: %d (%d carried, %d generated)\n", store.Miniatures().Count(), carried,

@@ -15,6 +15,7 @@
 #include "squads/SquadStorage.h"
 #include "squads/SquadViewerBox.h"
 
+#include "bench/BenchCatalogue.h"
 #include "bench/BenchSupport.h"
 
 #include <QApplication>
@@ -33,19 +34,11 @@ namespace {
 
 constexpr int kRecords = 1236;
 
-class Texts : public TLocalizedTextSource {
-public:
-    QString GetLocalizedString(int id) override { return qv::stringTableText(id); }
-};
-
 // The carried catalogue, then copies of its records (each with an identifier
 // of its own) up to 1,236 records.
-void fillCatalogue(CatalogueStore& store, Texts* texts)
+void fillCatalogue(CatalogueStore& store)
 {
-    CatalogueOptions options;
-    options.MachineName = QStringLiteral("\\\\LocalMachine");
-    options.Texts = texts;
-    store.Reload(options);
+    bench::loadCarried(store);
     TMiniatureList& list = store.Miniatures();
     const int carried = list.Count();
     for (int i = 0; list.Count() < kRecords; ++i) {
@@ -67,9 +60,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qv::RegistryStore::instance().reopen(dir.filePath(QStringLiteral("registry.db")));
 
-    Texts texts;
     CatalogueStore store;
-    fillCatalogue(store, &texts);
+    fillCatalogue(store);
     const TMiniatureList& list = store.Miniatures();
     SquadMemberList available;
     for (int i = 0; i < list.Count(); ++i)

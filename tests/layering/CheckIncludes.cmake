@@ -42,10 +42,24 @@ foreach(f ${files})
   endif()
 endforeach()
 check_includes("mainwin/" ${outside})
-# The platform's core includes none of its widgets half.
-foreach(core AtomicFile EightBitText IniFile Process RegFile Registry Resources SystemInfo)
-  check_includes("platform/(Dialogs|QvApplication|SingleInstance|THtmlLite|TListView)\\.h"
-                 ${SOURCE_DIR}/platform/${core}.h ${SOURCE_DIR}/platform/${core}.cpp)
+# The platform's core includes none of its widgets half, which is every
+# platform header the core library does not list.
+if(NOT PLATFORM_CORE)
+  message(FATAL_ERROR "the units of the platform's core were not given")
+endif()
+string(REPLACE "," ";" core "${PLATFORM_CORE}")
+file(GLOB headers ${SOURCE_DIR}/platform/*.h)
+set(widgets "")
+foreach(h ${headers})
+  get_filename_component(unit ${h} NAME_WE)
+  list(FIND core ${unit} at)
+  if(at EQUAL -1)
+    list(APPEND widgets ${unit})
+  endif()
+endforeach()
+list(JOIN widgets "|" widgets)
+foreach(unit ${core})
+  check_includes("platform/(${widgets})\\.h" ${SOURCE_DIR}/platform/${unit}.h ${SOURCE_DIR}/platform/${unit}.cpp)
 endforeach()
 # The checks of the player's files stand under the catalogue store, which
 # runs them during a load: they load the carried sets themselves.

@@ -423,17 +423,6 @@ void TestSquadStorage::killDuringSaveLeavesOneWholeSquad()
     }
 }
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("QV_SAVE_IN_TURN"))
-        return saveInTurnUntilKilled();
-    TestSquadStorage test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-#include "tst_squadstorage.moc"
-
 void TestSquadStorage::refusedWriteKeepsEverySquad()
 {
     // The store refuses its n-th write, for each n from the first until the
@@ -471,3 +460,14 @@ void TestSquadStorage::refusedWriteKeepsEverySquad()
         QVERIFY2(done && n > 1, call.what);
     }
 }
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("QV_SAVE_IN_TURN"))
+        return saveInTurnUntilKilled();
+    TestSquadStorage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_squadstorage.moc"

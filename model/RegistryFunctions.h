@@ -11,12 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace qv {
 struct RegValue;
 struct RegKeyValues;
 } // namespace qv
-
-#include <functional>
 
 // The root key. The program keeps all its data under one root.
 enum class HKEY : int { LocalMachine = 2 };

@@ -1,9 +1,8 @@
 #include "platform/RegFile.h"
 
-#include "platform/NameFolding.h"
-
 #include "platform/AtomicFile.h"
 #include "platform/EightBitText.h"
+#include "platform/NameFolding.h"
 
 #include <QFile>
 #include <QStringList>

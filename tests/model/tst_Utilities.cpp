@@ -2,6 +2,7 @@
 // programs, column widths by text length, set sizes, comparisons and the
 // ratio text.
 #include "model/CodeTables.h"
+#include "model/MiniatureList.h"
 #include "model/Utilities.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
@@ -9,6 +10,7 @@
 
 #include <QPixmap>
 #include <QTest>
+#include <limits>
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void columnWidths();
     void countSetMembers();
     void comparisons();
+    void rowTextsShowEveryNumber();
     void jpegFromResource();
     void jpegFromFile();
     void jpegFromResourceDll();
@@ -231,6 +234,24 @@ void TestUtilities::comparisons()
     QCOMPARE(CompareByCostDescending(&cheap, &dear), 1);
     QCOMPARE(CompareByCostDescending(&dear, &cheap), -1);
     QCOMPARE(CompareByCostDescending(&cheap, &same), 0);
+}
+
+void TestUtilities::rowTextsShowEveryNumber()
+{
+    // A list row shares one text per small number: values at and past either
+    // end of what it shares read as they are, in every number column.
+    namespace C = MiniatureColumn;
+    for (int value : {0, 1, 511, 512, 513, 4096, -1, -512, std::numeric_limits<int>::max(),
+                      std::numeric_limits<int>::min()}) {
+        TMiniatureData r;
+        r.Number = r.InventoryCount = r.PlayCost = r.HitPoints = r.ForcePoints = r.Defense = r.Attack = r.Damage =
+            value;
+        const QStringList texts = MiniatureRowTexts(r);
+        QCOMPARE(texts.size(), C::Count);
+        for (int column : {C::Number, C::Have, C::Cost, C::HitPoints, C::Force, C::Defense, C::Attack, C::Damage})
+            QVERIFY2(texts.at(column) == QString::number(value),
+                     qPrintable(QStringLiteral("column %1 shows %2 for %3").arg(column).arg(texts.at(column)).arg(value)));
+    }
 }
 
 void TestUtilities::jpegFromResource()

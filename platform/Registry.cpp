@@ -842,8 +842,17 @@ bool RegistryStore::writeValue(const QString& key, const QString& name, uint32_t
     if (!d->ready(true))
         return false;
     const QString folded = regFoldPath(key);
-    // The key is looked up inside the transaction: another program deleting
-    // it in between would leave the value under no key, unseen.
+    // The key is looked up inside a transaction: another program deleting it
+    // in between would leave the value under no key, unseen. An open one
+    // holds the write lock already, and a value of a key that is there is
+    // one statement: an import's thousands of writes need no savepoint each.
+    if (d->depth > 0) {
+        bool exists = false;
+        if (!d->keyExists(folded, &exists))
+            return false;
+        if (exists)
+            return d->upsertValue(folded, name, type, data);
+    }
     return d->atomically([&] {
         bool exists = false;
         if (!d->keyExists(folded, &exists))

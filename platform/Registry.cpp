@@ -371,13 +371,16 @@ struct RegistryStore::Impl {
         return open(path);
     }
 
+    // Whether the connection's last call failed on another program's lock.
+    bool lockedOut() const { return db && (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY; }
+
     // The text of the connection's last error; a lock that another program
     // kept says so in words.
     QString dbErrorText() const
     {
         if (!db)
             return QStringLiteral("no database");
-        if ((sqlite3_extended_errcode(db) & 0xff) != SQLITE_BUSY)
+        if (!lockedOut())
             return QString::fromUtf8(sqlite3_errmsg(db));
         if (waited)
             return QStringLiteral("Another program, such as the registry editor, is using the registry store "
@@ -413,7 +416,7 @@ struct RegistryStore::Impl {
     {
         // A lock is told on its own: "Cannot write a registry value" adds
         // nothing to it.
-        if (db && (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY)
+        if (lockedOut())
             error = dbErrorText();
         else
             error = QStringLiteral("%1: %2").arg(QLatin1String(what), dbErrorText());
@@ -465,8 +468,7 @@ struct RegistryStore::Impl {
     {
         char* msg = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-            error = (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY || !msg ? dbErrorText()
-                                                                               : QString::fromUtf8(msg);
+            error = lockedOut() || !msg ? dbErrorText() : QString::fromUtf8(msg);
             sqlite3_free(msg);
             return false;
         }

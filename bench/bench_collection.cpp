@@ -14,10 +14,8 @@
 #include "collection/VoidclashBox.h"
 #include "model/CodeTables.h"
 #include "model/CollectionRules.h"
-#include "model/LocalizedText.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
-#include "platform/Resources.h"
 #include "platform/TListView.h"
 
 #include <QApplication>

@@ -9,7 +9,6 @@
 #include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
 #include "platform/Dialogs.h"
-#include "platform/Resources.h"
 #include "platform/TListView.h"
 #include "squads/builder/SquadBuilderWizard4.h"
 

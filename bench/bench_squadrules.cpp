@@ -7,7 +7,6 @@
 #include "model/RegistryFunctions.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
-#include "platform/Resources.h"
 #include "platform/TListView.h"
 #include "squads/CommanderRules.h"
 #include "squads/CostModifiers.h"

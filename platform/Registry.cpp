@@ -848,7 +848,8 @@ bool RegistryStore::writeValue(const QString& key, const QString& name, uint32_t
     // in between would leave the value under no key, unseen. An open one
     // holds the write lock already, and a value of a key that is there is
     // one statement: an import's thousands of writes need no savepoint each.
-    if (d->depth > 0) {
+    // (SQLite may have ended a transaction that failed; then there is none.)
+    if (d->depth > 0 && !sqlite3_get_autocommit(d->db)) {
         bool exists = false;
         if (!d->keyExists(folded, &exists))
             return false;

@@ -4,6 +4,7 @@
 // as tables, not read from the data files; each failure names its record.
 #include "CatalogueTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -636,6 +637,7 @@ private Q_SLOTS:
     void characters();
     void pictures();
     void oneWordingPerAbility();
+    void abilitiesNamedInTexts();
 };
 
 void TestCatalogueData::facts_data()
@@ -1247,6 +1249,77 @@ void TestCatalogueData::oneWordingPerAbility()
     }
     QVERIFY(names > 400);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+}
+
+void TestCatalogueData::abilitiesNamedInTexts()
+{
+    // A squad suggestion or description that names an ability in bold writes
+    // it as the glossary does, and names only abilities its own card lists,
+    // unless the word after the name says which other miniatures have it
+    // ("cheap <B>Mercenary</B> followers").
+    const QString dir = qEnvironmentVariable("QUORVEX_SOURCE_DIR") + QStringLiteral("/resources/catalogue/src/");
+    QFile file(dir + QStringLiteral("glossary.json"));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QJsonObject glossary = QJsonDocument::fromJson(file.readAll()).object();
+    static const QRegularExpression value(QStringLiteral("\\s*(\\{v\\}|[+-]?\\d+)$"));
+    static const QRegularExpression notWord(QStringLiteral("[^\\p{L}\\p{N}]"));
+    const auto fold = [](QString name) { return name.remove(value).toLower().remove(notWord); };
+    QHash<QString, QPair<QString, QSet<QString>>> names;   // folded -> (written, keys)
+    for (const char* section : {"abilities", "cardAbilities", "powers", "builder"}) {
+        const QJsonObject entries = glossary.value(QLatin1String(section)).toObject();
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            const QJsonArray en = it.value().toObject().value(QLatin1String("en")).toArray();
+            if (en.isEmpty())
+                continue;
+            auto& entry = names[fold(en.at(0).toString())];
+            entry.first = QString(en.at(0).toString()).remove(value);
+            entry.second.insert(it.key());
+        }
+    }
+    QVERIFY(names.size() > 200);
+
+    static const QRegularExpression bold(
+        QStringLiteral("<B>(.*?)</B>( (followers|hunters|allies|troopers|droids|figures|miniatures)\\b)?"));
+    QStringList faults;
+    int named = 0;
+    const auto checkRecord = [&](const QString& set, const QJsonObject& r) {
+        QSet<QString> card;
+        for (const char* list : {"abilities", "powers"})
+            for (const QJsonValue& a : r.value(QLatin1String(list)).toArray())
+                card.insert(a.isArray() ? a.toArray().at(0).toString() : a.toString());
+        const QString who = QStringLiteral("%1 %2").arg(set).arg(r.value(QLatin1String("n")).toInt());
+        for (const char* field : {"suggestions", "description", "flavor"}) {
+            auto it = bold.globalMatch(r.value(QLatin1String(field)).toString());
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                const auto found = names.constFind(fold(m.captured(1)));
+                if (found == names.constEnd())
+                    continue;
+                ++named;
+                const QString written = QString(m.captured(1)).remove(value);
+                if (written != found->first)
+                    faults.append(QStringLiteral("%1 writes \"%2\" for \"%3\"").arg(who, written, found->first));
+                else if (!card.intersects(found->second) && !m.hasCaptured(2))
+                    faults.append(QStringLiteral("%1 names %2, which its card lacks").arg(who, written));
+            }
+        }
+    };
+    const QStringList sets = QDir(dir).entryList({QStringLiteral("*.json")}, QDir::Files);
+    for (const QString& name : sets) {
+        if (name == QLatin1String("glossary.json"))
+            continue;
+        QFile f(dir + name);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+        const QJsonObject doc = QJsonDocument::fromJson(f.readAll()).object();
+        const QJsonArray products =
+            doc.contains(QLatin1String("products")) ? doc.value(QLatin1String("products")).toArray() : QJsonArray{doc};
+        for (const QJsonValue& p : products)
+            for (const QJsonValue& r : p.toObject().value(QLatin1String("records")).toArray())
+                checkRecord(p.toObject().value(QLatin1String("set")).toString(), r.toObject());
+    }
+    QVERIFY(sets.size() > 10);
+    QVERIFY(named > 150);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void TestCatalogueData::pictures()

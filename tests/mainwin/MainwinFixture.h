@@ -31,6 +31,9 @@ inline QString scratchDir(const QString& leaf)
 {
     const QString root = qEnvironmentVariable("QUORVEX_TEST_WORKDIR", QDir::tempPath() + "/qv-mainwin");
     QDir dir(root + "/" + leaf);
+    // A run that stopped half-way can leave a read-only program folder.
+    if (dir.exists())
+        QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::WriteOwner);
     dir.removeRecursively();
     QDir().mkpath(dir.path());
     return dir.path();

@@ -1,7 +1,10 @@
 // Every window on a laptop's small screen (1024 by 600 under CTest): each
 // opens with its frame inside the screen's available area and every button
 // within reach, the windows that follow the main window open at its left +
-// 5 and top + 20, and the pages of one wizard take one place.
+// 5 and top + 20, and the pages of one wizard take one place. The program
+// runs as installed: its folder read-only and apart from the player's data
+// folder, which holds a set-data file and saved squads with names as a
+// player types them.
 #include "MainwinFixture.h"
 
 #include "mainwin/mainform.h"
@@ -9,6 +12,7 @@
 #include "model/Settings.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
+#include "platform/SystemInfo.h"
 #include "platform/TListView.h"
 #include "squads/SquadStorage.h"
 #include "tests/support/PageDriver.h"
@@ -16,6 +20,7 @@
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/WindowUtilities.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +41,12 @@ using qvtest::misfits;
 namespace {
 
 const QString kSet = QStringLiteral("Lirrenhold");
+// Names a player gives: placeholders, the Turkish i's and INI-like marks.
+const QString kPlayerMini = QStringLiteral("Orrinth %2 %1 K\u0131l\u0131\u00e7 \u0130z");
+const QString kPlayerSquad = QStringLiteral("%2 %1 K\u0131l\u0131\u00e7 \u0130z [w]=;");
+
+constexpr QFileDevice::Permissions kReadOnly =
+    QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
 
 // Selects the rows at the given places of the window's list.
 void selectRows(QWidget* window, std::initializer_list<int> rows)
@@ -50,12 +61,40 @@ void selectRows(QWidget* window, std::initializer_list<int> rows)
         list->setCurrentItem(list->Row(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
 }
 
+// What the pages of one wizard run showed: what kept each from fitting,
+// and where each opened.
+struct WizardLooks {
+    QStringList found;
+    QList<QRect> places;
+
+    void look(QWidget* page)
+    {
+        found << misfits(page);
+        places << page->geometry();
+        qvtest::shoot(page, page->objectName());
+    }
+
+    // Empty when the expected number of pages showed, each fitted and each
+    // opened at the first one's place.
+    QStringList faults(int pages) const
+    {
+        QStringList out = found;
+        if (places.size() != pages)
+            out << QStringLiteral("%1 pages shown, %2 expected").arg(places.size()).arg(pages);
+        for (const QRect& place : places)
+            if (place.topLeft() != places.first().topLeft())
+                out << QStringLiteral("a page at %1,%2, the first at %3,%4")
+                           .arg(place.x()).arg(place.y()).arg(places.first().x()).arg(places.first().y());
+        return out;
+    }
+};
+
 } // namespace
 
 class TstSmallScreen : public QObject {
     Q_OBJECT
 
-    QString m_dir;
+    QString m_program;
 
     std::unique_ptr<TForm1> makeForm()
     {
@@ -94,14 +133,29 @@ class TstSmallScreen : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_dir = fixture::scratchDir(QStringLiteral("app"));
-        qputenv("QUORVEX_APPDIR", m_dir.toUtf8());
-        fixture::writeSetFile(m_dir, QStringLiteral("lirrenhold.qvx"), kSet, fixture::makeMinis(m_dir, 30));
-        QVERIFY(QFile::copy(QStringLiteral(QV_MEDIA_LIBRARY), m_dir + QStringLiteral("/QuorvexResources.dll")));
+        m_program = fixture::scratchDir(QStringLiteral("program"));
+        QVERIFY(QFile::copy(QStringLiteral(QV_MEDIA_LIBRARY), m_program + QStringLiteral("/QuorvexResources.dll")));
+        QVERIFY(QFile::setPermissions(m_program, kReadOnly));
+        qunsetenv("QUORVEX_APPDIR");
+        qv::setProgramDirectoryForTests(m_program);
+        const QString data = qv::userDataDirectory();
+        QVERIFY(QDir(data).absolutePath() != QDir(m_program).absolutePath());
+        QList<fixture::Mini> minis = fixture::makeMinis(data, 30);
+        minis.first().name = kPlayerMini;
+        fixture::writeSetFile(data, QStringLiteral("lirrenhold.qvx"), kSet, minis);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         if (area.width() > 1024 || area.height() > 600)
             qWarning("the screen is %dx%d, larger than the laptop screen this test is meant for", area.width(),
                      area.height());
+    }
+
+    void cleanupTestCase()
+    {
+        // Nothing the windows did wrote among the program's files.
+        const QStringList files = QDir(m_program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QFile::setPermissions(m_program, kReadOnly | QFileDevice::WriteOwner);
+        qv::setProgramDirectoryForTests(QString());
+        QCOMPARE(files, QStringList{QStringLiteral("QuorvexResources.dll")});
     }
 
     void init()
@@ -109,12 +163,15 @@ private Q_SLOTS:
         RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
         qv::setDialogScript({});
         qv::clearShownBoxes();
-        // Two squads to view and compare, of the fixture's records.
-        for (const auto& [name, first] : {std::pair{"Lantern Wardens", 1}, std::pair{"Reed Runners", 11}}) {
+        // Two squads to view and compare, of the fixture's records; the
+        // player's own, first in the list, holds the player's miniature and
+        // a description of several lines.
+        for (const auto& [name, first] : {std::pair{kPlayerSquad, 1}, std::pair{QStringLiteral("Reed Runners"), 11}}) {
             SavedSquad squad;
-            squad.Name = QString::fromLatin1(name);
+            squad.Name = name;
             squad.Faction = QStringLiteral("Orrinth");
             squad.Value = 200;
+            squad.Description = QStringLiteral("Hold the %2 ford.\nThen K\u0131l\u0131\u00e7 moves;\n\u0130z waits.");
             squad.MemberIds = {0x7000 + first, 0x7000 + first + 1, 0x7000 + first + 2};
             QVERIFY(WriteSavedSquad(squad));
         }
@@ -168,7 +225,11 @@ private Q_SLOTS:
                    squads->Row(1)->setSelected(true);
                    squads->setCurrentItem(squads->Row(0), 0, QItemSelectionModel::NoUpdate);
                    *found << t->visit(w, "CompareSquadsPMItem");
-                   *found << t->visit(w, "SquadPicturePMItem");
+                   // The player's squad is named in the title as typed.
+                   *found << t->visit(w, "SquadPicturePMItem", [found](QWidget* picture) {
+                       if (!picture->windowTitle().endsWith(kPlayerSquad))
+                           *found << QStringLiteral("picture title: %1").arg(picture->windowTitle());
+                   });
                });
     }
 
@@ -216,25 +277,20 @@ private Q_SLOTS:
     void squadBuilderPages()
     {
         auto form = makeForm();
-        QStringList found;
-        QList<QRect> places;
+        WizardLooks pages;
         QRect lastPage;
-        auto look = [&](QWidget* w) {
-            found << misfits(w);
-            places << w->geometry();
-            qvtest::shoot(w, w->objectName());
-        };
+        auto look = [&](QWidget* w) { pages.look(w); };
         qvtest::PageDriver driver({
             {"SquadBuilderWizard1", [&](QWidget* w) { look(w); qvtest::click(w, "NextButton"); }},
             {"SquadBuilderWizard2",
              [&](QWidget* w) {
                  look(w);
-                 qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tidewatch"));
+                 qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tide %2 \u0130z"));
                  qvtest::click(w, "NextButton");
              }},
             {"SquadBuilderWizard4",
              [&](QWidget* w) {
-                 found << misfits(w);
+                 pages.found << misfits(w);
                  lastPage = w->geometry();
                  qvtest::shoot(w, w->objectName());
                  qvtest::click(w, "BackButton");
@@ -244,10 +300,8 @@ private Q_SLOTS:
         });
         item(form.get(), "SquadBuilderMMItem")->trigger();
         QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
-        QCOMPARE(places.size(), 4);
-        for (const QRect& place : places)
-            QCOMPARE(place.topLeft(), places.first().topLeft());
+        const QStringList faults = pages.faults(4);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         const QRect main = form->geometry();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         // Where the screen has room below and right of the main window.
@@ -261,13 +315,8 @@ private Q_SLOTS:
     void customBuilderPages()
     {
         auto form = makeForm();
-        QStringList found;
-        QList<QRect> places;
-        auto look = [&](QWidget* w) {
-            found << misfits(w);
-            places << w->geometry();
-            qvtest::shoot(w, w->objectName());
-        };
+        WizardLooks pages;
+        auto look = [&](QWidget* w) { pages.look(w); };
         auto lookNext = [&](QWidget* w) {
             look(w);
             qvtest::click(w, "NextButton");
@@ -276,7 +325,7 @@ private Q_SLOTS:
             {"TCustomBuilderWizard1",
              [&](QWidget* w) {
                  look(w);
-                 qvtest::typeInto(w, "CustomNameBox", QStringLiteral("Marsh Lamplighter"));
+                 qvtest::child<QLineEdit>(w, "CustomNameBox")->setText(QStringLiteral("Marsh %1 K\u0131l\u0131\u00e7"));
                  qvtest::click(w, "NextButton");
              }},
             {"TCustomBuilderWizard2",
@@ -298,10 +347,8 @@ private Q_SLOTS:
         });
         item(form.get(), "CustomWizardMMItem")->trigger();
         QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
-        QCOMPARE(places.size(), 7);
-        for (const QRect& place : places)
-            QCOMPARE(place.topLeft(), places.first().topLeft());
+        const QStringList faults = pages.faults(7);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 

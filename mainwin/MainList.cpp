@@ -81,9 +81,11 @@ void TForm1::followStore()
     });
 }
 
-void TForm1::setListWidth(int width)
+void TForm1::fitListToColumns()
 {
-    const int w = std::min(width, kMaxMainListWidth);
+    // Room for the scroll bar from 30 rows on.
+    const int w = std::min(GetVisibleColumnsWidth(TheListView) + (TheListView->RowCount() >= 30 ? 22 : 5),
+                           kMaxMainListWidth);
     const int total = TheSplitter->width() > 0 ? TheSplitter->width() : this->width();
     TheSplitter->setSizes({w, std::max(1, total - w - TheSplitter->handleWidth())});
 }
@@ -112,8 +114,7 @@ void TForm1::fillList(const std::function<void(QList<TMiniatureData*>&)>& collec
         if (ColumnItems.value(0) && ColumnItems[0]->isChecked())
             TheListView->SetColumnWidth(MiniatureColumn::Faction, GetFactionColumnWidth(longestFaction));
         TheListView->SetColumnWidth(MiniatureColumn::Set, GetSetColumnWidth(longestSet));
-        // Room for the scroll bar from 30 rows on.
-        setListWidth(GetVisibleColumnsWidth(TheListView) + (rows.size() >= 30 ? 22 : 5));
+        fitListToColumns();
     } else {
         ClearCard();
     }
@@ -187,7 +188,7 @@ void TForm1::OnListColumnClick(int column)
     TheListView->SetColumnTag(column, tag);
     TheListView->SortByColumn(column, tag);
     // The sorted column widens for its arrow: the list follows its columns.
-    setListWidth(GetVisibleColumnsWidth(TheListView) + (TheListView->RowCount() >= 30 ? 22 : 5));
+    fitListToColumns();
 }
 
 int TForm1::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const
@@ -207,7 +208,7 @@ void TForm1::LoadColumnSettings()
         ColumnItems[i]->setChecked(shown);
         showColumn(e, shown);
     }
-    setListWidth(GetVisibleColumnsWidth(TheListView) + (TheListView->RowCount() >= 30 ? 22 : 5));
+    fitListToColumns();
 }
 
 void TForm1::showColumn(const ColumnMaskEntry& entry, bool shown)
@@ -237,7 +238,7 @@ void TForm1::RefreshColumnList(QAction* sender)
     if (i < 0)
         return;
     showColumn(ColumnMaskTable(i), sender->isChecked());
-    setListWidth(GetVisibleColumnsWidth(TheListView) + (TheListView->RowCount() >= 30 ? 22 : 5));
+    fitListToColumns();
 }
 
 // ---- Set and faction choices ------------------------------------------------

@@ -251,7 +251,8 @@ private:
     // Fills the list with the records `collect` gives, behind the please-wait
     // box; focuses the first row and sizes the list to its columns.
     void fillList(const std::function<void(QList<TMiniatureData*>&)>& collect);
-    void setListWidth(int width);
+    // Gives the list the width of its shown columns (within the largest).
+    void fitListToColumns();
     // A column of the mask table at its own widths, or hidden.
     void showColumn(const ColumnMaskEntry& entry, bool shown);
     void setViewMode(int mode);

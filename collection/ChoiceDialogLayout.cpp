@@ -1,17 +1,17 @@
 #include "collection/ChoiceDialogLayout.h"
+#include "ui/WindowUtilities.h"
 
 #include <QDialog>
-#include <QFrame>
-
-#include <algorithm>
 #include <QFont>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace choicedialog {
 
@@ -80,8 +80,7 @@ Buttons LayOut(QDialog* dialog, QLabel* heading, QWidget* choices, int choicesSt
     // layout's own wish counts the scroll area at its default height.
     const QSize full = layout->sizeHint()
                        + QSize(0, std::max(0, choices->sizeHint().height() - scroller->sizeHint().height()));
-    dialog->resize(full);
-    dialog->setMaximumSize(full);
+    SetFormSize(dialog, full);
     return result;
 }
 

@@ -56,9 +56,7 @@ TMiniCompareBox::TMiniCompareBox(QWidget* owner)
     panelLayout->addWidget(Splitter1);
     layout->addWidget(panel);
 
-    // The form's size at most; smaller where the screen is.
-    resize(780, 696);
-    setMaximumSize(780, 696);
+    SetFormSize(this, QSize(780, 696));
 }
 
 int TMiniCompareBox::FindByIdentifier(int identifier) const

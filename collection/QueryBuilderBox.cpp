@@ -201,9 +201,7 @@ TQueryBuilderBox::TQueryBuilderBox(QWidget* owner)
     connect(ExecuteButton, &QPushButton::clicked, this, &TQueryBuilderBox::ExecuteButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &TQueryBuilderBox::CloseButtonClick);
 
-    // The form's size at most; smaller where the screen is.
-    resize(767, 758);
-    setMaximumSize(767, 758);
+    SetFormSize(this, QSize(767, 758));
 
     // Key preview: the dialog sees every key before the control that has
     // the focus.

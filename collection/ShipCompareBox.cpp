@@ -52,9 +52,7 @@ TShipCompareBox::TShipCompareBox(QWidget* owner) : QDialog(owner)
     Splitter1->addWidget(TheDisplayPanel1);
     Splitter1->addWidget(TheDisplayPanel2);
     layout->addWidget(Splitter1);
-    // The form's size at most; smaller where the screen is.
-    resize(747, 698);
-    setMaximumSize(747, 698);
+    SetFormSize(this, QSize(747, 698));
     connect(Card1.Pages, &QTabWidget::currentChanged, this, [this] { ThePageControl1Change(); });
     connect(Card2.Pages, &QTabWidget::currentChanged, this, [this] { ThePageControl2Change(); });
 }

@@ -1,5 +1,4 @@
 #include "ui/WindowUtilities.h"
-#include <QCursor>
 
 #include "model/CodeTables.h"
 #include "platform/Dialogs.h"
@@ -10,7 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <algorithm>
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -27,6 +26,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 void DisplayErrorMessage(int messageId, QWidget* parent)
 {
@@ -278,6 +279,14 @@ void PlaceWindow(QWidget* window, const QRect& wanted)
         window->setMinimumSize(least.boundedTo(fitted.size()));
     window->setGeometry(fitted);
     FitWhenFramed::Arm(window, wanted);
+}
+
+void SetFormSize(QWidget* window, const QSize& size)
+{
+    if (!window)
+        return;
+    window->resize(size);
+    window->setMaximumSize(size);
 }
 
 void CentreWindow(QWidget* window, const QRect& over)

@@ -8,11 +8,13 @@
 
 #include <functional>
 
+class QAction;
+class QBoxLayout;
 class QPixmap;
-class QScrollArea;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class TListView;
 class QWidget;
 
 // Error box (OK, error icon, application title) with the string-table text of
@@ -48,7 +50,6 @@ QToolButton* AddToolBarButton(QToolBar* bar, const char* name, const QPixmap& pi
 // the menu opens, and runs the item only when that enables it, so a key
 // decides from the selection at that moment, never from the state the menu
 // was left in. The items keep their keys for the menu's own display.
-class QAction;
 void AddPopupKeys(QWidget* owner, Qt::ShortcutContext context, const QList<QAction*>& items,
                   const std::function<void()>& initialize);
 
@@ -78,6 +79,9 @@ QMargins WindowFrameMargins(const QWidget* window);
 // available area of its screen (see FitIntoArea). A minimum size larger than
 // that area is lowered to it, so the fit holds.
 void PlaceWindow(QWidget* window, const QRect& wanted);
+// Gives a window of fixed design its form's size, and no more: placed on a
+// smaller screen (PlaceWindow and the others below) it shrinks to fit.
+void SetFormSize(QWidget* window, const QSize& size);
 // Keeps the window's size, centred on `over` (global coordinates), fitted.
 void CentreWindow(QWidget* window, const QRect& over);
 // Keeps the window's size, centred in the available area of its screen.
@@ -92,7 +96,6 @@ void KeepOnScreen(QWidget* window);
 // given, so what else `into` holds stays in view), and the content scrolls
 // where the window is smaller than the content's minimum and fills the
 // window where it is not.
-class QBoxLayout;
 QWidget* ScrollingBody(QWidget* window, QBoxLayout* into = nullptr);
 
 // Pages of one wizard open in one place, so Back and Next stay under the
@@ -119,5 +122,4 @@ private:
 int NumberColumnWidth(const QTreeWidget* list, const QString& widest = QStringLiteral("999"));
 // Gives the list's "#" column that width, as its width, least and most; every
 // list with one calls this once its columns and row pictures are set.
-class TListView;
 void SizeNumberColumn(TListView* list, int column = 0);

@@ -54,12 +54,12 @@ bool RunCustomBuilder(QWidget* owner, const QString& dataDirectory, const std::f
         TMiniatureData& r = *record;
 
         // The pages open in one place: Back and Next stay under the mouse.
-        QWidget* const pages[] = {&page1, &page2, &page3, &page4, &page5, &page6};
-        WizardPlace place({&page1, &page2, &page3, &page4, &page5, &page6});
+        const QList<QWidget*> pages{&page1, &page2, &page3, &page4, &page5, &page6};
+        WizardPlace place(pages);
         int page = 1;
         while (page > 0) {
             int result = CustomPage::Cancel;
-            QWidget* shown = page <= 6 ? pages[page - 1] : nullptr;
+            QWidget* shown = pages.value(page - 1);
             place.Before(shown);
             switch (page) {
             case 1: result = page1.Execute(r); break;

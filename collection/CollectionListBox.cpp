@@ -213,14 +213,6 @@ void TCollectionListBox::addSetAndFactionChoices(QMenu* sets, QMenu* factions,
     }
 }
 
-void TCollectionListBox::placeFromOwner(const QRect& ownerBounds, int dy, int dh)
-{
-    if (!ownerBounds.isValid())
-        return;
-    PlaceWindow(this, QRect(ownerBounds.left() + 5, ownerBounds.top() + dy, ownerBounds.width() - 10,
-                            ownerBounds.height() - dh));
-}
-
 void TCollectionListBox::ShowPleaseWait()
 {
     if (!m_Splash) {
@@ -341,7 +333,7 @@ void TCollectionListBox::runOnStore(const QString& machineName, CatalogueStore& 
     m_Store = &store;
     connect(&store, &CatalogueStore::aboutToReload, this, &TCollectionListBox::dropRows);
     connect(&store, &CatalogueStore::miniatureAboutToBeRemoved, this, &TCollectionListBox::dropRows);
-    placeFromOwner(ownerBounds);
+    PlaceInsideOwner(this, ownerBounds);
     exec();
     disconnect(&store, nullptr, this, nullptr);
 }

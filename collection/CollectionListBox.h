@@ -122,10 +122,6 @@ protected:
     virtual void FormShow() = 0;
     void showEvent(QShowEvent* event) override;
 
-    // Places the window from its owner's bounds: left + 5, top + dy,
-    // width - 10, height - dh (never below the smallest size).
-    void placeFromOwner(const QRect& ownerBounds, int dy = 20, int dh = 40);
-
     void ShowPleaseWait();
     void HidePleaseWait();
     // The rows of one fill, and the longest faction and set texts among them.

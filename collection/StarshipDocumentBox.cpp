@@ -26,9 +26,7 @@ bool TStarshipDocumentBox::LoadDocument() { return m_Browser->LoadFromResource(m
 
 void TStarshipDocumentBox::Execute(const QRect& ownerBounds)
 {
-    if (ownerBounds.isValid())
-        PlaceWindow(this, QRect(ownerBounds.left() + 5, ownerBounds.top() + 60, ownerBounds.width() - 10,
-                                ownerBounds.height() - 70));
+    PlaceInsideOwner(this, ownerBounds, 60, 70);
     LoadDocument();
     exec();
 }

@@ -147,8 +147,7 @@ void TSquadCompareBox::Execute(CatalogueStore& store, const QString& topSquad, c
         TheBottomSquadListView->ClearRows();
         reject();
     });
-    PlaceWindow(this, QRect(ownerBounds.left() + 5, ownerBounds.top() + 20, ownerBounds.width() - 10,
-                            ownerBounds.height() - 40));
+    PlaceInsideOwner(this, ownerBounds);
     exec();
     TheTopSquadListView->ClearRows();
     TheBottomSquadListView->ClearRows();

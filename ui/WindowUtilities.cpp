@@ -281,6 +281,13 @@ void PlaceWindow(QWidget* window, const QRect& wanted)
     FitWhenFramed::Arm(window, wanted);
 }
 
+void PlaceInsideOwner(QWidget* window, const QRect& ownerBounds, int top, int shorter)
+{
+    if (ownerBounds.isValid())
+        PlaceWindow(window, QRect(ownerBounds.left() + 5, ownerBounds.top() + top, ownerBounds.width() - 10,
+                                  ownerBounds.height() - shorter));
+}
+
 void SetFormSize(QWidget* window, const QSize& size)
 {
     if (!window)

@@ -79,6 +79,11 @@ QMargins WindowFrameMargins(const QWidget* window);
 // available area of its screen (see FitIntoArea). A minimum size larger than
 // that area is lowered to it, so the fit holds.
 void PlaceWindow(QWidget* window, const QRect& wanted);
+// Places a window that follows its opener (the main window) inside the
+// opener's client bounds: 5 pixels in from their left and `top` below their
+// top, 10 narrower and `shorter` lower, fitted as PlaceWindow fits. Invalid
+// bounds leave the window where and as large as it is.
+void PlaceInsideOwner(QWidget* window, const QRect& ownerBounds, int top = 20, int shorter = 40);
 // Gives a window of fixed design its form's size, and no more: placed on a
 // smaller screen (PlaceWindow and the others below) it shrinks to fit.
 void SetFormSize(QWidget* window, const QSize& size);

@@ -300,8 +300,7 @@ int TSquadBuilderWizard4::Execute(CatalogueStore& store, const QString& name, co
 
     // The main window's bounds, a little inside, as the other windows that
     // follow the main window.
-    PlaceWindow(this, QRect(mainBounds.left() + 5, mainBounds.top() + 20, mainBounds.width() - 10,
-                            mainBounds.height() - 40));
+    PlaceInsideOwner(this, mainBounds);
 
     // The rows point at catalogue records: a reload ends the page.
     connect(&store, &CatalogueStore::aboutToReload, this, [this] {

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void listColumns();
     void fitIntoArea_data();
     void fitIntoArea();
+    void placeInsideOwner_data();
+    void placeInsideOwner();
     void numberColumnHoldsItsNumbers();
     void captionsKeepRoomForTheSortArrow();
 };
@@ -166,6 +168,33 @@ void TestWindowUtilities::fitIntoArea()
     QFETCH(QMargins, frame);
     QFETCH(QRect, fitted);
     QCOMPARE(FitIntoArea(wanted, available, frame), fitted);
+}
+
+// A window that follows the main window opens a little inside its bounds;
+// without bounds it keeps the place and size it has, rather than shrinking
+// to nothing.
+void TestWindowUtilities::placeInsideOwner_data()
+{
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("shorter");
+    QTest::addColumn<QRect>("placed");
+    const QRect own(40, 50, 400, 300);
+    QTest::newRow("list windows") << QRect(100, 100, 1000, 700) << 20 << 40 << QRect(105, 120, 990, 660);
+    QTest::newRow("starship document") << QRect(100, 100, 1000, 700) << 60 << 70 << QRect(105, 160, 990, 630);
+    QTest::newRow("no bounds") << QRect() << 20 << 40 << own;
+}
+
+void TestWindowUtilities::placeInsideOwner()
+{
+    QFETCH(QRect, owner);
+    QFETCH(int, top);
+    QFETCH(int, shorter);
+    QFETCH(QRect, placed);
+    QWidget window;
+    window.setGeometry(40, 50, 400, 300);
+    PlaceInsideOwner(&window, owner, top, shorter);
+    QCOMPARE(window.geometry(), placed);
 }
 
 // The "#" column is 34 pixels where a number and the row's picture fit, and

@@ -186,7 +186,26 @@ private Q_SLOTS:
         const Inside nothing;
         QTest::newRow("query builder") << "QueryBuilderMMItem" << nothing;
         QTest::newRow("booster sets") << "OpenBoosterMMItem" << nothing;
-        QTest::newRow("trade list") << "MercaviaMMItem" << nothing;
+        // The edit dialog of the player's own miniature, named as typed.
+        QTest::newRow("trade list, edit trade data")
+            << "MercaviaMMItem" << Inside([](QWidget* w, TstSmallScreen* t, QStringList* found) {
+                   item(w, "AllSetsMMItem")->trigger();
+                   auto* list = w->findChild<TListView*>(QStringLiteral("TheListView"));
+                   int row = -1;
+                   for (int i = 0; list && i < list->RowCount() && row < 0; ++i)
+                       if (list->Row(i)->text(2) == kPlayerMini)
+                           row = i;
+                   if (row < 0) {
+                       *found << QStringLiteral("the player's miniature is not listed");
+                       return;
+                   }
+                   list->SelectAndFocus(row);
+                   *found << t->visit(w, "EditTradeDataPMItem", [found](QWidget* edit) {
+                       auto* name = edit->findChild<QLabel*>(QStringLiteral("TheNameBox"));
+                       if (!name || name->text() != kPlayerMini)
+                           *found << QStringLiteral("edit dialog name: %1").arg(name ? name->text() : QString());
+                   });
+               });
         // The foot under the pie at its longest: one set and one faction.
         QTest::newRow("inventory overview, one set and faction")
             << "InventoryOverviewMMItem" << Inside([](QWidget* w, TstSmallScreen*, QStringList* found) {

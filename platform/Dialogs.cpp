@@ -1,10 +1,13 @@
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 
 namespace qv {
@@ -22,6 +25,31 @@ SeamState& seam()
     static SeamState state;
     return state;
 }
+
+// Icons and types of the files a dialog lists, told from their names alone.
+// Qt's own provider reads the first bytes of a file whose name says nothing
+// (the registry store's "-wal" and "-shm" files among them), and a process
+// that opens and closes a file loses every lock it holds on that file: the
+// store would then take itself for closed to the registry editor, which
+// would fold the store's journal away under it and lose what it writes next.
+class IconsByName : public QAbstractFileIconProvider {
+public:
+    using QAbstractFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("Folder");
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        if (!mime.isDefault())
+            return mime.comment();
+        return info.suffix().isEmpty() ? QStringLiteral("File") : info.suffix() + QStringLiteral(" File");
+    }
+};
 
 int buttonKind(int flags) { return flags & 0xF; }
 
@@ -150,6 +178,36 @@ QStringList remembered(const QStringList& files)
     return files;
 }
 
+// Whether the file is the registry store or one of the files beside it that
+// it keeps open. Reading or writing one of them here would close a file the
+// store holds locks on, which drops the locks (see IconsByName).
+bool isStoreFile(const QString& file)
+{
+    const QString store = QFileInfo(RegistryStore::defaultPath()).absoluteFilePath();
+    const QString chosen = QFileInfo(file).absoluteFilePath();
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (chosen == store + QLatin1String(suffix))
+            return true;
+    return false;
+}
+
+// The files chosen, remembered; nothing, with a word to the player, when one
+// of them is the store's own.
+QStringList accepted(QWidget* parent, const QStringList& files)
+{
+    for (const QString& file : files) {
+        if (!isStoreFile(file))
+            continue;
+        messageBox(parent,
+                   QStringLiteral("%1 is the program's own collection store, which it keeps open. Please choose "
+                                  "another file.")
+                       .arg(QDir::toNativeSeparators(file)),
+                   applicationTitle(), MbOk | MbIconWarning);
+        return {};
+    }
+    return remembered(files);
+}
+
 QStringList runFileDialog(QWidget* parent, const FileDialogOptions& asked, bool save)
 {
     FileDialogOptions options = asked;
@@ -167,12 +225,17 @@ QStringList runFileDialog(QWidget* parent, const FileDialogOptions& asked, bool 
         if (save) {
             if (answer.isEmpty())
                 return {};
-            return remembered({withDefaultSuffix(answer.first(), options.defaultSuffix)});
+            return accepted(parent, {withDefaultSuffix(answer.first(), options.defaultSuffix)});
         }
-        return remembered(answer);
+        return accepted(parent, answer);
     }
 
     QFileDialog dialog(parent, options.title, options.directory, qtFileFilter(options.filter));
+    // Our own dialog, never the desktop's: only it takes the icon provider
+    // that leaves the store's files unopened.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    IconsByName icons;
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (save)
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -185,7 +248,7 @@ QStringList runFileDialog(QWidget* parent, const FileDialogOptions& asked, bool 
         dialog.setDefaultSuffix(options.defaultSuffix);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return remembered(dialog.selectedFiles());
+    return accepted(parent, dialog.selectedFiles());
 }
 
 } // namespace

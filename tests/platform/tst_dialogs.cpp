@@ -1,13 +1,20 @@
 #include "platform/Dialogs.h"
 #include "platform/QvApplication.h"
+#include "platform/Registry.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
 
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -26,6 +33,23 @@ public:
     }
     std::string what;
 };
+
+// How many locks this process holds on the file, as the kernel lists them.
+int locksHeldOn(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray inode = ":" + QByteArray::number(qulonglong(st.st_ino)) + " ";
+    const QByteArray pid = " " + QByteArray::number(qlonglong(::getpid())) + " ";
+    int held = 0;
+    for (const QByteArray& line : locks.readAll().split('\n'))
+        held += line.contains(inode) && line.contains(pid) ? 1 : 0;
+    return held;
+}
 
 } // namespace
 
@@ -95,6 +119,81 @@ private Q_SLOTS:
         QCOMPARE(shown[2].fileOptions.directory, scratch);
         QCOMPARE(shown[3].fileOptions.directory, QStringLiteral("/srv/maps"));
         QCOMPARE(startFolder(), scratch);
+    }
+
+    // A dialog open on the folder of the registry store lists the store's
+    // files without opening them: closing a file the process also has open
+    // would drop the store's locks, and the registry editor would then take
+    // the store for closed and fold its journal away under it.
+    void fileDialogLeavesTheStoresLocks()
+    {
+        clearDialogScript();
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        RegistryStore store(folder.filePath(QStringLiteral("registry.db")));
+        QVERIFY(store.createKey(QStringLiteral("Software\\Quorvex\\Lock")));
+        const QString shared = store.path() + QStringLiteral("-shm");
+        QVERIFY2(locksHeldOn(shared) > 0, "the store holds no lock on its shared-memory file");
+
+        bool listed = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+            if (!model)
+                return;
+            // Every file listed with its type, which is when Qt's own
+            // provider had read them.
+            listed = QTest::qWaitFor([&] {
+                const QModelIndex root = model->index(folder.path());
+                if (model->rowCount(root) < 3)
+                    return false;
+                for (int row = 0; row < model->rowCount(root); ++row)
+                    if (model->index(row, 2, root).data().toString().isEmpty())
+                        return false;
+                return true;
+            });
+            QTest::qWait(200);   // the gatherer's last files
+            dialog->reject();
+        });
+        FileDialogOptions options;
+        options.directory = folder.path();
+        options.filter = QStringLiteral("All Files|*.*");
+        QVERIFY(openFileNames(nullptr, options).isEmpty());
+        QVERIFY(listed);
+        QVERIFY2(locksHeldOn(shared) > 0, "the dialog dropped the store's locks");
+    }
+
+    // The store's own files are refused wherever a dialog offers them, with
+    // a word why: reading one would drop the store's locks as above.
+    void storeFilesAreRefused()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString store = folder.filePath(QStringLiteral("registry.db"));
+        const QByteArray before = qgetenv("QUORVEX_REGISTRY");
+        qputenv("QUORVEX_REGISTRY", QFile::encodeName(store));
+        QString chosen;
+        DialogScript script;
+        script.answerFile = [&chosen](const ShownBox&) { return QStringList{chosen}; };
+        setDialogScript(script);
+        FileDialogOptions options;
+        for (const QString& name : {QStringLiteral("registry.db"), QStringLiteral("registry.db-wal"),
+                                    QStringLiteral("registry.db-shm")}) {
+            chosen = folder.filePath(name);
+            clearShownBoxes();
+            QVERIFY2(openFileNames(nullptr, options).isEmpty(), qPrintable(name));
+            QCOMPARE(shownBoxes().size(), 2);
+            QVERIFY(shownBoxes().at(1).text.contains(QStringLiteral("collection store")));
+        }
+        chosen = folder.filePath(QStringLiteral("registry %2 \u0131.reg"));   // beside it, not it
+        QCOMPARE(openFileNames(nullptr, options), QStringList{chosen});
+        options.defaultSuffix = QStringLiteral("db");
+        chosen = folder.filePath(QStringLiteral("registry"));   // becomes registry.db when saved
+        QVERIFY(saveFileName(nullptr, options).isEmpty());
+        if (before.isNull())
+            qunsetenv("QUORVEX_REGISTRY");
+        else
+            qputenv("QUORVEX_REGISTRY", before);
     }
 
     void messageBoxDefaults_data()

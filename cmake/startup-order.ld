@@ -4,6 +4,9 @@ SECTIONS
 {
   .text.startup_order :
   {
+    *crt1.o(.text .text.*)
+    *crtbegin*.o(.text .text.*)
+    *(.text.startup .text.startup.*)
     *(.text._Z10BaseToTexti)
     *(.text._Z11FactionToIdRK7QString)
     *(.text._Z11FitCardNameRK5QFontRK7QStringi)

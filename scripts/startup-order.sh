@@ -48,7 +48,8 @@ done
 # number after: "ob=(3) /path", then "ob=(3)". The functions are those named
 # while the current object is the program. A constructor or destructor is
 # reported by its complete-object name (C1, D1) while the compiler emits the
-# code under the base-object name (C2, D2): list both.
+# code under the base-object name (C2, D2): list both. The C run time's
+# entry, main() and the static initialisers come first, taken whole.
 awk -v program="$program" '
   function named(line,    id, rest) {
     id = line; sub(/^[a-z]+=\(/, "", id); sub(/\).*$/, "", id)
@@ -83,6 +84,9 @@ awk -v program="$program" '
   echo "{"
   echo "  .text.startup_order :"
   echo "  {"
+  echo "    *crt1.o(.text .text.*)"
+  echo "    *crtbegin*.o(.text .text.*)"
+  echo "    *(.text.startup .text.startup.*)"
   sed 's/.*/    *(.text.&)/' "$scratch/functions"
   echo "  }"
   echo "}"

@@ -26,7 +26,7 @@ cmake --build "$build" --target bench_startup >/dev/null
 program=$build/bin/bench_startup
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap '[ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"' EXIT
 export QUORVEX_REGISTRY=$scratch/registry.db
 export QUORVEX_INSTANCE_NAME=startup-order-$$
 export XDG_RUNTIME_DIR=$scratch/runtime
@@ -44,38 +44,47 @@ for platform in "${platforms[@]}"; do
     --callgrind-out-file="$scratch/$platform.out" "$program" --child program >/dev/null
 done
 
-# Callgrind names an object and a function in full the first time and by
-# number after: "ob=(3) /path", then "ob=(3)". The functions are those named
-# while the current object is the program. A constructor or destructor is
-# reported by its complete-object name (C1, D1) while the compiler emits the
-# code under the base-object name (C2, D2): list both. The C run time's
-# entry, main() and the static initialisers come first, taken whole.
-awk -v program="$program" '
-  function named(line,    id, rest) {
-    id = line; sub(/^[a-z]+=\(/, "", id); sub(/\).*$/, "", id)
-    rest = line; sub(/^[a-z]+=\([0-9]+\) ?/, "", rest)
-    return id SUBSEP rest
-  }
-  /^c?ob=/ {
-    split(named($0), p, SUBSEP)
-    if (p[2] != "") objects[p[1]] = p[2]
-    if ($0 ~ /^ob=/) current = objects[p[1]]
-    next
-  }
+# Callgrind names a function in full the first time and by number after:
+# "fn=(3) name", then "fn=(3)". Every function a start ran is named on a
+# "fn=" line; those the program defines are its own (callgrind may not tell
+# which object code laid out this way belongs to, so the program's symbol
+# table decides). A constructor or destructor is reported by its
+# complete-object name (C1, D1) while the compiler emits the code under the
+# base-object name (C2, D2): list both. The C run time's entry, main() and
+# the static initialisers come first, taken whole.
+awk '
   /^c?fn=/ {
-    split(named($0), p, SUBSEP)
-    if (p[2] != "") functions[p[1]] = p[2]
-    if ($0 ~ /^fn=/ && current == program) {
-      name = functions[p[1]]
+    id = $0; sub(/^c?fn=\(/, "", id); sub(/\).*$/, "", id)
+    name = $0; sub(/^c?fn=\([0-9]+\) ?/, "", name)
+    if (name != "") functions[id] = name
+    if ($0 ~ /^fn=/) {
+      name = functions[id]
       sub(/\047[0-9]+$/, "", name)
-      if (name ~ /^[A-Za-z_][A-Za-z0-9_.$]*$/ && name != "main" && name !~ /^_GLOBAL__sub_I/ && name !~ /\.cold$/) {
-        print name
-        base = name; if (sub(/C1E/, "C2E", base)) print base
-        base = name; if (sub(/D1E/, "D2E", base)) print base
-      }
+      print name
+      base = name; if (sub(/C1E/, "C2E", base)) print base
+      base = name; if (sub(/D1E/, "D2E", base)) print base
     }
   }
-' "$scratch"/*.out | LC_ALL=C sort -u >"$scratch/functions"
+' "$scratch"/*.out | LC_ALL=C sort -u >"$scratch/ran"
+nm --defined-only "$program" | awk '$2 ~ /^[tTwW]$/ { print $3 }' | LC_ALL=C sort -u >"$scratch/defined"
+LC_ALL=C comm -12 "$scratch/ran" "$scratch/defined" |
+  grep -v -e '^main$' -e '^_GLOBAL__sub_I' -e '\.cold$' -e '^_start$' >"$scratch/functions" || true
+
+# SQLite comes from its static library as a whole object file a part, not a
+# function a section: the parts that hold a function the start ran are laid
+# out together too, those with the most such functions first.
+archive=$(sed -n 's/^QV_SQLITE3_ARCHIVE:FILEPATH=//p' "$build/CMakeCache.txt")
+: >"$scratch/members"
+if [ -f "$archive" ]; then
+  nm -A --defined-only "$archive" 2>/dev/null | awk '$2 ~ /^[tT]$/ { split($1, p, ":"); print $3, p[2] }' |
+    LC_ALL=C sort -k1,1 >"$scratch/archived"
+  LC_ALL=C join "$scratch/archived" "$scratch/functions" | awk '{ print $2 }' |
+    LC_ALL=C sort | uniq -c | LC_ALL=C sort -k1,1nr -k2,2 | awk -v lib="$(basename "$archive")" '{ print "*" lib ":" $2 }' \
+    >"$scratch/members"
+  # Its functions have no sections of their own to name.
+  awk '{ print $1 }' "$scratch/archived" | LC_ALL=C sort -u | LC_ALL=C comm -23 "$scratch/functions" - >"$scratch/ours"
+  mv "$scratch/ours" "$scratch/functions"
+fi
 
 {
   echo "/* The functions a start runs, first in the program's code. Written by"
@@ -88,8 +97,22 @@ awk -v program="$program" '
   echo "    *crtbegin*.o(.text .text.*)"
   echo "    *(.text.startup .text.startup.*)"
   sed 's/.*/    *(.text.&)/' "$scratch/functions"
+  sed 's/.*/    &(.text .text.*)/' "$scratch/members"
   echo "  }"
   echo "}"
   echo "INSERT BEFORE .text;"
+  echo ""
+  echo "/* The carried files (the resources) after the program's own constants,"
+  echo "   the most read of them first: a start hands their pages back to the"
+  echo "   kernel once it has read them, and a constant read later beside them"
+  echo "   would bring back a run of their pages. */"
+  echo "SECTIONS"
+  echo "{"
+  echo "  .rodata.carried :"
+  echo "  {"
+  echo "    *qrc_*.o(.rodata .rodata.*)"
+  echo "  }"
+  echo "}"
+  echo "INSERT AFTER .rodata;"
 } >"$out"
-echo "$(wc -l <"$scratch/functions") functions in $out"
+echo "$(wc -l <"$scratch/functions") functions and $(wc -l <"$scratch/members") parts of SQLite in $out"

@@ -62,11 +62,18 @@ CardNameFit FitCardName(const QFont& font, const QString& name, int width)
 
 QList<QPixmap> MakeFactionImages(int size)
 {
-    const QList<QImage> drawn = PredrawnFactionEmblems(size);
     QList<QPixmap> out;
     for (int i = 0; i < kFactionEmblemCount; ++i)
-        out.append(QPixmap::fromImage(drawn.isEmpty() ? DrawFactionEmblem(i, size) : drawn.at(i)));
+        out.append(MakeFactionImage(i, size));
     return out;
+}
+
+QPixmap MakeFactionImage(int index, int size)
+{
+    if (index < 0 || index >= kFactionEmblemCount)
+        return QPixmap();
+    const QImage drawn = PredrawnFactionEmblem(index, size);
+    return QPixmap::fromImage(drawn.isNull() ? DrawFactionEmblem(index, size) : drawn);
 }
 
 QList<QIcon> MakeFactionIcons(int size)

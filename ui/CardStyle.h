@@ -42,6 +42,8 @@ CardNameFit FitCardName(const QFont& font, const QString& name, int width);
 
 // The faction images, index 0 to 11 (0 empty: all factions; 11 custom).
 QList<QPixmap> MakeFactionImages(int size);
+// One of them (none outside 0 to 11).
+QPixmap MakeFactionImage(int index, int size);
 QList<QIcon> MakeFactionIcons(int size);
 // A set's badge for the tool bar: its short code on the set's colour.
 QPixmap MakeSetBadge(const QString& code, const QColor& colour, int size);

@@ -61,13 +61,18 @@ QString PredrawnFactionEmblemsResource(int size)
     return QStringLiteral(":/emblems/faction_%1.argb").arg(size);
 }
 
-QList<QImage> PredrawnFactionEmblems(int size)
+QImage PredrawnFactionEmblem(int index, int size)
 {
     if (!PredrawnFactionEmblemSizes().contains(size))
-        return {};
+        return QImage();
+    return PredrawnImage(PredrawnFactionEmblemsResource(size), index, kFactionEmblemCount, size, size);
+}
+
+QList<QImage> PredrawnFactionEmblems(int size)
+{
     QList<QImage> images;
     for (int i = 0; i < kFactionEmblemCount; ++i) {
-        const QImage image = PredrawnImage(PredrawnFactionEmblemsResource(size), i, kFactionEmblemCount, size, size);
+        const QImage image = PredrawnFactionEmblem(i, size);
         if (image.isNull())
             return {};
         images.append(image);

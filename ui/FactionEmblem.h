@@ -22,3 +22,5 @@ QString PredrawnFactionEmblemsResource(int size);
 // The emblems the build drew at this size (index 0 to 11), or none when it
 // drew none at this size or its resource is damaged.
 QList<QImage> PredrawnFactionEmblems(int size);
+// One of them, or a null image as above (and outside 0 to 11).
+QImage PredrawnFactionEmblem(int index, int size);

@@ -1,6 +1,7 @@
 #include "ui/MiniatureCard.h"
 
 #include "ui/CardStyle.h"
+#include "ui/FactionEmblem.h"
 #include "model/Utilities.h"
 #include "platform/QvApplication.h"
 #include "platform/THtmlLite.h"
@@ -42,6 +43,16 @@ QStringList MiniatureStatLabels()
             QStringLiteral("TheAttackBox"), QStringLiteral("TheDamageBox")};
 }
 
+QPixmap TMiniatureCard::FactionImage(int index) const
+{
+    if (index < 0 || index >= m_factionImages.size())
+        return QPixmap();
+    QPixmap& image = m_factionImages[index];
+    if (image.isNull())
+        image = MakeFactionImage(index, m_parts.FactionImageSize);
+    return image;
+}
+
 TMiniatureCard::TMiniatureCard(QWidget* parent, const MiniatureCardParts& parts)
     : QFrame(parent), m_parts(parts)
 {
@@ -52,7 +63,7 @@ TMiniatureCard::TMiniatureCard(QWidget* parent, const MiniatureCardParts& parts)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setMinimumWidth(300);
-    m_factionImages = MakeFactionImages(parts.FactionImageSize);
+    m_factionImages.resize(kFactionEmblemCount);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 4, 2, 2);

@@ -72,7 +72,7 @@ public:
     void ShowPicture(const QPixmap& picture);
     // The faction image at the index of the faction colour table (empty
     // outside it), in the card's size.
-    QPixmap FactionImage(int index) const { return m_factionImages.value(index); }
+    QPixmap FactionImage(int index) const;
     // The statistics line at `index` (0 to 3, top to bottom).
     QLabel* StatLabel(int index) const { return m_statLabels.value(index); }
 
@@ -98,6 +98,7 @@ protected:
 
 private:
     MiniatureCardParts m_parts;
-    QList<QPixmap> m_factionImages;
+    // Made when first shown: a card shows one faction at a time.
+    mutable QList<QPixmap> m_factionImages;
     QList<QLabel*> m_statLabels;
 };

@@ -2,6 +2,7 @@
 // faction emblems and the other pictures the build draws.
 #include "ui/CardStyle.h"
 #include "ui/FactionEmblem.h"
+#include "ui/MiniatureCard.h"
 #include "ui/SetBadge.h"
 #include "ui/SplashPicture.h"
 
@@ -132,6 +133,14 @@ private Q_SLOTS:
         QCOMPARE(other.size(), kFactionEmblemCount);
         QCOMPARE(other.at(5).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                  DrawFactionEmblem(5, 20));
+
+        // A card makes a faction's image when it first shows it: the same
+        // pixels, and none outside the table.
+        const MiniatureCardParts parts;
+        TMiniatureCard card(nullptr, parts);
+        for (int i : {1, 11, 1})
+            QCOMPARE(card.FactionImage(i).toImage(), MakeFactionImages(parts.FactionImageSize).at(i).toImage());
+        QVERIFY(card.FactionImage(-1).isNull() && card.FactionImage(kFactionEmblemCount).isNull());
     }
 
     // Likewise the sets' badges: the build drew every set's badge at each of

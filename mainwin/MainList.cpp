@@ -21,6 +21,14 @@
 
 namespace {
 constexpr int kMaxMainListWidth = 834;
+
+// The main list's rows read their texts from their records: the list holds
+// the whole catalogue, and a stored list of texts per row would cost more
+// than the row itself.
+QString recordText(const void* data, int column)
+{
+    return data ? MiniatureRowText(*static_cast<const TMiniatureData*>(data), column) : QString();
+}
 } // namespace
 
 void TForm1::buildList()
@@ -102,7 +110,7 @@ void TForm1::fillList(const std::function<void(QList<TMiniatureData*>&)>& collec
     rows.reserve(records.size());
     int longestFaction = 0, longestSet = 0;
     for (TMiniatureData* record : records) {
-        rows.append(TListView::MakeRow(MiniatureRowTexts(*record), record, FactionToId(record->Faction),
+        rows.append(TListView::MakeRow(recordText, MiniatureColumn::Count, record, FactionToId(record->Faction),
                                        &ListViewImageList));
         longestFaction = std::max(longestFaction, int(record->Faction.size()));
         longestSet = std::max(longestSet, int(record->SetDisplay.size()));

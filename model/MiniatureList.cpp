@@ -72,24 +72,35 @@ const ColumnMaskEntry& ColumnMaskTable(int index)
     return kMask[qBound(0, index, ColumnMaskEntryCount - 1)];
 }
 
+QString MiniatureRowText(const TMiniatureData& r, int column)
+{
+    namespace C = MiniatureColumn;
+    switch (column) {
+    case C::Number: return numberText(r.Number);
+    case C::Set: return r.SetDisplay;
+    case C::Name: return r.Name;
+    case C::Faction: return r.Faction;
+    case C::Have: return numberText(r.InventoryCount);
+    case C::Type: return RarityToText(r.Type);
+    case C::Cost: return numberText(r.PlayCost);
+    case C::Base: return BaseToText(r.Base);
+    case C::HitPoints: return numberText(r.HitPoints);
+    case C::HPC: return FormatRatio(r.HitPoints, r.PlayCost);
+    case C::Force: return numberText(r.ForcePoints);
+    case C::Defense: return numberText(r.Defense);
+    case C::Attack: return numberText(r.Attack);
+    case C::Damage: return numberText(r.Damage);
+    default: return QString();
+    }
+}
+
 QStringList MiniatureRowTexts(const TMiniatureData& r)
 {
-    return QStringList{
-        numberText(r.Number),
-        r.SetDisplay,
-        r.Name,
-        r.Faction,
-        numberText(r.InventoryCount),
-        RarityToText(r.Type),
-        numberText(r.PlayCost),
-        BaseToText(r.Base),
-        numberText(r.HitPoints),
-        FormatRatio(r.HitPoints, r.PlayCost),
-        numberText(r.ForcePoints),
-        numberText(r.Defense),
-        numberText(r.Attack),
-        numberText(r.Damage),
-    };
+    QStringList texts;
+    texts.reserve(MiniatureColumn::Count);
+    for (int column = 0; column < MiniatureColumn::Count; ++column)
+        texts.append(MiniatureRowText(r, column));
+    return texts;
 }
 
 int CompareMiniatureCells(const TMiniatureData& r1, const QString& text1,

@@ -37,6 +37,8 @@ const ColumnMaskEntry& ColumnMaskTable(int index);
 inline constexpr unsigned DefaultColumnMask = 0xFFFFDFFFu;
 inline unsigned EffectiveColumnMask(unsigned stored) { return stored == 0 ? DefaultColumnMask : stored; }
 
+// The text of a record's row in a column; empty past the last column.
+QString MiniatureRowText(const TMiniatureData& record, int column);
 // The texts of a record's row, column 0 first.
 QStringList MiniatureRowTexts(const TMiniatureData& record);
 

@@ -10,27 +10,19 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <memory>
 
 namespace {
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 
-// One row of a list. A list holds a thousand rows of a dozen texts, and the
-// base item keeps each text as a value of its own beside an empty list of
-// other values per column: the row keeps its texts in one list, and its
-// record and image itself. Anything else a caller sets (an icon, a colour,
-// a font, a text beyond the row's columns) the base item keeps as ever.
-class ListRow : public QTreeWidgetItem {
+// What every row of a list keeps itself rather than in the base item: its
+// record and its image. Anything else a caller sets (an icon, a colour, a
+// font, a text beyond the row's columns) the base item keeps as ever.
+class RecordRow : public QTreeWidgetItem {
 public:
-    ListRow(const QStringList& texts, void* data, int image)
-        : m_texts(texts), m_data(data), m_image(image)
-    {
-    }
-
     QVariant data(int column, int role) const override
     {
-        if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < m_texts.size())
-            return m_texts.at(column);
         if (column == 0 && role == kDataRole)
             return QVariant::fromValue(reinterpret_cast<quintptr>(m_data));
         if (column == 0 && role == kImageRole)
@@ -40,7 +32,43 @@ public:
 
     void setData(int column, int role, const QVariant& value) override
     {
-        if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < m_texts.size()) {
+        if (column == 0 && role == kDataRole)
+            m_data = reinterpret_cast<void*>(value.value<quintptr>());
+        else if (column == 0 && role == kImageRole)
+            m_image = value.toInt();
+        else
+            QTreeWidgetItem::setData(column, role, value);
+    }
+
+protected:
+    RecordRow(void* data, int image) : m_data(data), m_image(image) {}
+
+    static bool isText(int role) { return role == Qt::DisplayRole || role == Qt::EditRole; }
+
+    void* m_data;
+    int m_image;
+};
+
+// A row that keeps its texts in one list. A list holds a thousand rows of a
+// dozen texts, and the base item keeps each text as a value of its own
+// beside an empty list of other values per column.
+class ListRow : public RecordRow {
+public:
+    ListRow(const QStringList& texts, void* data, int image)
+        : RecordRow(data, image), m_texts(texts)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (isText(role) && column >= 0 && column < m_texts.size())
+            return m_texts.at(column);
+        return RecordRow::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (isText(role) && column >= 0 && column < m_texts.size()) {
             const QString text = value.toString();
             if (m_texts.at(column) != text) {
                 m_texts[column] = text;
@@ -48,15 +76,7 @@ public:
             }
             return;
         }
-        if (column == 0 && role == kDataRole) {
-            m_data = reinterpret_cast<void*>(value.value<quintptr>());
-            return;
-        }
-        if (column == 0 && role == kImageRole) {
-            m_image = value.toInt();
-            return;
-        }
-        QTreeWidgetItem::setData(column, role, value);
+        RecordRow::setData(column, role, value);
     }
 
     QTreeWidgetItem* clone() const override
@@ -68,8 +88,87 @@ public:
 
 private:
     QStringList m_texts;
-    void* m_data;
-    int m_image;
+};
+
+// A row that reads its texts from its record through a function: even a
+// list of the texts costs a few hundred bytes a row, most of a row's weight
+// when the texts themselves are shared with the record.
+class SourceRow : public RecordRow {
+public:
+    SourceRow(TListView::RowTextSource source, int columns, void* data, int image)
+        : RecordRow(data, image), m_source(source), m_columns(columns)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (isText(role) && column >= 0 && column < m_columns) {
+            if (m_overrides)
+                for (const Override& o : *m_overrides)
+                    if (o.column == column)
+                        return o.text;
+            return m_source(m_data, column);
+        }
+        return RecordRow::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (isText(role) && column >= 0 && column < m_columns) {
+            setOverride(column, value.toString());
+            // What the row showed may have come from a record that has
+            // changed since: the view learns of every set.
+            emitDataChanged();
+            return;
+        }
+        RecordRow::setData(column, role, value);
+    }
+
+    QTreeWidgetItem* clone() const override
+    {
+        auto* copy = new SourceRow(m_source, m_columns, m_data, m_image);
+        if (m_overrides)
+            copy->m_overrides = std::make_unique<QList<Override>>(*m_overrides);
+        static_cast<QTreeWidgetItem&>(*copy) = *this;
+        return copy;
+    }
+
+private:
+    struct Override {
+        int column;
+        QString text;
+    };
+
+    // Keeps the text where it differs from the source's, and drops the
+    // column's override where it does not; the list of overrides goes with
+    // its last entry.
+    void setOverride(int column, const QString& text)
+    {
+        const bool differs = text != m_source(m_data, column);
+        if (m_overrides) {
+            for (qsizetype i = 0; i < m_overrides->size(); ++i) {
+                if ((*m_overrides)[i].column != column)
+                    continue;
+                if (differs) {
+                    (*m_overrides)[i].text = text;
+                } else {
+                    m_overrides->removeAt(i);
+                    if (m_overrides->isEmpty())
+                        m_overrides.reset();
+                }
+                return;
+            }
+        }
+        if (!differs)
+            return;
+        if (!m_overrides)
+            m_overrides = std::make_unique<QList<Override>>();
+        m_overrides->append(Override{column, text});
+    }
+
+    TListView::RowTextSource m_source;
+    int m_columns;
+    std::unique_ptr<QList<Override>> m_overrides;   // none on most rows
 };
 
 // Paints a cell as the style does, but its one line of text from a cache of
@@ -297,6 +396,15 @@ QTreeWidgetItem* TListView::MakeRow(const QStringList& texts, void* data, int im
                                     const QList<QIcon>* images)
 {
     auto* item = new ListRow(texts, data, imageIndex);
+    if (images && imageIndex >= 0 && imageIndex < images->size())
+        item->setIcon(0, images->at(imageIndex));
+    return item;
+}
+
+QTreeWidgetItem* TListView::MakeRow(RowTextSource source, int columnCount, void* data, int imageIndex,
+                                    const QList<QIcon>* images)
+{
+    auto* item = new SourceRow(source, source ? std::max(0, columnCount) : 0, data, imageIndex);
     if (images && imageIndex >= 0 && imageIndex < images->size())
         item->setIcon(0, images->at(imageIndex));
     return item;

@@ -40,6 +40,17 @@ public:
     // A row with caption (column 0) and sub-items; not yet in the list.
     static QTreeWidgetItem* MakeRow(const QStringList& texts, void* data, int imageIndex,
                                     const QList<QIcon>* images);
+    // The text a row shows in a column, read from the row's record (which
+    // may be null) each time the text is wanted.
+    using RowTextSource = QString (*)(const void* data, int column);
+    // A row that keeps no texts of its own: its first columnCount columns
+    // show what source gives for its record, so a change to the record shows
+    // at the next paint. A text set on such a column that differs from the
+    // source's is kept and shown instead until set back to the source's;
+    // every such set repaints the row, since the row cannot tell what it
+    // showed before. Not yet in the list.
+    static QTreeWidgetItem* MakeRow(RowTextSource source, int columnCount, void* data, int imageIndex,
+                                    const QList<QIcon>* images);
     // Adds rows built with MakeRow in one go (much faster than one by one).
     void AddRows(const QList<QTreeWidgetItem*>& rows);
     QTreeWidgetItem* AddRow(const QStringList& texts, void* data = nullptr, int imageIndex = -1);

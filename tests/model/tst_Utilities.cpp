@@ -10,6 +10,7 @@
 
 #include <QPixmap>
 #include <QTest>
+#include <iterator>
 #include <limits>
 #include "tests/support/TestRunner.h"
 
@@ -239,18 +240,35 @@ void TestUtilities::comparisons()
 void TestUtilities::rowTextsShowEveryNumber()
 {
     // A list row shares one text per small number: values at and past either
-    // end of what it shares read as they are, in every number column.
+    // end of what it shares read as they are, in every number column. A row
+    // read a cell at a time reads as the whole row does, every kind and base
+    // included, and nothing past the last column.
     namespace C = MiniatureColumn;
+    const int kinds[] = {RarityBits::Uncommon, RarityBits::Rare, RarityBits::VeryRare, 0};
+    const int bases[] = {BaseSizeBits::Small, BaseSizeBits::Large, BaseSizeBits::Huge, BaseSizeBits::Colossal, 0};
+    int at = 0;
     for (int value : {0, 1, 511, 512, 513, 4096, -1, -512, std::numeric_limits<int>::max(),
                       std::numeric_limits<int>::min()}) {
         TMiniatureData r;
         r.Number = r.InventoryCount = r.PlayCost = r.HitPoints = r.ForcePoints = r.Defense = r.Attack = r.Damage =
             value;
+        r.Type = kinds[at % std::size(kinds)];
+        r.Base = bases[at % std::size(bases)];
+        ++at;
+        r.SetDisplay = QStringLiteral("Pel (Promo)");
+        r.Name = QStringLiteral("Ivel %1 [\u0130=;]\nthe Elder");
+        r.Faction = QStringLiteral("Dravik");
         const QStringList texts = MiniatureRowTexts(r);
         QCOMPARE(texts.size(), C::Count);
         for (int column : {C::Number, C::Have, C::Cost, C::HitPoints, C::Force, C::Defense, C::Attack, C::Damage})
             QVERIFY2(texts.at(column) == QString::number(value),
                      qPrintable(QStringLiteral("column %1 shows %2 for %3").arg(column).arg(texts.at(column)).arg(value)));
+        for (int column = 0; column < C::Count; ++column)
+            QCOMPARE(MiniatureRowText(r, column), texts.at(column));
+        QVERIFY(MiniatureRowText(r, C::Count).isNull());
+        QVERIFY(MiniatureRowText(r, -1).isNull());
+        // The names are the record's own, not copies.
+        QCOMPARE(MiniatureRowText(r, C::Name).constData(), r.Name.constData());
     }
 }
 

@@ -220,6 +220,91 @@ private Q_SLOTS:
         QCOMPARE(list.topLevelItem(1), row);
     }
 
+    // A row that reads its texts from its record shows the record as it is
+    // now, shows a text set over it until the text is set back, tells the
+    // view of every set, and copies and sorts as a stored row does.
+    void listRowsReadTheirRecords()
+    {
+        struct Keeper {
+            QString name;
+            int count;
+        };
+        const TListView::RowTextSource source = [](const void* data, int column) {
+            const auto* keeper = static_cast<const Keeper*>(data);
+            return column == 0 ? keeper->name : QString::number(keeper->count);
+        };
+        TListView list;
+        for (const char* caption : {"Name", "Count", "Note"})
+            list.AddColumn(QString::fromLatin1(caption), 40);
+        Keeper ivel{QStringLiteral("Ivel %1 [\u0131=;]"), 12}, brannoc{QStringLiteral("Brannoc"), 3},
+            corra{QStringLiteral("Corra"), 120};
+        QList<QTreeWidgetItem*> rows;
+        for (Keeper* keeper : {&ivel, &brannoc, &corra})
+            rows.append(TListView::MakeRow(source, 2, keeper, 4, nullptr));
+        list.AddRows(rows);
+        QTreeWidgetItem* row = rows.first();
+        QCOMPARE(list.model()->index(0, 0).data().toString(), ivel.name);
+        QCOMPARE(list.model()->index(0, 1).data().toString(), QStringLiteral("12"));
+        QCOMPARE(TListView::RowRecord<Keeper>(row), &ivel);
+        QCOMPARE(TListView::RowImage(row), 4);
+
+        // The record changes underneath: the row reads its new text, and
+        // setting that same text is how the view learns of it.
+        QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
+        ivel.count = 13;
+        QCOMPARE(row->text(1), QStringLiteral("13"));
+        row->setText(1, QStringLiteral("13"));
+        QCOMPARE(changed.count(), 1);
+
+        // A text of its own shows over the record's until set back, a
+        // column at a time.
+        changed.clear();
+        row->setText(1, QStringLiteral("many"));
+        row->setText(0, QStringLiteral("Ivel the Elder"));
+        QCOMPARE(changed.count(), 2);
+        ivel.count = 14;
+        QCOMPARE(list.model()->index(0, 1).data().toString(), QStringLiteral("many"));
+        QCOMPARE(row->text(0), QStringLiteral("Ivel the Elder"));
+        row->setText(2, QStringLiteral("beyond"));   // past the record's columns
+        row->setToolTip(0, QStringLiteral("tip"));
+        std::unique_ptr<QTreeWidgetItem> copy(row->clone());
+
+        changed.clear();
+        row->setText(1, QStringLiteral("14"));
+        QCOMPARE(changed.count(), 1);
+        ivel.count = 15;
+        QCOMPARE(row->text(1), QStringLiteral("15"));
+        QCOMPARE(row->text(0), QStringLiteral("Ivel the Elder"));
+        row->setText(0, ivel.name);
+        ivel.name = QStringLiteral("Ivel");
+        QCOMPARE(row->text(0), QStringLiteral("Ivel"));
+        QCOMPARE(row->text(2), QStringLiteral("beyond"));
+
+        // The copy kept what the row had when copied, and reads the same
+        // record.
+        QCOMPARE(copy->text(0), QStringLiteral("Ivel the Elder"));
+        QCOMPARE(copy->text(1), QStringLiteral("many"));
+        QCOMPARE(copy->text(2), QStringLiteral("beyond"));
+        QCOMPARE(copy->toolTip(0), QStringLiteral("tip"));
+        QCOMPARE(TListView::RowRecord<Keeper>(copy.get()), &ivel);
+        QCOMPARE(TListView::RowImage(copy.get()), 4);
+        copy->setText(1, QStringLiteral("15"));
+        QCOMPARE(copy->text(1), QStringLiteral("15"));
+
+        // By number (3, 15, 120, not as texts) and by name.
+        list.SetCompare([](QTreeWidgetItem* a, QTreeWidgetItem* b, int) {
+            return (a->text(1).toInt() > b->text(1).toInt()) - (a->text(1).toInt() < b->text(1).toInt());
+        });
+        list.CustomSort(0);
+        QCOMPARE(list.Row(0), rows[1]);
+        QCOMPARE(list.Row(1), row);
+        QCOMPARE(list.Row(2), rows[2]);
+        list.sortItems(0, Qt::DescendingOrder);
+        QCOMPARE(list.Row(0), row);
+        QCOMPARE(list.Row(1), rows[2]);
+        QCOMPARE(list.Row(2), rows[1]);
+    }
+
     // Card texts come from files anyone writes: nothing they name is loaded.
     void viewerLoadsNothingOutside()
     {

@@ -27,26 +27,49 @@ public:
             return QVariant::fromValue(reinterpret_cast<quintptr>(m_data));
         if (column == 0 && role == kImageRole)
             return m_image;
+        if (column == 0 && role == Qt::DecorationRole && !m_icon.isNull())
+            return m_icon;
         return QTreeWidgetItem::data(column, role);
     }
 
     void setData(int column, int role, const QVariant& value) override
     {
-        if (column == 0 && role == kDataRole)
+        if (column == 0 && role == kDataRole) {
             m_data = reinterpret_cast<void*>(value.value<quintptr>());
-        else if (column == 0 && role == kImageRole)
+        } else if (column == 0 && role == kImageRole) {
             m_image = value.toInt();
-        else
+        } else {
+            // An image set later is the base item's, as any other value.
+            if (column == 0 && role == Qt::DecorationRole)
+                m_icon = QIcon();
             QTreeWidgetItem::setData(column, role, value);
+        }
     }
 
 protected:
-    RecordRow(void* data, int image) : m_data(data), m_image(image) {}
+    // The row's first image is its own: in the base item it would take a
+    // list of values for the column and one for the image, some hundred
+    // bytes a row.
+    RecordRow(void* data, int image, const QList<QIcon>* images) : m_data(data), m_image(image)
+    {
+        if (images && image >= 0 && image < images->size())
+            m_icon = images->at(image);
+    }
+
+    // What a clone copies beside the base item.
+    void copyTo(RecordRow* copy) const
+    {
+        static_cast<QTreeWidgetItem&>(*copy) = *this;
+        copy->m_data = m_data;
+        copy->m_image = m_image;
+        copy->m_icon = m_icon;
+    }
 
     static bool isText(int role) { return role == Qt::DisplayRole || role == Qt::EditRole; }
 
     void* m_data;
     int m_image;
+    QIcon m_icon;
 };
 
 // A row that keeps its texts in one list. A list holds a thousand rows of a
@@ -54,8 +77,8 @@ protected:
 // beside an empty list of other values per column.
 class ListRow : public RecordRow {
 public:
-    ListRow(const QStringList& texts, void* data, int image)
-        : RecordRow(data, image), m_texts(texts)
+    ListRow(const QStringList& texts, void* data, int image, const QList<QIcon>* images)
+        : RecordRow(data, image, images), m_texts(texts)
     {
     }
 
@@ -81,8 +104,8 @@ public:
 
     QTreeWidgetItem* clone() const override
     {
-        auto* copy = new ListRow(m_texts, m_data, m_image);
-        static_cast<QTreeWidgetItem&>(*copy) = *this;
+        auto* copy = new ListRow(m_texts, nullptr, -1, nullptr);
+        copyTo(copy);
         return copy;
     }
 
@@ -95,8 +118,8 @@ private:
 // when the texts themselves are shared with the record.
 class SourceRow : public RecordRow {
 public:
-    SourceRow(TListView::RowTextSource source, int columns, void* data, int image)
-        : RecordRow(data, image), m_source(source), m_columns(columns)
+    SourceRow(TListView::RowTextSource source, int columns, void* data, int image, const QList<QIcon>* images)
+        : RecordRow(data, image, images), m_source(source), m_columns(columns)
     {
     }
 
@@ -126,10 +149,10 @@ public:
 
     QTreeWidgetItem* clone() const override
     {
-        auto* copy = new SourceRow(m_source, m_columns, m_data, m_image);
+        auto* copy = new SourceRow(m_source, m_columns, nullptr, -1, nullptr);
         if (m_overrides)
             copy->m_overrides = std::make_unique<QList<Override>>(*m_overrides);
-        static_cast<QTreeWidgetItem&>(*copy) = *this;
+        copyTo(copy);
         return copy;
     }
 
@@ -395,19 +418,13 @@ void TListView::clampSection(int column, int, int newSize)
 QTreeWidgetItem* TListView::MakeRow(const QStringList& texts, void* data, int imageIndex,
                                     const QList<QIcon>* images)
 {
-    auto* item = new ListRow(texts, data, imageIndex);
-    if (images && imageIndex >= 0 && imageIndex < images->size())
-        item->setIcon(0, images->at(imageIndex));
-    return item;
+    return new ListRow(texts, data, imageIndex, images);
 }
 
 QTreeWidgetItem* TListView::MakeRow(RowTextSource source, int columnCount, void* data, int imageIndex,
                                     const QList<QIcon>* images)
 {
-    auto* item = new SourceRow(source, source ? std::max(0, columnCount) : 0, data, imageIndex);
-    if (images && imageIndex >= 0 && imageIndex < images->size())
-        item->setIcon(0, images->at(imageIndex));
-    return item;
+    return new SourceRow(source, source ? std::max(0, columnCount) : 0, data, imageIndex, images);
 }
 
 void TListView::AddRows(const QList<QTreeWidgetItem*>& rows)

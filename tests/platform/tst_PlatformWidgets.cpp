@@ -220,6 +220,46 @@ private Q_SLOTS:
         QCOMPARE(list.topLevelItem(1), row);
     }
 
+    // A row shows the image it was made with, and the one set later: an
+    // image outside the list shows none, and a copy keeps what it shows.
+    void listRowsShowTheirImages()
+    {
+        TListView list;
+        list.AddColumn(QStringLiteral("A"), 40);
+        QList<QIcon> icons;
+        for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+            QPixmap pixmap(8, 8);
+            pixmap.fill(colour);
+            icons.append(QIcon(pixmap));
+        }
+        list.SetSmallImages(icons);
+        const auto shown = [](const QVariant& image) {
+            const QIcon icon = image.value<QIcon>();
+            return icon.isNull() ? QColor() : icon.pixmap(8, 8).toImage().pixelColor(0, 0);
+        };
+        const auto shownAt = [&](int row) { return shown(list.model()->index(row, 0).data(Qt::DecorationRole)); };
+
+        QTreeWidgetItem* row = list.AddRow({QStringLiteral("a")}, nullptr, 0);
+        list.AddRow({QStringLiteral("b")}, nullptr, 5);
+        QTreeWidgetItem* read = TListView::MakeRow([](const void*, int) { return QStringLiteral("c"); }, 1, nullptr, 1, &icons);
+        list.AddRows({read});
+        QCOMPARE(shownAt(0), QColor(Qt::red));
+        QVERIFY(!shownAt(1).isValid());
+        QCOMPARE(shownAt(2), QColor(Qt::blue));
+
+        QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
+        list.SetRowImage(row, 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(shownAt(0), QColor(Qt::blue));
+        list.SetRowImage(read, 0);
+        QCOMPARE(shownAt(2), QColor(Qt::red));
+        const std::unique_ptr<QTreeWidgetItem> copy(read->clone());
+        QCOMPARE(shown(copy->data(0, Qt::DecorationRole)), QColor(Qt::red));
+        QCOMPARE(TListView::RowImage(copy.get()), 0);
+        list.SetRowImage(row, -1);
+        QVERIFY(!shownAt(0).isValid());
+    }
+
     // A row that reads its texts from its record shows the record as it is
     // now, shows a text set over it until the text is set back, tells the
     // view of every set, and copies and sorts as a stored row does.

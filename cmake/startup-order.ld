@@ -460,10 +460,10 @@ SECTIONS
 }
 INSERT BEFORE .text;
 
-/* The carried files (the resources) after the program's own constants,
-   the most read of them first: a start hands their pages back to the
-   kernel once it has read them, and a constant read later beside them
-   would bring back a run of their pages. */
+/* The carried files (the resources) after the program's own constants:
+   a start hands their pages back to the kernel once it has read them,
+   and a constant read later beside them would bring back a run of
+   their pages. */
 SECTIONS
 {
   .rodata.carried :

@@ -4,18 +4,20 @@
 # head of the program's code.
 #
 # Why: the kernel maps a program's code in runs of pages around each page it
-# is asked for, so a start that calls some 350 functions spread over 1.2 MB
+# is asked for, so a start that calls some 380 functions spread over 1.2 MB
 # of code keeps nearly all of it resident. Side by side they take about
-# 240 KB. A list that has gone stale costs only memory: a function missing
-# from it stays where the compiler put it, and a name no longer built
-# matches nothing.
+# 250 KB, and the parts of SQLite a start runs about 800 KB (1.2 MB of the
+# shared library). A list that has gone stale costs only memory: a function
+# missing from it stays where the compiler put it, and a name no longer
+# built matches nothing. bench_startup shows what the start keeps.
 #
 # Run it after a change that alters what the start calls (the main window,
 # the catalogue load, the card, the settings read), with valgrind installed:
 #   scripts/startup-order.sh [build-dir]     (default: build)
 # It builds bench_startup, starts it once under callgrind on the offscreen
 # platform and once on the X server when DISPLAY is set, and keeps every
-# function of the program that either start ran.
+# function of the program that either start ran. KEEP_SCRATCH=1 keeps its
+# scratch folder (the callgrind files) for a look.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
@@ -102,10 +104,10 @@ fi
   echo "}"
   echo "INSERT BEFORE .text;"
   echo ""
-  echo "/* The carried files (the resources) after the program's own constants,"
-  echo "   the most read of them first: a start hands their pages back to the"
-  echo "   kernel once it has read them, and a constant read later beside them"
-  echo "   would bring back a run of their pages. */"
+  echo "/* The carried files (the resources) after the program's own constants:"
+  echo "   a start hands their pages back to the kernel once it has read them,"
+  echo "   and a constant read later beside them would bring back a run of"
+  echo "   their pages. */"
   echo "SECTIONS"
   echo "{"
   echo "  .rodata.carried :"

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QPair>
 #include <QSize>
 #include <QTimer>
 
@@ -61,8 +63,32 @@ inline long peakMemoryKb()
     return 0;
 }
 
+// The program's code as it stands, in KiB: resident and in all (the
+// executable mappings of the program file). A start that keeps much more
+// code than the functions laid out for it runs code the start's order
+// (cmake/startup-order.ld) does not name.
+inline QPair<long, long> programCodeKb()
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return {0, 0};
+    const QByteArray exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toLocal8Bit();
+    long resident = 0, size = 0;
+    bool code = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 5 && f.at(0).contains('-') && !line.endsWith(':'))
+            code = f.size() >= 6 && f.at(1).contains('x') && f.at(5) == exe;
+        else if (code && line.startsWith("Size:"))
+            size += f.value(1).toLong();
+        else if (code && line.startsWith("Rss:"))
+            resident += f.value(1).toLong();
+    }
+    return {resident, size};
+}
+
 // The lines the bench reads from a start: the time from main(), what the
-// list shows, the window's size and the peak memory.
+// list shows, the window's size, the peak memory and the code resident.
 inline void reportUsable(const QElapsedTimer& sinceMain, int rows, int columns, int boxes, QSize window,
                          bool maximised)
 {
@@ -79,6 +105,8 @@ inline void reportUsable(const QElapsedTimer& sinceMain, int rows, int columns, 
     }
     std::printf("ready %.3f rows %d columns %d boxes %d\n", ms, rows, columns, boxes);
     std::printf("window %d %d maximised %d peak %ld\n", window.width(), window.height(), maximised ? 1 : 0, peak);
+    const QPair<long, long> code = programCodeKb();
+    std::printf("code %ld of %ld\n", code.first, code.second);
     std::fflush(stdout);
 }
 

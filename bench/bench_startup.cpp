@@ -10,7 +10,8 @@
 // so every run pays what a real start pays: loading the libraries, reading
 // the string tables, decoding the pictures. Both end the moment they are
 // usable. Per start: the time from the spawn to the usable window, from the
-// child's main() to it, and the peak resident memory (VmHWM) at that moment.
+// child's main() to it, the peak resident memory (VmHWM) at that moment, and
+// how much of the program's code is resident then.
 // With a display the starts run on it (the X server) and on the offscreen
 // platform; without one, offscreen only.
 //
@@ -132,6 +133,8 @@ struct Start {
     int height = 0;
     int maximised = 0;
     long peakKb = 0;
+    long codeKb = 0;         // the program's code resident at usable
+    long codeSizeKb = 0;     // and all of it
     bool ok = false;
     QByteArray catalogue;   // what the program's catalogue carried
 };
@@ -158,6 +161,8 @@ Start runChild(const QString& program, const QStringList& args, const QProcessEn
         else if (l.startsWith("ready "))
             s.ok = std::sscanf(l.constData(), "ready %lf rows %d columns %d boxes %d", &s.mainMs, &s.rows,
                                &s.columns, &s.boxes) == 4;
+        else if (l.startsWith("code "))
+            std::sscanf(l.constData(), "code %ld of %ld", &s.codeKb, &s.codeSizeKb);
         else if (l.startsWith("window "))
             sized = std::sscanf(l.constData(), "window %d %d maximised %d peak %ld", &s.width, &s.height,
                                 &s.maximised, &s.peakKb) == 4;
@@ -225,7 +230,7 @@ bool measurePlatform(const QString& platform, int rounds, const QString& valgrin
         return false;
     }
 
-    std::vector<double> programSpawn, programMain, programPeak, floorSpawn, floorMain, floorPeak;
+    std::vector<double> programSpawn, programMain, programPeak, programCode, floorSpawn, floorMain, floorPeak;
     Start last = first, lastFloor = floorFirst;
     for (int round = 0; round < rounds; ++round) {
         const Start p = runChild(self, programArgs, env);
@@ -237,6 +242,7 @@ bool measurePlatform(const QString& platform, int rounds, const QString& valgrin
         programSpawn.push_back(p.spawnMs);
         programMain.push_back(p.mainMs);
         programPeak.push_back(p.peakKb / 1024.0);
+        programCode.push_back(double(p.codeKb));
         floorSpawn.push_back(f.spawnMs);
         floorMain.push_back(f.mainMs);
         floorPeak.push_back(f.peakKb / 1024.0);
@@ -262,6 +268,9 @@ bool measurePlatform(const QString& platform, int rounds, const QString& valgrin
     std::printf("%-36s %9.2f x  %9.2f x  %9.2f x\n", "program / floor", ratioSpawn, ratioMain, ratioPeak);
     bool met = ratioPeak <= kMemoryGoal;
     std::printf("peak memory goal %.1f x: %s\n", kMemoryGoal, ratioPeak <= kMemoryGoal ? "met" : "MISSED");
+    // Some 1.1 MB while cmake/startup-order.ld names what a start runs; more
+    // after a change to the start: scripts/startup-order.sh writes it again.
+    std::printf("%-36s %9.0f of %ld KB\n", "program code resident at usable", median(programCode), last.codeSizeKb);
 
     if (!valgrind.isEmpty()) {
         const double pi = countInstructions(valgrind, self, programArgs, env, scratch + QStringLiteral("/program.cg"));

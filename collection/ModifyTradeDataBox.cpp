@@ -197,7 +197,7 @@ void TModifyMercaviaBox::FormShow()
     TheAttackBox->setText(CardAttackText(r.Attack));
     TheDamageBox->setText(CardDamageText(r.Damage));
     const FactionStyle style = FactionColorTable(r.Faction);
-    TheFactionImage->setPixmap(MakeFactionImages(32).value(style.ImageIndex));
+    TheFactionImage->setPixmap(MakeFactionImage(style.ImageIndex, 32));
     const QColor colour = ColorFromBgr(style.Color);
     TheStatsShape->SetBrushColor(colour);
     for (QLabel* l : {TheNameBox, TheCostBox, TheSetNumberBox, TheHitPointsBox, TheDefenseBox,

@@ -67,15 +67,3 @@ QImage PredrawnFactionEmblem(int index, int size)
         return QImage();
     return PredrawnImage(PredrawnFactionEmblemsResource(size), index, kFactionEmblemCount, size, size);
 }
-
-QList<QImage> PredrawnFactionEmblems(int size)
-{
-    QList<QImage> images;
-    for (int i = 0; i < kFactionEmblemCount; ++i) {
-        const QImage image = PredrawnFactionEmblem(i, size);
-        if (image.isNull())
-            return {};
-        images.append(image);
-    }
-    return images;
-}

@@ -19,8 +19,7 @@ QList<int> PredrawnFactionEmblemSizes();
 // The resource that holds the emblems of one size the build drew: the
 // twelve images' pixels one after the other, as DrawFactionEmblem makes them.
 QString PredrawnFactionEmblemsResource(int size);
-// The emblems the build drew at this size (index 0 to 11), or none when it
-// drew none at this size or its resource is damaged.
-QList<QImage> PredrawnFactionEmblems(int size);
-// One of them, or a null image as above (and outside 0 to 11).
+// The emblem the build drew at this size (index 0 to 11), or a null image
+// when it drew none at this size, its resource is damaged or the index is
+// outside the table.
 QImage PredrawnFactionEmblem(int index, int size);

@@ -112,13 +112,12 @@ private Q_SLOTS:
         const QList<int> sizes = PredrawnFactionEmblemSizes();
         QVERIFY(sizes.contains(14) && sizes.contains(32) && sizes.contains(36));
         for (int size : sizes) {
-            const QList<QImage> predrawn = PredrawnFactionEmblems(size);
-            QCOMPARE(predrawn.size(), kFactionEmblemCount);
             const QList<QPixmap> made = MakeFactionImages(size);
             QCOMPARE(made.size(), kFactionEmblemCount);
             for (int i = 0; i < kFactionEmblemCount; ++i) {
                 const QImage drawn = DrawFactionEmblem(i, size);
-                QVERIFY2(predrawn.at(i) == drawn, qPrintable(QStringLiteral("size %1 image %2").arg(size).arg(i)));
+                QVERIFY2(PredrawnFactionEmblem(i, size) == drawn,
+                         qPrintable(QStringLiteral("size %1 image %2").arg(size).arg(i)));
                 QCOMPARE(made.at(i).toImage().convertToFormat(drawn.format()), drawn);
             }
         }
@@ -128,7 +127,8 @@ private Q_SLOTS:
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 QCOMPARE(qAlpha(empty.pixel(x, y)), 0);
-        QVERIFY(PredrawnFactionEmblems(20).isEmpty());
+        QVERIFY(PredrawnFactionEmblem(5, 20).isNull());
+        QVERIFY(PredrawnFactionEmblem(kFactionEmblemCount, 32).isNull());
         const QList<QPixmap> other = MakeFactionImages(20);
         QCOMPARE(other.size(), kFactionEmblemCount);
         QCOMPARE(other.at(5).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),

@@ -186,6 +186,7 @@ private Q_SLOTS:
         const Inside nothing;
         QTest::newRow("query builder") << "QueryBuilderMMItem" << nothing;
         QTest::newRow("booster sets") << "OpenBoosterMMItem" << nothing;
+        QTest::newRow("export data") << "ExportDataMMItem" << nothing;
         // The edit dialog of the player's own miniature, named as typed.
         QTest::newRow("trade list, edit trade data")
             << "MercaviaMMItem" << Inside([](QWidget* w, TstSmallScreen* t, QStringList* found) {

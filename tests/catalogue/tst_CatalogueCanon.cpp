@@ -32,6 +32,7 @@ struct Entry {
     uint64_t uid;
     QStringList texts;      // flavour, description, squad advice
     QStringList stories;    // flavour and description
+    QStringList card;       // the card's ability and commander texts
 };
 
 QStringList cells(const QString& line)
@@ -119,7 +120,7 @@ QStringList canonFaults(const Canon& canon, const QList<Entry>& entries)
         for (const Canon::Family& f : canon.families)
             if (e.name.contains(f.name) && !(e.uid & f.bit) && !f.others.contains(e.name))
                 faults.append(QStringLiteral("%1: \"%2\" is a %3 the canon does not know").arg(e.key, e.name, f.name));
-        const QStringList nameAndTexts = QStringList(e.texts) << e.name;
+        const QStringList nameAndTexts = QStringList(e.texts) << e.card << e.name;
         for (const QString& r : canon.retired)
             for (const QString& t : nameAndTexts)
                 if (t.contains(r, Qt::CaseInsensitive))
@@ -184,7 +185,8 @@ private Q_SLOTS:
                 continue;
             entries.append({where(m), m->Name, uint64_t(m->UniqueIdentifier),
                             {m->FlavorText, m->Description, m->SquadSuggestions},
-                            {m->FlavorText, m->Description}});
+                            {m->FlavorText, m->Description},
+                            {m->SpecialAbilities, m->CommanderEffect}});
         }
         QVERIFY(entries.size() >= 846);
         const QStringList faults = canonFaults(canon, entries);
@@ -198,18 +200,20 @@ private Q_SLOTS:
         QTest::addColumn<qulonglong>("uid");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("story");
+        QTest::addColumn<bool>("onCard");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("agrees") << "Selka Drennick" << 0x4ULL << "A quiet charge." << true << "";
-        QTest::newRow("bit under a name of another") << "Tamsin Rowe" << 0x8ULL << "" << true << "bears none of the names of 0x8";
-        QTest::newRow("bit the canon lacks") << "Nobody" << 0x10ULL << "" << true << "has no row in the canon";
-        QTest::newRow("family stranger") << "Ilse Drennick" << 0x1ULL << "" << true << "is a Drennick the canon does not know";
-        QTest::newRow("named other of the family") << "Ostrin Drennick" << 0x1ULL << "" << true << "";
-        QTest::newRow("retired name") << "Dravik Warframe Droid" << 0x0ULL << "" << true << "retired \"Warframe\"";
-        QTest::newRow("retired in a text") << "Line Trooper" << 0x0ULL << "Sworn to a <B>Kessarion legion</B>." << true << "retired \"Kessarion legion\"";
-        QTest::newRow("stock phrase twice") << "Line Trooper" << 0x0ULL << "He has never needed to." << true << "written 2 times";
-        QTest::newRow("rules word in a story") << "Line Trooper" << 0x0ULL << "The Force found him." << true << "rules word \"the Force\"";
-        QTest::newRow("word that only begins like it") << "Line Trooper" << 0x0ULL << "He held the forces together." << true << "";
-        QTest::newRow("rules word in advice") << "Line Trooper" << 0x0ULL << "Spend <B>Master of the Force</B> early." << false << "";
+        QTest::newRow("agrees") << "Selka Drennick" << 0x4ULL << "A quiet charge." << true << false << "";
+        QTest::newRow("bit under a name of another") << "Tamsin Rowe" << 0x8ULL << "" << true << false << "bears none of the names of 0x8";
+        QTest::newRow("bit the canon lacks") << "Nobody" << 0x10ULL << "" << true << false << "has no row in the canon";
+        QTest::newRow("family stranger") << "Ilse Drennick" << 0x1ULL << "" << true << false << "is a Drennick the canon does not know";
+        QTest::newRow("named other of the family") << "Ostrin Drennick" << 0x1ULL << "" << true << false << "";
+        QTest::newRow("retired name") << "Dravik Warframe Droid" << 0x0ULL << "" << true << false << "retired \"Warframe\"";
+        QTest::newRow("retired in a text") << "Line Trooper" << 0x0ULL << "Sworn to a <B>Kessarion legion</B>." << true << false << "retired \"Kessarion legion\"";
+        QTest::newRow("retired in a card's ability") << "Line Trooper" << 0x0ULL << "<B>QT-11's Trick</B> (Once per turn)" << false << true << "retired \"QT-11\"";
+        QTest::newRow("stock phrase twice") << "Line Trooper" << 0x0ULL << "He has never needed to." << true << false << "written 2 times";
+        QTest::newRow("rules word in a story") << "Line Trooper" << 0x0ULL << "The Force found him." << true << false << "rules word \"the Force\"";
+        QTest::newRow("word that only begins like it") << "Line Trooper" << 0x0ULL << "He held the forces together." << true << false << "";
+        QTest::newRow("rules word in advice") << "Line Trooper" << 0x0ULL << "Spend <B>Master of the Force</B> early." << false << false << "";
     }
     void eachKindOfDisagreementIsFound()
     {
@@ -217,6 +221,7 @@ private Q_SLOTS:
         QFETCH(qulonglong, uid);
         QFETCH(QString, text);
         QFETCH(bool, story);
+        QFETCH(bool, onCard);
         QFETCH(QString, fault);
         const Canon canon = parseCanon(QStringLiteral(
             "## Family names *(checked)*\n| Family | Bit | Others |\n|---|---|---|\n| Drennick | 0x4 | Ostrin Drennick |\n"
@@ -224,9 +229,10 @@ private Q_SLOTS:
             "| 0x8 | Corvan Hale | |\n"
             "## Not checked\n| 0x10 | Grell | |\n- in that order\n"
             "## Phrases that stay unique *(checked)*\n- never needed to\n"
-            "## Names we retired *(checked)*\n- Warframe\n- Kessarion legion\n"
+            "## Names we retired *(checked)*\n- Warframe\n- Kessarion legion\n- QT-11\n"
             "## Rules words kept out of the stories *(checked)*\n- the Force\n"));
-        QList<Entry> entries{{QStringLiteral("Test 1"), name, uid, {text}, story ? QStringList{text} : QStringList{}},
+        QList<Entry> entries{{QStringLiteral("Test 1"), name, uid, onCard ? QStringList{} : QStringList{text},
+                              story ? QStringList{text} : QStringList{}, onCard ? QStringList{text} : QStringList{}},
                              {QStringLiteral("Test 2"), QStringLiteral("Corvan Hale"), 0x8, {QStringLiteral("She never needed to ask.")}, {}}};
         const QStringList faults = canonFaults(canon, entries);
         if (fault.isEmpty())

@@ -1,6 +1,5 @@
 #include "collection/MercaviaBox.h"
 
-#include "model/CardHtml.h"
 #include "collection/MiniCompareBox.h"
 #include "collection/ModifyTradeDataBox.h"
 #include "collection/QueryBuilderBox.h"
@@ -193,8 +192,8 @@ void TMercaviaBox::TheListViewChange(QTreeWidgetItem* item)
     if (!r || !m_Store || item != TheListView->currentItem())
         return;
     fillMiniatureCard(*r, m_Store->Miniatures(),
-                      m_ViewMode == ViewMode::Suggestion    ? RecordFreeTextHtml(*r, r->SquadSuggestions)
-                      : m_ViewMode == ViewMode::Description ? RecordFreeTextHtml(*r, r->Description)
+                      m_ViewMode == ViewMode::Suggestion    ? r->SquadSuggestions
+                      : m_ViewMode == ViewMode::Description ? r->Description
                                                             : r->SpecialAbilities);
 }
 

@@ -2,9 +2,9 @@
 
 #include "catalogue/PlayerFiles.h"
 #include "custom/CustomBuilderTables.h"
-#include "model/CardHtml.h"
 #include "model/CodeTables.h"
 #include "model/CommanderGroups.h"
+#include "platform/IniFile.h"
 #include "platform/NameFolding.h"
 
 #include <QFile>
@@ -300,17 +300,17 @@ uint64_t AddCommanderGroups(uint64_t leadership, uint64_t checkedBits)
     return leadership == 0 ? CEGroupBits::Allies : leadership;
 }
 
+// The player's texts go into the card's HTML as typed: markup the player
+// types (a bold word, a line break) takes effect on the card, as it does in
+// the catalogue's own texts.
 QString CommanderEffectFragment(const QString& memoText)
 {
-    // The player's text shows as written; only the break is ours.
-    return QStringLiteral("<BR>") + PlayerTextHtml(memoText);
+    return QStringLiteral("<BR>") + memoText;
 }
 
 QString FreeTextEntry(const QString& title, const QString& definition)
 {
-    // The markup is ours; the player's title and definition show as written.
-    return QStringLiteral("<BR><FONT SIZE=4><B>") + PlayerTextHtml(title) + QStringLiteral("</B></FONT> ")
-        + PlayerTextHtml(definition);
+    return QStringLiteral("<BR><FONT SIZE=4><B>") + title + QStringLiteral("</B></FONT> ") + definition;
 }
 
 void DeriveKeywordFlags(TMiniatureData& record)

@@ -1,6 +1,5 @@
 #include "mainwin/mainform.h"
 
-#include "model/CardHtml.h"
 #include "catalogue/CatalogueStore.h"
 #include "custom/CustomBuilderLauncher.h"
 #include "custom/CustomBuilderRules.h"
@@ -425,9 +424,9 @@ void TForm1::TheListViewChange(QTreeWidgetItem* item)
     TheMainTimer->stop();
     m_PictureIndex = 0;
 
-    const QString text = m_ViewMode == ViewMode::Description  ? RecordFreeTextHtml(*record, record->Description)
-                         : m_ViewMode == ViewMode::Suggestion ? RecordFreeTextHtml(*record, record->SquadSuggestions)
-                                                              : record->SpecialAbilities;
+    const QString& text = m_ViewMode == ViewMode::Description  ? record->Description
+                          : m_ViewMode == ViewMode::Suggestion ? record->SquadSuggestions
+                                                               : record->SpecialAbilities;
     TheAbilityText->LoadFromString(text);
     TheNameBox->setText(record->Name);
     ShowCardCost(TheCostBox, record->PlayCost);

@@ -1,7 +1,5 @@
 #include "model/CardHtml.h"
 
-#include "model/MiniatureData.h"
-
 namespace {
 QString entryBody(const QString& name, const QString& rule)
 {
@@ -30,16 +28,6 @@ QString CardEntryLeadingBreak(const QString& name, const QString& rule)
 QString CardGroup(const QString& title)
 {
     return QStringLiteral("<BR><FONT SIZE=4><B>") + title + QStringLiteral("</B></FONT><BR>");
-}
-
-QString PlayerTextHtml(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
-
-QString RecordFreeTextHtml(const TMiniatureData& record, const QString& text)
-{
-    return record.IsCustom || record.IsDynamic ? PlayerTextHtml(text) : text;
 }
 
 QString CardCommanderEffect(const QString& effectText)

@@ -1,7 +1,9 @@
 #pragma once
 // The HTML fragments that the card texts of the records are made of: a
 // section heading, entries (a name, optionally its rule in parentheses) and
-// free text with <B> and <I> markup. The cards show the texts unchanged.
+// free text with <B> and <I> markup. The cards show the texts unchanged,
+// whoever wrote them: a set-data file or custom miniature is card HTML like
+// the catalogue's, and its markup takes effect on the card.
 #include <QString>
 
 // Section titles.
@@ -33,16 +35,6 @@ QString CardEntryLeadingBreak(const QString& name, const QString& rule = QString
 // "<BR><FONT SIZE=4><B>" + title + "</B></FONT><BR>". (A starship side
 // separates its size-5 sections with "<BR>" + CardHeading(title).)
 QString CardGroup(const QString& title);
-
-// Text the player wrote, as card HTML that shows it as written: "<", ">",
-// "&" and quotes escaped, so "Nitpick <3>" stays text instead of a tag.
-QString PlayerTextHtml(const QString& text);
-
-// A record's Description or SquadSuggestions as the card shows it. The
-// catalogue carries these texts as card HTML; a custom or set-data record
-// holds them as plain text that the player wrote, escaped here.
-class TMiniatureData;
-QString RecordFreeTextHtml(const TMiniatureData& record, const QString& text);
 
 // A whole commander-effect text: the heading, then the effect as free text.
 QString CardCommanderEffect(const QString& effectText);

@@ -1,6 +1,5 @@
 #include "squads/builder/SquadBuilderWizard4.h"
 
-#include "model/CardHtml.h"
 #include "catalogue/CatalogueStore.h"
 #include "collection/FrequentlyAskedQuestionsBox.h"
 #include "collection/GlossaryOfTermsBox.h"
@@ -679,8 +678,8 @@ void TSquadBuilderWizard4::showCard(TListView* list, QTreeWidgetItem* item)
     m_CardList = list;
     QString html;
     switch (m_ViewMode) {
-    case ViewMode::Suggestion: html = RecordFreeTextHtml(*record, record->SquadSuggestions); break;
-    case ViewMode::Description: html = RecordFreeTextHtml(*record, record->Description); break;
+    case ViewMode::Suggestion: html = record->SquadSuggestions; break;
+    case ViewMode::Description: html = record->Description; break;
     case ViewMode::Commander: html = BuildCommanderView(*record, AvailableRecords()); break;
     default: html = record->SpecialAbilities; break;
     }

@@ -58,7 +58,7 @@ TMiniatureData* addMini(TMiniatureList& list, const QString& set, int number, co
     r->InventoryCount = owned;
     r->PlayCost = 10 + number;
     r->HitPoints = 40;
-    // A custom record's description is the plain text the player wrote.
+    // A custom record's description is card HTML, as the catalogue's is.
     r->Description = QStringLiteral("Description of %1").arg(name);
     r->SpecialAbilities = QStringLiteral("<p>Abilities of %1</p>").arg(name);
     r->AbilitiesMask1 = 1;

@@ -359,9 +359,9 @@ private Q_SLOTS:
     {
         QCOMPARE(FreeTextEntry(QStringLiteral("Tidecaller"), QString()),
                  QStringLiteral("<BR><FONT SIZE=4><B>Tidecaller</B></FONT> "));
-        // The player's markup characters are text; the entry's markup is ours.
-        QCOMPARE(FreeTextEntry(QStringLiteral("<I>X</I>"), QStringLiteral("(one\ntwo) & <3>")),
-                 QStringLiteral("<BR><FONT SIZE=4><B>&lt;I&gt;X&lt;/I&gt;</B></FONT> (one\ntwo) &amp; &lt;3&gt;"));
+        // The player's markup goes in as typed, to take effect on the card.
+        QCOMPARE(FreeTextEntry(QStringLiteral("<I>X</I>"), QStringLiteral("(one\ntwo) &amp; <B>3</B>")),
+                 QStringLiteral("<BR><FONT SIZE=4><B><I>X</I></B></FONT> (one\ntwo) &amp; <B>3</B>"));
         QCOMPARE(CommanderEffectFragment(QStringLiteral("Allies gain +2")), QStringLiteral("<BR>Allies gain +2"));
     }
 

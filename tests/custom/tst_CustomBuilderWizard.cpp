@@ -283,48 +283,33 @@ private Q_SLOTS:
         QCOMPARE(description->toPlainText(), QString(5, 'd') + QStringLiteral("abcdef") + QString(245, 'd'));
     }
 
-    // The player's texts show on the card as written, markup characters and
-    // all; the card's own markup stays markup.
-    void playerTextShowsAsWritten_data()
+    // What the player types into the free-text dialog goes into the card's
+    // HTML as typed: markup and character references stay markup (the card
+    // shows them as such, see tst_cardtexts), blanks stay, line breaks stay.
+    void freeTextGoesInAsTyped_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("a heart") << "Nitpick <3>";
-        QTest::newRow("a tag") << "<b>bold</b> claim";
-        QTest::newRow("an entity") << "fish &amp; chips & peas";
-        QTest::newRow("quotes") << "say \"now\" or 'never'";
-        QTest::newRow("placeholders") << "%1 then %2";
-        QTest::newRow("a comment") << "<!-- hidden --> shown";
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("definition");
+        QTest::newRow("markup") << "<I>Tide</I>call" << "(<B>+2</B> to <FONT SIZE=5>all</FONT>)";
+        QTest::newRow("references") << "Salt &amp; Ash" << "fish &amp; chips & peas";
+        QTest::newRow("placeholders") << "%1 Volley" << "%1 then %2";
+        QTest::newRow("blanks only") << "   " << "";
+        QTest::newRow("two lines") << " Wake " << "first line\nsecond line<BR>third";
     }
-    void playerTextShowsAsWritten()
+    void freeTextGoesInAsTyped()
     {
-        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, definition);
         TCustomSpecialAbilityBox box(nullptr);
         QString entry;
         QTimer::singleShot(0, [&] {
-            box.TitleBox->insert(text);
-            box.Definition->insertPlainText(text);
+            box.TitleBox->insert(title);
+            box.Definition->insertPlainText(definition);
             click(&box, "SaveButton");
         });
         QVERIFY(box.Execute(entry));
-        TCustomCardPreview card;
-        TMiniatureData record;
-        record.Name = text;
-        card.UpdateCard(&record, QStringLiteral("<FONT SIZE=5><B>Special Abilities</B></FONT>") + entry
-                                     + CommanderEffectFragment(text));
-        QString shown = card.TheAbilityText->toPlainText();
-        shown.replace(QChar(0x2028), QLatin1Char('\n'));   // a <BR> reads as a line separator
-        QCOMPARE(shown,
-                 QStringLiteral("Special Abilities\n") + text + QLatin1Char(' ') + text + QLatin1Char('\n') + text);
-        QCOMPARE(card.TheNameBox->textFormat(), Qt::PlainText);
-
-        // A custom record's description is the player's text; the catalogue's
-        // is card HTML.
-        THtmlLite view;
-        record.IsCustom = true;
-        view.LoadFromString(RecordFreeTextHtml(record, text));
-        QCOMPARE(view.toPlainText(), text);
-        record.IsCustom = false;
-        QCOMPARE(RecordFreeTextHtml(record, text), text);
+        QCOMPARE(entry, QStringLiteral("<BR><FONT SIZE=4><B>") + title + QStringLiteral("</B></FONT> ") + definition);
+        QCOMPARE(CommanderEffectFragment(definition), QStringLiteral("<BR>") + definition);
     }
 
     // A pasted run without a blank longer than a few lines wraps anywhere, in

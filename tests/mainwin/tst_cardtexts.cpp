@@ -1,0 +1,279 @@
+// The card texts of a set-data file and of the custom-miniature file, with
+// the markup players write into them, through every card that shows them:
+// the main window's, the trade list's, the squad builder page's, and the
+// custom builder's preview of what the player types. Each card shows a text
+// unchanged: its markup takes effect, its character references read as the
+// characters they name, and a picture the text names is not loaded.
+#include "MainwinFixture.h"
+#include "catalogue/CatalogueStore.h"
+#include "collection/MercaviaBox.h"
+#include "custom/CustomBuilderWizard4.h"
+#include "custom/CustomCardPreview.h"
+#include "mainwin/mainform.h"
+#include "model/CodeTables.h"
+#include "model/CustomFiles.h"
+#include "model/MiniatureData.h"
+#include "model/RegistryFunctions.h"
+#include "platform/Dialogs.h"
+#include "platform/THtmlLite.h"
+#include "platform/TListView.h"
+#include "squads/builder/SquadBuilderWizard4.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QTimer>
+
+#include <memory>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
+
+namespace {
+
+struct CardText {
+    const char* tag;
+    const char* text;    // as a set-data file or custom file holds it
+    const char* shown;   // *bold*, /italic/, +larger+, -smaller-, a picture as [picture] or [no picture]
+};
+
+const CardText kTexts[] = {
+    {"bold and italic", "<B>Held</B> the <I>line</I>", "*Held* the /line/"},
+    {"line breaks", "one<BR>two<br>three", "one\ntwo\nthree"},
+    {"font sizes", "<FONT SIZE=5>Tall</FONT> and <FONT SIZE=1>small</FONT>", "+Tall+ and -small-"},
+    {"the card's own form",
+     "<FONT SIZE=5><B>Description</B></FONT><BR>Holds the <I>Gravel Stair</I> alone.",
+     "*+Description+*\nHolds the /Gravel Stair/ alone."},
+    {"placeholders and a reference", "%1 of %2 &amp; 100% sure", "%1 of %2 & 100% sure"},
+    {"dotted capital I, sharp s", "<B>İsvenna</B> Straße ı", "*İsvenna* Straße ı"},
+    {"a picture and a link",
+     "See <A HREF=\"http://example.invalid/\">this</A><IMG SRC=\"file:///etc/hostname\">",
+     "See this[no picture]"},
+};
+
+QString setDataName(int i) { return QStringLiteral("Text Case %1").arg(i + 1); }
+QString customName(int i) { return QStringLiteral("Custom Case %1").arg(i + 1); }
+
+// What a card shows, with its formatting written around the text.
+QString shownAs(const QTextDocument* document)
+{
+    const qreal base = document->defaultFont().pointSizeF();
+    QString out;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin())
+            out += QLatin1Char('\n');
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat()) {
+                const QUrl name(format.toImageFormat().name());
+                out += document->resource(QTextDocument::ImageResource, name).isNull() ? QStringLiteral("[no picture]")
+                                                                                      : QStringLiteral("[picture]");
+                continue;
+            }
+            QString mark;
+            if (format.fontWeight() >= QFont::Bold)
+                mark += QLatin1Char('*');
+            if (format.fontItalic())
+                mark += QLatin1Char('/');
+            const int adjust = format.intProperty(QTextFormat::FontSizeAdjustment);
+            const qreal size = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : base;
+            if (adjust > 0 || size > base)
+                mark += QLatin1Char('+');
+            else if (adjust < 0 || size < base)
+                mark += QLatin1Char('-');
+            QString closing = mark;
+            std::reverse(closing.begin(), closing.end());
+            out += mark + it.fragment().text().replace(QChar(0x2028), QLatin1Char('\n')) + closing;
+        }
+    }
+    return out;
+}
+
+THtmlLite* cardText(QWidget* window)
+{
+    const QList<THtmlLite*> found = window->findChildren<THtmlLite*>(QStringLiteral("TheAbilityText"));
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+int nameColumn(TListView* list)
+{
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (list->headerItem()->text(c) == QLatin1String("Name"))
+            return c;
+    return -1;
+}
+
+int rowOf(TListView* list, const QString& name)
+{
+    const int column = nameColumn(list);
+    for (int i = 0; i < list->RowCount(); ++i)
+        if (list->Row(i)->text(column) == name)
+            return i;
+    return -1;
+}
+
+// The three views of the named record on a window's card, one line each
+// view: abilities, description, suggestions.
+QStringList viewsOf(QWidget* window, TListView* list, const QString& name)
+{
+    QStringList views;
+    const int row = rowOf(list, name);
+    if (row < 0)
+        return {QStringLiteral("no row ") + name};
+    THtmlLite* card = cardText(window);
+    if (!card)
+        return {QStringLiteral("no card")};
+    for (const char* view : {"AbilityViewMMItem", "DescriptionViewMMItem", "SuggestionViewMMItem"}) {
+        qvtest::item(window, view)->trigger();
+        // Focused anew, so the card is filled for this view.
+        list->SelectAndFocus(row == 0 ? 1 : 0);
+        list->SelectAndFocus(row);
+        views << shownAs(card->document());
+    }
+    return views;
+}
+
+} // namespace
+
+class TstCardTexts : public QObject {
+    Q_OBJECT
+
+    QString m_dir;
+    std::unique_ptr<TForm1> m_form;
+
+    void writeFiles()
+    {
+        QFile file(m_dir + QStringLiteral("/caselist.qvx"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream out(&file);
+        out << "[Set Data]\nTotalInSet=" << std::size(kTexts) << "\n\n";
+        for (int i = 0; i < int(std::size(kTexts)); ++i) {
+            const QString text = QString::fromUtf8(kTexts[i].text);
+            out << "[" << setDataName(i) << "]\nName=" << setDataName(i) << "\nSet=Lirrenhold\nSetDisplay=Lirrenhold\n"
+                << "Faction=Orrinth\nFactionID=1\nNumber=" << i + 1 << "\nPlayCost=10\nType=1\nHitPoints=40\n"
+                << "Defense=14\nAttack=5\nDamage=10\nMiniID=" << 0x7100 + i << "\nAbilitiesMask1=4\n"
+                << "SpecialAbilities=" << text << "\nDescription=" << text << "\nSquadSuggestions=" << text << "\n\n";
+        }
+        file.close();
+
+        for (int i = 0; i < int(std::size(kTexts)); ++i) {
+            TMiniatureData custom;
+            custom.ApplicationDirectory = m_dir + QLatin1Char('/');
+            custom.Name = customName(i);
+            custom.Set = custom.SetDisplay = QStringLiteral("Custom");
+            custom.SetID = SetIDBits::Custom;
+            custom.Faction = QStringLiteral("Orrinth");
+            custom.FactionID = FactionIDBits::Orrinth;
+            custom.Number = i + 1;
+            custom.PlayCost = 10;
+            custom.Type = RarityBits::Common;
+            custom.HitPoints = 40;
+            custom.MiniID = 0x7200 + i;
+            custom.AbilitiesMask1 = 0x5;
+            custom.SpecialAbilities = custom.Description = custom.SquadSuggestions = QString::fromUtf8(kTexts[i].text);
+            QVERIFY(WriteCustomMiniature(&custom));
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_dir = fixture::scratchDir(QStringLiteral("cardtexts"));
+        qputenv("QUORVEX_APPDIR", m_dir.toUtf8());
+        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
+        qv::setDialogScript({});
+        writeFiles();
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        qvtest::item(m_form.get(), "AllSetsMMItem")->trigger();
+    }
+
+    void cleanupTestCase() { m_form.reset(); }
+
+    void everyCardShowsTheTextUnchanged_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kTexts)); ++i)
+            QTest::newRow(kTexts[i].tag) << i;
+    }
+    void everyCardShowsTheTextUnchanged()
+    {
+        QFETCH(int, index);
+        const QString text = QString::fromUtf8(kTexts[index].text);
+        const QString shown = QString::fromUtf8(kTexts[index].shown);
+        const QStringList all{shown, shown, shown};
+        CatalogueStore& store = m_form->Store();
+
+        // The main window's card.
+        auto* mainList = m_form->findChild<TListView*>(QStringLiteral("TheListView"));
+        QCOMPARE(viewsOf(m_form.get(), mainList, setDataName(index)), all);
+        QCOMPARE(viewsOf(m_form.get(), mainList, customName(index)), all);
+
+        // The trade list's card.
+        {
+            TMercaviaBox box(m_form.get());
+            QStringList fromFile, fromCustom;
+            qvtest::whileExecuting<TMercaviaBox>(
+                box,
+                [&](TMercaviaBox& b) {
+                    qvtest::item(&b, "AllSetsMMItem")->trigger();
+                    fromFile = viewsOf(&b, b.TheListView, setDataName(index));
+                    fromCustom = viewsOf(&b, b.TheListView, customName(index));
+                },
+                [&] { box.Execute(store.Options().MachineName, store, m_form->geometry()); });
+            QCOMPARE(fromFile, all);
+            QCOMPARE(fromCustom, all);
+        }
+
+        // The squad builder page's card, over the squad's available list.
+        {
+            TSquadBuilderWizard4 page(m_form.get());
+            QStringList fromFile, fromCustom;
+            qvtest::whileModal([&](QWidget*) {
+                qvtest::item(&page, "AllSetsMMItem")->trigger();
+                fromFile = viewsOf(&page, page.TheAvailableListView, setDataName(index));
+                fromCustom = viewsOf(&page, page.TheAvailableListView, customName(index));
+            });
+            page.Execute(store, QStringLiteral("Card Cases"), QStringLiteral("Orrinth"), 100, true, false, false, true,
+                         m_form->geometry());
+            QCOMPARE(fromFile, all);
+            QCOMPARE(fromCustom, all);
+        }
+
+        // The custom builder's preview of an ability the player writes.
+        {
+            TMiniatureData record;
+            record.Name = customName(index);
+            record.Faction = QStringLiteral("Orrinth");
+            record.AbilitiesMask1 = 0x5;
+            TCustomBuilderWizard4 page(nullptr);
+            QString preview;
+            QTimer::singleShot(0, [&] {
+                qvtest::whileModal([&](QWidget* dialog) {
+                    dialog->findChild<QLineEdit*>(QStringLiteral("SATitleBox"))->insert(QStringLiteral("Own"));
+                    dialog->findChild<QPlainTextEdit*>(QStringLiteral("SADefinition"))->insertPlainText(text);
+                    dialog->findChild<QPushButton*>(QStringLiteral("SaveButton"))->click();
+                });
+                page.findChild<QPushButton*>(QStringLiteral("CustomButton"))->click();
+                preview = shownAs(page.Card()->TheAbilityText->document());
+                page.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+            });
+            QString special;
+            page.Execute(record, QString(), special, {}, {}, {}, {});
+            QCOMPARE(preview, QStringLiteral("\n*+Own+* ") + shown);
+        }
+    }
+};
+
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstCardTexts)
+#include "tst_cardtexts.moc"

@@ -257,10 +257,8 @@ void TMediaBox::buildCommands()
     RemovefromInventoryPMItem = TheListViewPopup->addAction(QStringLiteral("Remove from Inventory"));
     RemovefromInventoryPMItem->setObjectName(QStringLiteral("RemovefromInventoryPMItem"));
     RemovefromInventoryPMItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    // The keys work from the window, not only while the menu is open, and
-    // decide from the selection at each press.
-    AddPopupKeys(this, Qt::WindowShortcut, {AddtoInventoryPMItem, RemovefromInventoryPMItem},
-                 [this] { InitializeTheListViewPopup(); });
+    // The keys work from the window, not only while the menu is open.
+    AddPopupKeys(this, Qt::WindowShortcut, {AddtoInventoryPMItem, RemovefromInventoryPMItem}, TheListView);
     connect(AddtoInventoryPMItem, &QAction::triggered, this, &TMediaBox::AddItemToInventory);
     connect(RemovefromInventoryPMItem, &QAction::triggered, this, &TMediaBox::RemoveItemFromInventory);
     connect(TheListViewPopup, &QMenu::aboutToShow, this, &TMediaBox::InitializeTheListViewPopup);

@@ -223,7 +223,7 @@ TVoidclashBox::TVoidclashBox(QWidget* owner)
     CompareShipsPMItem = addMenuItem(TheListViewPopup, "CompareShipsPMItem", QStringLiteral("Compare Ships"),
                                      [this] { OnCompareShipsPMItemClick(); }, QKeySequence(QStringLiteral("Ctrl+O")));
     AddPopupKeys(TheListView, Qt::WidgetShortcut, {AddtoInventoryPMItem, RemovefromInventoryPMItem, CompareShipsPMItem},
-                 [this] { InitializeTheListViewPopup(); });
+                 TheListView);
     TheListView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TheListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         InitializeTheListViewPopup();

@@ -187,17 +187,15 @@ void TForm1::buildMenus()
     addMenuItem(help, "AboutMMItem", QStringLiteral("About ..."), &TForm1::DisplayAboutBox);
 
     // The list's pop-up menu. Its add and remove short cuts act only while
-    // the list has the keyboard focus and the selection then enables the
-    // item; the view short cuts belong to the main menu's items.
+    // the list has the keyboard focus and the item is enabled; the view
+    // short cuts belong to the main menu's items.
     TheListViewPopup = new QMenu(this);
     TheListViewPopup->setObjectName(QStringLiteral("TheListViewPopup"));
     AddtoInventoryPMItem = addMenuItem(TheListViewPopup, "AddtoInventoryPMItem", QStringLiteral("Add to Inventory"),
                                        &TForm1::AddItemToInventory, QKeySequence(Qt::CTRL | Qt::Key_A));
     RemovefromInventoryPMItem = addMenuItem(TheListViewPopup, "RemovefromInventoryPMItem", QStringLiteral("Remove from Inventory"),
                                             &TForm1::RemoveItemFromInventory, QKeySequence(Qt::CTRL | Qt::Key_R));
-    // The keys decide from the selection at each press, as the menu would.
-    AddPopupKeys(TheListView, Qt::WidgetShortcut, {AddtoInventoryPMItem, RemovefromInventoryPMItem},
-                 [this] { InitializeTheListViewPopup(); });
+    AddPopupKeys(TheListView, Qt::WidgetShortcut, {AddtoInventoryPMItem, RemovefromInventoryPMItem}, TheListView);
     DeleteCustomPMItem = addMenuItem(TheListViewPopup, "DeleteCustomPMItem", QStringLiteral("Delete Custom"), &TForm1::DeleteCustom);
     TheListViewPopup->addSeparator();
     AbilityViewPMItem = addMenuItem(TheListViewPopup, "AbilityViewPMItem", QStringLiteral("Ability View\tCtrl+V"), &TForm1::OnAbilityViewClick);

@@ -551,9 +551,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Keys of the list that the desktop gives a meaning: Shift+F10 opens the
-// pop-up menu like the Menu key. Ctrl+A and Ctrl+R are the pop-up's keys;
-// one that reaches the list all the same does nothing, rather than the
-// list's own select-all.
+// pop-up menu like the Menu key. (Ctrl+A and Ctrl+R are the pop-up items'
+// keys, see AddPopupKeys.)
 bool TForm1::handleListKey(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -563,7 +562,7 @@ bool TForm1::handleListKey(QKeyEvent* event)
         Q_EMIT TheListView->customContextMenuRequested(at);
         return true;
     }
-    return (event->key() == Qt::Key_A || event->key() == Qt::Key_R) && mods == Qt::ControlModifier;
+    return false;
 }
 
 void TForm1::OnKeyDownHandler(QKeyEvent* event)

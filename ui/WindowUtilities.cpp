@@ -14,6 +14,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -89,21 +91,44 @@ QToolButton* AddToolBarButton(QToolBar* bar, const char* name, const QPixmap& pi
     return button;
 }
 
-void AddPopupKeys(QWidget* owner, Qt::ShortcutContext context, const QList<QAction*>& items,
-                  const std::function<void()>& initialize)
+namespace {
+
+// Swallows the keys of disabled pop-up items that reach the list.
+class PopupKeyFilter : public QObject {
+public:
+    PopupKeyFilter(const QList<QAction*>& items, QObject* parent) : QObject(parent)
+    {
+        for (QAction* item : items)
+            m_Items.append(item);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+            for (const QPointer<QAction>& item : m_Items)
+                if (item && item->shortcut() == pressed)
+                    return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QPointer<QAction>> m_Items;
+};
+
+} // namespace
+
+void AddPopupKeys(QWidget* owner, Qt::ShortcutContext context, const QList<QAction*>& items, QWidget* list)
 {
     for (QAction* item : items) {
-        auto* key = new QAction(owner);
-        key->setObjectName(item->objectName() + QStringLiteral("Key"));
-        key->setShortcut(item->shortcut());
-        key->setShortcutContext(context);
-        QObject::connect(key, &QAction::triggered, owner, [item, initialize] {
-            initialize();
-            if (item->isEnabled())
-                item->trigger();
-        });
-        owner->addAction(key);
+        item->setShortcutContext(context);
+        owner->addAction(item);
     }
+    if (list)
+        list->installEventFilter(new PopupKeyFilter(items, list));
 }
 
 QRect FitIntoArea(const QRect& wanted, const QRect& available, const QMargins& frame)

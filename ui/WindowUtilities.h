@@ -45,13 +45,13 @@ struct WaitCursor {
 // 38 with a 32-by-32 picture, raised under the mouse, with its tool hint.
 QToolButton* AddToolBarButton(QToolBar* bar, const char* name, const QPixmap& picture, const QString& hint);
 
-// Gives `owner` (a list, or a window) the keys of its pop-up menu's items:
-// each press first asks `initialize`, the rule that enables the items when
-// the menu opens, and runs the item only when that enables it, so a key
-// decides from the selection at that moment, never from the state the menu
-// was left in. The items keep their keys for the menu's own display.
-void AddPopupKeys(QWidget* owner, Qt::ShortcutContext context, const QList<QAction*>& items,
-                  const std::function<void()>& initialize);
+// Gives `owner` (a list, or a window) the short cuts of its pop-up menu's
+// items. A key acts while its item is enabled, and the items keep the state
+// the menu last opened with (all enabled before the first opening): after
+// the menu opened on three rows, Ctrl+A does nothing until it opens again.
+// A key whose item is disabled does nothing in `list` either, rather than
+// what the list would make of it (Ctrl+A would select every row).
+void AddPopupKeys(QWidget* owner, Qt::ShortcutContext context, const QList<QAction*>& items, QWidget* list);
 
 // ---- A window's place on its screen ------------------------------------
 // A window opens where its opener asks (a client rectangle in global

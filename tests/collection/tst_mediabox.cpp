@@ -180,12 +180,10 @@ private Q_SLOTS:
                 return QString("%1%2").arg(modal->AddtoInventoryPMItem->isEnabled() ? "A" : "-",
                                            modal->RemovefromInventoryPMItem->isEnabled() ? "R" : "-");
             };
-            // Remove on 0 stays 0 and deletes the value, here a stray one
-            // the record did not know of (its key does nothing on 0, as the
-            // pop-up offers no removal there).
+            // Remove on 0 (by its key, before the pop-up ever opened) stays 0
+            // and deletes the value, here a stray one the record did not
+            // know of.
             QTest::keyClick(focus, Qt::Key_R, Qt::ControlModifier);
-            QCOMPARE(ReadInventoryCount(kMachine, "Media", 1), 5);
-            modal->RemoveItemFromInventory();
             QCOMPARE(store.Media()[0]->InventoryCount, 0);
             QCOMPARE(ReadInventoryCount(kMachine, "Media", 1), 0);
             QCOMPARE(popupItems(), QStringLiteral("A-"));   // row 1, count 0
@@ -197,25 +195,30 @@ private Q_SLOTS:
             QCOMPARE(raw, 1);
             QCOMPARE(popupItems(), QStringLiteral("AR"));
 
-            // Two rows selected: the pop-up offers nothing, and the keys
-            // decide from that selection, not from the pop-up's last state.
+            // Two rows selected: the keys keep the items as the pop-up last
+            // left them and change the first selected row only.
             list->Row(2)->setSelected(true);
             list->Row(3)->setSelected(true);
             list->Row(0)->setSelected(false);
             QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-            QCOMPARE(store.Media()[2]->InventoryCount, 2);
-            QCOMPARE(popupItems(), QStringLiteral("--"));
-            // The commands change the first selected row only.
-            modal->RemoveItemFromInventory();
-            QCOMPARE(store.Media()[2]->InventoryCount, 1);
+            QCOMPARE(store.Media()[2]->InventoryCount, 3);
             QCOMPARE(store.Media()[3]->InventoryCount, 3);
-            modal->RemoveItemFromInventory();
+            // Opened on them, the pop-up offers nothing, and its keys do
+            // nothing until it opens again.
+            QCOMPARE(popupItems(), QStringLiteral("--"));
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(focus, Qt::Key_R, Qt::ControlModifier);
+            QCOMPARE(store.Media()[2]->InventoryCount, 3);
+            QCOMPARE(list->SelCount(), 2);
+            for (int i = 0; i < 3; ++i)
+                modal->RemoveItemFromInventory();
             QCOMPARE(store.Media()[2]->InventoryCount, 0);
+            QCOMPARE(store.Media()[3]->InventoryCount, 3);
             QVERIFY(!RegReadDword(HKEY_LOCAL_MACHINE, "Software\\Quorvex\\Inventory\\Media", "3", &raw));
             QCOMPARE(list->Row(2)->text(TMediaBox::HaveColumn), QStringLiteral("0"));
             modal->close();
         });
-        QCOMPARE(changed, 3);   // the removal at 0 changed no record
+        QCOMPARE(changed, 5);   // the removal at 0 changed no record
         QVERIFY(qv::shownBoxes().isEmpty());
     }
 

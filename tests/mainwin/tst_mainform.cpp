@@ -664,8 +664,10 @@ private Q_SLOTS:
     }
 
     // Ctrl+A and Ctrl+R belong to the pop-up items while the list has the
-    // focus (not to the list's select-all), and each press decides from the
-    // selection then, as the pop-up would, not from the pop-up's last state.
+    // focus and the item is enabled (not to the list's select-all). The
+    // items hold the state of the pop-up's last opening, all enabled before
+    // the first: after a right-click with three rows selected, Ctrl+A does
+    // nothing until the pop-up opens again with one.
     void addAndRemoveKeysFollowThePopupItems()
     {
         auto form = makeForm();
@@ -680,20 +682,20 @@ private Q_SLOTS:
         QCOMPARE(list->SelCount(), 1);
         list->Row(1)->setSelected(true);
         list->Row(2)->setSelected(true);
+        form->InitializeTheListViewPopup();
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(list, Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(added, 1);
         QCOMPARE(removed, 0);
         // Nor does the list take them for itself (Ctrl+A selected every row).
         QCOMPARE(list->SelCount(), 3);
-        // Back to one row, after the pop-up was last set for two (as after
-        // Compare Minis): the keys work again without opening it.
+        // Back to one row: the keys stay off until the pop-up opens again.
         list->clearSelection();
-        form->InitializeTheListViewPopup();
         list->SelectAndFocus(0);
-        QTest::keyClick(list, Qt::Key_R, Qt::ControlModifier);
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(removed, 1);
+        QCOMPARE(added, 1);
+        form->InitializeTheListViewPopup();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(added, 2);
     }
 

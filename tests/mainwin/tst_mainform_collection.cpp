@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -140,6 +141,86 @@ private Q_SLOTS:
         QCOMPARE(rows, form->Store().Media().Count());
         QVERIFY(qv::shownBoxes().isEmpty());
         QFile::remove(m_dir + QStringLiteral("/QuorvexResources.dll"));
+    }
+
+    // The pop-up keys of the three lists that add and remove owned copies.
+    // Ctrl+A and Ctrl+R act while their pop-up item is enabled, and the items
+    // hold the state of the pop-up's last opening, all enabled before the
+    // first; they act on the first selected row. The steps select rows (the
+    // first one focused), open the pop-up or press a key; the "Have" cells of
+    // the first three rows and the number of selected rows show the outcome.
+    void popupKeys_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("after");
+        const struct {
+            const char* name;
+            const char* steps;
+            const char* after;
+        } cases[] = {
+            {"never opened, three rows: the first one", "select 0 1 2, ^A, ^A, ^R", "1 0 0 / 3"},
+            {"opened on three rows: nothing", "select 0 1 2, popup, ^A, ^R", "0 0 0 / 3"},
+            {"then one row: nothing until it opens again", "select 0 1 2, popup, select 1, ^A, popup, ^A, ^A",
+             "0 2 0 / 1"},
+            {"opened on a row owned 0: no removal", "select 0, popup, ^A, ^A, ^R, popup, ^R", "1 0 0 / 1"},
+        };
+        for (const char* window : {"main list", "media viewer", "starship window"})
+            for (const auto& c : cases)
+                QTest::addRow("%s, %s", window, c.name) << window << c.steps << c.after;
+    }
+    void popupKeys()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        QFETCH(QString, after);
+        auto form = makeForm();
+        const QString library = m_dir + QStringLiteral("/QuorvexResources.dll");
+        QVERIFY(QFile::copy(QStringLiteral(QV_MEDIA_LIBRARY), library));
+        QString outcome;
+        const auto drive = [&](QWidget* w) {
+            auto* list = w->findChild<TListView*>(QStringLiteral("TheListView"));
+            auto* popup = w->findChild<QMenu*>(QStringLiteral("TheListViewPopup"));
+            QVERIFY(list && popup);
+            const auto focusList = [&] {
+                w->activateWindow();
+                list->setFocus();
+                QTRY_VERIFY(list->hasFocus());
+            };
+            focusList();
+            for (const QString& step : steps.split(QStringLiteral(", "))) {
+                if (step.startsWith(QLatin1String("select "))) {
+                    const QStringList rows = step.mid(7).split(QLatin1Char(' '));
+                    list->clearSelection();
+                    list->setCurrentItem(list->Row(rows.first().toInt()));
+                    for (const QString& row : rows)
+                        list->Row(row.toInt())->setSelected(true);
+                } else if (step == QLatin1String("popup")) {
+                    Q_EMIT list->customContextMenuRequested(list->visualItemRect(list->currentItem()).center());
+                    QTRY_VERIFY(popup->isVisible());
+                    popup->hide();
+                    focusList();
+                } else {
+                    QTest::keyClick(list, step == QLatin1String("^A") ? Qt::Key_A : Qt::Key_R, Qt::ControlModifier);
+                }
+            }
+            int have = 0;
+            while (have < list->columnCount() && list->headerItem()->text(have) != QLatin1String("Have"))
+                ++have;
+            QStringList cells;
+            for (int row = 0; row < 3; ++row)
+                cells << list->Row(row)->text(have);
+            outcome = cells.join(QLatin1Char(' ')) + QStringLiteral(" / ") + QString::number(list->SelCount());
+        };
+        if (window == QLatin1String("main list")) {
+            drive(form.get());
+        } else {
+            qvtest::whileModal(drive);
+            qvtest::item(form.get(), window == QLatin1String("media viewer") ? "MediaViewerMMItem" : "VoidclashMMItem")
+                ->trigger();
+        }
+        QFile::remove(library);
+        QCOMPARE(outcome, after);
     }
 };
 

@@ -8,7 +8,7 @@
 
 namespace {
 const MiniatureListColumn kColumns[MiniatureColumn::Count] = {
-    {"#", 34, 34, 34},         {"Set", 55, 50, 120},      {"Name", 230, 230, 460},
+    {"#", 34, 34, 34},         {"Set", 55, 50, 120},      {"Name", 230, 230, 230},
     {"Faction", 40, 40, 150},  {"Have", 38, 38, 38},      {"Type", 36, 36, 36},
     {"Cost", 33, 33, 33},      {"Base", 36, 36, 36},      {"Hit Pts", 43, 43, 43},
     {"HP/C", 40, 40, 40},      {"Force", 39, 39, 39},     {"Def", 32, 32, 32},

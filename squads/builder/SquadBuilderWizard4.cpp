@@ -57,7 +57,7 @@ struct PageColumn {
 };
 // The main list's columns without "Base".
 const PageColumn kColumns[TSquadBuilderWizard4::ColumnCount] = {
-    {"#", 34, 34, 34},     {"Set", 100, 50, 120},  {"Name", 220, 150, 460}, {"Faction", 85, 40, 150},
+    {"#", 34, 34, 34},     {"Set", 100, 50, 120},  {"Name", 220, 150, 220}, {"Faction", 85, 40, 150},
     {"Have", 38, 38, 38},  {"Type", 36, 36, 36},   {"Cost", 33, 33, 33},    {"Hit Pts", 43, 43, 43},
     {"HP/C", 40, 40, 40},  {"Force", 39, 39, 39},  {"Def", 32, 32, 32},     {"Att", 32, 32, 32},
     {"Dam", 34, 34, 34},

@@ -138,6 +138,11 @@ private Q_SLOTS:
         QVERIFY(list);
         for (int c = 0; c < MiniatureColumn::Count; ++c)
             QVERIFY2(list->ColumnWidth(c) > 0, qPrintable(QString::number(c)));
+        // The name column is 230 wide and stays so, dragged either way.
+        for (const int dragged : {460, 300, 120}) {
+            list->header()->resizeSection(MiniatureColumn::Name, dragged);
+            QCOMPARE(list->ColumnWidth(MiniatureColumn::Name), 230);
+        }
         // Every record of the set but the one without ability bits.
         QCOMPARE(setRows(list), 34);
         QCOMPARE(list->currentItem(), list->Row(0));

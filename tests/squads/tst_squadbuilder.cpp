@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -914,6 +915,15 @@ void TestSquadBuilder::columnSettingsRoundTrip()
     runPage(QStringLiteral("Orrinth"), 100, [&](TSquadBuilderWizard4* page) {
         QVERIFY(!qvtest::item(page, "TypeColumnMMItem")->isChecked());
         QVERIFY(width(page, TSquadBuilderWizard4::TypeColumn) > 0);
+        // The name column: 220 wide, dragged down to 150 and up to 220.
+        for (TListView* list : {page->TheAvailableListView, page->TheSquadListView}) {
+            QCOMPARE(list->ColumnWidth(TSquadBuilderWizard4::NameColumn), 220);
+            const QList<std::pair<int, int>> drags{{460, 220}, {180, 180}, {100, 150}, {221, 220}};
+            for (const auto& [dragged, kept] : drags) {
+                list->header()->resizeSection(TSquadBuilderWizard4::NameColumn, dragged);
+                QCOMPARE(list->ColumnWidth(TSquadBuilderWizard4::NameColumn), kept);
+            }
+        }
     });
     int stored = 0;
     QVERIFY(Settings::ReadSquadColumns(&stored));

@@ -15,11 +15,6 @@
 
 namespace {
 
-QString trimmed(const QString& text)
-{
-    return text.trimmed();
-}
-
 int toIntOr(const QString& text, int fallback)
 {
     bool ok = false;
@@ -91,8 +86,8 @@ QString CustomFragments::Joined() const
 
 bool IsNameAndSetValid(const QString& name, const QString& set)
 {
-    const qsizetype n = trimmed(name).size();
-    const qsizetype s = trimmed(set).size();
+    const qsizetype n = name.size();
+    const qsizetype s = set.size();
     return n >= NameMinLength && n <= NameMaxLength && s >= SetMinLength && s <= SetMaxLength;
 }
 
@@ -118,6 +113,11 @@ QString NameAndSetProblem(const QString& name, const QString& set)
     if (holdsUncarriable(name))
         return QStringLiteral("Custom Builder Error: The custom miniature name holds a line break, a tab or another "
                               "control character. Names are kept on one line: remove it and try again.");
+    // The custom file heads each miniature's section with its name, read
+    // back without outer blanks: a name of blanks alone would head none.
+    if (!qv::IniFile::isWritableSectionName(name))
+        return QStringLiteral("Custom Builder Error: The custom miniature name is blank. Type a name of at least "
+                              "one letter, digit or sign and try again.");
     if (holdsUncarriable(set))
         return QStringLiteral("Custom Builder Error: The set holds a line break, a tab or another control "
                               "character. Remove it and try again.");
@@ -128,8 +128,8 @@ QString NameAndSetProblem(const QString& name, const QString& set)
 
 void ApplyNameAndSet(TMiniatureData& record, const QString& name, const QString& set)
 {
-    record.Name = trimmed(name);
-    record.Set = trimmed(set);
+    record.Name = name;
+    record.Set = set;
     record.SetDisplay = record.Set;
     record.SetID = SetIDBits::Custom;
     record.AbilitiesMask1 = CustomBits::StartMask1;

@@ -58,16 +58,17 @@ struct CustomFragments {
 // ---- Page 1: name and set ------------------------------------------------------
 inline constexpr int NameMinLength = 3, NameMaxLength = 64;
 inline constexpr int SetMinLength = 3, SetMaxLength = 30;
-// Blanks at either end are not part of a name or set: the custom file keeps
-// section names without them, so they are counted and stored trimmed.
+// The name has 3 to 64 characters and the set 3 to 30, counted as typed:
+// blanks count like any other character and nothing is trimmed.
 bool IsNameAndSetValid(const QString& name, const QString& set);
 // Empty when the name and set can be stored and read back as typed, else the
 // message that says why not. The custom file keeps the name on a line of its
 // own, as a section header, and the set names a key of the registry store: a
 // line break, tab or other control character has no place in either, nor a
-// backslash (the store's key separator) in the set.
+// backslash (the store's key separator) in the set; and a name of blanks
+// alone would head no section.
 QString NameAndSetProblem(const QString& name, const QString& set);
-// Name and set (trimmed) and the starting values of every custom miniature.
+// Name and set as typed, and the starting values of every custom miniature.
 void ApplyNameAndSet(TMiniatureData& record, const QString& name, const QString& set);
 
 // ---- Page 2: statistics ----------------------------------------------------------

@@ -125,6 +125,8 @@ bool TCustomBuilderWizard1::IsNameUnique(bool* unreadable) const
         *unreadable = !read;
     if (!read)
         return false;
+    // The file knows a section by its name without outer blanks: a name that
+    // differs from one there only by them would replace that miniature.
     const QString wanted = CustomNameBox->text().trimmed();
     for (const QString& name : names)
         if (qv::sameName(name, wanted))

@@ -147,9 +147,12 @@ private Q_SLOTS:
         QTest::newRow("set 30") << "Abc" << QString(30, 's') << true;
         QTest::newRow("set 31") << "Abc" << QString(31, 's') << false;
         QTest::newRow("empty set") << "Abc" << "" << false;
-        // Outer blanks are no part of a name: the file could not keep them.
-        QTest::newRow("blanks pad a short name") << "  Ab  " << "Custom" << false;
-        QTest::newRow("blanks only") << "     " << "Custom" << false;
+        // Counted as typed: a blank is a character like any other.
+        QTest::newRow("a blank makes a short name 3") << " Ab" << "Custom" << true;
+        QTest::newRow("blanks pad 62 to 65") << " " + QString(62, 'n') + "  " << "Custom" << false;
+        QTest::newRow("set padded to 3") << "Abc" << "Cu " << true;
+        QTest::newRow("set padded to 31") << "Abc" << QString(29, 's') + "  " << false;
+        QTest::newRow("name of blanks alone") << "   " << "Custom" << true;   // refused on Next, see NameAndSetProblem
     }
     void nameAndSetValidity()
     {
@@ -159,13 +162,13 @@ private Q_SLOTS:
         QCOMPARE(IsNameAndSetValid(name, set), valid);
     }
 
-    void nameIsStoredTrimmed()
+    void nameIsStoredAsTyped()
     {
         TMiniatureData r;
         ApplyNameAndSet(r, QStringLiteral("  Vey Orlan "), QStringLiteral(" Home Brew "));
-        QCOMPARE(r.Name, QStringLiteral("Vey Orlan"));
-        QCOMPARE(r.Set, QStringLiteral("Home Brew"));
-        QCOMPARE(r.SetDisplay, QStringLiteral("Home Brew"));
+        QCOMPARE(r.Name, QStringLiteral("  Vey Orlan "));
+        QCOMPARE(r.Set, QStringLiteral(" Home Brew "));
+        QCOMPARE(r.SetDisplay, QStringLiteral(" Home Brew "));
     }
 
     void statistics_data()

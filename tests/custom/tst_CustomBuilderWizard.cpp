@@ -155,7 +155,9 @@ private Q_SLOTS:
     }
 
     // A name that differs only by case or by outer blanks from one in the
-    // file is refused; Next stays disabled until a valid name is typed.
+    // file is refused (the file would take it for that one); Next stays
+    // disabled until a valid name is typed. A new name is kept as typed,
+    // outer blanks and all.
     void nameFaults()
     {
         TMiniatureData rex;
@@ -181,12 +183,14 @@ private Q_SLOTS:
         QVERIFY(nextDisabledAfterRefusal);
         QVERIFY(shownTexts().contains(QStringLiteral("Custom Builder Error: Enter a valid, unique custom miniature "
                                                    "name between 3 - 64 characters in length.")));
-        // Both stay, each under its own name, read back as written.
+        // Both stay, each under its own name, read back as typed.
         QCOMPARE(CustomMiniatureNames(m_dir), (QStringList{"Rex Harrow", "Rex Harrow II"}));
         TMiniatureData read;
         read.ApplicationDirectory = m_dir + "/";
         QVERIFY(ReadCustomMiniature(&read, QStringLiteral("Rex Harrow II")));
-        QCOMPARE(read.Name, QStringLiteral("Rex Harrow II"));
+        QCOMPARE(read.Name, QStringLiteral(" Rex Harrow II "));
+        QVERIFY(ReadCustomMiniature(&read, QStringLiteral("Rex Harrow")));
+        QCOMPARE(read.Name, QStringLiteral("Rex Harrow"));
     }
 
     // Names a player may type or paste, through page 1 into the file: what is
@@ -212,6 +216,7 @@ private Q_SLOTS:
         QTest::newRow("carriage return") << "Left\rRight" << oneLine;
         QTest::newRow("tab") << "Left\tRight" << oneLine;
         QTest::newRow("sixty-four characters") << QString(64, QLatin1Char('m')) << "";
+        QTest::newRow("blanks alone") << "    " << "The custom miniature name is blank";
     }
     void playerNames()
     {

@@ -35,8 +35,8 @@ void TForm1::buildList()
 {
     TheListView = new TListView(this);
     TheListView->setObjectName(QStringLiteral("TheListView"));
-    // The compact list font of the original layout, so that the fixed column
-    // widths hold their texts.
+    // A compact list font (8 points), so that the fixed column widths hold
+    // their texts.
     QFont listFont = TheListView->font();
     listFont.setPointSize(8);
     TheListView->setFont(listFont);

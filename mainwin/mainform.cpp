@@ -222,8 +222,9 @@ void TForm1::LocalizeColumnCaptions()
 QString TForm1::GetLocalizedString(int id)
 {
     QString text = qv::stringTableText(ShiftedStringId(id, m_Language));
-    // The string load of the original platform reads at most 1023
-    // characters; a text that fills the buffer is reported.
+    // A text is fetched into a buffer of 1023 characters: a longer one is
+    // cut there, and one that fills the buffer is reported, so that a
+    // string table text that outgrew it is noticed.
     constexpr int kBufferCharacters = 1023;
     if (text.size() > kBufferCharacters)
         text.truncate(kBufferCharacters);

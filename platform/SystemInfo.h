@@ -1,6 +1,8 @@
 #pragma once
-// Facts about the machine and the program that the Win32 system functions
-// gave the original design.
+// Facts about the machine and the program, asked in one place: the
+// computer's name and the program's version and date for the main window's
+// caption, the system and its memory for the about box, the program's and
+// the player's folders, and the debugger output.
 #include <QDateTime>
 #include <QString>
 

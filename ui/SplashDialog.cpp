@@ -43,8 +43,8 @@ TSplashDialogBox::TSplashDialogBox(QWidget* owner)
     QFont font = qv::NamedFont(QStringLiteral("Times New Roman"));
     font.setBold(true);
     font.setPixelSize(24);
-    // Where the serif face that stands in is wider than the original one,
-    // the text is set smaller so that it stays whole inside the box.
+    // Where the serif face installed is wider than the one the box was
+    // measured for, the text is set smaller so that it stays whole inside it.
     // The widths grow with the size, so the size is first estimated from
     // the width at 24 pixels and then settled in single steps: each size
     // measured loads a font of its own, which costs a start dearly.

@@ -73,6 +73,36 @@ const NamedGroup kNamedGroups[] = {
     {"Kithranis", 0x8000000000ULL, 0},
 };
 
+// The whole carried catalogue, the promotions and the fan-made set included.
+const SquadMemberList& wholeCatalogue()
+{
+    static const SquadMemberList records = [] {
+        static TMiniatureList list;
+        static TextSource texts;
+        CatalogueOptions options;
+        options.ExcludePromos = false;
+        options.ExcludeTavrelline = false;
+        options.MachineName = QStringLiteral("\\\\LocalMachine");
+        options.Texts = &texts;
+        TStarshipList ships;
+        TMediaList media;
+        LoadCatalogue(options, list, ships, media);
+        SquadMemberList out;
+        for (const auto& r : list)
+            if (r)
+                out.push_back(r.get());
+        return out;
+    }();
+    return records;
+}
+
+// One line per fault, whole: a failure message would cut a long list short.
+void reportFaults(const QStringList& faults)
+{
+    for (const QString& f : faults)
+        qWarning().noquote() << f;
+}
+
 QString keyOf(const TMiniatureData* m) { return m->Set + QLatin1Char(' ') + QString::number(m->Number); }
 
 bool ofGroup(const TMiniatureData* m, const NamedGroup& g)
@@ -84,10 +114,10 @@ bool ofGroup(const TMiniatureData* m, const NamedGroup& g)
 // Records whose membership departs from their name: record -> the named
 // groups concerned.
 const QHash<QString, uint64_t> kNamedGroupExceptions = {
-    // Marcell and Selka, Tamsin Rowe's names before the occupation of Calder:
-    // the masks of Tolvaran and Wistraven are fixed without his group, so the
-    // Guardian's effect names his versions from the occupation on. The packs
-    // reprint them with their masks.
+    // Marcell and Selka, Tamsin Rowe's names before Ordwin and the
+    // occupation of Calder: the masks of Tolvaran and Wistraven are fixed
+    // without his group, so the Guardian's effect names his versions from
+    // Ordwin on. The packs reprint them with their masks.
     {"Tolvaran 58", 0x4000000},
     {"Wistraven 49", 0x4000000},
     {"Kelvathar 12", 0x4000000},
@@ -236,9 +266,8 @@ void TestCommanderRules::catalogueNamedGroupsHoldTheirMiniatures()
 {
     QStringList faults;
     QHash<QString, uint64_t> departed;
-    for (const auto& r : catalogue()) {
-        const TMiniatureData* m = r.get();
-        if (!m || m->CEEligibility == 0)
+    for (const TMiniatureData* m : wholeCatalogue()) {
+        if (m->CEEligibility == 0)
             continue;
         for (const NamedGroup& g : kNamedGroups) {
             const bool carries = uint64_t(m->CEEligibility) & g.bit;
@@ -251,7 +280,8 @@ void TestCommanderRules::catalogueNamedGroupsHoldTheirMiniatures()
                                                                              carries ? "carries" : "lacks", g.group));
         }
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    reportFaults(faults);
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 records, listed above").arg(faults.size())));
     // Every documented exception still departs, or it documents nothing.
     QCOMPARE(departed, kNamedGroupExceptions);
 }
@@ -269,10 +299,7 @@ void TestCommanderRules::catalogueCommandersReachWhatTheyName()
              return (ce & Allies) && (ce & KessarionGroup) && (ce & (Troopers | Stealth));
          }},
     };
-    SquadMemberList all;
-    for (const auto& r : catalogue())
-        if (r)
-            all.push_back(r.get());
+    const SquadMemberList& all = wholeCatalogue();
     QStringList faults;
     int commanders = 0;
     for (const TMiniatureData* c : all) {
@@ -297,8 +324,9 @@ void TestCommanderRules::catalogueCommandersReachWhatTheyName()
             }
         }
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 60).join('\n')));
-    QVERIFY(commanders >= 7);
+    reportFaults(faults);
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    QVERIFY(commanders >= 8);
 }
 
 } // namespace QV_UNIT

@@ -18,6 +18,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/TListView.h"
 #include "tests/support/PageDriver.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
@@ -30,7 +31,6 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -338,14 +338,9 @@ private Q_SLOTS:
     void realFullDisk()
     {
         const QString disk = m_data + "/small disk";
-        QVERIFY(QDir().mkpath(disk));
-        const QByteArray native = QFile::encodeName(disk);
-        if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=128k") != 0)
+        const SmallDisk small(disk, 128);
+        if (!small.mounted())
             QSKIP("no small file system can be mounted here");
-        struct Unmount {
-            QByteArray at;
-            ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
-        } unmount{native};
         const QString report = disk + "/inventory.txt";
         const QString exported = disk + "/Quorvex Inventory.reg";
         for (const QString& path : {report, exported}) {
@@ -353,13 +348,7 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(15000, 'o'));
         }
-        {
-            QFile fill(disk + "/filler");
-            QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray block(4096, 'x');
-            while (fill.write(block) == block.size()) {
-            }
-        }
+        QVERIFY(small.fill());
 
         QVERIFY(!SaveReportLines(nullptr, report, {QStringLiteral("Kholm Sentry  23")}));
         QCOMPARE(shownTexts(), QStringList{resourceText(MessageId::FileOpenError) + ": " + kNoSpace});

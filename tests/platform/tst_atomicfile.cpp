@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestRunner.h"
 
 #include <cerrno>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,28 +140,16 @@ private Q_SLOTS:
     void realFullDisk()
     {
         const QString dir = m_dir + "/small-disk";
-        QVERIFY(QDir().mkpath(dir));
-        const QByteArray native = QFile::encodeName(dir);
-        if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=256k") != 0)
+        const qvtest::SmallDisk disk(dir, 256);
+        if (!disk.mounted())
             QSKIP("no small file system can be mounted here");
-        struct Unmount {
-            QByteArray at;
-            ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
-        } unmount{native};
         const QList<int> sizes{2048, 15000, 20000};
         for (const int size : sizes) {
             QFile f(dir + "/report" + QString::number(size) + ".txt");
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(size, 'o'));
         }
-        {
-            // Every block the disk has left goes to a file of the player's.
-            QFile fill(dir + "/filler");
-            QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray block(4096, 'x');
-            while (fill.write(block) == block.size()) {
-            }
-        }
+        QVERIFY(disk.fill());
         for (const int size : sizes) {
             const QString path = dir + "/report" + QString::number(size) + ".txt";
             QString why;

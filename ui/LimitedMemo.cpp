@@ -5,6 +5,7 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -97,4 +98,21 @@ void TLimitedMemo::cutToLimit()
     QTextCursor end = textCursor();
     end.movePosition(QTextCursor::End);
     setTextCursor(end);
+}
+
+void KeepWholeCharacters(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        if (text.size() < box->maxLength())
+            return;
+        // Only a cut at the limit leaves a first half without its second.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!text.at(i).isHighSurrogate() || (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()))
+                continue;
+            const int cursor = box->cursorPosition();
+            box->setText(QString(text).remove(i, 1));
+            box->setCursorPosition(cursor > i ? cursor - 1 : cursor);
+            return;
+        }
+    });
 }

@@ -124,15 +124,15 @@ class TstFullDisk : public QObject {
         return false;
     }
 
-    // A custom file of size bytes: the miniature "Keeper" and a comment of
-    // the player's that fills the rest.
-    QByteArray writeCustomFile(int size)
+    // A custom file of size bytes: the miniature of that name and a comment
+    // of the player's that fills the rest.
+    QByteArray writeCustomFile(int size, const QString& name = QStringLiteral("Keeper"))
     {
         const QString path = CustomMiniatureFilePath(m_data);
         QFile::remove(path);
         TMiniatureData keeper;
         keeper.ApplicationDirectory = m_data + QLatin1Char('/');
-        keeper.Name = QStringLiteral("Keeper");
+        keeper.Name = name;
         keeper.Set = QStringLiteral("Custom");
         keeper.Faction = QStringLiteral("Free Traders");
         keeper.SetID = 0x8000;
@@ -154,14 +154,10 @@ class TstFullDisk : public QObject {
         return fileBytes(path);
     }
 
-    // The files of the data folder that a save of name could have left.
+    // The files of the data folder whose names hold name.
     QStringList besides(const QString& name) const
     {
-        QStringList found;
-        for (const QString& file : QDir(m_data).entryList(QDir::Files | QDir::Hidden))
-            if (file != name && file.contains(name))
-                found << file;
-        return found;
+        return QDir(m_data).entryList(QDir::Files | QDir::Hidden).filter(name);
     }
 
     // Runs the wizard from the main window to Build It.
@@ -186,14 +182,14 @@ class TstFullDisk : public QObject {
         QVERIFY(text.contains(QDir::toNativeSeparators(CustomMiniatureFilePath(m_data))));
     }
 
-    static void checkNotDeleted(const QString& reason)
+    static void checkNotDeleted(const QString& reason, const QString& name = QStringLiteral("Keeper"))
     {
         // The question, then what became of the Yes.
         QCOMPARE(qv::shownBoxes().size(), 2);
         QCOMPARE(qv::shownBoxes().first().text, resourceText(MessageId::DeleteCustomQuestion));
         const QString text = qv::shownBoxes().last().text;
-        QVERIFY2(text.startsWith(QStringLiteral("The custom miniature \"Keeper\" could not be deleted; it stays in the "
-                                                "custom file.\n\n"))
+        QVERIFY2(text.startsWith(QStringLiteral("The custom miniature \"") + name
+                                 + QStringLiteral("\" could not be deleted; it stays in the custom file.\n\n"))
                      && text.endsWith(reason),
                  qPrintable(text));
     }
@@ -217,6 +213,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        QFile::remove(CustomMiniatureFilePath(m_data));
         qv::setAtomicWriteFault({});
         QFile::setPermissions(m_program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qv::setProgramDirectoryForTests(QString());
@@ -224,6 +221,7 @@ private Q_SLOTS:
 
     void init()
     {
+        QFile::remove(CustomMiniatureFilePath(m_data));
         qv::setAtomicWriteFault({});
         qv::setDialogScript({});
         qv::clearShownBoxes();
@@ -256,6 +254,7 @@ private Q_SLOTS:
             f.write(old);
         }
         QVERIFY(!old.isEmpty());
+        const QStringList filesBefore = besides(QFileInfo(target).fileName());
         const auto fullDisk = [] {
             qv::setAtomicWriteFault([](qv::AtomicWriteStep step, int) {
                 return step == qv::AtomicWriteStep::Sync ? ENOSPC : 0;
@@ -302,7 +301,7 @@ private Q_SLOTS:
             QVERIFY2(error.endsWith(kNoSpace), qPrintable(error));
         }
         QVERIFY(fileBytes(target) == old);
-        QCOMPARE(besides(QFileInfo(target).fileName()), QStringList());
+        QCOMPARE(besides(QFileInfo(target).fileName()), filesBefore);
         QFile::remove(target);
     }
 
@@ -311,7 +310,9 @@ private Q_SLOTS:
     // miniature, and each says why after the player's Build It or Yes.
     void readOnlyDataFolder()
     {
-        const QByteArray old = writeCustomFile(2048);
+        // A name with what a message's own placeholders look like.
+        const QString name = QStringLiteral("Keeper %1 of %2 [İstır] ß");
+        const QByteArray old = writeCustomFile(2048, name);
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -324,12 +325,12 @@ private Q_SLOTS:
         checkCustomNotCreated(kDenied);
 
         int row = -1;
-        QVERIFY(listed(form, QStringLiteral("Keeper"), &row));
+        QVERIFY(listed(form, name, &row));
         form.TheListView->SelectAndFocus(row);
         answer(qv::IdYes);
         form.DeleteCustom();
-        checkNotDeleted(kDenied);
-        QVERIFY(listed(form, QStringLiteral("Keeper")));
+        checkNotDeleted(kDenied, name);
+        QVERIFY(listed(form, name));
         QVERIFY(fileBytes(CustomMiniatureFilePath(m_data)) == old);
     }
 

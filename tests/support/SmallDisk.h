@@ -1,7 +1,8 @@
 #pragma once
 // A small file system mounted for one test where the system lets it (a run
 // as administrator), so that a full disk is the kernel's own and not a fault
-// planted in our code. Unmounted when the object goes.
+// planted in our code. Unmounted, and its empty folder removed, when the
+// object goes.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@ public:
     {
         if (m_mounted)
             ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+        QDir().rmdir(m_path);
     }
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;

@@ -84,6 +84,25 @@ void TSplashDialogBox::ShowPleaseWait()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void TSplashDialogBox::ShowWaitingFor(const QString& what)
+{
+    // The motto moves up to make room for the reason beneath it.
+    if (!WaitReasonLabel) {
+        WaitReasonLabel = new QLabel(this);
+        WaitReasonLabel->setObjectName(QStringLiteral("WaitReasonLabel"));
+        WaitReasonLabel->setWordWrap(true);
+        WaitReasonLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QFont font = qv::NamedFont(QStringLiteral("Verdana"));
+        font.setPixelSize(11);
+        WaitReasonLabel->setFont(font);
+        WaitReasonLabel->setGeometry(118, 40, width() - 118 - 8, height() - 40 - 4);
+    }
+    SplashLabel->move(118, 8);
+    WaitReasonLabel->setText(what);
+    WaitReasonLabel->show();
+    ShowPleaseWait();
+}
+
 void TSplashDialogBox::HidePleaseWait()
 {
     hide();

@@ -5,11 +5,14 @@
 #include "platform/FontFamilies.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -84,6 +87,10 @@ void TSplashDialogBox::ShowPleaseWait()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+namespace {
+constexpr qint64 kLongestMapWaitMs = 500;
+} // namespace
+
 void TSplashDialogBox::ShowWaitingFor(const QString& what)
 {
     // The motto moves up to make room for the reason beneath it.
@@ -101,6 +108,17 @@ void TSplashDialogBox::ShowWaitingFor(const QString& what)
     WaitReasonLabel->setText(what);
     WaitReasonLabel->show();
     ShowPleaseWait();
+    // The wait blocks for seconds: the box must be on the screen before it
+    // starts, and a window system maps a new window only some moments after
+    // it is shown. A short while is given for that, then it is painted.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kLongestMapWaitMs) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TSplashDialogBox::HidePleaseWait()

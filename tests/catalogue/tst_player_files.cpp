@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTest>
 #include "tests/support/TestRunner.h"
+#include "tests/support/Utf16Files.h"
 
 namespace QV_UNIT {
 
@@ -72,17 +73,7 @@ const TMiniatureData* firstWithId(const TMiniatureList& list, int id)
     return nullptr;
 }
 
-// The text as a UTF-16 file with its byte-order mark, unit by unit: a lone
-// surrogate stays one.
-QByteArray utf16File(const QString& text)
-{
-    QByteArray out("\xff\xfe", 2);
-    for (const QChar c : text) {
-        out.append(char(c.unicode() & 0xff));
-        out.append(char(c.unicode() >> 8));
-    }
-    return out;
-}
+using qvtest::utf16File;
 
 // A section of a player's file with the set name as an INI value: a line
 // break is written quoted and escaped, as the files carry one.

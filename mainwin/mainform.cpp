@@ -40,6 +40,7 @@
 #include "collection/GlossaryOfTermsBox.h"
 #include "collection/HotKeysHelpBox.h"
 #include "collection/MediaBox.h"
+#include "collection/StoredCounts.h"
 #include "collection/MiniCompareBox.h"
 #include "collection/QueryBuilderBox.h"
 #include "collection/QuickStartBox.h"
@@ -157,6 +158,7 @@ void TForm1::FormShow()
     // give, so whatever it stood for it goes; the player's own files, backups
     // among them, stay whatever they are called.
     qv::removeStaleTemporaries(m_UserDataPath, [](const QString&) { return true; });
+    openStoreAtStart();
     LoadSettings();
     LocalizeColumnCaptions();
     if (!LoadMiniatureData()) {
@@ -168,7 +170,10 @@ void TForm1::FormShow()
         return;
     }
     UpdateCaption();
-    InstallSampleSquads();
+    // A store the load found shut would make each write wait for it again;
+    // the sample squads are installed at a start that has it.
+    if (!m_StoreShutAtLoad)
+        InstallSampleSquads();
     RestoreWindowPosition();
     LoadColumnSettings();
     raise();
@@ -265,6 +270,32 @@ void TForm1::ShowSplash()
     m_Splash->ShowPleaseWait();
 }
 
+void TForm1::openStoreAtStart()
+{
+    using Observer = qv::RegistryStore::WaitObserver;
+    const Observer shown = qv::RegistryStore::waitObserver();
+    bool waited = false;
+    qv::RegistryStore::setWaitObserver([&](bool waiting) {
+        if (waiting && !waited) {
+            waited = true;
+            ShowSplash();
+            m_Splash->ShowWaitingFor(
+                QStringLiteral("Another program, such as the registry editor, is using the collection store. "
+                               "Waiting up to %1 seconds for it to let go...")
+                    .arg(qv::RegistryStore::busyTimeout() / 1000.0, 0, 'g', 3));
+        }
+        if (shown)
+            shown(waiting);
+    });
+    // The first use opens the store; one that failed before (a test's, or a
+    // store shut since) is tried once more here, and waits the same way.
+    qv::RegistryStore& registry = qv::RegistryStore::instance();
+    if (!registry.isOpen() && !waited)
+        registry.ensureOpen();
+    qv::RegistryStore::setWaitObserver(shown);
+    CloseSplash();
+}
+
 void TForm1::CloseSplash()
 {
     if (!m_Splash)
@@ -327,7 +358,7 @@ bool TForm1::LoadMiniatureData()
     // for a lost collection.
     qv::RegistryStore& registry = qv::RegistryStore::instance();
     const bool wasShut = m_StoreShutAtLoad;
-    m_StoreShutAtLoad = !registry.isOpen();
+    m_StoreShutAtLoad = m_Store->CountsReadWhileShut(CountedList::Miniatures);
     if (m_StoreShutAtLoad && !wasShut)
         qv::messageBox(this,
                        QStringLiteral("The collection store could not be opened, so no owned count, trade value "
@@ -624,44 +655,17 @@ void TForm1::changeOwnedCount(int delta)
 {
     QTreeWidgetItem* row = TheListView->Selected();
     TMiniatureData* record = RowRecord(row);
-    if (!record || !countsCanChange())
+    if (!record || !StoredCountsReady(this, *m_Store, CountedList::Miniatures, [this] { LoadMiniatureData(); }))
         return;
     const int before = record->InventoryCount;
     const int after = std::max(0, before + delta);
     if (!WriteInventoryCount(m_MachineName, record->Set, record->Number, after)) {
-        // The row shows what the store holds: the player learns that the
-        // change was not kept, and why.
-        qv::messageBox(this,
-                       QStringLiteral("The owned count of \"%1\" could not be saved; it stays at %2.\n\n%3")
-                           .arg(record->Name, QString::number(before), RegLastError()),
-                       qv::applicationTitle(), qv::MbOk | qv::MbIconError);
+        ShowCountNotSaved(this, record->Name, before);
         return;
     }
     record->InventoryCount = after;
     row->setText(MiniatureColumn::Have, QString::number(after));
     m_Store->NotifyMiniatureChanged(record);
-}
-
-bool TForm1::countsCanChange()
-{
-    if (!m_StoreShutAtLoad)
-        return true;
-    qv::RegistryStore& registry = qv::RegistryStore::instance();
-    if (!registry.ensureOpen()) {
-        qv::messageBox(this,
-                       QStringLiteral("The collection store still cannot be opened; nothing was changed.\n\n%1")
-                           .arg(registry.lastError()),
-                       qv::applicationTitle(), qv::MbOk | qv::MbIconError);
-        return false;
-    }
-    // A change on top of the counts read while the store was shut would
-    // write over the stored ones: read them first, and let the player look.
-    LoadMiniatureData();
-    qv::messageBox(this,
-                   QStringLiteral("The collection store is open again, and the list now shows the stored counts. "
-                                  "Make your change again if you still want it."),
-                   qv::applicationTitle(), qv::MbOk | qv::MbIconInformation);
-    return false;
 }
 
 void TForm1::AddItemToInventory() { changeOwnedCount(1); }

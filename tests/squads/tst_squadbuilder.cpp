@@ -332,6 +332,10 @@ void TestSquadBuilder::pageTwoNameRules_data()
     QTest::newRow("sharp s") << QStringLiteral("Straße") << true;
     QTest::newRow("brackets, = and ;") << "[Wing]=2; go" << true;
     QTest::newRow("line break") << "Reef\nLanterns" << false;
+    // Half a surrogate pair names no key that reads back: the squad would
+    // list without its members. A whole pair is a character like any other.
+    QTest::newRow("lone surrogate") << QStringLiteral("Reef ") + QChar(0xd83c) + QStringLiteral(" Lanterns") << false;
+    QTest::newRow("surrogate pair") << QStringLiteral("Reef \U0001F30A Lanterns") << true;
     QTest::newRow("forty characters") << QString(40, QLatin1Char('w')) << true;
 }
 

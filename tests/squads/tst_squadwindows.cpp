@@ -500,6 +500,8 @@ void TestSquadWindows::renameBox_data()
     QTest::newRow("sharp s") << QStringLiteral("Straße") << 1 << QStringLiteral("Straße") << false;
     QTest::newRow("brackets, = and ;") << "[Wing]=2; go" << 1 << "[Wing]=2; go" << false;
     QTest::newRow("line break") << "Left\nRight" << 2 << "Crabs" << true;
+    QTest::newRow("lone surrogate") << QStringLiteral("Left ") + QChar(0xdc00) << 2 << "Crabs" << true;
+    QTest::newRow("surrogate pair") << QStringLiteral("Left \U0001F30A") << 1 << QStringLiteral("Left \U0001F30A") << false;
     QTest::newRow("forty characters") << QString(40, QLatin1Char('w')) << 1 << QString(40, QLatin1Char('w')) << false;
 }
 

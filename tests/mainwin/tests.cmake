@@ -30,3 +30,17 @@ if(TARGET ${QV_T_tst_smallscreen})
   target_compile_definitions(${QV_T_tst_smallscreen} PRIVATE
     QV_MEDIA_LIBRARY="${CMAKE_BINARY_DIR}/tests/collection/medialib/QuorvexResources.dll")
 endif()
+
+# Where the windows open, once more on the laptop's small screen with
+# window frames (the first run is on the desktop screen every test has).
+quorvex_test_target(QV_T_tst_windowplaces mainwin tst_windowplaces)
+if(QV_T_tst_windowplaces)
+  quorvex_add_ctest(mainwin_tst_windowplaces_laptop ${QV_T_tst_windowplaces} tst_windowplaces)
+  set_property(TEST mainwin_tst_windowplaces_laptop APPEND PROPERTY ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/smallscreen.json")
+  if(TARGET qv_media_fixture_library)
+    add_dependencies(${QV_T_tst_windowplaces} qv_media_fixture_library)
+  endif()
+  target_compile_definitions(${QV_T_tst_windowplaces} PRIVATE
+    QV_MEDIA_LIBRARY="${CMAKE_BINARY_DIR}/tests/collection/medialib/QuorvexResources.dll")
+endif()

@@ -1,7 +1,6 @@
 // Every window on a laptop's small screen (1024 by 600 under CTest): each
 // opens with its frame inside the screen's available area and every button
-// within reach, the windows that follow the main window open at its left +
-// 5 and top + 20, and the pages of one wizard take one place. The program
+// within reach (tst_windowplaces checks where on the screen). The program
 // runs as installed: its folder read-only and apart from the player's data
 // folder, which holds a set-data file and saved squads with names as a
 // player types them.
@@ -61,30 +60,24 @@ void selectRows(QWidget* window, std::initializer_list<int> rows)
         list->setCurrentItem(list->Row(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
 }
 
-// What the pages of one wizard run showed: what kept each from fitting,
-// and where each opened.
+// What the pages of one wizard run showed: what kept each from fitting.
 struct WizardLooks {
     QStringList found;
-    QList<QRect> places;
+    int pages = 0;
 
     void look(QWidget* page)
     {
         found << misfits(page);
-        places << page->geometry();
+        ++pages;
         qvtest::shoot(page, page->objectName());
     }
 
-    // Empty when the expected number of pages showed, each fitted and each
-    // opened at the first one's place.
-    QStringList faults(int pages) const
+    // Empty when the expected number of pages showed and each fitted.
+    QStringList faults(int expected) const
     {
         QStringList out = found;
-        if (places.size() != pages)
-            out << QStringLiteral("%1 pages shown, %2 expected").arg(places.size()).arg(pages);
-        for (const QRect& place : places)
-            if (place.topLeft() != places.first().topLeft())
-                out << QStringLiteral("a page at %1,%2, the first at %3,%4")
-                           .arg(place.x()).arg(place.y()).arg(places.first().x()).arg(places.first().y());
+        if (pages != expected)
+            out << QStringLiteral("%1 pages shown, %2 expected").arg(pages).arg(expected);
         return out;
     }
 };
@@ -292,13 +285,11 @@ private Q_SLOTS:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
-    // The squad builder: pages 1 and 2 in one place there and back, the
-    // last page at the main window's left + 5, top + 20.
+    // The squad builder's pages, there and back.
     void squadBuilderPages()
     {
         auto form = makeForm();
         WizardLooks pages;
-        QRect lastPage;
         auto look = [&](QWidget* w) { pages.look(w); };
         qvtest::PageDriver driver({
             {"SquadBuilderWizard1", [&](QWidget* w) { look(w); qvtest::click(w, "NextButton"); }},
@@ -311,7 +302,6 @@ private Q_SLOTS:
             {"SquadBuilderWizard4",
              [&](QWidget* w) {
                  pages.found << misfits(w);
-                 lastPage = w->geometry();
                  qvtest::shoot(w, w->objectName());
                  qvtest::click(w, "BackButton");
              }},
@@ -322,16 +312,9 @@ private Q_SLOTS:
         QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
         const QStringList faults = pages.faults(4);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        const QRect main = form->geometry();
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        // Where the screen has room below and right of the main window.
-        if (main.top() + 20 + lastPage.height() <= area.bottom() && main.left() + 5 + lastPage.width() <= area.right())
-            QCOMPARE(lastPage.topLeft(), main.topLeft() + QPoint(5, 20));
-        QVERIFY(lastPage.width() <= main.width() - 10);
-        QVERIFY(lastPage.height() <= main.height() - 40);
     }
 
-    // The custom builder's six pages, one place for all.
+    // The custom builder's pages, there and back.
     void customBuilderPages()
     {
         auto form = makeForm();

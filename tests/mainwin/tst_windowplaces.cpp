@@ -74,6 +74,12 @@ bool screenHolds(const QWidget* w, const QSize& client)
 // nothing does. `opener` is the window that opened it.
 QStringList placeFaults(QWidget* w, const Expect& e, const QWidget* opener)
 {
+    // A window manager frames a window a moment after it is shown, and may
+    // move it then.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 2000);
+        QTest::qWait(100);
+    }
     QStringList out;
     const QString name = w->objectName();
     const QRect area = qvtest::availableArea(w);
@@ -85,11 +91,14 @@ QStringList placeFaults(QWidget* w, const Expect& e, const QWidget* opener)
     auto centredOn = [&](const QPoint& centre, const char* what) {
         QRect ideal(QPoint(), frame.size());
         ideal.moveCenter(centre);
-        // Only where the screen leaves room for the window there.
-        if (area.contains(ideal) && (frame.center() - centre).manhattanLength() > 2)
-            out << QStringLiteral("%1: frame centred at %2,%3, not on %4 (%5,%6)")
+        // Only where the screen leaves room for the window there. (A window
+        // manager may frame a dialog a few pixels unlike its opener, which
+        // is all that is known of the frame before the dialog is shown.)
+        if (area.contains(ideal) && (frame.center() - centre).manhattanLength() > 4)
+            out << QStringLiteral("%1: frame %7,%8 %9x%10 centred at %2,%3, not on %4 (%5,%6)")
                        .arg(name).arg(frame.center().x()).arg(frame.center().y())
-                       .arg(QLatin1String(what)).arg(centre.x()).arg(centre.y());
+                       .arg(QLatin1String(what)).arg(centre.x()).arg(centre.y())
+                       .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
     };
     auto sized = [&](const QSize& size, const char* what) {
         if (w->size() != size)
@@ -135,6 +144,17 @@ QStringList placeFaults(QWidget* w, const Expect& e, const QWidget* opener)
     return out;
 }
 
+// A picture of the whole screen, frames and all, where one is asked for:
+// where the window stands is what this test is about.
+void shootScreen(const QString& name)
+{
+    const QString dir = qvtest::shotDir();
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 // Selects the rows at the given places of the window's list.
 void selectRows(QWidget* window, const char* listName, std::initializer_list<int> rows)
 {
@@ -165,7 +185,7 @@ QStringList visit(QWidget* from, const char* action, const Expect& e, const Insi
     qvtest::whileModal([&](QWidget* w) {
         opened = true;
         found << placeFaults(w, e, opener ? opener : from);
-        qvtest::shoot(w, w->objectName() + QStringLiteral("-place"));
+        shootScreen(w->objectName());
         if (inside)
             inside(w, &found);
     });
@@ -186,6 +206,7 @@ QStringList visitButton(QWidget* from, const char* button, const Expect& e)
     qvtest::whileModal([&](QWidget* w) {
         opened = true;
         found << placeFaults(w, e, from);
+        shootScreen(w->objectName());
     });
     qvtest::click(from, button);
     if (!opened)
@@ -315,7 +336,10 @@ private Q_SLOTS:
         QTRY_VERIFY(form->isMaximized());
         form->showNormal();
         QTRY_VERIFY(!form->isMaximized());
-        QTRY_VERIFY2(area.contains(form->frameGeometry()),
+        // The window manager restores the bounds a moment after the state.
+        QTest::qWait(600);
+        shootScreen(QStringLiteral("Form1-restored"));
+        QVERIFY2(area.contains(form->frameGeometry()),
                      qPrintable(QStringLiteral("frame %1,%2 %3x%4")
                                     .arg(form->frameGeometry().x()).arg(form->frameGeometry().y())
                                     .arg(form->frameGeometry().width()).arg(form->frameGeometry().height())));
@@ -339,7 +363,11 @@ private Q_SLOTS:
         auto form = makeForm();
         QStringList found;
         QWidget* main = form.get();
-        auto onOwner = [&](QWidget* w) { found << placeFaults(w, kOnOwner, main); };
+        int shown = 0;
+        auto onOwner = [&](QWidget* w) {
+            found << placeFaults(w, kOnOwner, main);
+            shootScreen(w->objectName() + QStringLiteral("-") + QString::number(++shown));
+        };
         qvtest::PageDriver driver({
             {"SquadBuilderWizard1", [&](QWidget* w) { onOwner(w); qvtest::click(w, "NextButton"); }},
             {"SquadBuilderWizard2",
@@ -351,6 +379,7 @@ private Q_SLOTS:
             {"SquadBuilderWizard4",
              [&](QWidget* w) {
                  found << placeFaults(w, kListWindow, main);
+                 shootScreen(w->objectName());
                  found << visitButton(w, "DescriptionButton", kOnScreen);
                  qvtest::click(w, "BackButton");
              }},
@@ -376,7 +405,11 @@ private Q_SLOTS:
         auto form = makeForm();
         QStringList found;
         QWidget* main = form.get();
-        auto onOwner = [&](QWidget* w) { found << placeFaults(w, kOnOwner, main); };
+        int shown = 0;
+        auto onOwner = [&](QWidget* w) {
+            found << placeFaults(w, kOnOwner, main);
+            shootScreen(w->objectName() + QStringLiteral("-") + QString::number(++shown));
+        };
         auto next = [&](QWidget* w) {
             onOwner(w);
             qvtest::click(w, "NextButton");

@@ -1,6 +1,7 @@
 // Every window on a laptop's small screen (1024 by 600 under CTest): each
 // opens with its frame inside the screen's available area and every button
-// within reach (tst_windowplaces checks where on the screen). The program
+// within reach (tst_windowplaces checks where on the screen, and drives the
+// two wizards through their pages on this screen too). The program
 // runs as installed: its folder read-only and apart from the player's data
 // folder, which holds a set-data file and saved squads with names as a
 // player types them.
@@ -14,7 +15,6 @@
 #include "platform/SystemInfo.h"
 #include "platform/TListView.h"
 #include "squads/SquadStorage.h"
-#include "tests/support/PageDriver.h"
 #include "tests/support/ScreenFit.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/WindowUtilities.h"
@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
@@ -59,28 +58,6 @@ void selectRows(QWidget* window, std::initializer_list<int> rows)
     if (rows.size())
         list->setCurrentItem(list->Row(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
 }
-
-// What the pages of one wizard run showed: what kept each from fitting.
-struct WizardLooks {
-    QStringList found;
-    int pages = 0;
-
-    void look(QWidget* page)
-    {
-        found << misfits(page);
-        ++pages;
-        qvtest::shoot(page, page->objectName());
-    }
-
-    // Empty when the expected number of pages showed and each fitted.
-    QStringList faults(int expected) const
-    {
-        QStringList out = found;
-        if (pages != expected)
-            out << QStringLiteral("%1 pages shown, %2 expected").arg(pages).arg(expected);
-        return out;
-    }
-};
 
 } // namespace
 
@@ -283,75 +260,6 @@ private Q_SLOTS:
         selectRows(form.get(), {0, 1});
         const QStringList found = visit(form.get(), "CompareMinisPMItem");
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
-    }
-
-    // The squad builder's pages, there and back.
-    void squadBuilderPages()
-    {
-        auto form = makeForm();
-        WizardLooks pages;
-        auto look = [&](QWidget* w) { pages.look(w); };
-        qvtest::PageDriver driver({
-            {"SquadBuilderWizard1", [&](QWidget* w) { look(w); qvtest::click(w, "NextButton"); }},
-            {"SquadBuilderWizard2",
-             [&](QWidget* w) {
-                 look(w);
-                 qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tide %2 \u0130z"));
-                 qvtest::click(w, "NextButton");
-             }},
-            {"SquadBuilderWizard4",
-             [&](QWidget* w) {
-                 pages.found << misfits(w);
-                 qvtest::shoot(w, w->objectName());
-                 qvtest::click(w, "BackButton");
-             }},
-            {"SquadBuilderWizard2", [&](QWidget* w) { look(w); qvtest::click(w, "BackButton"); }},
-            {"SquadBuilderWizard1", [&](QWidget* w) { look(w); qvtest::click(w, "CancelBtn"); }},
-        });
-        item(form.get(), "SquadBuilderMMItem")->trigger();
-        QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
-        const QStringList faults = pages.faults(4);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    }
-
-    // The custom builder's pages, there and back.
-    void customBuilderPages()
-    {
-        auto form = makeForm();
-        WizardLooks pages;
-        auto look = [&](QWidget* w) { pages.look(w); };
-        auto lookNext = [&](QWidget* w) {
-            look(w);
-            qvtest::click(w, "NextButton");
-        };
-        qvtest::PageDriver driver({
-            {"TCustomBuilderWizard1",
-             [&](QWidget* w) {
-                 look(w);
-                 qvtest::child<QLineEdit>(w, "CustomNameBox")->setText(QStringLiteral("Marsh %1 K\u0131l\u0131\u00e7"));
-                 qvtest::click(w, "NextButton");
-             }},
-            {"TCustomBuilderWizard2",
-             [&](QWidget* w) {
-                 look(w);
-                 qvtest::typeInto(w, "ForceBox", QStringLiteral("2"));
-                 qvtest::click(w, "NextButton");
-             }},
-            {"TCustomBuilderWizard3",
-             [&](QWidget* w) {
-                 look(w);
-                 qvtest::child<QAbstractButton>(w, "CommanderCheckBox")->setChecked(true);
-                 qvtest::click(w, "NextButton");
-             }},
-            {"TCustomBuilderWizard4", lookNext},
-            {"TCustomBuilderWizard5", lookNext},
-            {"TCustomBuilderWizard6", [&](QWidget* w) { look(w); qvtest::click(w, "BackButton"); }},
-            {"TCustomBuilderWizard5", [&](QWidget* w) { look(w); qvtest::click(w, "CancelBtn"); }},
-        });
-        item(form.get(), "CustomWizardMMItem")->trigger();
-        QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
-        const QStringList faults = pages.faults(7);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 

@@ -77,7 +77,7 @@ QStringList placeFaults(QWidget* w, const Expect& e, const QWidget* opener)
     // A window manager frames a window a moment after it is shown, and may
     // move it then.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 2000);
+        (void)QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 2000);
         QTest::qWait(100);
     }
     QStringList out;
@@ -358,6 +358,7 @@ private Q_SLOTS:
     // The squad builder: each page centred on the main window each time it
     // is shown, the last page at the main window's size less 10 by 40,
     // centred on the desktop; its description box centred on the screen.
+    // Each page fits the screen, a name as a player types it included.
     void squadBuilderPages()
     {
         auto form = makeForm();
@@ -365,7 +366,8 @@ private Q_SLOTS:
         QWidget* main = form.get();
         int shown = 0;
         auto onOwner = [&](QWidget* w) {
-            found << placeFaults(w, kOnOwner, main);
+            // Every page fits the screen, its buttons and texts in reach.
+            found << placeFaults(w, kOnOwner, main) << qvtest::misfits(w);
             shootScreen(w->objectName() + QStringLiteral("-") + QString::number(++shown));
         };
         qvtest::PageDriver driver({
@@ -373,12 +375,12 @@ private Q_SLOTS:
             {"SquadBuilderWizard2",
              [&](QWidget* w) {
                  onOwner(w);
-                 qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Marsh Pike"));
+                 qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tide %2 \u0130z"));
                  qvtest::click(w, "NextButton");
              }},
             {"SquadBuilderWizard4",
              [&](QWidget* w) {
-                 found << placeFaults(w, kListWindow, main);
+                 found << placeFaults(w, kListWindow, main) << qvtest::misfits(w);
                  shootScreen(w->objectName());
                  found << visitButton(w, "DescriptionButton", kOnScreen);
                  qvtest::click(w, "BackButton");
@@ -400,6 +402,7 @@ private Q_SLOTS:
 
     // The custom builder: each of its pages centred on the main window,
     // there and back, and the box for a custom ability centred on its page.
+    // Each page fits the screen, a name as a player types it included.
     void customBuilderPages()
     {
         auto form = makeForm();
@@ -407,7 +410,8 @@ private Q_SLOTS:
         QWidget* main = form.get();
         int shown = 0;
         auto onOwner = [&](QWidget* w) {
-            found << placeFaults(w, kOnOwner, main);
+            // Every page fits the screen, its buttons and texts in reach.
+            found << placeFaults(w, kOnOwner, main) << qvtest::misfits(w);
             shootScreen(w->objectName() + QStringLiteral("-") + QString::number(++shown));
         };
         auto next = [&](QWidget* w) {
@@ -418,7 +422,7 @@ private Q_SLOTS:
             {"TCustomBuilderWizard1",
              [&](QWidget* w) {
                  onOwner(w);
-                 qvtest::child<QLineEdit>(w, "CustomNameBox")->setText(QStringLiteral("Marsh Pike"));
+                 qvtest::child<QLineEdit>(w, "CustomNameBox")->setText(QStringLiteral("Marsh %1 K\u0131l\u0131\u00e7"));
                  qvtest::click(w, "NextButton");
              }},
             {"TCustomBuilderWizard2",

@@ -20,7 +20,8 @@
 bool SaveCustomMiniatureRecord(QWidget* owner, TMiniatureData& record, const std::function<void()>& reload)
 {
     try {
-        if (WriteCustomMiniature(&record)) {
+        QString reason;
+        if (WriteCustomMiniature(&record, &reason)) {
             QString text;
             LoadResourceString(MessageId::CustomCreated, &text);
             qv::messageBox(owner, text, qv::applicationTitle(), MessageBoxKind::SuccessNotice);
@@ -30,6 +31,10 @@ bool SaveCustomMiniatureRecord(QWidget* owner, TMiniatureData& record, const std
         }
         QString text;
         LoadResourceString(MessageId::CustomNotCreated, &text);
+        // The player learns why, and so what to mend (room on the disk, a
+        // folder that may be written).
+        if (!reason.isEmpty())
+            text += QStringLiteral("\n\n") + reason;
         qv::messageBox(owner, text, qv::applicationTitle(), MessageBoxKind::FailureNotice);
     } catch (...) {
     }

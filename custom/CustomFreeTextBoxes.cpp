@@ -36,6 +36,7 @@ TFreeTextEntryBox::TFreeTextEntryBox(QWidget* owner, const Texts& t) : QDialog(o
     TitleBox = new QLineEdit(this);
     TitleBox->setObjectName(QString::fromLatin1(t.TitleBoxName));
     TitleBox->setMaxLength(40);
+    KeepWholeCharacters(TitleBox);
     TitleBox->setStatusTip(QString::fromUtf8(t.TitleHint));
     titleCaption->setBuddy(TitleBox);
     auto* definitionCaption = new QLabel(QString::fromUtf8(t.DefinitionCaption), this);

@@ -152,13 +152,11 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormShow()
 {
     QDir::setCurrent(m_ExePath);
-    // Saves killed half-way left their temporaries among the player's files:
-    // those of the custom file and of reports saved here are ours to remove.
-    qv::removeStaleTemporaries(m_UserDataPath, [](const QString& target) {
-        return target.compare(QLatin1String(CustomMiniatureFileName), Qt::CaseInsensitive) == 0
-            || target.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)
-            || target.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
-    });
+    // A save killed at the moment its file took the target's place left its
+    // temporary among the player's files. Its name is one only our saves
+    // give, so whatever it stood for it goes; the player's own files, backups
+    // among them, stay whatever they are called.
+    qv::removeStaleTemporaries(m_UserDataPath, [](const QString&) { return true; });
     LoadSettings();
     LocalizeColumnCaptions();
     if (!LoadMiniatureData()) {
@@ -708,9 +706,15 @@ void TForm1::DeleteCustom()
         // a record made in this run and never read back is under its Name.
         file.eraseSection(record->SectionName.isEmpty() ? record->Name : record->SectionName);
         // A file that could not be written still holds the miniature, so
-        // its row stays as well.
-        if (!file.updateFile())
+        // its row stays as well, and the player who said Yes learns why.
+        if (!file.updateFile()) {
+            qv::messageBox(this,
+                           QStringLiteral("The custom miniature \"%1\" could not be deleted; it stays in the "
+                                          "custom file.\n\n%2")
+                               .arg(record->Name, file.lastError()),
+                           qv::applicationTitle(), qv::MbOk | qv::MbIconError);
             return;
+        }
         delete row;
         m_Store->RemoveMiniature(record);
     } catch (...) {

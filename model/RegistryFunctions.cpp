@@ -1,5 +1,6 @@
 #include "model/RegistryFunctions.h"
 
+#include "platform/NameFolding.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -63,9 +64,8 @@ bool RegStringOf(const qv::RegValue* value, QString* text, int maxLength)
     case qv::RegSz:
     case qv::RegExpandSz: {
         QString read = qv::regStringFromData(value->data);
-        if (maxLength > 0 && read.size() > maxLength)
-            read.truncate(maxLength);
-        *text = read;
+        // A cut never leaves half of a character outside the basic plane.
+        *text = maxLength > 0 ? qv::cutWhole(read, maxLength) : read;
         return true;
     }
     case qv::RegBinary:

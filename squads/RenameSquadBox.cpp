@@ -5,6 +5,7 @@
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
 #include "squads/SquadStorage.h"
+#include "ui/LimitedMemo.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -36,6 +37,7 @@ TRenameSquadBox::TRenameSquadBox(QWidget* owner)
     NewSquadNameBox = new QLineEdit(this);
     NewSquadNameBox->setObjectName(QStringLiteral("NewSquadNameBox"));
     NewSquadNameBox->setMaxLength(SquadNameMaxLength);
+    KeepWholeCharacters(NewSquadNameBox);
     NewSquadNameBox->setStatusTip(QStringLiteral("The new name of the squad"));
 
     auto* current = new QLabel(QStringLiteral("Current Squad Name"), this);

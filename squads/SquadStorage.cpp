@@ -123,7 +123,7 @@ bool WriteSavedSquad(const SavedSquad& squad)
             || !RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::ExcludeRuskarel),
                               squad.ExcludeRuskarel ? 1 : 0)
             || !RegWriteString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Description),
-                               squad.Description.left(SquadDescriptionMaxLength)))
+                               qv::cutWhole(squad.Description, SquadDescriptionMaxLength)))
             return false;
         int position = 0;
         for (int id : squad.MemberIds)

@@ -162,8 +162,11 @@ private Q_SLOTS:
         QDir(folder).removeRecursively();
     }
 
-    // Temporaries that killed saves left beside our files go at the next
-    // start; fresh ones (a save in progress) and other files stay.
+    // Temporaries that killed saves left go at the next start, and at the
+    // next save of their file; fresh ones (a save in progress) stay. The
+    // player's own files beside every target stay through a start and
+    // through saves of the custom file and of reports, whatever their age
+    // and however they are named.
     void staleTemporariesGoAtStart()
     {
         const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
@@ -172,11 +175,16 @@ private Q_SLOTS:
             bool old;
             bool removed;
         } files[] = {
-            {"QuorvexCustoms.ini.Ab12Cd", true, true},
-            {"report.txt.Zz99Yy", true, true},
-            {"trade list.csv.q1W2e3", true, true},
-            {"QuorvexCustoms.ini.Qq11Ww", false, false},
-            {"notes.md.Xx11Yy", true, false},
+            {".QuorvexCustoms.ini.quorvex-save-Ab12Cd", true, true},
+            {".report.txt.quorvex-save-Zz99Yy", true, true},
+            {".trade list.csv.quorvex-save-q1W2e3", true, true},
+            {".notes.md.quorvex-save-Xx11Yy", true, true},
+            {".QuorvexCustoms.ini.quorvex-save-Qq11Ww", false, false},
+            {"QuorvexCustoms.ini.backup", true, false},
+            {"inventory.txt.backup", true, false},
+            {"squads.csv.before", true, false},
+            {"report.txt.Zz99Yy", true, false},
+            {"QuorvexCustoms.ini.Ab12Cd", true, false},
             {"QuorvexCustoms.ini.bak", true, false},
             {"report.txt.Zz99Y", true, false},
         };
@@ -193,11 +201,22 @@ private Q_SLOTS:
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
         }
+        for (const auto& f : files)
+            QVERIFY2(QFile::exists(m_data + QLatin1Char('/') + QLatin1String(f.name)) != f.removed, f.name);
+
+        TMiniatureData custom;
+        custom.ApplicationDirectory = m_data + QLatin1Char('/');
+        custom.Name = QStringLiteral("Kholm Sentry");
+        QVERIFY(WriteCustomMiniature(&custom));
+        for (const char* report : {"inventory.txt", "squads.csv", "report.txt"})
+            QVERIFY(SaveReportLines(nullptr, m_data + QLatin1Char('/') + QLatin1String(report), {QStringLiteral("x")}));
         for (const auto& f : files) {
             const QString path = m_data + QLatin1Char('/') + QLatin1String(f.name);
             QVERIFY2(QFile::exists(path) != f.removed, f.name);
             QFile::remove(path);
         }
+        for (const char* report : {"inventory.txt", "squads.csv", "report.txt"})
+            QFile::remove(m_data + QLatin1Char('/') + QLatin1String(report));
     }
 };
 

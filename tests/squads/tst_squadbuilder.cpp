@@ -166,6 +166,7 @@ class TestSquadBuilder : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void squadNameBoxesKeepWholeCharacters();
     void pageOneOffersWhatExists_data();
     void pageOneOffersWhatExists();
     void pageTwoEraChoosesFaction_data();
@@ -255,6 +256,18 @@ void TestSquadBuilder::pageOneOffersWhatExists()
 }
 
 // ---- Page 2 ------------------------------------------------------------------
+
+// A squad name box with one unit of room left takes no half of a character
+// of two units, whether it is pasted or comes by an input method.
+void TestSquadBuilder::squadNameBoxesKeepWholeCharacters()
+{
+    TSquadBuilderWizard2 page(nullptr);
+    TRenameSquadBox rename(nullptr);
+    for (QLineEdit* box : {part<QLineEdit*>(&page, "TheSquadNameBox"), part<QLineEdit*>(&rename, "NewSquadNameBox")}) {
+        const QString filled(box->maxLength() - 1, QLatin1Char('x'));
+        QCOMPARE(qvtest::arrivalsAtTheLimit(box), QStringList({filled, filled}));
+    }
+}
 
 void TestSquadBuilder::pageTwoEraChoosesFaction_data()
 {

@@ -226,6 +226,19 @@ void TestSquadStorage::descriptionLength()
     QVERIFY(WriteSavedSquad(squad));
     QVERIFY(ReadSavedSquad(QStringLiteral("Long"), &read));
     QCOMPARE(read.Description, exact);
+
+    // A character of two units that would end past the limit is left out
+    // whole, when saved and when a longer text another program stored is read.
+    const QString emoji = QString::fromUtf16(u"\U0001F6E1");
+    const QString cut = exact.left(SquadDescriptionMaxLength - 1);
+    squad.Description = cut + emoji;
+    QVERIFY(WriteSavedSquad(squad));
+    QVERIFY(ReadSavedSquad(QStringLiteral("Long"), &read));
+    QCOMPARE(read.Description, cut);
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, PathOf(QStringLiteral("Long")), QStringLiteral("Description"),
+                           cut + emoji));
+    QVERIFY(ReadSavedSquad(QStringLiteral("Long"), &read));
+    QCOMPARE(read.Description, cut);
 }
 
 void TestSquadStorage::membersResolveByIdentifier()

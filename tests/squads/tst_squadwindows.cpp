@@ -8,6 +8,7 @@
 #include "model/ReportWriter.h"
 #include "model/Settings.h"
 #include "platform/Dialogs.h"
+#include "platform/NameFolding.h"
 #include "platform/Resources.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
@@ -26,6 +27,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -160,6 +162,8 @@ private Q_SLOTS:
     void renameBox_data();
     void renameBox();
     void descriptionBox();
+    void descriptionKeepsWholeCharacters_data();
+    void descriptionKeepsWholeCharacters();
     void pictureGrids_data();
     void pictureGrids();
     void pictureWithoutLists();
@@ -551,6 +555,54 @@ void TestSquadWindows::descriptionBox()
     });
     QVERIFY(description.Execute(text));
     QCOMPARE(text, QStringLiteral("Hold the quay, then push."));
+}
+
+// A character outside the basic plane takes two units: with one unit of room
+// left it is refused whole, however it comes in, never kept as half a pair.
+void TestSquadWindows::descriptionKeepsWholeCharacters_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("length");   // what the box holds after
+    for (const char* how : {"paste", "input method", "set by the program"}) {
+        QTest::newRow(QByteArray(how) + ", one unit left") << how << 1 << SquadDescriptionMaxLength - 1;
+        QTest::newRow(QByteArray(how) + ", two units left") << how << 2 << SquadDescriptionMaxLength;
+    }
+}
+
+void TestSquadWindows::descriptionKeepsWholeCharacters()
+{
+    QFETCH(QString, how);
+    QFETCH(int, room);
+    QFETCH(int, length);
+    const QString emoji = QString::fromUtf16(u"\U0001F6E1");   // a shield, two units
+    const QString filled(SquadDescriptionMaxLength - room, QLatin1Char('x'));
+    TSquadDescriptionBox description(nullptr);
+    QString text;
+    qvtest::whileModal([&](QWidget* w) {
+        auto* memo = part<QPlainTextEdit*>(w, "TheMemo");
+        if (how == QLatin1String("set by the program")) {
+            memo->setPlainText(filled + emoji + QStringLiteral("tail"));
+        } else {
+            memo->setPlainText(filled);
+            memo->moveCursor(QTextCursor::End);
+            if (how == QLatin1String("paste")) {
+                QGuiApplication::clipboard()->setText(emoji + QStringLiteral("tail"));
+                memo->paste();
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(emoji + QStringLiteral("tail"));
+                QCoreApplication::sendEvent(memo, &commit);
+            }
+        }
+        part<QPushButton*>(w, "ExecuteButton")->click();
+    });
+    QVERIFY(description.Execute(text));
+    QCOMPARE(text.size(), length);
+    QVERIFY(text.startsWith(filled));
+    QVERIFY(!qv::hasLoneSurrogate(text));
+    if (room == 2)
+        QVERIFY(text.endsWith(emoji));
 }
 
 void TestSquadWindows::pictureGrids_data()

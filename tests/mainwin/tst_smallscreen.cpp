@@ -46,19 +46,6 @@ const QString kPlayerSquad = QStringLiteral("%2 %1 K\u0131l\u0131\u00e7 \u0130z 
 constexpr QFileDevice::Permissions kReadOnly =
     QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
 
-// Selects the rows at the given places of the window's list.
-void selectRows(QWidget* window, std::initializer_list<int> rows)
-{
-    auto* list = window->findChild<TListView*>(QStringLiteral("TheListView"));
-    QVERIFY(list);
-    list->clearSelection();
-    for (int r : rows)
-        if (QTreeWidgetItem* row = list->Row(r))
-            row->setSelected(true);
-    if (rows.size())
-        list->setCurrentItem(list->Row(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
-}
-
 } // namespace
 
 class TstSmallScreen : public QObject {
@@ -199,7 +186,7 @@ private Q_SLOTS:
         QTest::newRow("hot keys") << "HotKeysMMItem" << nothing;
         QTest::newRow("starships, ship compare, rules")
             << "VoidclashMMItem" << Inside([](QWidget* w, TstSmallScreen* t, QStringList* found) {
-                   selectRows(w, {0, 1});
+                   qvtest::selectRows(w, "TheListView", {0, 1});
                    *found << t->visit(w, "CompareShipsPMItem");
                    *found << t->visit(w, "RulesMMItem");
                });
@@ -257,7 +244,7 @@ private Q_SLOTS:
     void miniatureCompareFits()
     {
         auto form = makeForm();
-        selectRows(form.get(), {0, 1});
+        qvtest::selectRows(form.get(), "TheListView", {0, 1});
         const QStringList found = visit(form.get(), "CompareMinisPMItem");
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }

@@ -155,24 +155,25 @@ void shootScreen(const QString& name)
     QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-// Selects the rows at the given places of the window's list.
-void selectRows(QWidget* window, const char* listName, std::initializer_list<int> rows)
-{
-    auto* list = window->findChild<TListView*>(QString::fromLatin1(listName));
-    QVERIFY(list);
-    list->clearSelection();
-    for (int r : rows)
-        if (QTreeWidgetItem* row = list->Row(r))
-            row->setSelected(true);
-    if (rows.size())
-        list->setCurrentItem(list->Row(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
-}
-
 const Expect kOnOwner{Where::OnOwner};
 const Expect kOnScreen{Where::OnScreen};
 const Expect kListWindow{Where::OwnerSize, {}, {800, 600}};
 
 using Inside = std::function<void(QWidget*, QStringList*)>;
+
+// What the pages of a wizard showed, each centred on the main window: every
+// page also fits the screen, its buttons and texts in reach.
+struct PageLooks {
+    QWidget* main;
+    QStringList found;
+    int shown = 0;
+
+    void look(QWidget* page)
+    {
+        found << placeFaults(page, kOnOwner, main) << qvtest::misfits(page);
+        shootScreen(page->objectName() + QStringLiteral("-") + QString::number(++shown));
+    }
+};
 
 // Fires `action` in `from`, checks the window it opens against `e` (with
 // `from` as its opener, or `opener` when given), then runs `inside` in it
@@ -278,25 +279,25 @@ private Q_SLOTS:
         QTest::newRow("trade list, trade edit")
             << "MercaviaMMItem" << kListWindow << Inside([](QWidget* w, QStringList* found) {
                    item(w, "AllSetsMMItem")->trigger();
-                   selectRows(w, "TheListView", {0});
+                   qvtest::selectRows(w, "TheListView", {0});
                    *found << visit(w, "EditTradeDataPMItem", kOnScreen);
                });
         QTest::newRow("inventory overview") << "InventoryOverviewMMItem" << kListWindow << nothing;
         QTest::newRow("starships, ship compare, rules")
             << "VoidclashMMItem" << kListWindow << Inside([](QWidget* w, QStringList* found) {
-                   selectRows(w, "TheListView", {0, 1});
+                   qvtest::selectRows(w, "TheListView", {0, 1});
                    *found << visit(w, "CompareShipsPMItem", Expect{Where::OnScreen, {747, 698}});
                    *found << visit(w, "RulesMMItem", Expect{Where::OwnerSize, {}, {564, 502}, 70});
                    *found << visit(w, "CommandMMItem", Expect{Where::OwnerSize, {}, {564, 502}, 70});
                });
         QTest::newRow("squad viewer, compare, picture, rename")
             << "SquadViewerMMItem" << kOnOwner << Inside([](QWidget* w, QStringList* found) {
-                   selectRows(w, "TheSavedSquadsListView", {0, 1});
+                   qvtest::selectRows(w, "TheSavedSquadsListView", {0, 1});
                    // The compare window takes the size of the main window,
                    // which opened the viewer.
                    *found << visit(w, "CompareSquadsPMItem", kListWindow, {}, w->parentWidget()->window());
                    *found << visit(w, "SquadPicturePMItem", kOnScreen);
-                   selectRows(w, "TheSavedSquadsListView", {0});
+                   qvtest::selectRows(w, "TheSavedSquadsListView", {0});
                    *found << visit(w, "RenameSquadPMItem", kOnOwner);
                });
     }
@@ -350,7 +351,7 @@ private Q_SLOTS:
     void miniatureCompare()
     {
         auto form = makeForm();
-        selectRows(form.get(), "TheListView", {0, 1});
+        qvtest::selectRows(form.get(), "TheListView", {0, 1});
         const QStringList found = visit(form.get(), "CompareMinisPMItem", Expect{Where::OnScreen, {780, 696}});
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
@@ -362,14 +363,10 @@ private Q_SLOTS:
     void squadBuilderPages()
     {
         auto form = makeForm();
-        QStringList found;
         QWidget* main = form.get();
-        int shown = 0;
-        auto onOwner = [&](QWidget* w) {
-            // Every page fits the screen, its buttons and texts in reach.
-            found << placeFaults(w, kOnOwner, main) << qvtest::misfits(w);
-            shootScreen(w->objectName() + QStringLiteral("-") + QString::number(++shown));
-        };
+        PageLooks pages{main};
+        QStringList& found = pages.found;
+        auto onOwner = [&](QWidget* w) { pages.look(w); };
         qvtest::PageDriver driver({
             {"SquadBuilderWizard1", [&](QWidget* w) { onOwner(w); qvtest::click(w, "NextButton"); }},
             {"SquadBuilderWizard2",
@@ -406,14 +403,10 @@ private Q_SLOTS:
     void customBuilderPages()
     {
         auto form = makeForm();
-        QStringList found;
         QWidget* main = form.get();
-        int shown = 0;
-        auto onOwner = [&](QWidget* w) {
-            // Every page fits the screen, its buttons and texts in reach.
-            found << placeFaults(w, kOnOwner, main) << qvtest::misfits(w);
-            shootScreen(w->objectName() + QStringLiteral("-") + QString::number(++shown));
-        };
+        PageLooks pages{main};
+        QStringList& found = pages.found;
+        auto onOwner = [&](QWidget* w) { pages.look(w); };
         auto next = [&](QWidget* w) {
             onOwner(w);
             qvtest::click(w, "NextButton");

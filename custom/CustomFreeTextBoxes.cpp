@@ -1,4 +1,5 @@
 #include "custom/CustomFreeTextBoxes.h"
+#include "ui/WindowUtilities.h"
 
 #include "custom/CustomBuilderRules.h"
 #include "platform/FontFamilies.h"
@@ -88,6 +89,7 @@ TFreeTextEntryBox::TFreeTextEntryBox(QWidget* owner, const Texts& t) : QDialog(o
 
 bool TFreeTextEntryBox::Execute(QString& entry)
 {
+    CentreOnOwner(this);
     if (exec() != 1)
         return false;
     entry = m_Fragment;

@@ -392,6 +392,11 @@ void TForm1::RestoreWindowPosition()
         setWindowState(windowState() & ~Qt::WindowMaximized);
         PlaceWindow(this, QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height));
     } else {
+        // Restored from maximised, the window takes its design size, or as
+        // much of it as the screen holds, centred: never a frame past the
+        // screen's edge.
+        resize(kDesignWidth, kDesignHeight);
+        CentreOnScreen(this);
         setWindowState(windowState() | Qt::WindowMaximized);
     }
 }

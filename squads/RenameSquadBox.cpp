@@ -1,4 +1,5 @@
 #include "squads/RenameSquadBox.h"
+#include "ui/WindowUtilities.h"
 
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
@@ -74,6 +75,7 @@ TRenameSquadBox::TRenameSquadBox(QWidget* owner)
 int TRenameSquadBox::Execute(QString& squadName)
 {
     SquadNameBox->setText(squadName);
+    CentreOnOwner(this);
     if (exec() != QDialog::Accepted || NewSquadNameBox->text().isEmpty())
         return 2;
     squadName = NewSquadNameBox->text();

@@ -357,12 +357,13 @@ void TestVoidclash::ruleDocumentsWithTheirPictures()
     QVERIFY(rules.Browser()->objectName() == QStringLiteral("RulesBrowser"));
     QVERIFY(sheet.Browser()->objectName() == QStringLiteral("CommandBrowser"));
 
-    // Placed over the opener and shown with the browser focused.
+    // The opener's size less 10 by 70, centred on the desktop (1920 by
+    // 1200), and shown with the browser focused.
     bool shown = false;
     qvtest::whenModal([&](QWidget*) {
         CloseAtEnd closer{&rules};
         shown = true;
-        QCOMPARE(rules.geometry(), QRect(105, 160, 990, 630));
+        QCOMPARE(rules.geometry(), QRect(465, 285, 990, 630));
         QCOMPARE(rules.focusWidget(), rules.Browser());
     });
     rules.Execute(QRect(100, 100, 1000, 700));

@@ -3,6 +3,7 @@
 // custom builder, Delete Custom, the reports and the start-up cleaning keep
 // to the data folder, and nothing is ever written among the program's files.
 #include "collection/ReportSaving.h"
+#include "custom/CustomBuilderWizard3.h"
 #include "mainwin/mainform.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
@@ -130,19 +131,35 @@ private Q_SLOTS:
         QVERIFY(programFiles().isEmpty());
     }
 
-    // A report's dialog opens in the data folder, and a name without a folder
-    // is saved there.
-    void reportsGoToTheDataFolder()
+    // A report's dialog and the custom picture's browse start where Export
+    // and Import do: in the folder the player last chose a file in (never
+    // the hidden data folder), and a name without a folder is saved in the
+    // folder the dialog shows.
+    void dialogsStartWhereThePlayerWas()
     {
+        const QString papers = m_program + QStringLiteral("/../papers");
+        QVERIFY(QDir().mkpath(papers));
+        const QString folder = QDir(papers).absolutePath();
+        QString answer = folder + QStringLiteral("/inventory.reg");
         qv::DialogScript script;
-        script.answerFile = [](const qv::ShownBox&) { return QStringList{QStringLiteral("squad report.txt")}; };
+        script.answerFile = [&answer](const qv::ShownBox&) { return QStringList{answer}; };
         qv::setDialogScript(script);
+        QCOMPARE(qv::saveFileName(nullptr, {}), answer);   // as Export asks
+        answer = QStringLiteral("squad report");
         const QString path = AskReportFileName(nullptr, QStringLiteral("Astravel\u00AE Miniature"), QStringLiteral("txt"));
-        QCOMPARE(qv::shownBoxes().first().fileOptions.directory, m_data);
+        QCOMPARE(path, folder + QStringLiteral("/squad report.txt"));
         QVERIFY(SaveReportLines(nullptr, path, {QStringLiteral("Kholm Sentry  23")}));
-        QCOMPARE(fileBytes(m_data + QStringLiteral("/squad report.txt")), QByteArray("Kholm Sentry  23\r\n"));
+        answer.clear();
+        TCustomBuilderWizard3 page(nullptr);
+        page.OnBrowseImageFile();
+        const QList<qv::ShownBox> shown = qv::shownBoxes();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(1).fileOptions.directory, folder);
+        QCOMPARE(shown.at(2).fileOptions.directory, folder);
+        QCOMPARE(fileBytes(folder + QStringLiteral("/squad report.txt")), QByteArray("Kholm Sentry  23\r\n"));
+        QVERIFY(!QFile::exists(m_data + QStringLiteral("/squad report.txt")));
         QVERIFY(programFiles().isEmpty());
-        QFile::remove(m_data + QStringLiteral("/squad report.txt"));
+        QDir(folder).removeRecursively();
     }
 
     // Temporaries that killed saves left go at the next start, and at the

@@ -714,7 +714,8 @@ void TestSquadWindows::compareWindow()
                                                            m_store.Miniatures()))
             cost += m->PlayCost;
         QCOMPARE(box(w, "TopTotalPointsBox"), QString::number(cost));
-        QCOMPARE(w->geometry(), QRect(15, 40, 1190, 740));
+        // The main window's size less 10 by 40, centred on the desktop.
+        QCOMPARE(w->geometry(), QRect(365, 230, 1190, 740));
         qvtest::shoot(w, QStringLiteral("squadcompare"));
         w->showMaximized();
         QApplication::processEvents();

@@ -94,6 +94,20 @@ void whileExecuting(W& window, const std::function<void(W&)>& check, const std::
     QVERIFY(ran);
 }
 
+// Selects the rows at the given places of the window's list, the first of
+// them current.
+inline void selectRows(QWidget* window, const char* listName, std::initializer_list<int> rows)
+{
+    auto* list = window->findChild<TListView*>(QString::fromLatin1(listName));
+    QVERIFY(list);
+    list->clearSelection();
+    for (int r : rows)
+        if (QTreeWidgetItem* row = list->Row(r))
+            row->setSelected(true);
+    if (rows.size())
+        list->setCurrentItem(list->Row(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
+}
+
 // The texts of one column of the list, top to bottom.
 inline QStringList columnTexts(TListView* list, int column)
 {

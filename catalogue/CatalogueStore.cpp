@@ -3,6 +3,10 @@
 #include "catalogue/CatalogueLoaders.h"
 #include "catalogue/PlayerFiles.h"
 #include "model/CustomFiles.h"
+#include "model/RegistryFunctions.h"
+#include "platform/Registry.h"
+
+#include <QHash>
 
 void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
                    TStarshipList& ships, TMediaList& media, QStringList* problems)
@@ -26,6 +30,7 @@ void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
     if (!options.DataDir.isEmpty()) {
         const int firstCustom = minis.Count();
         LoadCustomMiniatures(texts, machine, options.DataDir, options.ExcludeCustoms, &minis);
+        RemoveUnkeyableSets(minis, firstCustom, QString::fromLatin1(CustomMiniatureFileName), problems);
         ReportCustomCollisions(minis, firstCustom, problems);
     }
 
@@ -56,8 +61,64 @@ void CatalogueStore::Reload(const CatalogueOptions& options)
     Clear();
     m_Options = options;
     m_LoadProblems.clear();
+    // A store that opened part-way through the load leaves the counts read
+    // before that at 0: they count as read while it was shut.
+    qv::RegistryStore& registry = qv::RegistryStore::instance();
+    const bool openBefore = registry.isOpen();
     LoadCatalogue(m_Options, m_Miniatures, m_Starships, m_Media, &m_LoadProblems);
+    const bool shut = !openBefore || !registry.isOpen();
+    for (bool& flag : m_CountsShut)
+        flag = shut;
     Q_EMIT reloaded();
+}
+
+bool CatalogueStore::CountsReadWhileShut(CountedList list) const
+{
+    return m_CountsShut[int(list)];
+}
+
+namespace {
+
+// Reads the count of every record again, a set's key once for all its
+// records; `changed` is told of each record whose count differs.
+template <typename List, typename Changed>
+void rereadCounts(const QString& machine, List& list, Changed changed)
+{
+    QHash<QString, QHash<int, int>> bySet;
+    for (const auto& owned : list) {
+        auto* record = owned.get();
+        if (!record)
+            continue;
+        auto found = bySet.constFind(record->Set);
+        if (found == bySet.constEnd())
+            found = bySet.insert(record->Set, ReadInventoryCounts(machine, record->Set));
+        const int count = found->value(record->Number);
+        if (count != record->InventoryCount) {
+            record->InventoryCount = count;
+            changed(record);
+        }
+    }
+}
+
+} // namespace
+
+void CatalogueStore::RereadCounts(CountedList list)
+{
+    if (!qv::RegistryStore::instance().isOpen())
+        return;
+    const QString& machine = m_Options.MachineName;
+    switch (list) {
+    case CountedList::Miniatures:
+        rereadCounts(machine, m_Miniatures, [this](TMiniatureData* r) { Q_EMIT miniatureChanged(r); });
+        break;
+    case CountedList::Starships:
+        rereadCounts(machine, m_Starships, [this](TStarshipData* r) { Q_EMIT starshipChanged(r); });
+        break;
+    case CountedList::Media:
+        rereadCounts(machine, m_Media, [this](TMediaData* r) { Q_EMIT mediaChanged(r); });
+        break;
+    }
+    m_CountsShut[int(list)] = false;
 }
 
 void CatalogueStore::NotifyMiniatureChanged(TMiniatureData* record)

@@ -39,6 +39,9 @@ struct CatalogueOptions {
 void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
                    TStarshipList& ships, TMediaList& media, QStringList* problems = nullptr);
 
+// The lists whose records carry owned counts.
+enum class CountedList { Miniatures, Starships, Media };
+
 class CatalogueStore : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +65,16 @@ public:
     void Reload(const CatalogueOptions& options);
     // Emits aboutToReload() and frees every record, without a new load.
     void Clear();
+
+    // Whether the owned counts of the list were read while the registry
+    // store was shut: each then reads 0 whatever is stored, and a change
+    // made on top of one would write over the stored count. Set by each
+    // reload (lists filled by hand count as read), cleared by RereadCounts.
+    bool CountsReadWhileShut(CountedList list) const;
+    // Reads the owned counts of the list's records again, emits the change
+    // of every record whose count differs and clears CountsReadWhileShut.
+    // Nothing changes while the store is shut.
+    void RereadCounts(CountedList list);
 
     // Windows that change a record (owned count, trade values) call these
     // after writing it, so that other windows showing it refresh.
@@ -88,4 +101,5 @@ private:
     TMediaList m_Media;
     CatalogueOptions m_Options;
     QStringList m_LoadProblems;
+    bool m_CountsShut[3] = {false, false, false};
 };

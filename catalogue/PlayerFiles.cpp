@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueLoaders.h"
 #include "model/CodeTables.h"
 #include "model/CustomFiles.h"
+#include "platform/Registry.h"
 
 #include <QFileInfo>
 
@@ -96,6 +97,7 @@ void LoadCheckedDynamicSets(TLocalizedTextSource* form, const QString& /*machine
         const QString file = QFileInfo(path).fileName();
         TMiniatureList read;
         LoadDynamicSetFile(form, path, &read);
+        RemoveUnkeyableSets(read, 0, file, problems);
 
         QString sharedSet;
         for (const auto& m : read)
@@ -121,6 +123,40 @@ void LoadCheckedDynamicSets(TLocalizedTextSource* form, const QString& /*machine
             }
             list->Add(std::move(m));
         }
+    }
+}
+
+void RemoveUnkeyableSets(TMiniatureList& list, int first, const QString& fileName, QStringList* problems)
+{
+    // The refused set texts in the order met, each with its count.
+    QStringList refused;
+    QList<int> counts;
+    for (int i = std::max(0, first); i < list.Count();) {
+        const QString set = list[i]->Set;
+        if (qv::isRegKeyName(set)) {
+            ++i;
+            continue;
+        }
+        const qsizetype seen = refused.indexOf(set);
+        if (seen < 0) {
+            refused.append(set);
+            counts.append(1);
+        } else {
+            ++counts[seen];
+        }
+        list.Take(i);
+    }
+    for (qsizetype k = 0; k < refused.size(); ++k) {
+        const QString& set = refused.at(k);
+        report(problems, QStringLiteral("%1 of \"%2\" %3 not loaded: the set name \"%4\" %5, and owned counts "
+                                        "and trade values are kept under the set name. Give %6 a set name of 1 to "
+                                        "%7 characters on one line, without a backslash.")
+                             .arg(counts.at(k) == 1 ? QStringLiteral("1 miniature")
+                                                    : QStringLiteral("%1 miniatures").arg(counts.at(k)),
+                                  fileName, counts.at(k) == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+                                  qv::regNameForMessage(set), qv::regKeyNameProblem(set),
+                                  counts.at(k) == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                                  QString::number(qv::RegMaxKeyNameLength)));
     }
 }
 

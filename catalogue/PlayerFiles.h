@@ -26,11 +26,20 @@ bool IsCarriedMiniID(int id);
 
 // Loads the set-data files of the folder, file by file in name order, and
 // appends their miniatures to the list. A file that gives any of its
-// miniatures a carried set text is refused whole; a miniature whose
+// miniatures a carried set text is refused whole; miniatures whose set text
+// no key may have are left out (RemoveUnkeyableSets); a miniature whose
 // identifier a carried miniature holds is left out, so the carried one is
 // found. Each refusal adds a message to problems.
 void LoadCheckedDynamicSets(TLocalizedTextSource* form, const QString& machineName, const QString& folder,
                             TMiniatureList* list, QStringList* problems);
+
+// Owned counts and trade values are kept under a key named by the set text.
+// A set text that no key may have (qv::regKeyNameProblem: too long, empty,
+// a backslash, a line break, half a surrogate pair) would put its counts on
+// another set's key or on one that no export can carry: the records of the
+// list from index `first` that have one are removed, with one message per
+// such set text that names the file they came from.
+void RemoveUnkeyableSets(TMiniatureList& list, int first, const QString& fileName, QStringList* problems);
 
 // Adds a message for every custom miniature from index `first` of the list
 // whose identifier a carried miniature holds. They stay in the list: custom

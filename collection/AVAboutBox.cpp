@@ -1,4 +1,5 @@
 #include "collection/AVAboutBox.h"
+#include "ui/WindowUtilities.h"
 
 #include "collection/AboutFormat.h"
 #include "collection/DialogPictures.h"
@@ -107,6 +108,7 @@ void TAVAboutBox::Execute()
     ShowFileVersion();
     ShowSystemVersion();
     ShowPhysicalMemory();
+    CentreOnOwner(this);
     exec();
 }
 

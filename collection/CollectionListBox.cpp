@@ -333,7 +333,7 @@ void TCollectionListBox::runOnStore(const QString& machineName, CatalogueStore& 
     m_Store = &store;
     connect(&store, &CatalogueStore::aboutToReload, this, &TCollectionListBox::dropRows);
     connect(&store, &CatalogueStore::miniatureAboutToBeRemoved, this, &TCollectionListBox::dropRows);
-    PlaceInsideOwner(this, ownerBounds);
+    CentreWithOwnerSize(this, ownerBounds);
     exec();
     disconnect(&store, nullptr, this, nullptr);
 }

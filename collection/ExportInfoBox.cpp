@@ -1,6 +1,7 @@
 #include "collection/ExportInfoBox.h"
 
 #include "collection/ChoiceDialogLayout.h"
+#include "ui/WindowUtilities.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -70,6 +71,7 @@ TExportInfoBox::TExportInfoBox(QWidget* owner)
 
 bool TExportInfoBox::Execute(int& kind)
 {
+    KeepOnScreen(this);
     if (exec() != QDialog::Accepted)
         return false;
     kind = GetExportKind();

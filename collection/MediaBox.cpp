@@ -1,6 +1,7 @@
 #include "collection/MediaBox.h"
 
 #include "catalogue/CatalogueStore.h"
+#include "collection/StoredCounts.h"
 #include "ui/SplashDialog.h"
 #include "model/CodeTables.h"
 #include "model/MediaData.h"
@@ -407,24 +408,29 @@ void TMediaBox::changeCount(int delta)
 {
     QTreeWidgetItem* row = TheListView->Selected();
     TMediaData* record = RowRecord(row);
-    if (!record)
+    if (!record || !m_Store || !StoredCountsReady(this, *m_Store, CountedList::Media, [this] { readCountsAgain(); }))
         return;
     const int before = record->InventoryCount;
     const int after = delta > 0 ? before + 1 : std::max(0, before - 1);
     if (!WriteInventoryCount(m_MachineName, record->Set, record->Number, after)) {
         // The store kept the old count: so does the window, and the player
-        // is told.
-        qv::messageBox(this, QStringLiteral("The owned count of \"%1\" could not be saved; it stays at %2.")
-                                 .arg(record->Name, QString::number(before)),
-                       qv::applicationTitle(), qv::MbOk | qv::MbIconError);
+        // is told why.
+        ShowCountNotSaved(this, record->Name, before);
         return;
     }
     if (after == before)
         return;
     record->InventoryCount = after;
     row->setText(HaveColumn, QString::number(after));
-    if (m_Store)
-        m_Store->NotifyMediaChanged(record);
+    m_Store->NotifyMediaChanged(record);
+}
+
+void TMediaBox::readCountsAgain()
+{
+    m_Store->RereadCounts(CountedList::Media);
+    for (int i = 0; i < TheListView->RowCount(); ++i)
+        if (const TMediaData* record = RowRecord(TheListView->Row(i)))
+            TheListView->Row(i)->setText(HaveColumn, QString::number(record->InventoryCount));
 }
 
 void TMediaBox::AddItemToInventory() { changeCount(+1); }

@@ -64,6 +64,8 @@ private:
     void buildCommands();
     void dropRows();
     void changeCount(int delta);
+    // The owned counts read again from the store, as the rows show them.
+    void readCountsAgain();
     static TMediaData* RowRecord(QTreeWidgetItem* item);
 
     QMainWindow* m_Frame = nullptr;

@@ -7,6 +7,7 @@
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
 #include "ui/MiniatureCard.h"
+#include "ui/WindowUtilities.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -160,6 +161,8 @@ bool TModifyMercaviaBox::Execute(const TMiniatureList& list, const QString& mach
     m_MachineName = machineName;
     m_Record = &record;
     m_Result = false;
+    // In the centre of the screen, not of the trade list.
+    CentreOnScreen(this);
     exec();
     return m_Result;
 }

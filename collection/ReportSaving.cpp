@@ -4,7 +4,6 @@
 #include "model/ReportWriter.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
-#include "platform/SystemInfo.h"
 #include "ui/WindowUtilities.h"
 
 #include <QApplication>
@@ -31,7 +30,7 @@ QString AskReportFileName(QWidget* parent, const QString& kind, const QString& s
     options.filter = QStringLiteral("%1 Files (*.%2)|*.%2|All Files|*.*").arg(kind, suffix);
     options.defaultSuffix = suffix;
     options.confirmOverwrite = true;
-    // Reports are the player's files: the dialog opens in the data folder.
-    options.directory = qv::userDataDirectory();
+    // Where Export and Import start: the folder last chosen this run, else
+    // home (the data folder is hidden, and no place to look for a report).
     return qv::saveFileName(parent, options);
 }

@@ -116,7 +116,8 @@ void TShipCompareBox::Execute(const TStarshipList* list, int identifier1, int id
         DisplayErrorMessage(MessageId::CharacterResourceError, parentWidget());
         return;
     }
-    KeepOnScreen(this);
+    // Centred on the screen, not on the starship-set window.
+    CentreOnScreen(this);
     exec();
 }
 

@@ -26,7 +26,7 @@ bool TStarshipDocumentBox::LoadDocument() { return m_Browser->LoadFromResource(m
 
 void TStarshipDocumentBox::Execute(const QRect& ownerBounds)
 {
-    PlaceInsideOwner(this, ownerBounds, 60, 70);
+    CentreWithOwnerSize(this, ownerBounds, 10, 70);
     LoadDocument();
     exec();
 }

@@ -10,9 +10,9 @@ class TWebBrowser;
 class TStarshipDocumentBox : public QDialog {
     Q_OBJECT
 public:
-    // Places the window from the opener's bounds (left + 5, top + 60,
-    // width - 10, height - 70), builds the document and shows the window
-    // modally. A document that is not carried leaves the window empty.
+    // Gives the window the opener's size less 10 wide and 70 high (never
+    // below its minimum), centred on the desktop, builds the document and
+    // shows the window modally. A document that is not carried leaves the window empty.
     void Execute(const QRect& ownerBounds);
     // Builds the document without showing the window; false without it.
     bool LoadDocument();

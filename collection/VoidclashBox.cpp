@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueStore.h"
 #include "collection/ReportSaving.h"
 #include "collection/ShipCompareBox.h"
+#include "collection/StoredCounts.h"
 #include "collection/VoidclashCommandSheet.h"
 #include "collection/VoidclashRules.h"
 #include "model/CodeTables.h"
@@ -324,22 +325,26 @@ void TVoidclashBox::changeOwnedCount(int delta)
 {
     QTreeWidgetItem* row = TheListView->Selected();
     TStarshipData* ship = RowRecord(row);
-    if (!ship)
+    if (!ship || !m_Store || !StoredCountsReady(this, *m_Store, CountedList::Starships, [this] { readCountsAgain(); }))
         return;
     const int before = ship->InventoryCount;
     const int after = std::max(0, before + delta);
-    ship->InventoryCount = after;
-    row->setText(Column::Have, QString::number(after));
     if (!WriteInventoryCount(m_MachineName, ship->Set, ship->Number, after)) {
         // The store did not keep it: the ship and its row show what is stored.
-        ship->InventoryCount = before;
-        row->setText(Column::Have, QString::number(before));
-        qv::messageBox(this, QStringLiteral("The owned count could not be saved. Please try again."),
-                       qv::applicationTitle(), qv::MbOk | qv::MbIconError);
+        ShowCountNotSaved(this, ship->Name, before);
         return;
     }
-    if (m_Store)
-        m_Store->NotifyStarshipChanged(ship);
+    ship->InventoryCount = after;
+    row->setText(Column::Have, QString::number(after));
+    m_Store->NotifyStarshipChanged(ship);
+}
+
+void TVoidclashBox::readCountsAgain()
+{
+    m_Store->RereadCounts(CountedList::Starships);
+    for (int i = 0; i < TheListView->RowCount(); ++i)
+        if (const TStarshipData* ship = RowRecord(TheListView->Row(i)))
+            TheListView->Row(i)->setText(Column::Have, QString::number(ship->InventoryCount));
 }
 
 void TVoidclashBox::AddItemToInventory() { changeOwnedCount(1); }

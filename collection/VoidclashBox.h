@@ -75,6 +75,8 @@ protected:
 
 private:
     void changeOwnedCount(int delta);
+    // The owned counts read again from the store, as the rows show them.
+    void readCountsAgain();
     bool m_ExcludePromos = true;
 };
 

@@ -20,7 +20,8 @@
 bool SaveCustomMiniatureRecord(QWidget* owner, TMiniatureData& record, const std::function<void()>& reload)
 {
     try {
-        if (WriteCustomMiniature(&record)) {
+        QString reason;
+        if (WriteCustomMiniature(&record, &reason)) {
             QString text;
             LoadResourceString(MessageId::CustomCreated, &text);
             qv::messageBox(owner, text, qv::applicationTitle(), MessageBoxKind::SuccessNotice);
@@ -30,6 +31,10 @@ bool SaveCustomMiniatureRecord(QWidget* owner, TMiniatureData& record, const std
         }
         QString text;
         LoadResourceString(MessageId::CustomNotCreated, &text);
+        // The player learns why, and so what to mend (room on the disk, a
+        // folder that may be written).
+        if (!reason.isEmpty())
+            text += QStringLiteral("\n\n") + reason;
         qv::messageBox(owner, text, qv::applicationTitle(), MessageBoxKind::FailureNotice);
     } catch (...) {
     }
@@ -53,14 +58,12 @@ bool RunCustomBuilder(QWidget* owner, const QString& dataDirectory, const std::f
         CustomFragments f;
         TMiniatureData& r = *record;
 
-        // The pages open in one place: Back and Next stay under the mouse.
+        // Each page opens centred on its owner, every time it is shown.
         const QList<QWidget*> pages{&page1, &page2, &page3, &page4, &page5, &page6};
-        WizardPlace place(pages);
         int page = 1;
         while (page > 0) {
             int result = CustomPage::Cancel;
-            QWidget* shown = pages.value(page - 1);
-            place.Before(shown);
+            CentreOnOwner(pages.value(page - 1));
             switch (page) {
             case 1: result = page1.Execute(r); break;
             case 2: result = page2.Execute(r, f.ForceHeading); break;
@@ -78,7 +81,6 @@ bool RunCustomBuilder(QWidget* owner, const QString& dataDirectory, const std::f
                                        f.CommanderHeading, f.CommanderEffect);
                 break;
             }
-            place.After(shown);
             if (owner)
                 owner->repaint();
             page = NextCustomPage(page, result, r.AbilitiesMask1);

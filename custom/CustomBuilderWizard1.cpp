@@ -1,6 +1,7 @@
 #include "custom/CustomBuilderWizard1.h"
 
 #include "ui/CardStyle.h"
+#include "ui/LimitedMemo.h"
 #include "model/CodeTables.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
@@ -53,12 +54,14 @@ TCustomBuilderWizard1::TCustomBuilderWizard1(QWidget* owner)
     CustomNameBox = new QLineEdit(this);
     CustomNameBox->setObjectName(QStringLiteral("CustomNameBox"));
     CustomNameBox->setMaxLength(64);
+    KeepWholeCharacters(CustomNameBox);
     setHint(CustomNameBox, QStringLiteral("The name of the custom miniature."));
     auto* setLabel = new QLabel(QStringLiteral("Set (3 chars min, 30 chars max)"), this);
     setLabel->setObjectName(QStringLiteral("Label11"));
     CustomSetBox = new QLineEdit(QStringLiteral("Custom"), this);
     CustomSetBox->setObjectName(QStringLiteral("CustomSetBox"));
     CustomSetBox->setMaxLength(40);
+    KeepWholeCharacters(CustomSetBox);
     setHint(CustomSetBox, QStringLiteral("The set associated with this custom miniature."));
     nameLabel->setBuddy(CustomNameBox);
     setLabel->setBuddy(CustomSetBox);

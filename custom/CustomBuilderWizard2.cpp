@@ -2,6 +2,7 @@
 
 #include "custom/UpDown.h"
 #include "ui/CardStyle.h"
+#include "ui/LimitedMemo.h"
 #include "model/CodeTables.h"
 #include "model/MiniatureData.h"
 #include "model/Utilities.h"
@@ -131,6 +132,7 @@ TCustomBuilderWizard2::TCustomBuilderWizard2(QWidget* owner)
     CustomFactionName = new QLineEdit(this);
     CustomFactionName->setObjectName(QStringLiteral("CustomFactionName"));
     CustomFactionName->setMaxLength(40);
+    KeepWholeCharacters(CustomFactionName);
     setHint(CustomFactionName, QStringLiteral("Define a custom faction for the custom miniature."));
     setReadOnlyLook(CustomFactionName, true);
     connect(CustomFactionName, &QLineEdit::textEdited, this, [this] { NextButton->setEnabled(IsInputValid()); });

@@ -6,7 +6,6 @@
 #include "ui/LimitedMemo.h"
 #include "ui/WindowUtilities.h"
 #include "platform/Dialogs.h"
-#include "platform/SystemInfo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -192,8 +191,8 @@ void TCustomBuilderWizard3::OnBrowseImageFile()
 {
     qv::FileDialogOptions options;
     options.title = QStringLiteral("Astravel\u00AE Custom Miniature Image File");
-    // The player's pictures are the player's files: start in the data folder.
-    options.directory = qv::userDataDirectory();
+    // Where Export and Import start: the folder last chosen this run, else
+    // home, where the player keeps pictures (not the hidden data folder).
     options.filter = QStringLiteral("Astravel\u00AE Custom Miniature Images Files |*.jpg;*.jpeg|All Files|*.*");
     options.defaultSuffix = QStringLiteral("jpg");
     options.multiSelect = true;

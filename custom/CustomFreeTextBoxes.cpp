@@ -1,4 +1,5 @@
 #include "custom/CustomFreeTextBoxes.h"
+#include "ui/WindowUtilities.h"
 
 #include "custom/CustomBuilderRules.h"
 #include "platform/FontFamilies.h"
@@ -35,6 +36,7 @@ TFreeTextEntryBox::TFreeTextEntryBox(QWidget* owner, const Texts& t) : QDialog(o
     TitleBox = new QLineEdit(this);
     TitleBox->setObjectName(QString::fromLatin1(t.TitleBoxName));
     TitleBox->setMaxLength(40);
+    KeepWholeCharacters(TitleBox);
     TitleBox->setStatusTip(QString::fromUtf8(t.TitleHint));
     titleCaption->setBuddy(TitleBox);
     auto* definitionCaption = new QLabel(QString::fromUtf8(t.DefinitionCaption), this);
@@ -87,6 +89,7 @@ TFreeTextEntryBox::TFreeTextEntryBox(QWidget* owner, const Texts& t) : QDialog(o
 
 bool TFreeTextEntryBox::Execute(QString& entry)
 {
+    CentreOnOwner(this);
     if (exec() != 1)
         return false;
     entry = m_Fragment;

@@ -39,6 +39,7 @@
 #include "collection/GlossaryOfTermsBox.h"
 #include "collection/HotKeysHelpBox.h"
 #include "collection/MediaBox.h"
+#include "collection/StoredCounts.h"
 #include "collection/MiniCompareBox.h"
 #include "collection/QueryBuilderBox.h"
 #include "collection/QuickStartBox.h"
@@ -151,13 +152,12 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormShow()
 {
     QDir::setCurrent(m_ExePath);
-    // Saves killed half-way left their temporaries among the player's files:
-    // those of the custom file and of reports saved here are ours to remove.
-    qv::removeStaleTemporaries(m_UserDataPath, [](const QString& target) {
-        return target.compare(QLatin1String(CustomMiniatureFileName), Qt::CaseInsensitive) == 0
-            || target.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)
-            || target.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
-    });
+    // A save killed at the moment its file took the target's place left its
+    // temporary among the player's files. Its name is one only our saves
+    // give, so whatever it stood for it goes; the player's own files, backups
+    // among them, stay whatever they are called.
+    qv::removeStaleTemporaries(m_UserDataPath, [](const QString&) { return true; });
+    openStoreAtStart();
     LoadSettings();
     LocalizeColumnCaptions();
     if (!LoadMiniatureData()) {
@@ -169,7 +169,10 @@ void TForm1::FormShow()
         return;
     }
     UpdateCaption();
-    InstallSampleSquads();
+    // A store the load found shut would make each write wait for it again;
+    // the sample squads are installed at a start that has it.
+    if (!m_StoreShutAtLoad)
+        InstallSampleSquads();
     RestoreWindowPosition();
     LoadColumnSettings();
     raise();
@@ -267,6 +270,32 @@ void TForm1::ShowSplash()
     m_Splash->ShowPleaseWait();
 }
 
+void TForm1::openStoreAtStart()
+{
+    using Observer = qv::RegistryStore::WaitObserver;
+    const Observer shown = qv::RegistryStore::waitObserver();
+    bool waited = false;
+    qv::RegistryStore::setWaitObserver([&](bool waiting) {
+        if (waiting && !waited) {
+            waited = true;
+            ShowSplash();
+            m_Splash->ShowWaitingFor(
+                QStringLiteral("Another program, such as the registry editor, is using the collection store. "
+                               "Waiting up to %1 seconds for it to let go...")
+                    .arg(qv::RegistryStore::busyTimeout() / 1000.0, 0, 'g', 3));
+        }
+        if (shown)
+            shown(waiting);
+    });
+    // The first use opens the store; one that failed before (a test's, or a
+    // store shut since) is tried once more here, and waits the same way.
+    qv::RegistryStore& registry = qv::RegistryStore::instance();
+    if (!registry.isOpen() && !waited)
+        registry.ensureOpen();
+    qv::RegistryStore::setWaitObserver(shown);
+    CloseSplash();
+}
+
 void TForm1::CloseSplash()
 {
     if (!m_Splash)
@@ -329,7 +358,7 @@ bool TForm1::LoadMiniatureData()
     // for a lost collection.
     qv::RegistryStore& registry = qv::RegistryStore::instance();
     const bool wasShut = m_StoreShutAtLoad;
-    m_StoreShutAtLoad = !registry.isOpen();
+    m_StoreShutAtLoad = m_Store->CountsReadWhileShut(CountedList::Miniatures);
     if (m_StoreShutAtLoad && !wasShut)
         qv::messageBox(this,
                        QStringLiteral("The collection store could not be opened, so no owned count, trade value "
@@ -363,6 +392,11 @@ void TForm1::RestoreWindowPosition()
         setWindowState(windowState() & ~Qt::WindowMaximized);
         PlaceWindow(this, QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height));
     } else {
+        // Restored from maximised, the window takes its design size, or as
+        // much of it as the screen holds, centred: never a frame past the
+        // screen's edge.
+        resize(kDesignWidth, kDesignHeight);
+        CentreOnScreen(this);
         setWindowState(windowState() | Qt::WindowMaximized);
     }
 }
@@ -625,44 +659,17 @@ void TForm1::changeOwnedCount(int delta)
 {
     QTreeWidgetItem* row = TheListView->Selected();
     TMiniatureData* record = RowRecord(row);
-    if (!record || !countsCanChange())
+    if (!record || !StoredCountsReady(this, *m_Store, CountedList::Miniatures, [this] { LoadMiniatureData(); }))
         return;
     const int before = record->InventoryCount;
     const int after = std::max(0, before + delta);
     if (!WriteInventoryCount(m_MachineName, record->Set, record->Number, after)) {
-        // The row shows what the store holds: the player learns that the
-        // change was not kept, and why.
-        qv::messageBox(this,
-                       QStringLiteral("The owned count of \"%1\" could not be saved; it stays at %2.\n\n%3")
-                           .arg(record->Name, QString::number(before), RegLastError()),
-                       qv::applicationTitle(), qv::MbOk | qv::MbIconError);
+        ShowCountNotSaved(this, record->Name, before);
         return;
     }
     record->InventoryCount = after;
     row->setText(MiniatureColumn::Have, QString::number(after));
     m_Store->NotifyMiniatureChanged(record);
-}
-
-bool TForm1::countsCanChange()
-{
-    if (!m_StoreShutAtLoad)
-        return true;
-    qv::RegistryStore& registry = qv::RegistryStore::instance();
-    if (!registry.ensureOpen()) {
-        qv::messageBox(this,
-                       QStringLiteral("The collection store still cannot be opened; nothing was changed.\n\n%1")
-                           .arg(registry.lastError()),
-                       qv::applicationTitle(), qv::MbOk | qv::MbIconError);
-        return false;
-    }
-    // A change on top of the counts read while the store was shut would
-    // write over the stored ones: read them first, and let the player look.
-    LoadMiniatureData();
-    qv::messageBox(this,
-                   QStringLiteral("The collection store is open again, and the list now shows the stored counts. "
-                                  "Make your change again if you still want it."),
-                   qv::applicationTitle(), qv::MbOk | qv::MbIconInformation);
-    return false;
 }
 
 void TForm1::AddItemToInventory() { changeOwnedCount(1); }
@@ -702,9 +709,15 @@ void TForm1::DeleteCustom()
         // a record made in this run and never read back is under its Name.
         file.eraseSection(record->SectionName.isEmpty() ? record->Name : record->SectionName);
         // A file that could not be written still holds the miniature, so
-        // its row stays as well.
-        if (!file.updateFile())
+        // its row stays as well, and the player who said Yes learns why.
+        if (!file.updateFile()) {
+            qv::messageBox(this,
+                           QStringLiteral("The custom miniature \"%1\" could not be deleted; it stays in the "
+                                          "custom file.\n\n%2")
+                               .arg(record->Name, file.lastError()),
+                           qv::applicationTitle(), qv::MbOk | qv::MbIconError);
             return;
+        }
         delete row;
         m_Store->RemoveMiniature(record);
     } catch (...) {

@@ -76,6 +76,11 @@ public:
     bool IsInventoryEmpty() const;
     void ShowSplash();
     void CloseSplash();
+    // Opens the collection store at start. Another program holding it makes
+    // the start wait as long as a write would, with the please-wait box
+    // saying so from the first moment; then the start goes on with the store
+    // shut, and the load says so.
+    void openStoreAtStart();
     void InstallSampleSquads();
 
     // ---- List ------------------------------------------------------------------
@@ -266,10 +271,7 @@ private:
     // when the key is used up.
     bool handleListKey(QKeyEvent* event);
     void changeOwnedCount(int delta);
-    // False when the owned counts on show cannot be built on: the store was
-    // shut at the last load and cannot be had now, or it opened only now
-    // and the list was read again (the player is told either way).
-    bool countsCanChange();
+    // The store was shut at the last load: its warning was shown.
     bool m_StoreShutAtLoad = false;
     // The set's rows, then only the rows of one pack drawn from them.
     void showBoosterPack(int setMask);

@@ -254,10 +254,13 @@ bool ReadCustomMiniature(TMiniatureData* record, const QString& sectionName)
     }
 }
 
-bool WriteCustomMiniature(TMiniatureData* record)
+bool WriteCustomMiniature(TMiniatureData* record, QString* reason)
 {
-    if (!record || record->Name.isEmpty())
+    if (!record || record->Name.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("The miniature has no name.");
         return false;
+    }
     try {
         qv::IniFile ini(CustomMiniatureFilePath(record->ApplicationDirectory));
         const QString& section = record->Name;
@@ -300,8 +303,14 @@ bool WriteCustomMiniature(TMiniatureData* record)
         word("CEEligibility", record->CEEligibility);
         word("CELeadership", record->CELeadership);
         // All keys go to the file at once, or none does.
-        return ini.updateFile();
+        if (ini.updateFile())
+            return true;
+        if (reason)
+            *reason = ini.lastError();
+        return false;
     } catch (...) {
+        if (reason)
+            *reason = QStringLiteral("The custom file could not be written.");
         return false;
     }
 }

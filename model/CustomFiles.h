@@ -47,8 +47,9 @@ bool ReadCustomMiniature(TMiniatureData* record, const QString& sectionName);
 // Writes the record as the section named by its Name in the custom-miniature
 // file of its ApplicationDirectory (created when missing; the keys of an
 // existing section are overwritten). The file is replaced as a whole, so a
-// failed write leaves it as it was. False on failure; never shows a message.
-bool WriteCustomMiniature(TMiniatureData* record);
+// failed write leaves it as it was. False on failure, with the reason in
+// *reason when given; never shows a message.
+bool WriteCustomMiniature(TMiniatureData* record, QString* reason = nullptr);
 
 // Runs ScanDynamicSetFiles unless there is no list.
 void LoadDynamicSets(TLocalizedTextSource* form, const QString& machineName,

@@ -1,5 +1,6 @@
 #include "model/RegistryFunctions.h"
 
+#include "platform/NameFolding.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -21,6 +22,20 @@ bool findValue(const QString& keyPath, const QString& valueName, qv::RegValue* v
 QString joinKey(const QString& parent, const QString& child)
 {
     return parent + QLatin1Char('\\') + child;
+}
+
+// A set text names a key of its own: one that breaks the rule of key names
+// would land on another set's key, on the parent key or on one that no
+// export can carry, so it names none (reads find nothing, writes fail).
+bool isSetKeyName(const QString& setText)
+{
+    return qv::isRegKeyName(setText);
+}
+
+bool refuseSetText(const QString& setText)
+{
+    return store().refuse(QStringLiteral("The set name \"%1\" %2, so nothing can be kept under it")
+                              .arg(qv::regNameForMessage(setText), qv::regKeyNameProblem(setText)));
 }
 
 QString inventoryKey(const QString& setText)
@@ -63,9 +78,8 @@ bool RegStringOf(const qv::RegValue* value, QString* text, int maxLength)
     case qv::RegSz:
     case qv::RegExpandSz: {
         QString read = qv::regStringFromData(value->data);
-        if (maxLength > 0 && read.size() > maxLength)
-            read.truncate(maxLength);
-        *text = read;
+        // A cut never leaves half of a character outside the basic plane.
+        *text = maxLength > 0 ? qv::cutWhole(read, maxLength) : read;
         return true;
     }
     case qv::RegBinary:
@@ -250,6 +264,8 @@ bool RegDeleteValueAt(const QString& /*machineName*/, const QString& keyPath,
 bool WriteInventoryCount(const QString& machineName, const QString& setText, int number,
                          int count)
 {
+    if (!isSetKeyName(setText))
+        return refuseSetText(setText);
     const QString key = inventoryKey(setText);
     const QString name = QString::number(number);
     if (count != 0)
@@ -266,6 +282,8 @@ bool WriteInventoryCount(const QString& machineName, const QString& setText, int
 int ReadInventoryCount(const QString& /*machineName*/, const QString& setText, int number)
 {
     int count = 0;
+    if (!isSetKeyName(setText))
+        return count;
     RegReadDword(HKEY_LOCAL_MACHINE, inventoryKey(setText), QString::number(number), &count);
     return count;
 }
@@ -274,7 +292,7 @@ QHash<int, int> ReadInventoryCounts(const QString& /*machineName*/, const QStrin
 {
     QHash<int, int> counts;
     QList<qv::RegValue> values;
-    if (!store().values(inventoryKey(setText), &values))
+    if (!isSetKeyName(setText) || !store().values(inventoryKey(setText), &values))
         return counts;
     for (const qv::RegValue& value : values) {
         // Only the name a Number is written under finds the value ("7", not "07").
@@ -291,6 +309,8 @@ QHash<int, int> ReadInventoryCounts(const QString& /*machineName*/, const QStrin
 bool WriteMercaviaValue(const QString& /*machineName*/, const QString& valueName,
                         const QString& setText, int number, int value)
 {
+    if (!isSetKeyName(setText))
+        return refuseSetText(setText);
     return RegWriteDword(HKEY_LOCAL_MACHINE, mercaviaKey(setText, number), valueName, value);
 }
 
@@ -298,7 +318,8 @@ int ReadMercaviaValue(const QString& /*machineName*/, const QString& valueName,
                       const QString& setText, int number)
 {
     int value = 0;
-    RegReadDword(HKEY_LOCAL_MACHINE, mercaviaKey(setText, number), valueName, &value);
+    if (isSetKeyName(setText))
+        RegReadDword(HKEY_LOCAL_MACHINE, mercaviaKey(setText, number), valueName, &value);
     return value;
 }
 

@@ -107,6 +107,9 @@ bool RegWriteAtomically(const std::function<bool()>& writes);
 QString RegLastError();
 
 // ---- Stores ----------------------------------------------------------------------
+// A set text is the name of one key (qv::isRegKeyName): under a text that
+// breaks that rule nothing is read (0) and nothing is written (false, with
+// RegLastError() saying why).
 // Inventory\<set text>, value <number>: a count other than 0 is written, a
 // count of 0 deletes the value (the set's key stays). True when the store
 // holds the new count afterwards (a value already absent counts as deleted).

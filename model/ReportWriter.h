@@ -37,8 +37,8 @@ int ReportTextToInt(const QString& text);
 // by "\r\n". No lines give no bytes.
 QByteArray ReportBytes(const QStringList& lines);
 
-// Writes the lines to path (a relative path counts from the executable's
-// directory) whole or not at all. An existing file that is marked read-only
+// Writes the lines to path (a relative path counts from the data folder)
+// whole or not at all. An existing file that is marked read-only
 // is never replaced. On failure returns false, leaves any earlier file of
 // that name untouched and sets *systemError (when given) to the system error
 // code that qv::systemErrorText describes (5 access denied, 3 path not

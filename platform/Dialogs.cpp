@@ -208,6 +208,19 @@ QStringList accepted(QWidget* parent, const QStringList& files)
     return remembered(files);
 }
 
+// A name given without a folder is a file in the folder the dialog shows
+// (the folder it names, or that of the file it suggests), as the real
+// dialog returns it: never the program's current folder.
+QStringList inShownFolder(QStringList files, const QString& directory)
+{
+    const QFileInfo named(directory);
+    const QDir shown(named.isDir() ? directory : named.absolutePath());
+    for (QString& file : files)
+        if (QFileInfo(file).isRelative())
+            file = shown.absoluteFilePath(file);
+    return files;
+}
+
 QStringList runFileDialog(QWidget* parent, const FileDialogOptions& asked, bool save)
 {
     FileDialogOptions options = asked;
@@ -222,6 +235,7 @@ QStringList runFileDialog(QWidget* parent, const FileDialogOptions& asked, bool 
         s.shown.append(box);
         QStringList answer = s.script.answerFile ? s.script.answerFile(box) : QStringList();
         answer.removeAll(QString());
+        answer = inShownFolder(answer, options.directory);
         if (save) {
             if (answer.isEmpty())
                 return {};

@@ -4,13 +4,18 @@
 #include "platform/EightBitText.h"
 #include "platform/NameFolding.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QList>
 
 namespace qv {
+
+// How a file was read, and so how it is written back.
+enum class IniFileEncoding { EightBit, Utf16LE, Utf16BE };
 
 namespace {
 
@@ -169,13 +174,39 @@ struct Section {
     QList<Line> lines;
 };
 
-QString decodeFile(const QByteArray& bytes)
+QString decodeFile(const QByteArray& bytes, IniFileEncoding* encoding)
 {
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    *encoding = IniFileEncoding::EightBit;
+    if (bytes.startsWith("\xFF\xFE")) {
+        *encoding = IniFileEncoding::Utf16LE;
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(QByteArrayView(bytes).sliced(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        *encoding = IniFileEncoding::Utf16BE;
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(QByteArrayView(bytes).sliced(2));
+    }
     return decodeEightBitText(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+}
+
+// The bytes of the file's text. A UTF-16 file stays UTF-16, in its byte
+// order: any text it held, even half a surrogate pair, goes back as it was
+// read. Half a pair has no UTF-8 form: false then, and nothing is encoded.
+bool encodeFile(const QString& text, IniFileEncoding encoding, QByteArray* bytes)
+{
+    switch (encoding) {
+    case IniFileEncoding::Utf16LE:
+        *bytes = "\xFF\xFE" + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
+        return true;
+    case IniFileEncoding::Utf16BE:
+        *bytes = "\xFE\xFF" + QStringEncoder(QStringEncoder::Utf16BE).encode(text);
+        return true;
+    case IniFileEncoding::EightBit:
+        break;
+    }
+    if (hasLoneSurrogate(text))
+        return false;
+    *bytes = text.toUtf8();
+    return true;
 }
 
 // The key under which a section name is indexed: names that compare equal
@@ -213,6 +244,7 @@ struct IniFile::Impl {
     mutable QString lastName;
     mutable qsizetype lastIndex = -1;
     QString newline = QStringLiteral("\n");
+    IniFileEncoding encoding = IniFileEncoding::EightBit;
     bool dirty = false;
     bool readFailed = false;
     bool refused = false;   // a write refused a name: the file is then not written
@@ -245,9 +277,9 @@ void IniFile::Impl::load()
         // into the text, and a large file must not be held three times over
         // (bytes, text, lines) while its lines are read.
         const QByteArray bytes = file.readAll();
-        if (hasCrLf(bytes))
+        text = decodeFile(bytes, &encoding);
+        if (encoding == IniFileEncoding::EightBit ? hasCrLf(bytes) : text.contains(QLatin1String("\r\n")))
             newline = QStringLiteral("\r\n");
-        text = decodeFile(bytes);
     }
 
     // One pass over the text: lines end with CR LF, LF or CR alone.
@@ -613,8 +645,17 @@ bool IniFile::updateFile()
             text += d->newline;
         }
     }
-    if (!writeFileAtomically(d->path, text.toUtf8(), &d->error))
+    QByteArray bytes;
+    if (!encodeFile(text, d->encoding, &bytes)) {
+        // Written as UTF-8 it would come back with other names and texts.
+        d->error = QStringLiteral("A name or text holds half of a character pair, which the file cannot keep.");
         return false;
+    }
+    QString reason;
+    if (!writeFileAtomically(d->path, bytes, &reason)) {
+        d->error = QStringLiteral("%1 could not be written: %2").arg(QDir::toNativeSeparators(d->path), reason);
+        return false;
+    }
     d->dirty = false;
     return true;
 }

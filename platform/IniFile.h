@@ -13,8 +13,10 @@
 // \"), and reads back whole; a quoted value is read as escaped only when every
 // backslash in it starts one of those pairs, so a quoted path such as
 // "C:\Program Files\x.jpg" reads unchanged. Files are read as UTF-8, or as
-// the Windows ANSI code page when they are not valid UTF-8, and written as
-// UTF-8 with the line ends they had.
+// the Windows ANSI code page when they are not valid UTF-8, or as UTF-16 after
+// its byte order mark, and written with the line ends they had: a UTF-16 file
+// as UTF-16 in its byte order (so that lines no write touched keep their
+// bytes, even half a surrogate pair), any other as UTF-8.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -58,7 +60,8 @@ public:
     void setValueLengthLimit(int limit);
 
     // Writes the file atomically; false (and the file untouched) on failure,
-    // also when the file could not be read.
+    // also when the file could not be read and when a UTF-8 file would have
+    // to hold half a surrogate pair; lastError() then says why.
     bool updateFile();
     QString lastError() const;
 

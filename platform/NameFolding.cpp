@@ -38,4 +38,15 @@ bool hasLoneSurrogate(QStringView text)
     return false;
 }
 
+QString cutWhole(QStringView text, qsizetype n)
+{
+    if (n <= 0)
+        return {};
+    if (text.size() <= n)
+        return text.toString();
+    if (text.at(n - 1).isHighSurrogate() && text.at(n).isLowSurrogate())
+        --n;
+    return text.left(n).toString();
+}
+
 } // namespace qv

@@ -33,4 +33,9 @@ bool sameName(QStringView a, QStringView b);
 // which neither a UTF-8 file nor the store can hold.
 bool hasLoneSurrogate(QStringView text);
 
+// The first n units of the text, one fewer when the last of them would be
+// the first half of a surrogate pair: a text cut to its limit never ends in
+// half a character.
+QString cutWhole(QStringView text, qsizetype n);
+
 } // namespace qv

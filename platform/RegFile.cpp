@@ -14,7 +14,6 @@ namespace {
 
 const QLatin1String kHeader5("Windows Registry Editor Version 5.00");
 const QLatin1String kHeader4("REGEDIT4");
-constexpr int kMaxKeyNameLength = 255;
 constexpr int kMaxKeyDepth = 512;      // levels of keys below the root
 constexpr int kLineWidth = 76;   // hex lines break once they pass this width
 
@@ -343,9 +342,9 @@ QString shortened(const QString& text)
     return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("...");
 }
 
-// A key path of names between backslashes: none empty, none longer than 255
-// characters or holding a lone surrogate, at most 512 levels below the root
-// (the first name when rootIncluded).
+// A key path of names between backslashes: none empty, each a name the store
+// may have (regKeyNameProblem), at most 512 levels below the root (the first
+// name when rootIncluded).
 bool validKeyPath(const QString& path, bool rootIncluded, QString* what)
 {
     if (path.isEmpty()) {
@@ -358,14 +357,11 @@ bool validKeyPath(const QString& path, bool rootIncluded, QString* what)
             *what = QStringLiteral("the key \"%1\" has an empty name in it").arg(shortened(path));
             return false;
         }
-        if (name.size() > kMaxKeyNameLength) {
-            *what = QStringLiteral("the key name \"%1\" is longer than %2 characters")
-                        .arg(shortened(name.toString()), QString::number(kMaxKeyNameLength));
-            return false;
-        }
-        if (hasLoneSurrogate(name)) {
-            *what = QStringLiteral("the key name \"%1\" holds a lone UTF-16 surrogate")
-                        .arg(shortened(name.toString()));
+        // The rule every key of the program keeps, so that what it exports
+        // reads back here.
+        const QString problem = regKeyNameProblem(name);
+        if (!problem.isEmpty()) {
+            *what = QStringLiteral("the key name \"%1\" %2").arg(shortened(name.toString()), problem);
             return false;
         }
         if (++levels > kMaxKeyDepth) {

@@ -151,6 +151,69 @@ QString regFoldPath(const QString& key)
     return out;
 }
 
+namespace {
+
+enum class KeyNameFault { None, Empty, TooLong, Separator, LineBreak, Nul, LoneSurrogate };
+
+KeyNameFault keyNameFault(QStringView name)
+{
+    if (name.isEmpty())
+        return KeyNameFault::Empty;
+    if (name.size() > RegMaxKeyNameLength)
+        return KeyNameFault::TooLong;
+    for (const QChar c : name) {
+        switch (c.unicode()) {
+        case u'\\': return KeyNameFault::Separator;
+        case u'\n':
+        case u'\r': return KeyNameFault::LineBreak;
+        case u'\0': return KeyNameFault::Nul;
+        default: break;
+        }
+    }
+    return hasLoneSurrogate(name) ? KeyNameFault::LoneSurrogate : KeyNameFault::None;
+}
+
+} // namespace
+
+bool isRegKeyName(QStringView name)
+{
+    return keyNameFault(name) == KeyNameFault::None;
+}
+
+QString regKeyNameProblem(QStringView name)
+{
+    switch (keyNameFault(name)) {
+    case KeyNameFault::None: return QString();
+    case KeyNameFault::Empty: return QStringLiteral("is empty");
+    case KeyNameFault::TooLong:
+        return QStringLiteral("is longer than %1 characters").arg(RegMaxKeyNameLength);
+    case KeyNameFault::Separator:
+        return QStringLiteral("holds a backslash (\\), which separates the names of a key's path");
+    case KeyNameFault::LineBreak: return QStringLiteral("holds a line break");
+    case KeyNameFault::Nul: return QStringLiteral("holds a NUL character");
+    case KeyNameFault::LoneSurrogate: return QStringLiteral("holds a lone UTF-16 surrogate");
+    }
+    return QString();
+}
+
+QString regNameForMessage(QStringView name)
+{
+    constexpr qsizetype kShown = 60;
+    QString out;
+    for (qsizetype i = 0; i < name.size() && i < kShown; ++i) {
+        const QChar c = name.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate();
+        if (pair) {
+            out.append(c).append(name.at(++i));
+        } else if (c.isSurrogate() || c == u'\n' || c == u'\r' || c == u'\0') {
+            out.append(QChar(QChar::ReplacementCharacter));
+        } else {
+            out.append(c);
+        }
+    }
+    return name.size() > kShown ? out + QStringLiteral("...") : out;
+}
+
 // ---------------------------------------------------------------------------
 // The store
 
@@ -307,20 +370,25 @@ struct RegistryStore::Impl {
     std::array<sqlite3_stmt*, StCount> stmts{};
     bool waiting = false;           // the observer was told of a wait
     bool waited = false;            // the last busy failure came after a wait
+    bool waitForLocks = true;       // false: a lock fails the call at once
     QElapsedTimer waitClock;        // the current lock wait
     QElapsedTimer lastOpenAttempt;
 
     ~Impl() { close(); }
 
     // SQLite's busy handler: waits for another program's lock in growing
-    // steps up to the process's busy timeout, and tells the observer when
-    // a wait begins.
+    // steps up to the process's busy timeout, counted from the start of the
+    // call's wait, and tells the observer when a wait begins.
     static int onBusy(void* self, int count)
     {
         auto* d = static_cast<Impl*>(self);
-        if (count == 0)
-            d->waitClock.start();
+        if (!d->waitForLocks)
+            return 0;
+        // One wait per call, however many statements of it meet the lock:
+        // opening the store runs several, and each must not start the time
+        // again.
         if (!d->waiting) {
+            d->waitClock.start();
             d->waiting = true;
             if (const WaitObserver& observer = observerSlot())
                 observer(true);
@@ -368,7 +436,12 @@ struct RegistryStore::Impl {
             return fail(error.isEmpty() ? notOpenText() : error);
         if (!forWrite && lastOpenAttempt.isValid() && lastOpenAttempt.elapsed() < kReadRetryPauseMs)
             return fail(error.isEmpty() ? notOpenText() : error);
-        return open(path);
+        // A read does not wait for another program's lock to open the store:
+        // a catalogue load would wait once for every pause between its reads.
+        if (open(path, forWrite))
+            return true;
+        lastOpenAttempt.start();        // the pause counts from the failure
+        return false;
     }
 
     // Whether the connection's last call failed on another program's lock.
@@ -423,8 +496,13 @@ struct RegistryStore::Impl {
         return false;
     }
 
-    bool open(const QString& p)
+    bool open(const QString& p, bool wait = true)
     {
+        waitForLocks = wait;
+        struct WaitAgain {
+            bool& flag;
+            ~WaitAgain() { flag = true; }
+        } waitAgain{waitForLocks};
         close();
         path = p;
         error.clear();
@@ -805,6 +883,7 @@ bool RegistryStore::ensureOpen()
 }
 QString RegistryStore::path() const { return d->path; }
 QString RegistryStore::lastError() const { return d->error; }
+bool RegistryStore::refuse(const QString& why) { return d->fail(why); }
 
 bool RegistryStore::keyExists(const QString& key)
 {

@@ -13,9 +13,11 @@
 // mode, so the program and the registry editor may use it at the same time:
 // reads never wait, and a write that meets another program's lock waits for
 // it (busyTimeout(), 10 s unless set) and then fails with a text that says
-// so. Every write transaction takes the write lock when it begins, so the
-// wait always applies. A store that could not be opened is opened again by
-// the next call that needs it. One store object serves one thread at a time.
+// so; a call that meets the lock more than once waits that long in all.
+// Every write transaction takes the write lock when it begins, so the wait
+// always applies. A store that could not be opened is opened again by the
+// next call that needs it: a write waits for another program's lock then, a
+// read fails at once. One store object serves one thread at a time.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -104,6 +106,9 @@ public:
     bool ensureOpen();
     QString path() const;
     QString lastError() const;
+    // For a caller that refuses a call before it reaches the store (a name
+    // no key may have): lastError() says why. Always false.
+    bool refuse(const QString& why);
 
     bool keyExists(const QString& key);
     bool createKey(const QString& key);                       // creates missing parents
@@ -144,5 +149,21 @@ private:
 
 // Folds a key path for lookup: separators normalised, case folded.
 QString regFoldPath(const QString& key);
+
+// The longest name of one key, in UTF-16 units.
+inline constexpr int RegMaxKeyNameLength = 255;
+
+// The one rule for what the name of one key may hold, so that every key the
+// program makes exports to a .reg file that imports back whole: 1 to 255
+// UTF-16 units, no backslash (it separates the names of a path), no line
+// break or NUL (a line of the file cannot carry them) and no half of a
+// surrogate pair without its other half. Empty when the name may be a key's;
+// else what is wrong with it, worded to follow "the key name "..."" ("is
+// longer than 255 characters").
+QString regKeyNameProblem(QStringView name);
+bool isRegKeyName(QStringView name);
+// A name as a message shows it: its first 60 characters (then "..."), with
+// each line break, NUL or lone surrogate shown as U+FFFD.
+QString regNameForMessage(QStringView name);
 
 } // namespace qv

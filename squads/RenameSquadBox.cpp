@@ -1,9 +1,11 @@
 #include "squads/RenameSquadBox.h"
+#include "ui/WindowUtilities.h"
 
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
 #include "squads/SquadStorage.h"
+#include "ui/LimitedMemo.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -35,6 +37,7 @@ TRenameSquadBox::TRenameSquadBox(QWidget* owner)
     NewSquadNameBox = new QLineEdit(this);
     NewSquadNameBox->setObjectName(QStringLiteral("NewSquadNameBox"));
     NewSquadNameBox->setMaxLength(SquadNameMaxLength);
+    KeepWholeCharacters(NewSquadNameBox);
     NewSquadNameBox->setStatusTip(QStringLiteral("The new name of the squad"));
 
     auto* current = new QLabel(QStringLiteral("Current Squad Name"), this);
@@ -72,6 +75,7 @@ TRenameSquadBox::TRenameSquadBox(QWidget* owner)
 int TRenameSquadBox::Execute(QString& squadName)
 {
     SquadNameBox->setText(squadName);
+    CentreOnOwner(this);
     if (exec() != QDialog::Accepted || NewSquadNameBox->text().isEmpty())
         return 2;
     squadName = NewSquadNameBox->text();

@@ -147,7 +147,7 @@ void TSquadCompareBox::Execute(CatalogueStore& store, const QString& topSquad, c
         TheBottomSquadListView->ClearRows();
         reject();
     });
-    PlaceInsideOwner(this, ownerBounds);
+    CentreWithOwnerSize(this, ownerBounds);
     exec();
     TheTopSquadListView->ClearRows();
     TheBottomSquadListView->ClearRows();

@@ -20,8 +20,9 @@ class TSquadCompareBox : public QDialog {
 public:
     explicit TSquadCompareBox(QWidget* owner);
 
-    // Places the window inside the owner's bounds (left + 5, top + 20,
-    // width - 10, height - 40) and shows the two squads modally. A catalogue
+    // Gives the window the owner's size less 10 wide and 40 high (never
+    // below its minimum), centred on the desktop, and shows the two squads
+    // modally. A catalogue
     // reload closes the window.
     void Execute(CatalogueStore& store, const QString& topSquad, const QRect& ownerBounds,
                  const QString& bottomSquad);

@@ -2,13 +2,12 @@
 
 #include "squads/SquadStorage.h"
 #include "ui/LimitedMemo.h"
+#include "ui/WindowUtilities.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -52,8 +51,7 @@ bool TSquadDescriptionBox::Execute(QString& description)
 {
     TheMemo->setPlainText(description);
     // Centred on the screen, not on the owner.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     const int result = exec();
     if (result == QDialog::Accepted)
         description = TheMemo->toPlainText();

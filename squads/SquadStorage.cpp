@@ -110,8 +110,11 @@ bool readAllSquadNames(QStringList* names)
 
 bool WriteSavedSquad(const SavedSquad& squad)
 {
-    if (squad.Name.isEmpty())
-        return false;
+    // A name no key may have would land on another key (a backslash) or
+    // leave a key that neither lists nor exports.
+    if (!qv::isRegKeyName(squad.Name))
+        return qv::RegistryStore::instance().refuse(
+            QStringLiteral("The squad name \"%1\" %2").arg(qv::regNameForMessage(squad.Name), qv::regKeyNameProblem(squad.Name)));
     const QString path = SquadKeyPathOf(squad.Name);
     // The old member sub-keys must go, or a shorter squad would keep the tail
     // of the longer one it replaces; deleting and writing are one
@@ -123,7 +126,7 @@ bool WriteSavedSquad(const SavedSquad& squad)
             || !RegWriteDword(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::ExcludeRuskarel),
                               squad.ExcludeRuskarel ? 1 : 0)
             || !RegWriteString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Description),
-                               squad.Description.left(SquadDescriptionMaxLength)))
+                               qv::cutWhole(squad.Description, SquadDescriptionMaxLength)))
             return false;
         int position = 0;
         for (int id : squad.MemberIds)
@@ -145,6 +148,9 @@ bool RenameSavedSquad(const QString& oldName, const QString& newName)
 {
     if (oldName.isEmpty() || newName.isEmpty())
         return false;
+    if (!qv::isRegKeyName(newName))
+        return qv::RegistryStore::instance().refuse(
+            QStringLiteral("The squad name \"%1\" %2").arg(qv::regNameForMessage(newName), qv::regKeyNameProblem(newName)));
     const QString oldPath = SquadKeyPathOf(oldName);
     const QString newPath = SquadKeyPathOf(newName);
     if (!RegKeyExists(oldPath))
@@ -180,7 +186,9 @@ bool HasNoForbiddenCharacters(const QString& name)
     for (QChar c : name)
         if (forbidden.contains(c) || c.category() == QChar::Other_Control)
             return false;
-    return true;
+    // Half of a surrogate pair names no key that reads back: the squad would
+    // list without its members.
+    return !qv::hasLoneSurrogate(name);
 }
 
 bool IsSquadNameUnique(const QString& name, const QString& ownName)

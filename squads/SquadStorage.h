@@ -64,7 +64,7 @@ std::vector<int> ReadSquadMemberIds(const QString& squadName);
 // in the order given, all as one transaction: the store holds the new squad
 // whole or, when any step fails (false), the old one as it was. "Sample
 // Squad" is never written here, so a sample squad saved this way becomes an
-// ordinary squad.
+// ordinary squad. A name no key may have (qv::isRegKeyName) is refused.
 bool WriteSavedSquad(const SavedSquad& squad);
 
 // Deletes the squad's key tree; true when it is gone.
@@ -73,18 +73,20 @@ bool DeleteSavedSquad(const QString& squadName);
 // Moves the squad's tree to the new name: the copy and the deletion of the
 // old key are one transaction, so on failure (false) the squad stays under
 // its old name alone. A new name that differs only in case re-spells the
-// key; a new name another squad already has is refused, never merged into.
+// key; a new name another squad already has is refused, never merged into,
+// and so is a name no key may have.
 bool RenameSavedSquad(const QString& oldName, const QString& newName);
 
-// A name a squad may take: 1 to 40 characters, none of \ / : * ? " < > |, and
+// A name a squad may take: 1 to 40 characters, none of \ / : * ? " < > |, no
+// control character or half of a surrogate pair without its other half, and
 // different, without regard to case, from every saved squad but `ownName`
 // (the squad's current name when renaming; empty for a new squad). A squad
 // whose name cannot be read counts as taking any name.
 bool IsAcceptableSquadName(const QString& name, const QString& ownName = QString());
 // The two checks of the name boxes: no other saved squad bears the name
 // without regard to case (a squad whose name cannot be read counts as
-// bearing it), and none of the nine forbidden characters is in it. An empty
-// name passes both.
+// bearing it), and none of the nine forbidden characters, no control
+// character and no lone surrogate is in it. An empty name passes both.
 bool IsSquadNameUnique(const QString& name, const QString& ownName = QString());
 bool HasNoForbiddenCharacters(const QString& name);
 

@@ -1,9 +1,11 @@
 #include "ui/LimitedMemo.h"
 
+#include "platform/NameFolding.h"
 #include "platform/THtmlLite.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -12,21 +14,6 @@
 
 #include <limits>
 
-namespace {
-
-// The first n units of the text, without splitting a surrogate pair.
-QString fitting(const QString& text, int n)
-{
-    if (n <= 0)
-        return {};
-    if (text.size() <= n)
-        return text;
-    if (text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n);
-}
-
-} // namespace
 
 TLimitedMemo::TLimitedMemo(int maxLength, QWidget* parent) : QPlainTextEdit(parent), m_maxLength(maxLength)
 {
@@ -53,7 +40,7 @@ void TLimitedMemo::insertFromMimeData(const QMimeData* source)
     // Line ends of other systems are one break each in the box.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text = fitting(text, room());
+    text = qv::cutWhole(text, room());
     if (text.isEmpty())
         return;
     if (wordWrapMode() != QTextOption::WrapAnywhere && WrapModeFor(text) == QTextOption::WrapAnywhere)
@@ -89,7 +76,7 @@ void TLimitedMemo::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     QInputMethodEvent shortened(event->preeditString(), event->attributes());
-    shortened.setCommitString(fitting(commit, fits), event->replacementStart(), event->replacementLength());
+    shortened.setCommitString(qv::cutWhole(commit, fits), event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&shortened);
     event->accept();
 }
@@ -99,11 +86,33 @@ void TLimitedMemo::cutToLimit()
     if (m_maxLength <= 0 || document()->characterCount() - 1 <= m_maxLength)
         return;
     const QSignalBlocker block(this);
+    // The cut never keeps the first half of a character outside the basic
+    // plane without its second.
+    int keep = m_maxLength;
+    if (document()->characterAt(keep - 1).isHighSurrogate() && document()->characterAt(keep).isLowSurrogate())
+        --keep;
     QTextCursor cut(document());
-    cut.setPosition(m_maxLength);
+    cut.setPosition(keep);
     cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cut.removeSelectedText();
     QTextCursor end = textCursor();
     end.movePosition(QTextCursor::End);
     setTextCursor(end);
+}
+
+void KeepWholeCharacters(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        if (text.size() < box->maxLength())
+            return;
+        // Only a cut at the limit leaves a first half without its second.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!text.at(i).isHighSurrogate() || (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()))
+                continue;
+            const int cursor = box->cursorPosition();
+            box->setText(QString(text).remove(i, 1));
+            box->setCursorPosition(cursor > i ? cursor - 1 : cursor);
+            return;
+        }
+    });
 }

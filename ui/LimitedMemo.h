@@ -10,6 +10,14 @@
 // costs time in step with its length.
 #include <QPlainTextEdit>
 
+class QLineEdit;
+
+// A one-line box cuts what is typed or pasted at its maximum length unit by
+// unit, which can keep the first half of a character outside the basic plane
+// (an emoji with one unit of room left). After this, such a cut leaves the
+// whole character out, as the multi-line box does.
+void KeepWholeCharacters(QLineEdit* box);
+
 class TLimitedMemo : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -5,11 +5,14 @@
 #include "platform/FontFamilies.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -81,6 +84,40 @@ void TSplashDialogBox::ShowPleaseWait()
     repaint();
     // One round of painting so the box is on the screen before the caller
     // blocks; no input is taken meanwhile.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+namespace {
+constexpr qint64 kLongestMapWaitMs = 500;
+} // namespace
+
+void TSplashDialogBox::ShowWaitingFor(const QString& what)
+{
+    // The motto moves up to make room for the reason beneath it.
+    if (!WaitReasonLabel) {
+        WaitReasonLabel = new QLabel(this);
+        WaitReasonLabel->setObjectName(QStringLiteral("WaitReasonLabel"));
+        WaitReasonLabel->setWordWrap(true);
+        WaitReasonLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QFont font = qv::NamedFont(QStringLiteral("Verdana"));
+        font.setPixelSize(11);
+        WaitReasonLabel->setFont(font);
+        WaitReasonLabel->setGeometry(118, 40, width() - 118 - 8, height() - 40 - 4);
+    }
+    SplashLabel->move(118, 8);
+    WaitReasonLabel->setText(what);
+    WaitReasonLabel->show();
+    ShowPleaseWait();
+    // The wait blocks for seconds: the box must be on the screen before it
+    // starts, and a window system maps a new window only some moments after
+    // it is shown. A short while is given for that, then it is painted.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kLongestMapWaitMs) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
+    repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

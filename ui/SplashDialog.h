@@ -14,9 +14,13 @@ public:
     // operation blocks the event loop.
     void ShowPleaseWait();
     void HidePleaseWait();
+    // Shows the box as ShowPleaseWait does, saying under its motto what the
+    // program waits for.
+    void ShowWaitingFor(const QString& what);
 
     QLabel* TheImage = nullptr;
     QLabel* SplashLabel = nullptr;
+    QLabel* WaitReasonLabel = nullptr;   // made by ShowWaitingFor
 };
 
 // The picture of the box (also the program's window icon).

@@ -154,13 +154,19 @@ const QWidget* opener(const QWidget* window)
     return window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
 }
 
+// The size within the window's least and most.
+QSize withinLimits(const QWidget* window, const QSize& size)
+{
+    return size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+}
+
 // The size the window is about to open with: the one it was given, else the
 // one its layout asks for.
 QSize intendedSize(QWidget* window)
 {
     if (window->testAttribute(Qt::WA_Resized))
-        return window->size();
-    return window->sizeHint().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+        return withinLimits(window, window->size());
+    return withinLimits(window, window->sizeHint());
 }
 
 } // namespace
@@ -208,12 +214,22 @@ QMargins WindowFrameMargins(const QWidget* window)
 
 namespace {
 
+// Moves the client rectangle `client` so that the window's frame around it
+// has its centre on `over`'s, as a window centred by the system is.
+void centreFrame(const QWidget* window, QRect& client, const QRect& over)
+{
+    const QMargins frame = WindowFrameMargins(window);
+    client.moveCenter(over.center()
+                      + QPoint((frame.left() - frame.right()) / 2, (frame.top() - frame.bottom()) / 2));
+}
+
 // A window placed before the window manager has framed it knows no frame
 // (the first window of the program has no other to borrow one from): a
 // client put at the screen's top edge then gets its title bar above the
 // screen, where it cannot be grabbed. This fits the window again, with the
 // frame it now has, when it is first shown on the screen, and only when its
-// frame lies outside the area.
+// frame lies outside the area. A window first shown maximised is fitted so
+// when the player first restores it to its normal size.
 class FitWhenFramed : public QObject {
 public:
     static void Arm(QWidget* window, const QRect& wanted)
@@ -234,6 +250,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (m_Restoring) {
+            if (watched == m_Window && event->type() == QEvent::WindowStateChange
+                && !(m_Window->windowState() & kNotNormal)) {
+                m_Restoring = false;
+                m_Window->removeEventFilter(this);
+                restored(0);
+            }
+            return false;
+        }
         if (watched == m_Window && event->type() == QEvent::Show)
             watchHandle();
         else if (event->type() == QEvent::Expose && watched == m_Handle && m_Handle->isExposed() && !m_Exposed) {
@@ -277,19 +302,51 @@ private:
             QTimer::singleShot(20, this, [this, attempt] { framed(attempt + 1); });
             return;
         }
-        deleteLater();
-        if (m_Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        if (m_Window->windowState() & kNotNormal) {
+            m_Restoring = true;
+            m_Window->installEventFilter(this);
             return;
+        }
+        deleteLater();
+        fit();
+    }
+
+    void fit()
+    {
         const QRect area = AvailableArea(m_Window, m_Wanted);
         if (!area.isValid() || area.contains(m_Window->frameGeometry()))
             return;
         PlaceWindow(m_Window, m_Wanted);
     }
 
+    // The window manager restores the normal bounds a moment after the
+    // state: look at them for half a second, and fit them once when they
+    // lie outside the area.
+    void restored(int attempt)
+    {
+        if (!m_Window->isVisible() || m_Window->windowState() & kNotNormal) {
+            deleteLater();
+            return;
+        }
+        const QRect area = AvailableArea(m_Window, m_Wanted);
+        if (area.isValid() && !area.contains(m_Window->frameGeometry())) {
+            deleteLater();
+            PlaceWindow(m_Window, QRect(m_Window->geometry().topLeft(), m_Window->size()));
+            return;
+        }
+        if (attempt < 20)
+            QTimer::singleShot(25, this, [this, attempt] { restored(attempt + 1); });
+        else
+            deleteLater();
+    }
+
+    static constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+
     QWidget* m_Window;
     QPointer<QWindow> m_Handle;
     QRect m_Wanted;
     bool m_Exposed = false;
+    bool m_Restoring = false;
 };
 
 } // namespace
@@ -298,27 +355,35 @@ void PlaceWindow(QWidget* window, const QRect& wanted)
 {
     if (!window)
         return;
-    const QRect fitted = FitIntoArea(wanted, AvailableArea(window, wanted), WindowFrameMargins(window));
+    // The size the window can take: a size below its minimum would only
+    // lower the minimum below, where nothing but the screen may lower it.
+    QRect asked(wanted.topLeft(), withinLimits(window, wanted.size()));
+    const QRect fitted = FitIntoArea(asked, AvailableArea(window, asked), WindowFrameMargins(window));
     const QSize least = window->minimumSize();
     if (least.width() > fitted.width() || least.height() > fitted.height())
         window->setMinimumSize(least.boundedTo(fitted.size()));
     window->setGeometry(fitted);
-    FitWhenFramed::Arm(window, wanted);
+    FitWhenFramed::Arm(window, asked);
 }
 
-void PlaceInsideOwner(QWidget* window, const QRect& ownerBounds, int top, int shorter)
+void CentreWithOwnerSize(QWidget* window, const QRect& ownerBounds, int narrower, int shorter)
 {
-    if (ownerBounds.isValid())
-        PlaceWindow(window, QRect(ownerBounds.left() + 5, ownerBounds.top() + top, ownerBounds.width() - 10,
-                                  ownerBounds.height() - shorter));
+    if (!window)
+        return;
+    QRect wanted(QPoint(), ownerBounds.isValid()
+                               ? withinLimits(window, QSize(ownerBounds.width() - narrower, ownerBounds.height() - shorter))
+                               : intendedSize(window));
+    centreFrame(window, wanted, AvailableArea(window, ownerBounds));
+    PlaceWindow(window, wanted);
 }
 
 void SetFormSize(QWidget* window, const QSize& size)
 {
     if (!window)
         return;
-    window->resize(size);
+    window->setMinimumSize(size);
     window->setMaximumSize(size);
+    window->resize(size);
 }
 
 void CentreWindow(QWidget* window, const QRect& over)
@@ -326,7 +391,7 @@ void CentreWindow(QWidget* window, const QRect& over)
     if (!window)
         return;
     QRect wanted(QPoint(), intendedSize(window));
-    wanted.moveCenter(over.center());
+    centreFrame(window, wanted, over);
     PlaceWindow(window, wanted);
 }
 
@@ -336,17 +401,23 @@ void CentreOnScreen(QWidget* window)
         CentreWindow(window, AvailableArea(window));
 }
 
+void CentreOnOwner(QWidget* window)
+{
+    if (!window)
+        return;
+    const QWidget* owner = opener(window);
+    if (owner && owner->isVisible())
+        CentreWindow(window, owner->frameGeometry());
+    else
+        CentreOnScreen(window);
+}
+
 void KeepOnScreen(QWidget* window)
 {
     if (!window)
         return;
-    // A dialog not yet placed opens centred on its opener.
-    const QWidget* owner = opener(window);
     if (!window->testAttribute(Qt::WA_Moved) && !window->isVisible()) {
-        if (owner && owner->isVisible())
-            CentreWindow(window, owner->geometry());
-        else
-            CentreOnScreen(window);
+        CentreOnOwner(window);
         return;
     }
     PlaceWindow(window, QRect(window->geometry().topLeft(), intendedSize(window)));
@@ -368,35 +439,6 @@ QWidget* ScrollingBody(QWidget* window, QBoxLayout* into)
     area->setWidget(body);
     layout->addWidget(area, 1);
     return body;
-}
-
-WizardPlace::WizardPlace(const QList<QWidget*>& pages) : m_Pages(pages) {}
-
-void WizardPlace::Before(QWidget* page)
-{
-    if (!page)
-        return;
-    if (!m_Set) {
-        QSize room;
-        for (QWidget* p : m_Pages)
-            if (p)
-                room = room.expandedTo(intendedSize(p));
-        room = room.expandedTo(intendedSize(page));
-        const QWidget* owner = opener(page);
-        QRect wanted(QPoint(), room);
-        wanted.moveCenter(owner && owner->isVisible() ? owner->geometry().center() : AvailableArea(page).center());
-        m_TopLeft = FitIntoArea(wanted, AvailableArea(page, wanted), WindowFrameMargins(page)).topLeft();
-        m_Set = true;
-    }
-    PlaceWindow(page, QRect(m_TopLeft, intendedSize(page)));
-}
-
-void WizardPlace::After(const QWidget* page)
-{
-    if (!page)
-        return;
-    m_TopLeft = page->geometry().topLeft();
-    m_Set = true;
 }
 
 int NumberColumnWidth(const QTreeWidget* list, const QString& widest)

@@ -75,24 +75,31 @@ QRect AvailableArea(const QWidget* window, const QRect& near = QRect());
 // active window; none when nothing is shown yet.
 QMargins WindowFrameMargins(const QWidget* window);
 
-// Gives the top-level window the client geometry `wanted`, fitted into the
-// available area of its screen (see FitIntoArea). A minimum size larger than
-// that area is lowered to it, so the fit holds.
+// Gives the top-level window the client geometry `wanted`, never smaller
+// than its minimum size nor larger than its maximum, fitted into the
+// available area of its screen (see FitIntoArea). Only a screen too small
+// for the minimum size lowers it, to what that screen holds.
 void PlaceWindow(QWidget* window, const QRect& wanted);
-// Places a window that follows its opener (the main window) inside the
-// opener's client bounds: 5 pixels in from their left and `top` below their
-// top, 10 narrower and `shorter` lower, fitted as PlaceWindow fits. Invalid
-// bounds leave the window where and as large as it is.
-void PlaceInsideOwner(QWidget* window, const QRect& ownerBounds, int top = 20, int shorter = 40);
-// Gives a window of fixed design its form's size, and no more: placed on a
-// smaller screen (PlaceWindow and the others below) it shrinks to fit.
+// A window whose size follows its opener's (the main window's, or the
+// starship-set window's) opens `narrower` and `shorter` than the opener's
+// client bounds, never below its minimum size, centred on the desktop and
+// fitted as PlaceWindow fits. Invalid bounds keep the window's own size.
+void CentreWithOwnerSize(QWidget* window, const QRect& ownerBounds, int narrower = 10, int shorter = 40);
+// Gives a window of fixed design its form's size as its least and most: the
+// player cannot resize it. Placed on a screen too small for it (PlaceWindow
+// and the others below) it shrinks to fit, and its content gives or scrolls.
 void SetFormSize(QWidget* window, const QSize& size);
-// Keeps the window's size, centred on `over` (global coordinates), fitted.
+// Keeps the window's size, its frame centred on `over` (global
+// coordinates), fitted.
 void CentreWindow(QWidget* window, const QRect& over);
 // Keeps the window's size, centred in the available area of its screen.
 void CentreOnScreen(QWidget* window);
-// Keeps the window's size and place, moved and shrunk only as far as its
-// screen needs.
+// Keeps the window's size, centred on its opener's window while that is
+// shown, else on the screen. Pages that are shown again are centred again.
+void CentreOnOwner(QWidget* window);
+// A window not yet placed opens centred on its opener (CentreOnOwner); one
+// already placed keeps its size and place, moved and shrunk only as far as
+// its screen needs.
 void KeepOnScreen(QWidget* window);
 
 // A window whose content can be larger than a small screen builds it on the
@@ -102,25 +109,6 @@ void KeepOnScreen(QWidget* window);
 // where the window is smaller than the content's minimum and fills the
 // window where it is not.
 QWidget* ScrollingBody(QWidget* window, QBoxLayout* into = nullptr);
-
-// Pages of one wizard open in one place, so Back and Next stay under the
-// mouse: the place is chosen when the first page opens (centred on the
-// opener, or on the screen without one) so that the largest of the pages
-// fits there, and every page opens at its top-left corner. A page the
-// player moved takes the others with it.
-class WizardPlace {
-public:
-    explicit WizardPlace(const QList<QWidget*>& pages);
-    // Call before the page is shown.
-    void Before(QWidget* page);
-    // Call after the page was closed.
-    void After(const QWidget* page);
-
-private:
-    QList<QWidget*> m_Pages;
-    QPoint m_TopLeft;
-    bool m_Set = false;
-};
 
 // The width of a list's "#" column: 34 pixels where the widest number
 // (`widest`) and the row's picture fit in them, else the width they need.

@@ -35,14 +35,11 @@ SquadBuilderRun RunSquadBuilder(QWidget* owner, CatalogueStore& store, const std
     };
     SavedSquad& draft = run.Draft;
 
-    // The first three pages open in one place, so Back and Next stay under
-    // the mouse; the last page follows the main window.
-    WizardPlace place({page1.get(), page2.get(), page3.get()});
-    auto showPage = [&place](QWidget* page, const std::function<int()>& execute) {
-        place.Before(page);
-        const int result = execute();
-        place.After(page);
-        return result;
+    // Each of the first three pages opens centred on its owner, every time
+    // it is shown; the last page takes the main window's size.
+    auto showPage = [](QWidget* page, const std::function<int()>& execute) {
+        CentreOnOwner(page);
+        return execute();
     };
 
     enum Step { FirstPage, NamePage, SavedPage, BuildPage, Done };

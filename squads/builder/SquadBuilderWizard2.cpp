@@ -7,6 +7,7 @@
 #include "squads/builder/WizardButtons.h"
 #include "squads/builder/WizardPicture.h"
 #include "ui/CardStyle.h"
+#include "ui/LimitedMemo.h"
 #include "ui/WindowUtilities.h"
 
 #include <QCheckBox>
@@ -29,6 +30,7 @@ TSquadBuilderWizard2::TSquadBuilderWizard2(QWidget* owner)
     TheSquadNameBox = new QLineEdit(this);
     TheSquadNameBox->setObjectName(QStringLiteral("TheSquadNameBox"));
     TheSquadNameBox->setMaxLength(SquadNameMaxLength);
+    KeepWholeCharacters(TheSquadNameBox);
     connect(TheSquadNameBox, &QLineEdit::textChanged, this, &TSquadBuilderWizard2::TheSquadNameBoxChange);
     SquadValueEditBox = new QLineEdit(QStringLiteral("100"), this);
     SquadValueEditBox->setObjectName(QStringLiteral("SquadValueEditBox"));

@@ -297,9 +297,9 @@ int TSquadBuilderWizard4::Execute(CatalogueStore& store, const QString& name, co
     m_Masks = ComputeFactionMasks(m_Faction, m_ExcludeRuskarel);
     m_Result = PageCancel;
 
-    // The main window's bounds, a little inside, as the other windows that
-    // follow the main window.
-    PlaceInsideOwner(this, mainBounds);
+    // The main window's size, a little smaller, centred on the desktop, as
+    // the other windows that follow the main window.
+    CentreWithOwnerSize(this, mainBounds);
 
     // The rows point at catalogue records: a reload ends the page.
     connect(&store, &CatalogueStore::aboutToReload, this, [this] {

@@ -7,11 +7,14 @@
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/PlayerFiles.h"
 #include "model/CodeTables.h"
+#include "platform/RegFile.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include "tests/support/TestRunner.h"
+#include "tests/support/Utf16Files.h"
 
 namespace QV_UNIT {
 
@@ -70,6 +73,24 @@ const TMiniatureData* firstWithId(const TMiniatureList& list, int id)
     return nullptr;
 }
 
+using qvtest::utf16File;
+
+// A section of a player's file with the set name as an INI value: a line
+// break is written quoted and escaped, as the files carry one.
+QString playerSection(const QString& name, const QString& set, int number, int miniId)
+{
+    QString value = set;
+    if (set.contains(QLatin1Char('\n')))
+        value = QLatin1Char('"') + QString(set).replace(QLatin1Char('\n'), QStringLiteral("\\n")) + QLatin1Char('"');
+    return QStringLiteral("[%1]\r\nName=%1\r\nSet=%2\r\nNumber=%3\r\nFaction=Orrinth\r\nMiniID=%4\r\n\r\n")
+        .arg(name, value, QString::number(number), QString::number(miniId));
+}
+
+int storedCount(const QString& set, int number)
+{
+    return ReadInventoryCount(kMachine, set, number);
+}
+
 } // namespace
 
 class TestPlayerFiles : public QObject {
@@ -83,6 +104,8 @@ private Q_SLOTS:
     void customBuilderIdentifiersStepPastCarriedOnes_data();
     void customBuilderIdentifiersStepPastCarriedOnes();
     void carriedKeysAreThoseOfAWholeLoad();
+    void setNamesKeepKeysOfTheirOwn_data();
+    void setNamesKeepKeysOfTheirOwn();
 };
 
 void TestPlayerFiles::fileNamingACarriedSetIsRefusedWhole_data()
@@ -207,6 +230,94 @@ void TestPlayerFiles::carriedKeysAreThoseOfAWholeLoad()
     Load again;
     LoadCatalogue(options, again.minis, again.ships, again.media, &again.problems);
     QCOMPARE(again.minis.Count(), load.minis.Count());
+}
+
+void TestPlayerFiles::setNamesKeepKeysOfTheirOwn_data()
+{
+    // The set name of a player's file names the key of its owned counts and
+    // trade values. `neighbour` is the set a name that broke the rule would
+    // share its key with (or nest under); another file of the folder uses it.
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("neighbour");
+    QTest::newRow("255 characters") << QString(255, QLatin1Char('u')) << true << "Yarlonde";
+    QTest::newRow("256 characters") << QString(256, QLatin1Char('s')) << false << "Yarlonde";
+    QTest::newRow("300 characters") << QString(300, QLatin1Char('t')) << false << "Yarlonde";
+    QTest::newRow("a line break") << "Tide\nPool" << false << "Tide";
+    QTest::newRow("a lone surrogate") << QStringLiteral("Ember ") + QChar(0xd800) + QStringLiteral("Reach") << false
+                                      << "Yarlonde";
+    QTest::newRow("a backslash inside") << "Shoal\\Deep" << false << "Shoal";
+    QTest::newRow("a leading backslash") << "\\Lead" << false << "Lead";
+    QTest::newRow("a trailing backslash") << "Trail\\" << false << "Trail";
+    QTest::newRow("empty") << "" << false << "Yarlonde";
+    QTest::newRow("what a player may type")
+        << QStringLiteral("%1 & %2 [ı İ ß] = (x); \U0001F30A") << true << "Yarlonde";
+}
+
+void TestPlayerFiles::setNamesKeepKeysOfTheirOwn()
+{
+    QFETCH(QString, set);
+    QFETCH(bool, loaded);
+    QFETCH(QString, neighbour);
+    QVERIFY(RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QString::fromLatin1(QuorvexKeyPath)));
+    const QString dir = freshFolder("set-names");
+    writeFile(dir + "pool.qvx", utf16File(QStringLiteral("[Set Data]\r\nTotalInSet=4\r\n\r\n")
+                                          + playerSection("Brine Warden", set, 1, 910101)));
+    writeFile(dir + "plain.qvx", utf16File(QStringLiteral("[Set Data]\r\nTotalInSet=4\r\n\r\n")
+                                           + playerSection("Shoal Keeper", neighbour, 1, 910102)));
+    writeFile(dir + "QuorvexCustoms.ini", utf16File(playerSection("Ashen Tinker", set, 2, 0x10002 + 0x3000000)));
+    Load load;
+    loadWith(load, dir);
+
+    // A name no key may have: its records are refused, each file named.
+    const QStringList loadedNames = names(load.minis);
+    QCOMPARE(loadedNames.contains("Brine Warden"), loaded);
+    QCOMPARE(loadedNames.contains("Ashen Tinker"), loaded);
+    QVERIFY(loadedNames.contains("Shoal Keeper"));
+    QCOMPARE(load.problems.size(), loaded ? 0 : 2);
+    if (!loaded) {
+        QVERIFY2(load.problems[0].startsWith(QStringLiteral("1 miniature of \"pool.qvx\" was not loaded: the set name")),
+                 qPrintable(load.problems[0]));
+        QVERIFY2(load.problems[1].startsWith(
+                     QStringLiteral("1 miniature of \"QuorvexCustoms.ini\" was not loaded: the set name")),
+                 qPrintable(load.problems[1]));
+        // Nor is anything kept under the name by other roads.
+        QVERIFY(!WriteInventoryCount(kMachine, set, 1, 3));
+        QVERIFY2(RegLastError().contains(QStringLiteral("The set name")), qPrintable(RegLastError()));
+        QVERIFY(!WriteMercaviaValue(kMachine, QString::fromLatin1(MercaviaValueNames::Want), set, 1, 3));
+        QCOMPARE(storedCount(set, 1), 0);
+    }
+
+    // Each loaded record's count and trade value is kept apart from every
+    // other set's, and comes back from an export and an import whole.
+    QList<QPair<const TMiniatureData*, int>> written;
+    int count = 3;
+    for (const auto& m : load.minis) {
+        if (!m->IsCustom && !m->IsDynamic)
+            continue;
+        QVERIFY2(WriteInventoryCount(kMachine, m->Set, m->Number, count), qPrintable(RegLastError()));
+        QVERIFY(WriteMercaviaValue(kMachine, QString::fromLatin1(MercaviaValueNames::Want), m->Set, m->Number,
+                                   count + 10));
+        written.append({m.get(), count++});
+    }
+    QCOMPARE(written.size(), loaded ? 3 : 1);
+    const auto expectStored = [&] {
+        for (const auto& [m, c] : written) {
+            QCOMPARE(storedCount(m->Set, m->Number), c);
+            QCOMPARE(ReadMercaviaValue(kMachine, QString::fromLatin1(MercaviaValueNames::Want), m->Set, m->Number),
+                     c + 10);
+        }
+    };
+    expectStored();
+
+    qv::RegistryStore& store = qv::RegistryStore::instance();
+    const QString backup = dir + "backup.reg";
+    QString error;
+    QCOMPARE(qv::exportRegFile(store, backup, qv::regEditorSubtree(), &error), qv::RegFileOk);
+    QVERIFY(RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QString::fromLatin1(QuorvexKeyPath)));
+    QCOMPARE(storedCount(neighbour, 1), 0);
+    QVERIFY2(qv::importRegFile(store, backup, &error) == qv::RegFileOk, qPrintable(error));
+    expectStored();
 }
 
 } // namespace QV_UNIT

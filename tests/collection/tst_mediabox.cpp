@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/TListView.h"
 #include "ui/WindowUtilities.h"
+#include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QHeaderView>
@@ -16,6 +17,8 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QTest>
+
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 #include "tests/support/TestRunner.h"
@@ -222,8 +225,55 @@ private Q_SLOTS:
         QVERIFY(qv::shownBoxes().isEmpty());
     }
 
+    // The store was shut when the catalogue loaded, so every map and tile
+    // read 0. While it stays shut a change is refused with the reason; when
+    // it comes back, the first change reads the stored counts instead of
+    // writing 1 over a stored 3, and the next one builds on them.
+    void countsReadAgainWhenTheStoreComesBack()
+    {
+        QTemporaryDir scratch;
+        qvtest::ShutStore shut(scratch.path());
+        QVERIFY(shut.isShut());
+        CatalogueStore store;
+        CatalogueOptions options;
+        options.MachineName = kMachine;
+        store.Reload(options);
+        QVERIFY(store.CountsReadWhileShut(CountedList::Media));
+        const TMediaData* record = store.Media()[0];
+        QVERIFY(record);
+        runViewer(store, [&](TMediaBox* modal) {
+            TListView* list = modal->TheListView;
+            QCOMPARE(TListView::RowRecord<TMediaData>(list->Row(0)), record);
+            modal->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(qv::shownBoxes().size(), 1);
+            QVERIFY2(qv::shownBoxes()[0].text.startsWith(QStringLiteral("The collection store still cannot be opened"))
+                         && qv::shownBoxes()[0].text.contains(QStringLiteral("Cannot create the folder")),
+                     qPrintable(qv::shownBoxes()[0].text));
+            QCOMPARE(list->Row(0)->text(TMediaBox::HaveColumn), QStringLiteral("0"));
+            qv::clearShownBoxes();
+
+            QVERIFY(shut.comeBack());
+            {
+                qv::RegistryStore returned(shut.storePath());
+                QVERIFY(returned.writeValue(QStringLiteral("Software\\Quorvex\\Inventory\\") + record->Set,
+                                            QString::number(record->Number), qv::RegDword, qv::regDwordData(3)));
+            }
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(qv::shownBoxes().size(), 1);
+            QVERIFY(qv::shownBoxes()[0].text.startsWith(QStringLiteral("The collection store is open again")));
+            QCOMPARE(ReadInventoryCount(kMachine, record->Set, record->Number), 3);
+            QCOMPARE(list->Row(0)->text(TMediaBox::HaveColumn), QStringLiteral("3"));
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(ReadInventoryCount(kMachine, record->Set, record->Number), 4);
+            QCOMPARE(list->Row(0)->text(TMediaBox::HaveColumn), QStringLiteral("4"));
+            modal->close();
+        });
+    }
+
     // A store that refuses the write: the count, the cell and the store
-    // keep the old value, and the player is told.
+    // keep the old value, and the player is told why.
     void refusedWriteIsReported()
     {
         CatalogueStore store;
@@ -248,6 +298,7 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].flags, int(qv::MbOk | qv::MbIconError));
         QVERIFY(shown[0].text.contains(QStringLiteral("Causeway 1")));
+        QVERIFY2(shown[0].text.contains(QStringLiteral("refused")), qPrintable(shown[0].text));
     }
 
     // The focused row's picture comes from the library; a picture it lacks

@@ -13,6 +13,7 @@
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
 #include "platform/TWebBrowser.h"
+#include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QDir>
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void cleanup() { qv::clearDialogScript(); }
     void sidesAndPromotionalShips();
     void ownedCountsAndPopup();
+    void countsReadAgainWhenTheStoreComesBack();
     void cardPagesFollowTheFocusedRow();
     void sortsAndReports();
     void comparesTwoShips();
@@ -161,6 +163,65 @@ void TestVoidclash::ownedCountsAndPopup()
         box.InitializeTheListViewPopup();
         for (QAction* a : {box.AddtoInventoryPMItem, box.RemovefromInventoryPMItem, box.CompareShipsPMItem})
             QVERIFY(!a->isEnabled());
+    });
+}
+
+void TestVoidclash::countsReadAgainWhenTheStoreComesBack()
+{
+    // The store was shut when the catalogue loaded, so every ship read 0.
+    // While it stays shut a change is refused with the reason; when it comes
+    // back, the first change reads the stored counts instead of writing 1
+    // over a stored 4, and the next one builds on them.
+    QTemporaryDir scratch;
+    qvtest::ShutStore shut(scratch.path());
+    QVERIFY(shut.isShut());
+    CatalogueStore store;
+    CatalogueOptions options;
+    options.MachineName = kMachine;
+    store.Reload(options);
+    QVERIFY(store.CountsReadWhileShut(CountedList::Starships));
+    const TStarshipData* ship = store.Starships()[0];
+    QVERIFY(ship);
+    withShips(store, true, [&](TVoidclashBox& box) {
+        TListView* list = box.TheListView;
+        list->SelectAndFocus(0);
+        QCOMPARE(TListView::RowRecord<TStarshipData>(list->Row(0)), ship);
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QVERIFY2(qv::shownBoxes()[0].text.startsWith(QStringLiteral("The collection store still cannot be opened"))
+                     && qv::shownBoxes()[0].text.contains(QStringLiteral("Cannot create the folder")),
+                 qPrintable(qv::shownBoxes()[0].text));
+        QCOMPARE(list->Row(0)->text(4), QStringLiteral("0"));
+        qv::clearShownBoxes();
+
+        QVERIFY(shut.comeBack());
+        {
+            qv::RegistryStore returned(shut.storePath());
+            QVERIFY(returned.writeValue(QString::fromLatin1(InventoryKeyPath) + QLatin1Char('\\') + ship->Set,
+                                        QString::number(ship->Number), qv::RegDword, qv::regDwordData(4)));
+        }
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QVERIFY(qv::shownBoxes()[0].text.startsWith(QStringLiteral("The collection store is open again")));
+        QCOMPARE(ReadInventoryCount(kMachine, ship->Set, ship->Number), 4);
+        QCOMPARE(list->Row(0)->text(4), QStringLiteral("4"));
+        QVERIFY(!store.CountsReadWhileShut(CountedList::Starships));
+        qv::clearShownBoxes();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(ReadInventoryCount(kMachine, ship->Set, ship->Number), 5);
+        QCOMPARE(list->Row(0)->text(4), QStringLiteral("5"));
+
+        // A write the store refuses keeps the count, and says why.
+        qvtest::RefusedWrites fault(shut.storePath(), 1);
+        QVERIFY(fault.isSet());
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(ReadInventoryCount(kMachine, ship->Set, ship->Number), 5);
+        QCOMPARE(list->Row(0)->text(4), QStringLiteral("5"));
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QVERIFY2(qv::shownBoxes()[0].text.contains(qvtest::RefusedWrites::refusal()),
+                 qPrintable(qv::shownBoxes()[0].text));
     });
 }
 
@@ -296,12 +357,13 @@ void TestVoidclash::ruleDocumentsWithTheirPictures()
     QVERIFY(rules.Browser()->objectName() == QStringLiteral("RulesBrowser"));
     QVERIFY(sheet.Browser()->objectName() == QStringLiteral("CommandBrowser"));
 
-    // Placed over the opener and shown with the browser focused.
+    // The opener's size less 10 by 70, centred on the desktop (1920 by
+    // 1200), and shown with the browser focused.
     bool shown = false;
     qvtest::whenModal([&](QWidget*) {
         CloseAtEnd closer{&rules};
         shown = true;
-        QCOMPARE(rules.geometry(), QRect(105, 160, 990, 630));
+        QCOMPARE(rules.geometry(), QRect(465, 285, 990, 630));
         QCOMPARE(rules.focusWidget(), rules.Browser());
     });
     rules.Execute(QRect(100, 100, 1000, 700));

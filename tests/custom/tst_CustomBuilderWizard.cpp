@@ -288,6 +288,20 @@ private Q_SLOTS:
         QCOMPARE(description->toPlainText(), QString(5, 'd') + QStringLiteral("abcdef") + QString(245, 'd'));
     }
 
+    // A name or title box with one unit of room left takes no half of a
+    // character of two units, whether it is pasted or comes by an input method.
+    void nameBoxesKeepWholeCharacters()
+    {
+        TCustomBuilderWizard1 names(nullptr);
+        TCustomBuilderWizard2 statistics(nullptr);
+        statistics.CustomFactionRadio->click();
+        TCustomSpecialAbilityBox ability(nullptr);
+        for (QLineEdit* box : {names.CustomNameBox, names.CustomSetBox, statistics.CustomFactionName, ability.TitleBox}) {
+            const QString filled(box->maxLength() - 1, QLatin1Char('x'));
+            QCOMPARE(arrivalsAtTheLimit(box), QStringList({filled, filled}));
+        }
+    }
+
     // What the player types into the free-text dialog goes into the card's
     // HTML as typed: markup and character references stay markup (the card
     // shows them as such, see tst_cardtexts), blanks stay, line breaks stay.

@@ -20,13 +20,26 @@ if(TARGET ${QV_T_tst_mainform_collection} AND TARGET qv_media_fixture_library)
 endif()
 
 # The windows on a laptop's small screen: the offscreen platform given a
-# 1024-by-600 screen with window frames, and the media viewer's library.
-if(TARGET ${QV_T_tst_smallscreen})
-  set_property(TEST mainwin_tst_smallscreen APPEND PROPERTY ENVIRONMENT
+# 1024-by-600 screen with window frames. Where the windows open is tested
+# there too, after its run on the desktop screen every test has. Both tests
+# open the media viewer, which needs its library.
+quorvex_test_target(QV_T_tst_windowplaces mainwin tst_windowplaces)
+if(TARGET ${QV_T_tst_windowplaces})
+  quorvex_add_ctest(mainwin_tst_windowplaces_laptop ${QV_T_tst_windowplaces} tst_windowplaces)
+endif()
+foreach(test tst_smallscreen tst_windowplaces_laptop)
+  set(program ${QV_T_tst_smallscreen})
+  if(test STREQUAL tst_windowplaces_laptop)
+    set(program ${QV_T_tst_windowplaces})
+  endif()
+  if(NOT TARGET ${program})
+    continue()
+  endif()
+  set_property(TEST mainwin_${test} APPEND PROPERTY ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/smallscreen.json")
   if(TARGET qv_media_fixture_library)
-    add_dependencies(${QV_T_tst_smallscreen} qv_media_fixture_library)
+    add_dependencies(${program} qv_media_fixture_library)
   endif()
-  target_compile_definitions(${QV_T_tst_smallscreen} PRIVATE
+  target_compile_definitions(${program} PRIVATE
     QV_MEDIA_LIBRARY="${CMAKE_BINARY_DIR}/tests/collection/medialib/QuorvexResources.dll")
-endif()
+endforeach()

@@ -16,9 +16,12 @@
 #include "platform/QvApplication.h"
 #include "platform/Registry.h"
 #include "tests/support/StoreFaults.h"
+#include "ui/SplashDialog.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -243,6 +246,73 @@ private Q_SLOTS:
             QCOMPARE(storedCount(3), 6);
         }
         QVERIFY(QDir(blocker).removeRecursively());
+    }
+
+    // Another program holds the store in exclusive locking mode for as long
+    // as the test runs. The start shows the please-wait box with what it
+    // waits for the moment the wait begins, waits once, as long as a write
+    // would, and goes on with the store shut and the warning of a store it
+    // cannot open.
+    void storeHeldAtStartIsWaitedForOnce()
+    {
+        qv::RegistryStore& registry = qv::RegistryStore::instance();
+        const QString storePath = registry.path();
+        QVERIFY(registry.ensureOpen());
+        const int timeout = qv::RegistryStore::busyTimeout();
+        struct Restore {
+            QString path;
+            int timeout;
+            ~Restore()
+            {
+                qv::RegistryStore::setWaitObserver({});
+                qv::RegistryStore::setBusyTimeout(timeout);
+                qv::RegistryStore::instance().reopen(path);
+            }
+        } restore{storePath, timeout};
+        qv::RegistryStore::setBusyTimeout(300);
+        // The hold is taken while the program is not running: it lets go of
+        // the store first.
+        QVERIFY(registry.reopen(m_dir + QStringLiteral("/elsewhere.db")));
+        qvtest::ExclusiveHold hold(storePath);
+        QVERIFY(hold.isHeld());
+        QVERIFY(!registry.reopen(storePath));
+
+        // What the please-wait box says as each wait begins ("-" without
+        // one), and "end" as each ends.
+        QStringList waits;
+        qv::RegistryStore::setWaitObserver([&](bool waiting) {
+            if (!waiting) {
+                waits << QStringLiteral("end");
+                return;
+            }
+            QString said = QStringLiteral("-");
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<TSplashDialogBox*>(w);
+                if (box && box->isVisible() && box->WaitReasonLabel && box->WaitReasonLabel->isVisible())
+                    said = box->WaitReasonLabel->text();
+            }
+            waits << said;
+        });
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY2(waits.size() == 2, qPrintable(waits.join(QStringLiteral(" | "))));
+        QVERIFY2(waits[0].startsWith(QStringLiteral("Another program, such as the registry editor, is using the "
+                                                    "collection store. Waiting up to 0.3 seconds")),
+                 qPrintable(waits[0]));
+        QCOMPARE(waits[1], QStringLiteral("end"));
+        QVERIFY(!registry.isOpen());
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QVERIFY2(qv::shownBoxes()[0].text.startsWith(QStringLiteral("The collection store could not be opened"))
+                     && qv::shownBoxes()[0].text.contains(QStringLiteral("Another program")),
+                 qPrintable(qv::shownBoxes()[0].text));
+        QVERIFY(form->findChildren<TSplashDialogBox*>().isEmpty());
+        QVERIFY(form->isVisible());
+
+        // Let go: the form's last writes at its end need no wait.
+        qv::RegistryStore::setWaitObserver({});
+        hold.release();
+        QVERIFY(registry.reopen(storePath));
+        form.reset();
     }
 
     // Only the owned counts go: trade values, squads and settings stay.

@@ -1,7 +1,7 @@
 // Every window on a laptop's small screen (1024 by 600 under CTest): each
 // opens with its frame inside the screen's available area and every button
-// within reach, the windows that follow the main window open at its left +
-// 5 and top + 20, and the pages of one wizard take one place. The program
+// within reach (tst_windowplaces checks where on the screen, and drives the
+// two wizards through their pages on this screen too). The program
 // runs as installed: its folder read-only and apart from the player's data
 // folder, which holds a set-data file and saved squads with names as a
 // player types them.
@@ -15,7 +15,6 @@
 #include "platform/SystemInfo.h"
 #include "platform/TListView.h"
 #include "squads/SquadStorage.h"
-#include "tests/support/PageDriver.h"
 #include "tests/support/ScreenFit.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/WindowUtilities.h"
@@ -23,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
@@ -47,47 +45,6 @@ const QString kPlayerSquad = QStringLiteral("%2 %1 K\u0131l\u0131\u00e7 \u0130z 
 
 constexpr QFileDevice::Permissions kReadOnly =
     QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
-
-// Selects the rows at the given places of the window's list.
-void selectRows(QWidget* window, std::initializer_list<int> rows)
-{
-    auto* list = window->findChild<TListView*>(QStringLiteral("TheListView"));
-    QVERIFY(list);
-    list->clearSelection();
-    for (int r : rows)
-        if (QTreeWidgetItem* row = list->Row(r))
-            row->setSelected(true);
-    if (rows.size())
-        list->setCurrentItem(list->Row(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
-}
-
-// What the pages of one wizard run showed: what kept each from fitting,
-// and where each opened.
-struct WizardLooks {
-    QStringList found;
-    QList<QRect> places;
-
-    void look(QWidget* page)
-    {
-        found << misfits(page);
-        places << page->geometry();
-        qvtest::shoot(page, page->objectName());
-    }
-
-    // Empty when the expected number of pages showed, each fitted and each
-    // opened at the first one's place.
-    QStringList faults(int pages) const
-    {
-        QStringList out = found;
-        if (places.size() != pages)
-            out << QStringLiteral("%1 pages shown, %2 expected").arg(places.size()).arg(pages);
-        for (const QRect& place : places)
-            if (place.topLeft() != places.first().topLeft())
-                out << QStringLiteral("a page at %1,%2, the first at %3,%4")
-                           .arg(place.x()).arg(place.y()).arg(places.first().x()).arg(places.first().y());
-        return out;
-    }
-};
 
 } // namespace
 
@@ -229,7 +186,7 @@ private Q_SLOTS:
         QTest::newRow("hot keys") << "HotKeysMMItem" << nothing;
         QTest::newRow("starships, ship compare, rules")
             << "VoidclashMMItem" << Inside([](QWidget* w, TstSmallScreen* t, QStringList* found) {
-                   selectRows(w, {0, 1});
+                   qvtest::selectRows(w, "TheListView", {0, 1});
                    *found << t->visit(w, "CompareShipsPMItem");
                    *found << t->visit(w, "RulesMMItem");
                });
@@ -287,88 +244,9 @@ private Q_SLOTS:
     void miniatureCompareFits()
     {
         auto form = makeForm();
-        selectRows(form.get(), {0, 1});
+        qvtest::selectRows(form.get(), "TheListView", {0, 1});
         const QStringList found = visit(form.get(), "CompareMinisPMItem");
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
-    }
-
-    // The squad builder: pages 1 and 2 in one place there and back, the
-    // last page at the main window's left + 5, top + 20.
-    void squadBuilderPages()
-    {
-        auto form = makeForm();
-        WizardLooks pages;
-        QRect lastPage;
-        auto look = [&](QWidget* w) { pages.look(w); };
-        qvtest::PageDriver driver({
-            {"SquadBuilderWizard1", [&](QWidget* w) { look(w); qvtest::click(w, "NextButton"); }},
-            {"SquadBuilderWizard2",
-             [&](QWidget* w) {
-                 look(w);
-                 qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tide %2 \u0130z"));
-                 qvtest::click(w, "NextButton");
-             }},
-            {"SquadBuilderWizard4",
-             [&](QWidget* w) {
-                 pages.found << misfits(w);
-                 lastPage = w->geometry();
-                 qvtest::shoot(w, w->objectName());
-                 qvtest::click(w, "BackButton");
-             }},
-            {"SquadBuilderWizard2", [&](QWidget* w) { look(w); qvtest::click(w, "BackButton"); }},
-            {"SquadBuilderWizard1", [&](QWidget* w) { look(w); qvtest::click(w, "CancelBtn"); }},
-        });
-        item(form.get(), "SquadBuilderMMItem")->trigger();
-        QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
-        const QStringList faults = pages.faults(4);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        const QRect main = form->geometry();
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        // Where the screen has room below and right of the main window.
-        if (main.top() + 20 + lastPage.height() <= area.bottom() && main.left() + 5 + lastPage.width() <= area.right())
-            QCOMPARE(lastPage.topLeft(), main.topLeft() + QPoint(5, 20));
-        QVERIFY(lastPage.width() <= main.width() - 10);
-        QVERIFY(lastPage.height() <= main.height() - 40);
-    }
-
-    // The custom builder's six pages, one place for all.
-    void customBuilderPages()
-    {
-        auto form = makeForm();
-        WizardLooks pages;
-        auto look = [&](QWidget* w) { pages.look(w); };
-        auto lookNext = [&](QWidget* w) {
-            look(w);
-            qvtest::click(w, "NextButton");
-        };
-        qvtest::PageDriver driver({
-            {"TCustomBuilderWizard1",
-             [&](QWidget* w) {
-                 look(w);
-                 qvtest::child<QLineEdit>(w, "CustomNameBox")->setText(QStringLiteral("Marsh %1 K\u0131l\u0131\u00e7"));
-                 qvtest::click(w, "NextButton");
-             }},
-            {"TCustomBuilderWizard2",
-             [&](QWidget* w) {
-                 look(w);
-                 qvtest::typeInto(w, "ForceBox", QStringLiteral("2"));
-                 qvtest::click(w, "NextButton");
-             }},
-            {"TCustomBuilderWizard3",
-             [&](QWidget* w) {
-                 look(w);
-                 qvtest::child<QAbstractButton>(w, "CommanderCheckBox")->setChecked(true);
-                 qvtest::click(w, "NextButton");
-             }},
-            {"TCustomBuilderWizard4", lookNext},
-            {"TCustomBuilderWizard5", lookNext},
-            {"TCustomBuilderWizard6", [&](QWidget* w) { look(w); qvtest::click(w, "BackButton"); }},
-            {"TCustomBuilderWizard5", [&](QWidget* w) { look(w); qvtest::click(w, "CancelBtn"); }},
-        });
-        item(form.get(), "CustomWizardMMItem")->trigger();
-        QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
-        const QStringList faults = pages.faults(7);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 

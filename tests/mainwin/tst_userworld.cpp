@@ -3,6 +3,7 @@
 // custom builder, Delete Custom, the reports and the start-up cleaning keep
 // to the data folder, and nothing is ever written among the program's files.
 #include "collection/ReportSaving.h"
+#include "custom/CustomBuilderWizard3.h"
 #include "mainwin/mainform.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
@@ -130,23 +131,42 @@ private Q_SLOTS:
         QVERIFY(programFiles().isEmpty());
     }
 
-    // A report's dialog opens in the data folder, and a name without a folder
-    // is saved there.
-    void reportsGoToTheDataFolder()
+    // A report's dialog and the custom picture's browse start where Export
+    // and Import do: in the folder the player last chose a file in (never
+    // the hidden data folder), and a name without a folder is saved in the
+    // folder the dialog shows.
+    void dialogsStartWhereThePlayerWas()
     {
+        const QString papers = m_program + QStringLiteral("/../papers");
+        QVERIFY(QDir().mkpath(papers));
+        const QString folder = QDir(papers).absolutePath();
+        QString answer = folder + QStringLiteral("/inventory.reg");
         qv::DialogScript script;
-        script.answerFile = [](const qv::ShownBox&) { return QStringList{QStringLiteral("squad report.txt")}; };
+        script.answerFile = [&answer](const qv::ShownBox&) { return QStringList{answer}; };
         qv::setDialogScript(script);
+        QCOMPARE(qv::saveFileName(nullptr, {}), answer);   // as Export asks
+        answer = QStringLiteral("squad report");
         const QString path = AskReportFileName(nullptr, QStringLiteral("Astravel\u00AE Miniature"), QStringLiteral("txt"));
-        QCOMPARE(qv::shownBoxes().first().fileOptions.directory, m_data);
+        QCOMPARE(path, folder + QStringLiteral("/squad report.txt"));
         QVERIFY(SaveReportLines(nullptr, path, {QStringLiteral("Kholm Sentry  23")}));
-        QCOMPARE(fileBytes(m_data + QStringLiteral("/squad report.txt")), QByteArray("Kholm Sentry  23\r\n"));
+        answer.clear();
+        TCustomBuilderWizard3 page(nullptr);
+        page.OnBrowseImageFile();
+        const QList<qv::ShownBox> shown = qv::shownBoxes();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(1).fileOptions.directory, folder);
+        QCOMPARE(shown.at(2).fileOptions.directory, folder);
+        QCOMPARE(fileBytes(folder + QStringLiteral("/squad report.txt")), QByteArray("Kholm Sentry  23\r\n"));
+        QVERIFY(!QFile::exists(m_data + QStringLiteral("/squad report.txt")));
         QVERIFY(programFiles().isEmpty());
-        QFile::remove(m_data + QStringLiteral("/squad report.txt"));
+        QDir(folder).removeRecursively();
     }
 
-    // Temporaries that killed saves left beside our files go at the next
-    // start; fresh ones (a save in progress) and other files stay.
+    // Temporaries that killed saves left go at the next start, and at the
+    // next save of their file; fresh ones (a save in progress) stay. The
+    // player's own files beside every target stay through a start and
+    // through saves of the custom file and of reports, whatever their age
+    // and however they are named.
     void staleTemporariesGoAtStart()
     {
         const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
@@ -155,11 +175,16 @@ private Q_SLOTS:
             bool old;
             bool removed;
         } files[] = {
-            {"QuorvexCustoms.ini.Ab12Cd", true, true},
-            {"report.txt.Zz99Yy", true, true},
-            {"trade list.csv.q1W2e3", true, true},
-            {"QuorvexCustoms.ini.Qq11Ww", false, false},
-            {"notes.md.Xx11Yy", true, false},
+            {".QuorvexCustoms.ini.quorvex-save-Ab12Cd", true, true},
+            {".report.txt.quorvex-save-Zz99Yy", true, true},
+            {".trade list.csv.quorvex-save-q1W2e3", true, true},
+            {".notes.md.quorvex-save-Xx11Yy", true, true},
+            {".QuorvexCustoms.ini.quorvex-save-Qq11Ww", false, false},
+            {"QuorvexCustoms.ini.backup", true, false},
+            {"inventory.txt.backup", true, false},
+            {"squads.csv.before", true, false},
+            {"report.txt.Zz99Yy", true, false},
+            {"QuorvexCustoms.ini.Ab12Cd", true, false},
             {"QuorvexCustoms.ini.bak", true, false},
             {"report.txt.Zz99Y", true, false},
         };
@@ -176,11 +201,22 @@ private Q_SLOTS:
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
         }
+        for (const auto& f : files)
+            QVERIFY2(QFile::exists(m_data + QLatin1Char('/') + QLatin1String(f.name)) != f.removed, f.name);
+
+        TMiniatureData custom;
+        custom.ApplicationDirectory = m_data + QLatin1Char('/');
+        custom.Name = QStringLiteral("Kholm Sentry");
+        QVERIFY(WriteCustomMiniature(&custom));
+        for (const char* report : {"inventory.txt", "squads.csv", "report.txt"})
+            QVERIFY(SaveReportLines(nullptr, m_data + QLatin1Char('/') + QLatin1String(report), {QStringLiteral("x")}));
         for (const auto& f : files) {
             const QString path = m_data + QLatin1Char('/') + QLatin1String(f.name);
             QVERIFY2(QFile::exists(path) != f.removed, f.name);
             QFile::remove(path);
         }
+        for (const char* report : {"inventory.txt", "squads.csv", "report.txt"})
+            QFile::remove(m_data + QLatin1Char('/') + QLatin1String(report));
     }
 };
 

@@ -121,6 +121,34 @@ private Q_SLOTS:
         QCOMPARE(startFolder(), scratch);
     }
 
+    // A name given without a folder is a file of the folder the dialog
+    // shows: the one it names, or the folder of the file it suggests.
+    void bareNamesLandInTheShownFolder_data()
+    {
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        const QString temp = QDir::tempPath();
+        QTest::newRow("folder") << temp << "squad" << temp + "/squad.txt";
+        QTest::newRow("suggested file") << temp + "/QuorvexInventory.reg" << "mine.txt" << temp + "/mine.txt";
+        QTest::newRow("deeper name") << temp << "reports/squad" << temp + "/reports/squad.txt";
+        QTest::newRow("whole path") << temp << "/srv/squad.txt" << "/srv/squad.txt";
+    }
+
+    void bareNamesLandInTheShownFolder()
+    {
+        QFETCH(QString, directory);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        DialogScript script;
+        script.answerFile = [&typed](const ShownBox&) { return QStringList{typed}; };
+        setDialogScript(script);
+        FileDialogOptions options;
+        options.directory = directory;
+        options.defaultSuffix = QStringLiteral("txt");
+        QCOMPARE(saveFileName(nullptr, options), saved);
+    }
+
     // A dialog open on the folder of the registry store lists the store's
     // files without opening them: closing a file the process also has open
     // would drop the store's locks, and the registry editor would then take

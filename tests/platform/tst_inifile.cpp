@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -439,6 +440,56 @@ private Q_SLOTS:
         // The changes are still held and go in once saving works again.
         QVERIFY(ini.updateFile());
         QCOMPARE(IniFile(path).readString("new", "big", "").size(), 2047);
+    }
+
+    // A UTF-16 file may hold half a surrogate pair in a name, which UTF-8
+    // cannot carry. A save elsewhere in the file leaves those lines byte for
+    // byte, so no section or key is renamed; a UTF-8 file that would have to
+    // hold one is not written at all, and the reason says so.
+    void halfPairsAreKeptOrRefused_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("little-endian") << "LE";
+        QTest::newRow("big-endian") << "BE";
+    }
+    void halfPairsAreKeptOrRefused()
+    {
+        QFETCH(QString, order);
+        const bool little = order == "LE";
+        const QString before = QString::fromUtf16(u"[Kel\xD800" u"vane]\r\nName=Kel\xD800" u"vane\r\nTi\xDC00" u"de=3\r\n"
+                                                  u"[Harrow Finch]\r\nName=Harrow Finch\r\n");
+        const QByteArray bom = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        const QByteArray bytes = bom + QStringEncoder(little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE)
+                                           .encode(before);
+        const QString path = writeFile(m_dir.filePath("half-" + order + ".ini"), bytes);
+        {
+            IniFile ini(path);
+            QCOMPARE(ini.sections(), QStringList({QString::fromUtf16(u"Kel\xD800" u"vane"), "Harrow Finch"}));
+            QVERIFY(ini.writeString("Harrow Finch", "PlayCost", "14"));
+            QVERIFY(ini.writeString("Brine Warden", "Name", "Brine Warden"));
+            QVERIFY2(ini.updateFile(), qPrintable(ini.lastError()));
+        }
+        const QByteArray after = readAll(path);
+        // Untouched lines keep their bytes, and so do the line ends.
+        const QByteArray untouched = bytes.left(bytes.indexOf(little ? QByteArray("[\0H", 3) : QByteArray("\0[\0H", 4)));
+        QVERIFY(untouched.size() > 20);
+        QVERIFY(after.startsWith(untouched));
+        IniFile read(path);
+        QCOMPARE(read.sections(),
+                 QStringList({QString::fromUtf16(u"Kel\xD800" u"vane"), "Harrow Finch", "Brine Warden"}));
+        QCOMPARE(read.keys(QString::fromUtf16(u"Kel\xD800" u"vane")),
+                 QStringList({"Name", QString::fromUtf16(u"Ti\xDC00" u"de")}));
+        QCOMPARE(read.readString(QString::fromUtf16(u"Kel\xD800" u"vane"), QString::fromUtf16(u"Ti\xDC00" u"de"), ""),
+                 QStringLiteral("3"));
+        QCOMPARE(read.readString("Harrow Finch", "PlayCost", ""), QStringLiteral("14"));
+
+        // UTF-8 has no form for half a pair: the save is refused whole.
+        const QString utf8 = writeFile(m_dir.filePath("half-utf8.ini"), "[Harrow Finch]\nName=Harrow Finch\n");
+        IniFile ini(utf8);
+        ini.writeString("Harrow Finch", "Description", QString::fromUtf16(u"a\xDC00" u"b"));
+        QVERIFY(!ini.updateFile());
+        QVERIFY(ini.lastError().contains("half of a character pair"));
+        QCOMPARE(readAll(utf8), QByteArray("[Harrow Finch]\nName=Harrow Finch\n"));
     }
 
     void saveIntoMissingFolderFails()

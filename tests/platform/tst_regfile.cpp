@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 #include "tests/support/TestRunner.h"
+#include "tests/support/Utf16Files.h"
 
 namespace QV_UNIT {
 
@@ -23,15 +24,7 @@ namespace {
 const QString kInv = QStringLiteral("Software\\Quorvex\\Inventory");
 const QString kFullInv = QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory");
 
-QByteArray utf16File(const QString& text)
-{
-    QByteArray out("\xff\xfe", 2);
-    for (const QChar c : text) {
-        out.append(char(c.unicode() & 0xff));
-        out.append(char(c.unicode() >> 8));
-    }
-    return out;
-}
+using qvtest::utf16File;
 
 QString fromUtf16File(const QByteArray& bytes)
 {

@@ -4,6 +4,7 @@
 #include "tests/support/StoreFaults.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include "tests/support/TestRunner.h"
 
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void storeHeldByAnotherProgram();
     void failedOpenIsTriedAgain();
     void twoWritersAtOnce();
+    void waitingWriteFollowsTheReleaseClosely();
     void defaultPathAndReopen();
     void dataLayouts();
 };
@@ -471,6 +474,43 @@ void TestRegistry::twoWritersAtOnce()
         QCOMPARE(values.size(), 5);
         QCOMPARE(values.last().data, regDwordData(74));
     }
+}
+
+void TestRegistry::waitingWriteFollowsTheReleaseClosely()
+{
+    // Another program lets go of its lock after a while; the write waiting
+    // for it goes through within a few milliseconds, however long the wait
+    // had lasted. The registry editor's writes leave only short gaps between
+    // them, and a wait that slept in long steps would miss them all. The
+    // holds cover one step of 100 ms at even phases, so sleeps grown that
+    // long come late after most of them; a loaded machine may wake one
+    // write late.
+    const QString path = freshPath();
+    RegistryStore store(path);
+    QVERIFY(store.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(0)));
+    constexpr qint64 kLateMs = 50;
+    QStringList late;
+    for (const int holdMs : {300, 317, 333, 350, 367, 383}) {
+        qvtest::HeldWriteLock lock(path);
+        QVERIFY(lock.isHeld());
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<qint64> releasedAt{0};
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            lock.release();
+            releasedAt = clock.elapsed();
+        });
+        const bool written =
+            store.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(uint32_t(holdMs)));
+        const qint64 doneAt = clock.elapsed();
+        releaser.join();
+        QVERIFY2(written, qPrintable(store.lastError()));
+        if (doneAt - releasedAt.load() > kLateMs)
+            late << QString::number(doneAt - releasedAt.load());
+    }
+    QVERIFY2(late.size() <= 1,
+             qPrintable(QStringLiteral("writes late after the release (ms): ") + late.join(QStringLiteral(", "))));
 }
 
 void TestRegistry::defaultPathAndReopen()

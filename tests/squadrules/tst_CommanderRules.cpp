@@ -2,7 +2,9 @@
 #include "SquadTestSupport.h"
 #include "squads/CommanderRules.h"
 
+#include <QHash>
 #include <QTest>
+#include <functional>
 #include "tests/support/TestRunner.h"
 
 // Declared once for every test of a program that uses it.
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void viewOfCommanderReachingNothing();
     void viewOfMiniatureWithoutEffect();
     void catalogueCommanderViewsCountNames();
+    void catalogueNamedGroupsHoldTheirMiniatures();
+    void catalogueCommandersReachWhatTheyName();
 };
 
 namespace {
@@ -45,6 +49,82 @@ const TMiniatureData* candidate(int faction, uint64_t eligibility, uint64_t abil
 {
     return fixture("Candidate", {faction, 10, abilities, unique, eligibility});
 }
+
+// Groups the catalogue ties to a kind of miniature or to one named
+// character: a record belongs to one when its name holds the group's keyword
+// (the cast's), or, for a character, when it is a version of that character.
+struct NamedGroup {
+    const char* group;
+    uint64_t bit;
+    uint64_t character;  // the character's bit, 0 for a kind of miniature
+};
+const NamedGroup kNamedGroups[] = {
+    {"Moskrens", 0x8, 0},
+    {"Myrkessel3Group", 0x1000, 0},
+    {"Jorvanes", 0x80000, 0},
+    {"IlmoraSoldiers", 0x800000, 0},
+    {"SeravothTroopers", 0x1000000, 0},
+    {"Pellaric3Group", 0x4000000, 0x4},
+    {"Myrkessel36Group", 0x100000000ULL, 0},
+    {"Hadrith Raiders", 0x200000000ULL, 0},
+    {"Bolmaris", 0x400000000ULL, 0},
+    {"Calderune9Group", 0x800000000ULL, 0x8},
+    {"Calderune32Group", 0x1000000000ULL, 0},
+    {"Kithranis", 0x8000000000ULL, 0},
+};
+
+// The whole carried catalogue, the promotions and the fan-made set included.
+const SquadMemberList& wholeCatalogue()
+{
+    static const SquadMemberList records = [] {
+        static TMiniatureList list;
+        static TextSource texts;
+        CatalogueOptions options;
+        options.ExcludePromos = false;
+        options.ExcludeTavrelline = false;
+        options.MachineName = QStringLiteral("\\\\LocalMachine");
+        options.Texts = &texts;
+        TStarshipList ships;
+        TMediaList media;
+        LoadCatalogue(options, list, ships, media);
+        SquadMemberList out;
+        for (const auto& r : list)
+            if (r)
+                out.push_back(r.get());
+        return out;
+    }();
+    return records;
+}
+
+// One line per fault, whole: a failure message would cut a long list short.
+void reportFaults(const QStringList& faults)
+{
+    for (const QString& f : faults)
+        qWarning().noquote() << f;
+}
+
+QString keyOf(const TMiniatureData* m) { return m->Set + QLatin1Char(' ') + QString::number(m->Number); }
+
+bool ofGroup(const TMiniatureData* m, const NamedGroup& g)
+{
+    return m->Name.contains(GroupNameKeyword(QLatin1String(g.group)))
+        || (g.character && (uint64_t(m->UniqueIdentifier) & g.character));
+}
+
+// Records whose membership departs from their name: record -> the named
+// groups concerned.
+const QHash<QString, uint64_t> kNamedGroupExceptions = {
+    // Marcell and Selka, Tamsin Rowe's names before Ordwin and the
+    // occupation of Calder: the masks of Tolvaran and Wistraven are fixed
+    // without his group, so the Guardian's effect names his versions from
+    // Ordwin on. The packs reprint them with their masks.
+    {"Tolvaran 58", 0x4000000},
+    {"Wistraven 49", 0x4000000},
+    {"Kelvathar 12", 0x4000000},
+    {"Pyralune 4", 0x4000000},
+    // A sergeant of the shock troopers, whose set fixes the group on it.
+    {"Tolvaran 60", 0x1000000000ULL},
+};
 
 } // namespace
 
@@ -176,6 +256,77 @@ void TestCommanderRules::catalogueCommanderViewsCountNames()
         QVERIFY2(view.contains(QStringLiteral("Eligible Miniatures (%1)").arg(names.size())), qPrintable(c->Name));
     }
     QVERIFY(commanders > 20);
+}
+
+// Over the carried catalogue: a group tied to a kind of miniature or a
+// character holds exactly the records of that kind or character, so that a
+// commander who names it reaches them and nothing else. Records that cannot
+// fight belong to no group at all.
+void TestCommanderRules::catalogueNamedGroupsHoldTheirMiniatures()
+{
+    QStringList faults;
+    QHash<QString, uint64_t> departed;
+    for (const TMiniatureData* m : wholeCatalogue()) {
+        if (m->CEEligibility == 0)
+            continue;
+        for (const NamedGroup& g : kNamedGroups) {
+            const bool carries = uint64_t(m->CEEligibility) & g.bit;
+            if (carries == ofGroup(m, g))
+                continue;
+            if (kNamedGroupExceptions.value(keyOf(m)) & g.bit)
+                departed[keyOf(m)] |= g.bit;
+            else
+                faults.append(QStringLiteral("%1 (%2) %3 the group %4").arg(keyOf(m), m->Name,
+                                                                             carries ? "carries" : "lacks", g.group));
+        }
+    }
+    reportFaults(faults);
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 records, listed above").arg(faults.size())));
+    // Every documented exception still departs, or it documents nothing.
+    QCOMPARE(departed, kNamedGroupExceptions);
+}
+
+// Over the carried catalogue: a commander whose effect names a kind of
+// miniature or a character reaches exactly the records of it, under the real
+// commander rule, and its effect text names them.
+void TestCommanderRules::catalogueCommandersReachWhatTheyName()
+{
+    // What else an effect names beside its group, where it names more.
+    const QHash<QString, std::function<bool(const TMiniatureData*)>> alsoNamed = {
+        {"Wistraven 21",
+         [](const TMiniatureData* m) {
+             const uint64_t ce = m->CEEligibility;
+             return (ce & Allies) && (ce & KessarionGroup) && (ce & (Troopers | Stealth));
+         }},
+    };
+    const SquadMemberList& all = wholeCatalogue();
+    QStringList faults;
+    int commanders = 0;
+    for (const TMiniatureData* c : all) {
+        if (!(c->AbilitiesMask1 & Commander))
+            continue;
+        for (const NamedGroup& g : kNamedGroups) {
+            if (!(uint64_t(c->CELeadership) & g.bit))
+                continue;
+            ++commanders;
+            const QString word = GroupNameKeyword(QLatin1String(g.group));
+            if (!c->CommanderEffect.contains(word))
+                faults.append(keyOf(c) + ": its effect does not name " + word);
+            const auto also = alsoNamed.value(keyOf(c));
+            for (const TMiniatureData* k : all) {
+                if (k == c)
+                    continue;
+                const bool named = (ofGroup(k, g) && !(kNamedGroupExceptions.value(keyOf(k)) & g.bit))
+                    || (also && also(k));
+                if (IsCommanderEligible(*k, *c) != named)
+                    faults.append(QStringLiteral("%1 %2 %3 (%4)").arg(keyOf(c), named ? "misses" : "reaches", keyOf(k),
+                                                                      k->Name));
+            }
+        }
+    }
+    reportFaults(faults);
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    QVERIFY(commanders >= 8);
 }
 
 } // namespace QV_UNIT

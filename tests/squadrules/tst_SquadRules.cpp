@@ -5,6 +5,7 @@
 #include "squads/SquadRuleNames.h"
 
 #include <QTest>
+#include <limits>
 #include "tests/support/TestRunner.h"
 
 // Declared once for every test of a program that uses it.
@@ -36,6 +37,9 @@ private Q_SLOTS:
     void uniqueConflict();
     void pruneAfterAdd_data();
     void pruneAfterAdd();
+    void budgetAtTheIntLimits_data();
+    void budgetAtTheIntLimits();
+    void reinforcementsBesideAValueNearTheLimit();
     void revalidateAfterRemoval_data();
     void revalidateAfterRemoval();
     void memberNameTest();
@@ -295,6 +299,48 @@ void TestSquadRules::pruneAfterAdd()
         if (!removed.contains(i))
             expected.push_back(before[size_t(i)]);
     QVERIFY(available == expected);
+}
+
+void TestSquadRules::budgetAtTheIntLimits_data()
+{
+    // A stored Value may lie anywhere in the int range (an imported file):
+    // sums and differences past either end stop there instead of wrapping.
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<int>("budget");
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("result");
+    constexpr int top = std::numeric_limits<int>::max();
+    constexpr int bottom = std::numeric_limits<int>::min();
+    QTest::newRow("reinforcements past the top") << true << top - 3 << 10 << top;
+    QTest::newRow("reinforcements taken back past the bottom") << true << bottom + 3 << -10 << bottom;
+    QTest::newRow("reinforcements within the range") << true << 100 << 15 << 115;
+    QTest::newRow("points left past the bottom") << false << bottom + 3 << 10 << bottom;
+    QTest::newRow("negative cost past the top") << false << top - 3 << -10 << top;
+    QTest::newRow("points left within the range") << false << 100 << 22 << 78;
+}
+
+void TestSquadRules::budgetAtTheIntLimits()
+{
+    QFETCH(bool, adding);
+    QFETCH(int, budget);
+    QFETCH(int, change);
+    QTEST(adding ? AddToBudget(budget, change) : RemainingPoints(budget, change), "result");
+}
+
+void TestSquadRules::reinforcementsBesideAValueNearTheLimit()
+{
+    // A member that grants reinforcements joins a squad whose Value lies just
+    // under the top of the int range: the budget stays at the top, the
+    // points left stay positive and every cheaper miniature stays listed.
+    constexpr int top = std::numeric_limits<int>::max();
+    auto* granting = const_cast<TMiniatureData*>(fixture("Grants 10", {F::Orrinth, 5}));
+    granting->ReinforcementsAvailable = 10;
+    const int budget = AddToBudget(top - 2, granting->ReinforcementsAvailable);
+    const int left = RemainingPoints(budget, granting->PlayCost);
+    QCOMPARE(left, top - 5);
+    SquadMemberList available = squadOf({fixture("Costs 40", {F::Orrinth, 40}), fixture("Costs 9", {F::Orrinth, 9})});
+    QVERIFY(!PruneAvailableList(available, squadOf({granting}), left));
+    QCOMPARE(available.size(), size_t(2));
 }
 
 void TestSquadRules::revalidateAfterRemoval_data()

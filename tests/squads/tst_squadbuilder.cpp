@@ -167,6 +167,7 @@ class TestSquadBuilder : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void squadNameBoxesKeepWholeCharacters();
     void pageOneOffersWhatExists_data();
     void pageOneOffersWhatExists();
     void pageTwoEraChoosesFaction_data();
@@ -257,6 +258,18 @@ void TestSquadBuilder::pageOneOffersWhatExists()
 
 // ---- Page 2 ------------------------------------------------------------------
 
+// A squad name box with one unit of room left takes no half of a character
+// of two units, whether it is pasted or comes by an input method.
+void TestSquadBuilder::squadNameBoxesKeepWholeCharacters()
+{
+    TSquadBuilderWizard2 page(nullptr);
+    TRenameSquadBox rename(nullptr);
+    for (QLineEdit* box : {part<QLineEdit*>(&page, "TheSquadNameBox"), part<QLineEdit*>(&rename, "NewSquadNameBox")}) {
+        const QString filled(box->maxLength() - 1, QLatin1Char('x'));
+        QCOMPARE(qvtest::arrivalsAtTheLimit(box), QStringList({filled, filled}));
+    }
+}
+
 void TestSquadBuilder::pageTwoEraChoosesFaction_data()
 {
     QTest::addColumn<QString>("era");
@@ -320,6 +333,10 @@ void TestSquadBuilder::pageTwoNameRules_data()
     QTest::newRow("sharp s") << QStringLiteral("Straße") << true;
     QTest::newRow("brackets, = and ;") << "[Wing]=2; go" << true;
     QTest::newRow("line break") << "Reef\nLanterns" << false;
+    // Half a surrogate pair names no key that reads back: the squad would
+    // list without its members. A whole pair is a character like any other.
+    QTest::newRow("lone surrogate") << QStringLiteral("Reef ") + QChar(0xd83c) + QStringLiteral(" Lanterns") << false;
+    QTest::newRow("surrogate pair") << QStringLiteral("Reef \U0001F30A Lanterns") << true;
     QTest::newRow("forty characters") << QString(40, QLatin1Char('w')) << true;
 }
 

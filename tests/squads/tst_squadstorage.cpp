@@ -100,6 +100,7 @@ private Q_SLOTS:
     void placeholdersStayInTheirSquad();
     void rename();
     void renameNeverMerges();
+    void namesNoKeyMayHaveAreNeverWritten();
     void killDuringSaveLeavesOneWholeSquad();
     void refusedWriteKeepsEverySquad();
 };
@@ -226,6 +227,19 @@ void TestSquadStorage::descriptionLength()
     QVERIFY(WriteSavedSquad(squad));
     QVERIFY(ReadSavedSquad(QStringLiteral("Long"), &read));
     QCOMPARE(read.Description, exact);
+
+    // A character of two units that would end past the limit is left out
+    // whole, when saved and when a longer text another program stored is read.
+    const QString emoji = QString::fromUtf16(u"\U0001F6E1");
+    const QString cut = exact.left(SquadDescriptionMaxLength - 1);
+    squad.Description = cut + emoji;
+    QVERIFY(WriteSavedSquad(squad));
+    QVERIFY(ReadSavedSquad(QStringLiteral("Long"), &read));
+    QCOMPARE(read.Description, cut);
+    QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, PathOf(QStringLiteral("Long")), QStringLiteral("Description"),
+                           cut + emoji));
+    QVERIFY(ReadSavedSquad(QStringLiteral("Long"), &read));
+    QCOMPARE(read.Description, cut);
 }
 
 void TestSquadStorage::membersResolveByIdentifier()
@@ -271,6 +285,8 @@ void TestSquadStorage::acceptableNames_data()
     QTest::newRow("line break") << "Left\nRight" << "" << false;
     QTest::newRow("carriage return") << "Left\rRight" << "" << false;
     QTest::newRow("tab") << "Left\tRight" << "" << false;
+    QTest::newRow("lone surrogate") << QStringLiteral("Left ") + QChar(0xd83c) << "" << false;
+    QTest::newRow("surrogate pair") << QStringLiteral("Left \U0001F30A") << "" << true;
 }
 
 void TestSquadStorage::acceptableNames()
@@ -339,6 +355,24 @@ void TestSquadStorage::rename()
 
     QVERIFY(DeleteSavedSquad(QStringLiteral("lobsters")));
     QVERIFY(SavedSquadNames().isEmpty());
+}
+
+void TestSquadStorage::namesNoKeyMayHaveAreNeverWritten()
+{
+    // Whatever a window let through, a name that would land on another key
+    // (a backslash), list without its members (half a surrogate pair) or
+    // break an export (too long) is not written, saved or renamed to.
+    QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Crabs"), {5, 6})));
+    for (const QString& name : {QStringLiteral("Crabs\\1"), QStringLiteral("Reef ") + QChar(0xdc00),
+                                QString(300, QLatin1Char('r'))}) {
+        QVERIFY2(!WriteSavedSquad(MakeSquad(name, {7})), qPrintable(name));
+        QVERIFY2(RegLastError().contains(QStringLiteral("The squad name")), qPrintable(RegLastError()));
+        QVERIFY(!RenameSavedSquad(QStringLiteral("Crabs"), name));
+        QCOMPARE(SavedSquadNames(), QStringList{QStringLiteral("Crabs")});
+        SavedSquad read;
+        QVERIFY(ReadSavedSquad(QStringLiteral("Crabs"), &read));
+        QCOMPARE(read.MemberIds, (std::vector<int>{5, 6}));
+    }
 }
 
 void TestSquadStorage::renameNeverMerges()

@@ -8,6 +8,7 @@
 #include "model/ReportWriter.h"
 #include "model/Settings.h"
 #include "platform/Dialogs.h"
+#include "platform/NameFolding.h"
 #include "platform/Resources.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
@@ -26,6 +27,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -160,6 +162,8 @@ private Q_SLOTS:
     void renameBox_data();
     void renameBox();
     void descriptionBox();
+    void descriptionKeepsWholeCharacters_data();
+    void descriptionKeepsWholeCharacters();
     void pictureGrids_data();
     void pictureGrids();
     void pictureWithoutLists();
@@ -496,6 +500,8 @@ void TestSquadWindows::renameBox_data()
     QTest::newRow("sharp s") << QStringLiteral("Straße") << 1 << QStringLiteral("Straße") << false;
     QTest::newRow("brackets, = and ;") << "[Wing]=2; go" << 1 << "[Wing]=2; go" << false;
     QTest::newRow("line break") << "Left\nRight" << 2 << "Crabs" << true;
+    QTest::newRow("lone surrogate") << QStringLiteral("Left ") + QChar(0xdc00) << 2 << "Crabs" << true;
+    QTest::newRow("surrogate pair") << QStringLiteral("Left \U0001F30A") << 1 << QStringLiteral("Left \U0001F30A") << false;
     QTest::newRow("forty characters") << QString(40, QLatin1Char('w')) << 1 << QString(40, QLatin1Char('w')) << false;
 }
 
@@ -551,6 +557,54 @@ void TestSquadWindows::descriptionBox()
     });
     QVERIFY(description.Execute(text));
     QCOMPARE(text, QStringLiteral("Hold the quay, then push."));
+}
+
+// A character outside the basic plane takes two units: with one unit of room
+// left it is refused whole, however it comes in, never kept as half a pair.
+void TestSquadWindows::descriptionKeepsWholeCharacters_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("length");   // what the box holds after
+    for (const char* how : {"paste", "input method", "set by the program"}) {
+        QTest::newRow(QByteArray(how) + ", one unit left") << how << 1 << SquadDescriptionMaxLength - 1;
+        QTest::newRow(QByteArray(how) + ", two units left") << how << 2 << SquadDescriptionMaxLength;
+    }
+}
+
+void TestSquadWindows::descriptionKeepsWholeCharacters()
+{
+    QFETCH(QString, how);
+    QFETCH(int, room);
+    QFETCH(int, length);
+    const QString emoji = QString::fromUtf16(u"\U0001F6E1");   // a shield, two units
+    const QString filled(SquadDescriptionMaxLength - room, QLatin1Char('x'));
+    TSquadDescriptionBox description(nullptr);
+    QString text;
+    qvtest::whileModal([&](QWidget* w) {
+        auto* memo = part<QPlainTextEdit*>(w, "TheMemo");
+        if (how == QLatin1String("set by the program")) {
+            memo->setPlainText(filled + emoji + QStringLiteral("tail"));
+        } else {
+            memo->setPlainText(filled);
+            memo->moveCursor(QTextCursor::End);
+            if (how == QLatin1String("paste")) {
+                QGuiApplication::clipboard()->setText(emoji + QStringLiteral("tail"));
+                memo->paste();
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(emoji + QStringLiteral("tail"));
+                QCoreApplication::sendEvent(memo, &commit);
+            }
+        }
+        part<QPushButton*>(w, "ExecuteButton")->click();
+    });
+    QVERIFY(description.Execute(text));
+    QCOMPARE(text.size(), length);
+    QVERIFY(text.startsWith(filled));
+    QVERIFY(!qv::hasLoneSurrogate(text));
+    if (room == 2)
+        QVERIFY(text.endsWith(emoji));
 }
 
 void TestSquadWindows::pictureGrids_data()
@@ -660,7 +714,8 @@ void TestSquadWindows::compareWindow()
                                                            m_store.Miniatures()))
             cost += m->PlayCost;
         QCOMPARE(box(w, "TopTotalPointsBox"), QString::number(cost));
-        QCOMPARE(w->geometry(), QRect(15, 40, 1190, 740));
+        // The main window's size less 10 by 40, centred on the desktop.
+        QCOMPARE(w->geometry(), QRect(365, 230, 1190, 740));
         qvtest::shoot(w, QStringLiteral("squadcompare"));
         w->showMaximized();
         QApplication::processEvents();

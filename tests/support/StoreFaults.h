@@ -11,7 +11,18 @@
 //
 // HeldWriteLock: another connection holds the store's write lock (as the
 // registry editor does during an import) until release() or the end.
+//
+// ShutStore: the program's store cannot be opened (a file stands where its
+// folder belongs) until comeBack() takes the file away; at the end the
+// program's store is opened again where it was.
+//
+// ExclusiveHold: another program has the store open in exclusive locking
+// mode: no other connection may open, read or write it until release() or
+// the end.
+#include "platform/Registry.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTest>
@@ -92,6 +103,68 @@ public:
     {
         if (m_held)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_held = false;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_held = false;
+};
+
+class ShutStore {
+public:
+    explicit ShutStore(const QString& scratchFolder)
+        : m_original(qv::RegistryStore::instance().path()), m_blocker(scratchFolder + QStringLiteral("/blocked"))
+    {
+        QFile file(m_blocker);
+        m_shut = file.open(QIODevice::WriteOnly);
+        file.close();
+        m_shut = m_shut && !qv::RegistryStore::instance().reopen(storePath());
+    }
+    ~ShutStore()
+    {
+        qv::RegistryStore::instance().reopen(m_original);
+        QDir(m_blocker).removeRecursively();
+        QFile::remove(m_blocker);
+    }
+    ShutStore(const ShutStore&) = delete;
+    ShutStore& operator=(const ShutStore&) = delete;
+
+    bool isShut() const { return m_shut; }
+    // Where the program looks for its store meanwhile.
+    QString storePath() const { return m_blocker + QStringLiteral("/registry.db"); }
+    bool comeBack() { return QFile::remove(m_blocker); }
+
+private:
+    QString m_original;
+    QString m_blocker;
+    bool m_shut = false;
+};
+
+class ExclusiveHold {
+public:
+    explicit ExclusiveHold(const QString& storePath)
+    {
+        if (sqlite3_open(QFile::encodeName(storePath).constData(), &m_db) != SQLITE_OK)
+            return;
+        sqlite3_busy_timeout(m_db, 5000);
+        // A write in exclusive locking mode keeps the file's lock until the
+        // connection closes.
+        m_held = sqlite3_exec(m_db,
+                              "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                              "CREATE TABLE IF NOT EXISTS test_hold(x); COMMIT;",
+                              nullptr, nullptr, nullptr)
+                 == SQLITE_OK;
+    }
+    ~ExclusiveHold() { release(); }
+    ExclusiveHold(const ExclusiveHold&) = delete;
+    ExclusiveHold& operator=(const ExclusiveHold&) = delete;
+
+    bool isHeld() const { return m_held; }
+    void release()
+    {
+        sqlite3_close(m_db);
+        m_db = nullptr;
         m_held = false;
     }
 

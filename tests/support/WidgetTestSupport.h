@@ -7,8 +7,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -91,6 +94,20 @@ void whileExecuting(W& window, const std::function<void(W&)>& check, const std::
     QVERIFY(ran);
 }
 
+// Selects the rows at the given places of the window's list, the first of
+// them current.
+inline void selectRows(QWidget* window, const char* listName, std::initializer_list<int> rows)
+{
+    auto* list = window->findChild<TListView*>(QString::fromLatin1(listName));
+    QVERIFY(list);
+    list->clearSelection();
+    for (int r : rows)
+        if (QTreeWidgetItem* row = list->Row(r))
+            row->setSelected(true);
+    if (rows.size())
+        list->setCurrentItem(list->Row(*rows.begin()), 0, QItemSelectionModel::NoUpdate);
+}
+
 // The texts of one column of the list, top to bottom.
 inline QStringList columnTexts(TListView* list, int column)
 {
@@ -118,6 +135,29 @@ inline QByteArray fileBytes(const QString& path)
 
 // The folder that receives the tests' window pictures, named by
 // QUORVEX_SCREENSHOT_DIR; without it no test writes a picture anywhere.
+// What a one-line box keeps when a character of two units (and more text)
+// comes in by paste and by an input method, with one unit of room left.
+// Each comes back: a box that cuts by units would keep half of the pair.
+inline QStringList arrivalsAtTheLimit(QLineEdit* box)
+{
+    const QString incoming = QString::fromUtf16(u"\U0001F6E1") + QStringLiteral("tail");
+    QStringList kept;
+    for (int how = 0; how < 2; ++how) {
+        box->setText(QString(box->maxLength() - 1, QLatin1Char('x')));
+        box->end(false);
+        if (how == 0) {
+            QGuiApplication::clipboard()->setText(incoming);
+            box->paste();
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(incoming);
+            QCoreApplication::sendEvent(box, &commit);
+        }
+        kept << box->text();
+    }
+    return kept;
+}
+
 inline QString shotDir()
 {
     return qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");

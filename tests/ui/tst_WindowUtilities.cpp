@@ -31,8 +31,9 @@ private Q_SLOTS:
     void listColumns();
     void fitIntoArea_data();
     void fitIntoArea();
-    void placeInsideOwner_data();
-    void placeInsideOwner();
+    void centreWithOwnerSize_data();
+    void centreWithOwnerSize();
+    void minimumGivesWayOnlyToTheScreen();
     void numberColumnHoldsItsNumbers();
     void captionsKeepRoomForTheSortArrow();
 };
@@ -170,31 +171,56 @@ void TestWindowUtilities::fitIntoArea()
     QCOMPARE(FitIntoArea(wanted, available, frame), fitted);
 }
 
-// A window that follows the main window opens a little inside its bounds;
-// without bounds it keeps the place and size it has, rather than shrinking
-// to nothing.
-void TestWindowUtilities::placeInsideOwner_data()
+// A window that follows its opener takes the opener's size, a little
+// smaller, never below its minimum size, and opens centred on the desktop
+// (1920 by 1200 under CTest), wherever the opener stands; without bounds it
+// keeps its own size, centred.
+void TestWindowUtilities::centreWithOwnerSize_data()
 {
     QTest::addColumn<QRect>("owner");
-    QTest::addColumn<int>("top");
     QTest::addColumn<int>("shorter");
+    QTest::addColumn<QSize>("least");
     QTest::addColumn<QRect>("placed");
-    const QRect own(40, 50, 400, 300);
-    QTest::newRow("list windows") << QRect(100, 100, 1000, 700) << 20 << 40 << QRect(105, 120, 990, 660);
-    QTest::newRow("starship document") << QRect(100, 100, 1000, 700) << 60 << 70 << QRect(105, 160, 990, 630);
-    QTest::newRow("no bounds") << QRect() << 20 << 40 << own;
+    QTest::newRow("list window") << QRect(100, 100, 1000, 700) << 40 << QSize(800, 600) << QRect(465, 270, 990, 660);
+    QTest::newRow("owner at the screen's corner")
+        << QRect(0, 0, 1000, 700) << 40 << QSize(800, 600) << QRect(465, 270, 990, 660);
+    QTest::newRow("starship rules") << QRect(100, 100, 1000, 700) << 70 << QSize(564, 502) << QRect(465, 285, 990, 630);
+    QTest::newRow("owner lower than the minimum needs")
+        << QRect(40, 60, 1000, 600) << 40 << QSize(800, 600) << QRect(465, 300, 990, 600);
+    QTest::newRow("owner smaller than the minimum")
+        << QRect(40, 60, 700, 500) << 40 << QSize(800, 600) << QRect(560, 300, 800, 600);
+    QTest::newRow("no bounds") << QRect() << 40 << QSize(200, 100) << QRect(760, 450, 400, 300);
 }
 
-void TestWindowUtilities::placeInsideOwner()
+void TestWindowUtilities::centreWithOwnerSize()
 {
     QFETCH(QRect, owner);
-    QFETCH(int, top);
     QFETCH(int, shorter);
+    QFETCH(QSize, least);
     QFETCH(QRect, placed);
     QWidget window;
+    window.setMinimumSize(least);
     window.setGeometry(40, 50, 400, 300);
-    PlaceInsideOwner(&window, owner, top, shorter);
+    CentreWithOwnerSize(&window, owner, 10, shorter);
     QCOMPARE(window.geometry(), placed);
+    QCOMPARE(window.minimumSize(), least);
+}
+
+// Placing a window never lowers its minimum size below what the screen
+// holds: a window asked to be smaller opens at its minimum. Only a screen
+// too small for the minimum lowers it, to the screen's size.
+void TestWindowUtilities::minimumGivesWayOnlyToTheScreen()
+{
+    QWidget window;
+    window.setMinimumSize(800, 600);
+    PlaceWindow(&window, QRect(30, 40, 790, 560));
+    QCOMPARE(window.geometry(), QRect(30, 40, 800, 600));
+    QCOMPARE(window.minimumSize(), QSize(800, 600));
+
+    window.setMinimumSize(800, 1300);
+    PlaceWindow(&window, QRect(30, 40, 900, 1300));
+    QCOMPARE(window.geometry(), QRect(30, 0, 900, 1200));
+    QCOMPARE(window.minimumSize(), QSize(800, 1200));
 }
 
 // The "#" column is 34 pixels where a number and the row's picture fit, and

@@ -1,0 +1,373 @@
+// A full disk, or a data folder that takes no new file, under every save the
+// player makes: the custom wizard, Delete Custom, a report and an export to a
+// .reg file. The old file stays byte for byte, nothing says it worked, and
+// the player is told why. Run as installed: the program folder apart from the
+// data folder and read-only.
+#include "collection/ReportSaving.h"
+#include "mainwin/RegistryTransfer.h"
+#include "mainwin/mainform.h"
+#include "model/CodeTables.h"
+#include "model/CustomFiles.h"
+#include "model/MiniatureData.h"
+#include "model/RegistryFunctions.h"
+#include "model/Utilities.h"
+#include "platform/AtomicFile.h"
+#include "platform/Dialogs.h"
+#include "platform/RegFile.h"
+#include "platform/Registry.h"
+#include "platform/SystemInfo.h"
+#include "platform/TListView.h"
+#include "tests/support/PageDriver.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include "tests/support/TestRunner.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace QV_UNIT {
+
+using namespace qvtest;
+
+namespace {
+
+const QString kNoSpace = QStringLiteral("There is not enough space on the disk.");
+const QString kDenied = QStringLiteral("Access is denied.");
+
+QString resourceText(int id)
+{
+    QString text;
+    LoadResourceString(id, &text);
+    return text;
+}
+
+// Makes a folder take no new file and keep every name it has, for as long as
+// the object lives: its mode bits for a player, the immutable mark for an
+// administrator, whom mode bits do not stop.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        if (::geteuid() != 0) {
+            m_on = ::chmod(m_path.constData(), 0555) == 0;
+            return;
+        }
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            m_on = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (!m_on)
+            return;
+        if (::geteuid() != 0) {
+            ::chmod(m_path.constData(), 0755);
+            return;
+        }
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool on() const { return m_on; }
+
+private:
+    QByteArray m_path;
+    bool m_on = false;
+};
+
+} // namespace
+
+class TstFullDisk : public QObject {
+    Q_OBJECT
+
+    QString m_program;
+    QString m_data;
+
+    static void answer(int reply)
+    {
+        qv::DialogScript script;
+        script.answerMessage = [reply](const qv::ShownBox&) { return reply; };
+        qv::setDialogScript(script);
+        qv::clearShownBoxes();
+    }
+
+    static bool listed(TForm1& form, const QString& name, int* row = nullptr)
+    {
+        form.OnCustomsClick();
+        for (int i = 0; i < form.TheListView->RowCount(); ++i) {
+            TMiniatureData* r = TForm1::RowRecord(form.TheListView->Row(i));
+            if (r && r->Name == name) {
+                if (row)
+                    *row = i;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A custom file of size bytes: the miniature of that name and a comment
+    // of the player's that fills the rest.
+    QByteArray writeCustomFile(int size, const QString& name = QStringLiteral("Keeper"))
+    {
+        const QString path = CustomMiniatureFilePath(m_data);
+        QFile::remove(path);
+        TMiniatureData keeper;
+        keeper.ApplicationDirectory = m_data + QLatin1Char('/');
+        keeper.Name = name;
+        keeper.Set = QStringLiteral("Custom");
+        keeper.Faction = QStringLiteral("Free Traders");
+        keeper.SetID = 0x8000;
+        keeper.FactionID = 32768;
+        keeper.Type = 8;
+        keeper.PlayCost = 20;
+        keeper.HitPoints = 50;
+        keeper.Number = 1;
+        keeper.AbilitiesMask1 = 0x10;
+        keeper.IsCustom = true;
+        if (!WriteCustomMiniature(&keeper))
+            return {};
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite | QIODevice::Append))
+            return {};
+        const QByteArray head = "; notes ";
+        f.write(head + QByteArray(std::max<qsizetype>(1, size - f.size() - head.size() - 1), 'n') + "\n");
+        f.close();
+        return fileBytes(path);
+    }
+
+    // The files of the data folder whose names hold name.
+    QStringList besides(const QString& name) const
+    {
+        return QDir(m_data).entryList(QDir::Files | QDir::Hidden).filter(name);
+    }
+
+    // Runs the wizard from the main window to Build It.
+    static void buildCustom(TForm1& form, const QString& name)
+    {
+        PageDriver driver({{"TCustomBuilderWizard1", named(name)},
+                           {"TCustomBuilderWizard2", next},
+                           {"TCustomBuilderWizard3", next},
+                           {"TCustomBuilderWizard4", next}});
+        form.findChild<QAction*>(QStringLiteral("CustomWizardMMItem"))->trigger();
+        QVERIFY(driver.done());
+    }
+
+    // Message 2019 as it stands, then the reason, which names the file.
+    void checkCustomNotCreated(const QString& reason) const
+    {
+        const QString notCreated = resourceText(MessageId::CustomNotCreated);
+        QVERIFY(!shownTexts().contains(resourceText(MessageId::CustomCreated)));
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        const QString text = qv::shownBoxes().first().text;
+        QVERIFY2(text.startsWith(notCreated + QStringLiteral("\n\n")) && text.endsWith(reason), qPrintable(text));
+        QVERIFY(text.contains(QDir::toNativeSeparators(CustomMiniatureFilePath(m_data))));
+    }
+
+    static void checkNotDeleted(const QString& reason, const QString& name = QStringLiteral("Keeper"))
+    {
+        // The question, then what became of the Yes.
+        QCOMPARE(qv::shownBoxes().size(), 2);
+        QCOMPARE(qv::shownBoxes().first().text, resourceText(MessageId::DeleteCustomQuestion));
+        const QString text = qv::shownBoxes().last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("The custom miniature \"") + name
+                                 + QStringLiteral("\" could not be deleted; it stays in the custom file.\n\n"))
+                     && text.endsWith(reason),
+                 qPrintable(text));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString work = qEnvironmentVariable("QUORVEX_TEST_WORKDIR", QDir::tempPath() + "/qv-fulldisk");
+        m_program = work + "/program";
+        if (QFileInfo::exists(m_program))
+            QFile::setPermissions(m_program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir(m_program).removeRecursively();
+        QVERIFY(QDir().mkpath(m_program));
+        QVERIFY(QFile::setPermissions(m_program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        qunsetenv("QUORVEX_APPDIR");
+        qv::setProgramDirectoryForTests(m_program);
+        m_data = qv::userDataDirectory();
+        QVERIFY(QDir().mkpath(m_data));
+        QVERIFY(QDir(m_data).absolutePath() != QDir(m_program).absolutePath());
+    }
+
+    void cleanupTestCase()
+    {
+        QFile::remove(CustomMiniatureFilePath(m_data));
+        qv::setAtomicWriteFault({});
+        QFile::setPermissions(m_program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qv::setProgramDirectoryForTests(QString());
+    }
+
+    void init()
+    {
+        QFile::remove(CustomMiniatureFilePath(m_data));
+        qv::setAtomicWriteFault({});
+        qv::setDialogScript({});
+        qv::clearShownBoxes();
+    }
+
+    // The disk fills as the new file is flushed, where a small file's bytes
+    // are first handed to the disk.
+    void everySaveOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<int>("size");
+        for (const char* caller : {"custom wizard", "Delete Custom", "report", "registry export"})
+            for (const int size : {2048, 15000, 20000})
+                QTest::newRow(QByteArray(caller) + ", " + QByteArray::number(size) + " bytes") << caller << size;
+    }
+    void everySaveOnAFullDisk()
+    {
+        QFETCH(QString, caller);
+        QFETCH(int, size);
+        QString target;
+        QByteArray old;
+        if (caller == "custom wizard" || caller == "Delete Custom") {
+            target = CustomMiniatureFilePath(m_data);
+            old = writeCustomFile(size);
+        } else {
+            target = m_data + (caller == "report" ? "/trade list.txt" : "/Quorvex Inventory.reg");
+            old = QByteArray(size, 'o');
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        QVERIFY(!old.isEmpty());
+        const QStringList filesBefore = besides(QFileInfo(target).fileName());
+        const auto fullDisk = [] {
+            qv::setAtomicWriteFault([](qv::AtomicWriteStep step, int) {
+                return step == qv::AtomicWriteStep::Sync ? ENOSPC : 0;
+            });
+        };
+
+        if (caller == "custom wizard") {
+            TForm1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            qv::clearShownBoxes();
+            fullDisk();
+            buildCustom(form, QStringLiteral("Tallow Scout"));
+            qv::setAtomicWriteFault({});
+            checkCustomNotCreated(kNoSpace);
+            QVERIFY(!listed(form, QStringLiteral("Tallow Scout")));
+            QVERIFY(listed(form, QStringLiteral("Keeper")));
+        } else if (caller == "Delete Custom") {
+            TForm1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            int row = -1;
+            QVERIFY(listed(form, QStringLiteral("Keeper"), &row));
+            form.TheListView->SelectAndFocus(row);
+            answer(qv::IdYes);
+            fullDisk();
+            form.DeleteCustom();
+            qv::setAtomicWriteFault({});
+            checkNotDeleted(kNoSpace);
+            QVERIFY(listed(form, QStringLiteral("Keeper")));
+        } else if (caller == "report") {
+            fullDisk();
+            QVERIFY(!SaveReportLines(nullptr, target, QStringList(size / 20, QString(18, QLatin1Char('r')))));
+            qv::setAtomicWriteFault({});
+            QCOMPARE(shownTexts(), QStringList{resourceText(MessageId::FileOpenError) + ": " + kNoSpace});
+        } else {
+            QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\Quorvex\\Inventory\\Calderune", "7", 3));
+            fullDisk();
+            QString error;
+            const qv::RegFileStatus status = qv::exportRegFile(
+                qv::RegistryStore::instance(), target, "HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory", &error);
+            qv::setAtomicWriteFault({});
+            QCOMPARE(status, qv::RegFileWriteFault);
+            QVERIFY2(error.endsWith(kNoSpace), qPrintable(error));
+        }
+        QVERIFY(fileBytes(target) == old);
+        QCOMPARE(besides(QFileInfo(target).fileName()), filesBefore);
+        QFile::remove(target);
+    }
+
+    // A data folder that takes no new file: the custom file cannot be
+    // replaced, so a new custom is not created and Delete Custom keeps the
+    // miniature, and each says why after the player's Build It or Yes.
+    void readOnlyDataFolder()
+    {
+        // A name with what a message's own placeholders look like.
+        const QString name = QStringLiteral("Keeper %1 of %2 [İstır] ß");
+        const QByteArray old = writeCustomFile(2048, name);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ReadOnlyFolder readOnly(m_data);
+        if (!readOnly.on())
+            QSKIP("the data folder cannot be made read-only here");
+
+        qv::clearShownBoxes();
+        buildCustom(form, QStringLiteral("Tallow Scout"));
+        checkCustomNotCreated(kDenied);
+
+        int row = -1;
+        QVERIFY(listed(form, name, &row));
+        form.TheListView->SelectAndFocus(row);
+        answer(qv::IdYes);
+        form.DeleteCustom();
+        checkNotDeleted(kDenied, name);
+        QVERIFY(listed(form, name));
+        QVERIFY(fileBytes(CustomMiniatureFilePath(m_data)) == old);
+    }
+
+    // A report and an export through the registry editor to a real disk
+    // that is full, where the system lets a test mount a small one.
+    void realFullDisk()
+    {
+        const QString disk = m_data + "/small disk";
+        const SmallDisk small(disk, 128);
+        if (!small.mounted())
+            QSKIP("no small file system can be mounted here");
+        const QString report = disk + "/inventory.txt";
+        const QString exported = disk + "/Quorvex Inventory.reg";
+        for (const QString& path : {report, exported}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(15000, 'o'));
+        }
+        QVERIFY(small.fill());
+
+        QVERIFY(!SaveReportLines(nullptr, report, {QStringLiteral("Kholm Sentry  23")}));
+        QCOMPARE(shownTexts(), QStringList{resourceText(MessageId::FileOpenError) + ": " + kNoSpace});
+
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\Quorvex\\Inventory\\Calderune", "7", 3));
+        RegistryTransferOptions options;
+        options.Editor = qEnvironmentVariable("QUORVEX_BIN_DIR", QCoreApplication::applicationDirPath()) + "/regedit";
+        const RegistryTransferResult result = ExportRegistryFile(1, exported, options);
+        QVERIFY(!result.Succeeded());
+        QVERIFY2(result.Message.contains(kNoSpace), qPrintable(result.Message));
+
+        for (const QString& path : {report, exported})
+            QVERIFY(fileBytes(path) == QByteArray(15000, 'o'));
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+};
+
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstFullDisk)
+#include "tst_fulldisk.moc"

@@ -17,6 +17,7 @@
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
 #include "platform/TListView.h"
+#include "tests/support/CustomRecords.h"
 #include "tests/support/PageDriver.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -130,19 +131,8 @@ class TstFullDisk : public QObject {
     {
         const QString path = CustomMiniatureFilePath(m_data);
         QFile::remove(path);
-        TMiniatureData keeper;
+        TMiniatureData keeper = qvtest::plainCustom(name, 1);
         keeper.ApplicationDirectory = m_data + QLatin1Char('/');
-        keeper.Name = name;
-        keeper.Set = QStringLiteral("Custom");
-        keeper.Faction = QStringLiteral("Free Traders");
-        keeper.SetID = 0x8000;
-        keeper.FactionID = 32768;
-        keeper.Type = 8;
-        keeper.PlayCost = 20;
-        keeper.HitPoints = 50;
-        keeper.Number = 1;
-        keeper.AbilitiesMask1 = 0x10;
-        keeper.IsCustom = true;
         if (!WriteCustomMiniature(&keeper))
             return {};
         QFile f(path);

@@ -15,6 +15,7 @@
 #include "platform/TListView.h"
 #include "platform/QvApplication.h"
 #include "platform/Registry.h"
+#include "tests/support/CustomRecords.h"
 #include "tests/support/StoreFaults.h"
 #include "ui/SplashDialog.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -362,19 +363,7 @@ private Q_SLOTS:
         QFETCH(bool, keepNameKey);
         QFETCH(QString, shownName);
         QFile::remove(CustomMiniatureFilePath(m_dir));
-        TMiniatureData custom;
-        custom.Set = QStringLiteral("Custom");
-        custom.SetDisplay = QStringLiteral("Custom");
-        custom.Faction = QStringLiteral("Free Traders");
-        custom.SetID = 0x8000;
-        custom.FactionID = 32768;
-        custom.Type = 8;
-        custom.PlayCost = 20;
-        custom.HitPoints = 50;
-        custom.AbilitiesMask1 = 0x10;
-        custom.IsCustom = true;
-        custom.Name = QStringLiteral("Keeper");
-        custom.Number = 2;
+        TMiniatureData custom = qvtest::plainCustom(QStringLiteral("Keeper"), 2);
         QVERIFY(WriteCustomMiniature(&custom));
         custom.Name = QStringLiteral("Backyard Champion");
         custom.Number = 1;

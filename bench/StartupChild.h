@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QMainWindow>
@@ -48,21 +49,24 @@ public:
 };
 
 // Runs the event loop until the list has painted and the queue has drained
-// behind it: two passes of zero-time timers find nothing left waiting.
+// behind it: two passes of zero-time timers find nothing left waiting. A
+// loop of its own, not the application's: quitting the application's loop
+// would close the windows first, and the start would pay for that too.
 inline void runUntilUsable(QAbstractItemView* list)
 {
     PaintWatch watch;
     list->viewport()->installEventFilter(&watch);
+    QEventLoop loop;
     std::function<void()> check;
     check = [&] {
         if (!watch.painted) {
             QTimer::singleShot(1, check);
             return;
         }
-        QTimer::singleShot(0, [] { QTimer::singleShot(0, [] { QCoreApplication::quit(); }); });
+        QTimer::singleShot(0, [&] { QTimer::singleShot(0, [&] { loop.quit(); }); });
     };
     QTimer::singleShot(0, check);
-    QCoreApplication::exec();
+    loop.exec();
     list->viewport()->removeEventFilter(&watch);
 }
 

@@ -9,9 +9,10 @@
 // wrote them into FILE.
 //
 // bench_startup_floor rows=R columns=C window=WxH list=WxH maximised=0|1
-//                     font=QFONT listfont=QFONT [chrome=FILE]
+//                     font=QFONT listfont=QFONT [chrome=FILE] [hold=1]
 // prints "ready MS rows R columns C boxes 0" once the list is painted and
-// the event queue has drained, then the window and the memory, and ends.
+// the event queue has drained, then the window and the memory, and ends
+// (with hold=1 it stays open instead, for a look at the window).
 #include "StartupChild.h"
 
 #include <QAbstractTableModel>
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
     QElapsedTimer sinceMain;
     sinceMain.start();
     int rows = 0, columns = 0;
-    bool maximised = false;
+    bool maximised = false, hold = false;
     QSize window, listSize;
     QString font, listFont, chromeFile;
     for (int i = 1; i < argc; ++i) {
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
             font = QString::fromUtf8(value);
         else if (key == "listfont")
             listFont = QString::fromUtf8(value);
+        else if (key == "hold")
+            hold = value.toInt() != 0;
         else if (key == "chrome")
             chromeFile = QString::fromLocal8Bit(value);
     }
@@ -127,5 +130,7 @@ int main(int argc, char** argv)
         frame.show();
     benchchild::runUntilUsable(list);
     benchchild::reportUsable(sinceMain, model.rowCount({}), columns, 0, frame.size(), frame.isMaximized());
+    if (hold)
+        return QApplication::exec();
     benchchild::endNow();
 }

@@ -1,5 +1,8 @@
 #include "platform/FontFamilies.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+
 namespace qv {
 
 namespace {
@@ -42,3 +45,24 @@ QFont NamedFont(const QString& named)
 }
 
 } // namespace qv
+
+namespace {
+
+// A window that names no face draws in the application's font, which the
+// desktop's font system would give the machine's first sans-serif face (one
+// more font package can change it, and with it how many rows a list shows):
+// it takes the face the forms were laid out in, at the desktop's size.
+void useTheFormsFace()
+{
+    // Run while the application object is made: only a GUI application
+    // has a platform by then.
+    if (QGuiApplication::platformName().isEmpty())
+        return;
+    QFont font = QGuiApplication::font();
+    font.setFamily(qv::InstalledFamily(QStringLiteral("MS Sans Serif")));
+    QGuiApplication::setFont(font);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(useTheFormsFace)

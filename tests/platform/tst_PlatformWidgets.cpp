@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QRadialGradient>
@@ -568,6 +569,11 @@ private Q_SLOTS:
         html.SetDefFontName(QStringLiteral("Times New Roman"));
         QCOMPARE(QFontInfo(html.document()->defaultFont()).family(), QStringLiteral("Liberation Serif"));
         QCOMPARE(html.document()->defaultFont().pointSize(), 10);
+        // A window that names no face draws in the forms' face too, not in
+        // the machine's first sans-serif face, at the desktop's size.
+        QCOMPARE(QGuiApplication::font().family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(QFontInfo(QGuiApplication::font()).family(), QStringLiteral("DejaVu Sans"));
+        QVERIFY(QGuiApplication::font().pointSize() > 0);
         for (const QString& unknown : {QStringLiteral("Quillmark Script"), QString()}) {
             QVERIFY(qv::StandInFamily(unknown).isEmpty());
             QCOMPARE(qv::NamedFont(unknown).family(), unknown);

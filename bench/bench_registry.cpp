@@ -1,9 +1,13 @@
 // Registry store figures: reads of DWORD values five levels deep (what every
 // catalogue load does for each record) and the import of a large .reg file.
 //
-// Goals: 10,000 reads under 30 ms in all; a 5,000-value import under 1 s.
 // The reads are set beside a floor: the same lookups as one prepared SQLite
-// query on the same table, with the names folded beforehand.
+// query on the same table, on a second connection to the same file, with
+// the names folded beforehand. Both run 10,000 reads a round, in turn, for
+// several rounds; the medians are compared.
+// Goals: the store's reads take at most 1.2 times the floor's time (what
+// the store adds, folding the names and copying the value out, stays small
+// beside SQLite's own work); a 5,000-value import under 1 s.
 #include "bench/BenchSupport.h"
 #include "platform/RegFile.h"
 #include "platform/Registry.h"
@@ -13,8 +17,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace qv;
 
@@ -22,10 +28,19 @@ using bench::utf16File;
 
 namespace {
 
+constexpr double kReadRatioGoal = 1.2;
+constexpr int kReadRounds = 9;
+
 void report(const char* what, double ms, double goalMs, int count)
 {
     std::printf("%-44s %9.2f ms  (%6.2f us each; goal %.0f ms: %s)\n", what, ms, ms * 1000.0 / count,
-                goalMs, ms < goalMs ? "met" : "MISSED");
+                goalMs, ms < goalMs ? "PASS" : "MISSED");
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -67,27 +82,19 @@ int main(int argc, char* argv[])
             k = k.toLower();
 
         constexpr int kReads = 10000;
-        uint64_t sum = 0;
-        int failures = 0;
-        QElapsedTimer timer;
-        timer.start();
-        for (int n = 0; n < kReads; ++n) {
-            RegValue v;
-            uint32_t dw = 0;
-            if (store.readValue(keys.at(n % kSets), names.at((n / kSets) % kItems), &v)
-                && regDwordFromData(v.data, &dw))
-                sum += dw;
-            else
-                ++failures;
-        }
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        report("10,000 DWORD reads, five levels deep", ms, 30, kReads);
-        allMet = allMet && ms < 30;
-        if (failures) {
-            std::printf("  %d reads failed\n", failures);
-            allMet = false;
-        }
-        std::printf("  (checksum %llu)\n", static_cast<unsigned long long>(sum));
+        const auto storeReads = [&](uint64_t* sum) {
+            int failures = 0;
+            for (int n = 0; n < kReads; ++n) {
+                RegValue v;
+                uint32_t dw = 0;
+                if (store.readValue(keys.at(n % kSets), names.at((n / kSets) % kItems), &v)
+                    && regDwordFromData(v.data, &dw))
+                    *sum += dw;
+                else
+                    ++failures;
+            }
+            return failures;
+        };
 
         // The floor: the store's own query on a second connection to the
         // file, with the key and value names already upper-cased.
@@ -98,15 +105,17 @@ int main(int argc, char* argv[])
             || sqlite3_prepare_v2(db, "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2", -1, &st,
                                   nullptr)
                 != SQLITE_OK) {
-            std::printf("  no SQLite floor: %s\n", db ? sqlite3_errmsg(db) : "cannot open");
-        } else {
-            QList<QByteArray> foldedKeys, foldedNames;
-            for (const QString& k : keys)
-                foldedKeys.append(k.toUpper().toUtf8());
-            for (const QString& n : names)
-                foldedNames.append(n.toUpper().toUtf8());
-            uint64_t floorSum = 0;
-            timer.restart();
+            std::printf("no SQLite floor: %s\n", db ? sqlite3_errmsg(db) : "cannot open");
+            sqlite3_finalize(st);
+            sqlite3_close_v2(db);
+            return 1;
+        }
+        QList<QByteArray> foldedKeys, foldedNames;
+        for (const QString& k : keys)
+            foldedKeys.append(k.toUpper().toUtf8());
+        for (const QString& n : names)
+            foldedNames.append(n.toUpper().toUtf8());
+        const auto rawReads = [&](uint64_t* sum) {
             for (int n = 0; n < kReads; ++n) {
                 const QByteArray& key = foldedKeys.at(n % kSets);
                 const QByteArray& name = foldedNames.at((n / kSets) % kItems);
@@ -114,21 +123,45 @@ int main(int argc, char* argv[])
                 sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_STATIC);
                 if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_bytes(st, 2) == 4) {
                     const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, 2));
-                    floorSum += uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                    *sum += uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
                     // The store copies the value's name and data out as well.
                     (void)sqlite3_column_text(st, 0);
                 }
                 sqlite3_reset(st);
             }
-            const double floorMs = double(timer.nsecsElapsed()) / 1e6;
-            std::printf("%-44s %9.2f ms  (%6.2f us each; the store takes %.2fx)\n",
-                        "the same reads in raw SQLite", floorMs, floorMs * 1000.0 / kReads, ms / floorMs);
-            if (floorSum != sum)
-                std::printf("  the floor read other values (checksum %llu)\n",
-                            static_cast<unsigned long long>(floorSum));
+        };
+
+        std::vector<double> storeMs, rawMs;
+        uint64_t sum = 0, rawSum = 0;
+        int failures = 0;
+        QElapsedTimer timer;
+        for (int round = 0; round < kReadRounds; ++round) {
+            sum = rawSum = 0;
+            timer.start();
+            failures = storeReads(&sum);
+            storeMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+            timer.start();
+            rawReads(&rawSum);
+            rawMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         sqlite3_finalize(st);
         sqlite3_close_v2(db);
+
+        const double ms = median(storeMs), floorMs = median(rawMs);
+        const double ratio = floorMs > 0 ? ms / floorMs : 0;
+        std::printf("%-44s %9.2f ms  (%6.2f us each; median of %d rounds)\n",
+                    "10,000 DWORD reads, five levels deep", ms, ms * 1000.0 / kReads, kReadRounds);
+        std::printf("%-44s %9.2f ms  (%6.2f us each)\n", "the same reads in raw SQLite", floorMs,
+                    floorMs * 1000.0 / kReads);
+        const bool readsMet = ratio > 0 && ratio <= kReadRatioGoal && failures == 0 && sum == rawSum;
+        std::printf("%-44s %9.2f x   (goal %.1f x: %s)\n", "store / raw SQLite", ratio, kReadRatioGoal,
+                    readsMet ? "PASS" : "MISSED");
+        allMet = allMet && readsMet;
+        if (failures)
+            std::printf("  %d reads failed\n", failures);
+        if (sum != rawSum)
+            std::printf("  the floor read other values (checksums %llu and %llu)\n",
+                        static_cast<unsigned long long>(sum), static_cast<unsigned long long>(rawSum));
     }
 
     // --- import ----------------------------------------------------------

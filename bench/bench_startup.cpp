@@ -2,30 +2,40 @@
 // the starships, packs, promotions, the Tavrelline collection and the media,
 // that is "Exclude Promos" and "Exclude Tavrelline" off) and 200 custom
 // miniatures in the player's data folder, up to a usable window: shown, the
-// list filled and painted, the event queue drained. Beside it, the floor: a
-// bare Qt Widgets list window of as many rows and columns at the same window
-// size, a program of its own (bench_startup_floor) that links Qt Widgets only.
+// list filled and painted, the event queue drained. Beside it, two floors
+// (bench_startup_floor, a program that links Qt Widgets only): a QTreeView
+// over a table model of as many rows and columns, in the program's fonts, at
+// the size of the program's list in a window of the program's size; and the
+// same with the program's menu bar, tool bars and status bar.
 //
 // Each start is a process of its own (this program run again with --child),
 // so every run pays what a real start pays: loading the libraries, reading
-// the string tables, decoding the pictures. Both end the moment they are
-// usable. Per start: the time from the spawn to the usable window, from the
-// child's main() to it, the peak resident memory (VmHWM) at that moment, and
-// how much of the program's code is resident then.
+// the string tables, decoding the pictures. Each ends the moment it is
+// usable, and stops its clock and its instruction count there, before it
+// reads or writes any figure. Per start: the time from the spawn to the
+// usable window, from the child's main() to it, the peak resident memory
+// (VmHWM) and the anonymous memory resident (RssAnon: the heap) then.
 // With a display the starts run on it (the X server) and on the offscreen
 // platform; without one, offscreen only.
 //
-// Goals: at most 1.3 times the floor's instructions (or, without --callgrind,
-// its time from the spawn) and 1.2 times its peak memory.
+// Goals, against the floor with the same bars: at most 1.3 times its
+// instructions (or, without --callgrind, its time from the spawn) and 1.2
+// times its peak memory.
 //
-// Run from build/bin: bench_startup [rounds] [--callgrind]. --callgrind also
-// counts the instructions of one start of each under valgrind's callgrind,
-// when valgrind is installed. To profile one start by hand:
+// The page cache: every program is started once untimed first, so the
+// timed starts find their files cached (warm). As root, --cold drops the
+// page cache before every timed start instead (each then reads its files
+// from the disk, as the first start after a boot does).
+//
+// Run from build/bin: bench_startup [rounds] [--callgrind] [--cold].
+// --callgrind also counts the instructions of one start of each under
+// valgrind's callgrind, when valgrind is installed. To profile one start by
+// hand:
 //   bench_startup --prepare DIR     (the settings and customs, into DIR)
 //   export QUORVEX_REGISTRY=DIR/registry.db
 //   valgrind --tool=callgrind bench_startup --child program
-//   ... bench_startup_floor ROWS COLUMNS WIDTH HEIGHT
-// With QUORVEX_BENCH_SMAPS=FILE set, a start (the program's or the floor's)
+//   ... bench_startup_floor rows=R columns=C window=WxH list=WxH ...
+// With QUORVEX_BENCH_SMAPS=FILE set, a start (the program's or a floor's)
 // copies its mappings at the usable moment into FILE: the resident memory
 // of each library, of the program file and of the heap, to compare by hand.
 #include "BenchCustoms.h"
@@ -49,6 +59,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,6 +107,13 @@ int programChild(int argc, char** argv, const QElapsedTimer& sinceMain)
     benchchild::runUntilUsable(list);
     benchchild::reportUsable(sinceMain, list->RowCount(), visibleColumns(list), int(qv::shownBoxes().size()),
                              form->size(), form->isMaximized());
+    // What the floors copy: the list's room and the fonts, and the bars.
+    std::printf("list %d %d\n", list->width(), list->height());
+    std::printf("font %s\n", qPrintable(form->font().toString()));
+    std::printf("listfont %s\n", qPrintable(list->font().toString()));
+    const QString chromeFile = qEnvironmentVariable("QUORVEX_BENCH_CHROME");
+    if (!chromeFile.isEmpty() && !benchchild::chrome::write(form.get(), chromeFile))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(chromeFile));
     CatalogueStore& store = form->Store();
     int customs = 0;
     for (const auto& r : store.Miniatures())
@@ -133,15 +152,28 @@ struct Start {
     int height = 0;
     int maximised = 0;
     long peakKb = 0;
-    long codeKb = 0;         // the program's code resident at usable
-    long codeSizeKb = 0;     // and all of it
+    long anonymousKb = 0;
+    int listWidth = 0;
+    int listHeight = 0;
+    QByteArray font;        // the window's and the list's, as QFont::toString
+    QByteArray listFont;
     bool ok = false;
     QByteArray catalogue;   // what the program's catalogue carried
 };
 
-Start runChild(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+// Empties the page cache (root only); false where it cannot.
+bool dropPageCache()
+{
+    ::sync();
+    QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+    return drop.open(QIODevice::WriteOnly) && drop.write("1\n") == 2;
+}
+
+Start runChild(const QString& program, const QStringList& args, const QProcessEnvironment& env, bool cold)
 {
     Start s;
+    if (cold)
+        dropPageCache();
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -161,11 +193,15 @@ Start runChild(const QString& program, const QStringList& args, const QProcessEn
         else if (l.startsWith("ready "))
             s.ok = std::sscanf(l.constData(), "ready %lf rows %d columns %d boxes %d", &s.mainMs, &s.rows,
                                &s.columns, &s.boxes) == 4;
-        else if (l.startsWith("code "))
-            std::sscanf(l.constData(), "code %ld of %ld", &s.codeKb, &s.codeSizeKb);
+        else if (l.startsWith("list "))
+            std::sscanf(l.constData(), "list %d %d", &s.listWidth, &s.listHeight);
+        else if (l.startsWith("font "))
+            s.font = l.mid(5);
+        else if (l.startsWith("listfont "))
+            s.listFont = l.mid(9);
         else if (l.startsWith("window "))
-            sized = std::sscanf(l.constData(), "window %d %d maximised %d peak %ld", &s.width, &s.height,
-                                &s.maximised, &s.peakKb) == 4;
+            sized = std::sscanf(l.constData(), "window %d %d maximised %d peak %ld anonymous %ld", &s.width,
+                                &s.height, &s.maximised, &s.peakKb, &s.anonymousKb) == 5;
     }
     s.ok = s.ok && sized && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     return s;
@@ -205,87 +241,132 @@ double countInstructions(const QString& valgrind, const QString& program, const 
     return 0;
 }
 
-// One platform's figures: the first start (sample squads installed), then
-// `rounds` pairs of program and floor starts, taken alternately so that the
-// machine's load falls on both alike.
-bool measurePlatform(const QString& platform, int rounds, const QString& valgrind, const QString& scratch)
+// The medians of one kind of start over the rounds.
+struct Figures {
+    std::vector<double> spawn, main, peak, anonymous;
+    void add(const Start& s)
+    {
+        spawn.push_back(s.spawnMs);
+        main.push_back(s.mainMs);
+        peak.push_back(s.peakKb / 1024.0);
+        anonymous.push_back(s.anonymousKb / 1024.0);
+    }
+};
+
+// One platform's figures: the first start (sample squads installed, the
+// bars written for the second floor), one start of each floor, then
+// `rounds` rounds of a program start and one of each floor, taken in turn
+// so that the machine's load falls on all alike.
+bool measurePlatform(const QString& platform, int rounds, const QString& valgrind, const QString& scratch, bool cold)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     const QString self = QCoreApplication::applicationFilePath();
     const QStringList programArgs = {QStringLiteral("--child"), QStringLiteral("program")};
     const QString floorProgram = binFile("bench_startup_floor");
+    const QString chromeFile = scratch + QStringLiteral("/chrome.bin");
 
-    const Start first = runChild(self, programArgs, env);
-    if (!first.ok) {
+    QProcessEnvironment firstEnv = env;
+    firstEnv.insert(QStringLiteral("QUORVEX_BENCH_CHROME"), chromeFile);
+    const Start first = runChild(self, programArgs, firstEnv, false);
+    if (!first.ok || first.listWidth <= 0) {
         std::fprintf(stderr, "the program did not start on %s\n", qPrintable(platform));
         return false;
     }
-    const QStringList floorArgs = {QString::number(first.rows), QString::number(first.columns),
-                                   QString::number(first.width), QString::number(first.height),
-                                   QString::number(first.maximised)};
-    const Start floorFirst = runChild(floorProgram, floorArgs, env);   // warms the file cache for the floor too
-    if (!floorFirst.ok) {
-        std::fprintf(stderr, "the floor did not start on %s (%s)\n", qPrintable(platform), qPrintable(floorProgram));
-        return false;
+    const QStringList listFloor = {QStringLiteral("rows=%1").arg(first.rows),
+                                   QStringLiteral("columns=%1").arg(first.columns),
+                                   QStringLiteral("window=%1x%2").arg(first.width).arg(first.height),
+                                   QStringLiteral("list=%1x%2").arg(first.listWidth).arg(first.listHeight),
+                                   QStringLiteral("maximised=%1").arg(first.maximised),
+                                   QStringLiteral("font=") + QString::fromUtf8(first.font),
+                                   QStringLiteral("listfont=") + QString::fromUtf8(first.listFont)};
+    const QStringList barsFloor = listFloor + QStringList{QStringLiteral("chrome=") + chromeFile};
+    const QStringList* floors[] = {&listFloor, &barsFloor};
+    const char* floorNames[] = {"floor: list", "floor: list and bars"};
+    Start floorFirst[2];
+    for (int f = 0; f < 2; ++f) {
+        floorFirst[f] = runChild(floorProgram, *floors[f], env, false);   // warms the file cache for it too
+        if (!floorFirst[f].ok) {
+            std::fprintf(stderr, "the %s did not start on %s (%s)\n", floorNames[f], qPrintable(platform),
+                         qPrintable(floorProgram));
+            return false;
+        }
     }
 
-    std::vector<double> programSpawn, programMain, programPeak, programCode, floorSpawn, floorMain, floorPeak;
-    Start last = first, lastFloor = floorFirst;
+    Figures program, floor[2];
+    Start last = first, lastFloor[2] = {floorFirst[0], floorFirst[1]};
     for (int round = 0; round < rounds; ++round) {
-        const Start p = runChild(self, programArgs, env);
-        const Start f = runChild(floorProgram, floorArgs, env);
-        if (!p.ok || !f.ok) {
+        const Start p = runChild(self, programArgs, env, cold);
+        if (!p.ok) {
             std::fprintf(stderr, "a start failed on %s\n", qPrintable(platform));
             return false;
         }
-        programSpawn.push_back(p.spawnMs);
-        programMain.push_back(p.mainMs);
-        programPeak.push_back(p.peakKb / 1024.0);
-        programCode.push_back(double(p.codeKb));
-        floorSpawn.push_back(f.spawnMs);
-        floorMain.push_back(f.mainMs);
-        floorPeak.push_back(f.peakKb / 1024.0);
+        program.add(p);
         last = p;
-        lastFloor = f;
+        for (int f = 0; f < 2; ++f) {
+            const Start s = runChild(floorProgram, *floors[f], env, cold);
+            if (!s.ok) {
+                std::fprintf(stderr, "a start of the %s failed on %s\n", floorNames[f], qPrintable(platform));
+                return false;
+            }
+            floor[f].add(s);
+            lastFloor[f] = s;
+        }
     }
 
-    const double ps = median(programSpawn), pm = median(programMain), pp = median(programPeak);
-    const double fs = median(floorSpawn), fm = median(floorMain), fp = median(floorPeak);
     std::printf("\n== %s: %d rounds\n", qPrintable(platform), rounds);
-    std::printf("list rows %d, columns shown %d, boxes at start %d; window %dx%d%s, floor %dx%d%s\n", last.rows,
-                last.columns, std::max(first.boxes, last.boxes), last.width, last.height,
-                last.maximised ? " maximised" : "", lastFloor.width, lastFloor.height,
-                lastFloor.maximised ? " maximised" : "");
+    std::printf("list rows %d, columns shown %d, boxes at start %d; window %dx%d%s, list %dx%d; floors %dx%d, %dx%d\n",
+                last.rows, last.columns, std::max(first.boxes, last.boxes), last.width, last.height,
+                last.maximised ? " maximised" : "", first.listWidth, first.listHeight, lastFloor[0].width,
+                lastFloor[0].height, lastFloor[1].width, lastFloor[1].height);
     std::printf("%s\n", first.catalogue.constData());
+    std::printf("page cache: %s\n", cold ? "dropped before every timed start (cold)"
+                                         : "warm (each program started once untimed first)");
     std::printf("%-36s %9.1f ms\n", "first start, spawn to usable", first.spawnMs);
-    std::printf("%-36s %9s    %9s    %9s\n", "(medians)", "spawn", "main()", "peak");
-    std::printf("%-36s %9.1f ms %9.1f ms %9.1f MB\n", "program", ps, pm, pp);
-    std::printf("%-36s %9.1f ms %9.1f ms %9.1f MB\n", "bare list window", fs, fm, fp);
-    const double ratioSpawn = fs > 0 ? ps / fs : 0;
-    const double ratioMain = fm > 0 ? pm / fm : 0;
-    const double ratioPeak = fp > 0 ? pp / fp : 0;
-    std::printf("%-36s %9.2f x  %9.2f x  %9.2f x\n", "program / floor", ratioSpawn, ratioMain, ratioPeak);
-    bool met = ratioPeak <= kMemoryGoal;
-    std::printf("peak memory goal %.1f x: %s\n", kMemoryGoal, ratioPeak <= kMemoryGoal ? "met" : "MISSED");
-    // Some 1.1 MB while cmake/startup-order.ld names what a start runs; more
-    // after a change to the start: scripts/startup-order.sh writes it again.
-    std::printf("%-36s %9.0f of %ld KB\n", "program code resident at usable", median(programCode), last.codeSizeKb);
+    std::printf("%-28s %9s    %9s    %9s    %9s\n", "(medians)", "spawn", "main()", "peak", "anonymous");
+    const auto row = [](const char* name, const Figures& f) {
+        std::printf("%-28s %9.1f ms %9.1f ms %9.1f MB %9.1f MB\n", name, median(f.spawn), median(f.main),
+                    median(f.peak), median(f.anonymous));
+    };
+    row("program", program);
+    row(floorNames[0], floor[0]);
+    row(floorNames[1], floor[1]);
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    for (int f = 0; f < 2; ++f)
+        std::printf("program / %-18s %9.2f x  %9.2f x  %9.2f x  %9.2f x\n", floorNames[f] + 7,
+                    ratio(median(program.spawn), median(floor[f].spawn)),
+                    ratio(median(program.main), median(floor[f].main)),
+                    ratio(median(program.peak), median(floor[f].peak)),
+                    ratio(median(program.anonymous), median(floor[f].anonymous)));
+    const double peakRatio = ratio(median(program.peak), median(floor[1].peak));
+    bool met = peakRatio <= kMemoryGoal;
+    std::printf("peak memory goal %.1f x the floor with bars: %.2f x %s\n", kMemoryGoal, peakRatio,
+                met ? "PASS" : "MISSED");
 
     if (!valgrind.isEmpty()) {
         const double pi = countInstructions(valgrind, self, programArgs, env, scratch + QStringLiteral("/program.cg"));
-        const double fi = countInstructions(valgrind, floorProgram, floorArgs, env, scratch + QStringLiteral("/floor.cg"));
-        if (pi > 0 && fi > 0) {
-            std::printf("%-36s %9.1f M  %9.1f M   %9.2f x  (goal %.1f x: %s)\n", "instructions, program / floor",
-                        pi / 1e6, fi / 1e6, pi / fi, kInstructionGoal, pi / fi <= kInstructionGoal ? "met" : "MISSED");
-            met = met && pi / fi <= kInstructionGoal;
+        double fi[2];
+        for (int f = 0; f < 2; ++f)
+            fi[f] = countInstructions(valgrind, floorProgram, *floors[f], env,
+                                      scratch + QStringLiteral("/floor%1.cg").arg(f));
+        if (pi > 0 && fi[0] > 0 && fi[1] > 0) {
+            std::printf("%-28s %9.1f M  %s %.1f M, %s %.1f M\n", "instructions to usable", pi / 1e6,
+                        floorNames[0], fi[0] / 1e6, floorNames[1], fi[1] / 1e6);
+            std::printf("%-28s %9.2f x the list, %.2f x the list and bars\n", "instructions, program /",
+                        pi / fi[0], pi / fi[1]);
+            const bool instructionsMet = pi / fi[1] <= kInstructionGoal;
+            std::printf("instruction goal %.1f x the floor with bars: %.2f x %s\n", kInstructionGoal, pi / fi[1],
+                        instructionsMet ? "PASS" : "MISSED");
+            met = met && instructionsMet;
         } else {
             std::printf("instructions: callgrind could not count a start\n");
             met = false;
         }
     } else {
-        std::printf("spawn time goal %.1f x: %s\n", kInstructionGoal, ratioSpawn <= kInstructionGoal ? "met" : "MISSED");
-        met = met && ratioSpawn <= kInstructionGoal;
+        const double spawnRatio = ratio(median(program.spawn), median(floor[1].spawn));
+        std::printf("spawn time goal %.1f x the floor with bars: %.2f x %s\n", kInstructionGoal, spawnRatio,
+                    spawnRatio <= kInstructionGoal ? "PASS" : "MISSED");
+        met = met && spawnRatio <= kInstructionGoal;
     }
     return met;
 }
@@ -312,9 +393,12 @@ int main(int argc, char** argv)
 
     int rounds = 25;
     bool callgrind = false;
+    bool cold = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--callgrind") == 0)
             callgrind = true;
+        else if (std::strcmp(argv[i], "--cold") == 0)
+            cold = true;
         else
             rounds = std::max(3, std::atoi(argv[i]));
     }
@@ -363,6 +447,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "valgrind is not installed: no instruction counts\n");
     }
 
+    if (cold && !dropPageCache()) {
+        std::fprintf(stderr, "--cold: cannot drop the page cache (root only)\n");
+        return 1;
+    }
     if (!prepare(dir.path()))
         return 1;
     QFile load(QStringLiteral("/proc/loadavg"));
@@ -370,6 +458,6 @@ int main(int argc, char** argv)
     std::printf("bench_startup: %d customs; load average %s\n", kCustoms, loadAverage.constData());
     bool met = true;
     for (const QString& platform : platforms)
-        met = measurePlatform(platform, rounds, valgrind, dir.path()) && met;
+        met = measurePlatform(platform, rounds, valgrind, dir.path(), cold) && met;
     return met ? 0 : 1;
 }

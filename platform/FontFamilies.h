@@ -1,28 +1,27 @@
 #pragma once
-// The font families the windows name ("MS Sans Serif", "Verdana", "Arial",
-// "Times New Roman", "Courier New") are often not installed. A font asked
-// for by a missing family goes through the font system's fallback search
-// first, and gets an engine of its own even where the family it lands on is
-// one already loaded at that size. The windows therefore build their fonts
-// through NamedFont, which resolves each name once per run to an installed
-// family with the look the fallback would have chosen, so that the fonts of
-// one family and size are shared.
+// The windows name their faces as the card layouts were drawn with them
+// ("MS Sans Serif", "Verdana", "Arial", "Times New Roman", "Courier New").
+// None of them ships with Debian, and which face the font system's fallback
+// gives a missing one depends on what else the machine has installed: one
+// more font package would change the cards' text and the emblems the build
+// drew. Each name therefore stands for one fixed face of a package the
+// set-up installs: the Liberation faces (fonts-liberation2), made with the
+// same widths as Arial, Times New Roman and Courier New, and DejaVu Sans
+// (fonts-dejavu-core, its slanted styles in fonts-dejavu-extra) for the two
+// sans-serif faces that have no such stand-in. The build, its tools and the
+// program all go through here, so that every machine that ran the set-up
+// draws the same pixels.
 #include <QFont>
 #include <QString>
-#include <QStringList>
 
 namespace qv {
 
-// The family to use for `named`, given the installed families and the
-// family the application's default font resolves to: `named` itself when it
-// is installed; else the first installed of its metric-compatible stand-ins;
-// else, for a sans-serif face without one, the default family; else empty,
-// which leaves the choice to the font system's fallback. Names compare
-// without regard to case, as the font system compares them.
-QString ChooseInstalledFamily(const QString& named, const QStringList& installed, const QString& defaultFamily);
+// The family that stands for `named` (compared without regard to case, as
+// the font system compares names); empty for a name with no fixed stand-in.
+QString StandInFamily(const QString& named);
 
-// `named` resolved by ChooseInstalledFamily against this machine's fonts,
-// once per run; `named` itself where nothing is chosen.
+// The family to draw `named` with: its stand-in, else `named` itself, left
+// to the font system.
 QString InstalledFamily(const QString& named);
 
 // A font of the named family as the windows use it: QFont(named) with the

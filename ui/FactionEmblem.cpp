@@ -1,6 +1,7 @@
 #include "ui/FactionEmblem.h"
 
 #include "model/FactionColours.h"
+#include "platform/FontFamilies.h"
 #include "ui/PredrawnPixels.h"
 
 #include <QFont>
@@ -40,7 +41,7 @@ QImage DrawFactionEmblem(int index, int size)
     shield.quadTo(r.left(), r.bottom() - r.height() * 0.1, r.left(), r.top() + r.height() * 0.5);
     shield.closeSubpath();
     p.drawPath(shield);
-    QFont f(QStringLiteral("Arial"));
+    QFont f = qv::NamedFont(QStringLiteral("Arial"));
     f.setBold(true);
     f.setPixelSize(qMax(6, int(size * 0.42)));
     p.setFont(f);

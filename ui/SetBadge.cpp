@@ -1,5 +1,6 @@
 #include "ui/SetBadge.h"
 
+#include "platform/FontFamilies.h"
 #include "ui/PredrawnPixels.h"
 
 #include <QFont>
@@ -44,7 +45,7 @@ QImage DrawSetBadge(const QString& code, const QColor& colour, int size)
     p.setBrush(g);
     p.setPen(QPen(colour.darker(200), 1));
     p.drawRoundedRect(QRectF(1.5, 1.5, size - 3, size - 3), size * 0.2, size * 0.2);
-    QFont f(QStringLiteral("Verdana"));
+    QFont f = qv::NamedFont(QStringLiteral("Verdana"));
     f.setBold(true);
     f.setPixelSize(code.size() > 2 ? size * 0.30 : size * 0.42);
     p.setFont(f);

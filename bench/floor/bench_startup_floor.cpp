@@ -1,62 +1,136 @@
-// The floor of the start-up bench: a bare Qt Widgets window with a list of
-// as many rows and columns as the program shows, at the size the program's
-// window had. It links Qt Widgets only, so that what it costs is what any
-// list window costs on this machine and nothing of ours.
+// The floors of the start-up bench: what a Qt engineer would write for a
+// bare list of the program's rows, linking Qt Widgets only, so that what it
+// costs is what any such window costs on this machine and nothing of ours.
+// A QTreeView over a table model that makes each cell's text when asked,
+// in the program's fonts, at the size of the program's list in a window of
+// the program's size (the rest of the window left empty, as the program's
+// card takes it). With chrome=FILE, the second floor: the same window with
+// the program's menu bar, tool bars and status bar, as the program's start
+// wrote them into FILE.
 //
-// bench_startup_floor ROWS COLUMNS WIDTH HEIGHT [maximised]
-// prints "ready MS rows R columns C boxes 0" and the peak memory once the
-// list is painted and the event queue has drained, then ends at once.
+// bench_startup_floor rows=R columns=C window=WxH list=WxH maximised=0|1
+//                     font=QFONT listfont=QFONT [chrome=FILE] [hold=1]
+// prints "ready MS rows R columns C boxes 0" once the list is painted and
+// the event queue has drained, then the window and the memory, and ends
+// (with hold=1 it stays open instead, for a look at the window).
 #include "StartupChild.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMainWindow>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+class RowsModel : public QAbstractTableModel {
+public:
+    RowsModel(int rows, int columns)
+        : m_rows(rows), m_columns(columns)
+    {
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        return QStringLiteral("Row %1 text %2").arg(index.row() + 1).arg(index.column() + 1);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QVariant();
+        return QStringLiteral("Column %1").arg(section + 1);
+    }
+
+private:
+    int m_rows;
+    int m_columns;
+};
+
+QSize sizeOf(const QByteArray& text)
+{
+    const QList<QByteArray> parts = text.split('x');
+    return QSize(parts.value(0).toInt(), parts.value(1).toInt());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: bench_startup_floor ROWS COLUMNS WIDTH HEIGHT [maximised]\n");
+    int rows = 0, columns = 0;
+    bool maximised = false, hold = false;
+    QSize window, listSize;
+    QString font, listFont, chromeFile;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        const qsizetype eq = arg.indexOf('=');
+        const QByteArray key = arg.left(eq), value = arg.mid(eq + 1);
+        if (key == "rows")
+            rows = value.toInt();
+        else if (key == "columns")
+            columns = value.toInt();
+        else if (key == "window")
+            window = sizeOf(value);
+        else if (key == "list")
+            listSize = sizeOf(value);
+        else if (key == "maximised")
+            maximised = value.toInt() != 0;
+        else if (key == "font")
+            font = QString::fromUtf8(value);
+        else if (key == "listfont")
+            listFont = QString::fromUtf8(value);
+        else if (key == "hold")
+            hold = value.toInt() != 0;
+        else if (key == "chrome")
+            chromeFile = QString::fromLocal8Bit(value);
+    }
+    if (rows <= 0 || columns <= 0 || window.isEmpty() || listSize.isEmpty()) {
+        std::fprintf(stderr, "usage: bench_startup_floor rows=R columns=C window=WxH list=WxH maximised=0|1 "
+                             "font=QFONT listfont=QFONT [chrome=FILE]\n");
         return 2;
     }
-    const int rows = std::atoi(argv[1]);
-    const int columns = std::atoi(argv[2]);
-    const int width = std::atoi(argv[3]);
-    const int height = std::atoi(argv[4]);
-    const bool maximised = argc >= 6 && std::atoi(argv[5]) != 0;
     benchchild::quietOffscreenNotes();
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.resize(width, height);
-    auto* list = new QTreeWidget(&window);
+    QMainWindow frame;
+    QFont windowFont;
+    if (!font.isEmpty() && windowFont.fromString(font))
+        frame.setFont(windowFont);
+    frame.resize(window);
+    if (!chromeFile.isEmpty() && !benchchild::chrome::read(&frame, chromeFile)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(chromeFile));
+        return 1;
+    }
+    auto* room = new QWidget(&frame);
+    auto* layout = new QHBoxLayout(room);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RowsModel model(rows, columns);
+    auto* list = new QTreeView(room);
+    QFont ownFont;
+    if (!listFont.isEmpty() && ownFont.fromString(listFont))
+        list->setFont(ownFont);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
-    list->setColumnCount(columns);
-    QStringList captions;
-    for (int c = 0; c < columns; ++c)
-        captions << QStringLiteral("Column %1").arg(c + 1);
-    list->setHeaderLabels(captions);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        QStringList texts;
-        for (int c = 0; c < columns; ++c)
-            texts << QStringLiteral("Row %1 text %2").arg(r + 1).arg(c + 1);
-        items.append(new QTreeWidgetItem(texts));
-    }
-    list->addTopLevelItems(items);
-    window.setCentralWidget(list);
+    list->setModel(&model);
+    list->setFixedSize(listSize);
+    layout->addWidget(list, 0, Qt::AlignTop);
+    layout->addStretch(1);
+    frame.setCentralWidget(room);
     if (maximised)
-        window.showMaximized();
+        frame.showMaximized();
     else
-        window.show();
+        frame.show();
     benchchild::runUntilUsable(list);
-    benchchild::reportUsable(sinceMain, list->topLevelItemCount(), columns, 0, window.size(), window.isMaximized());
+    benchchild::reportUsable(sinceMain, model.rowCount({}), columns, 0, frame.size(), frame.isMaximized());
+    if (hold)
+        return QApplication::exec();
     benchchild::endNow();
 }

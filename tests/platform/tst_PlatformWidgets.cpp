@@ -10,14 +10,17 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QRadialGradient>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QSignalSpy>
 #include <memory>
+#include <tuple>
 #include <QTest>
 
 #include <cmath>
@@ -525,67 +528,56 @@ private Q_SLOTS:
                 QCOMPARE(image.pixel(x, y), kBack.rgb());
         QVERIFY(legendColumn(image, row, 0, kOwned) >= row.left());
     }
-    // A family the windows name becomes an installed one: itself when
-    // installed, else the first installed stand-in in the order of
-    // preference (not the order the database lists them), else the default
-    // family for a sans-serif face, else nothing for the fallback to decide.
-    void chooseInstalledFamily_data()
+    // Each face the windows name draws in one fixed family of the set-up's
+    // font packages, in every style the windows use, on this machine: the
+    // family is installed (the font system does not swap in another), and
+    // the machine's own idea of what stands in for a missing face (here
+    // another substitute, as one more font package may bring) changes
+    // nothing. The HTML view's defaults go the same way; a face with no
+    // stand-in is left to the font system.
+    void namedFacesDrawInTheirStandIns()
     {
-        QTest::addColumn<QString>("named");
-        QTest::addColumn<QStringList>("installed");
-        QTest::addColumn<QString>("chosen");
-        const QStringList urw{"DejaVu Sans", "Nimbus Roman [urw]", "Nimbus Roman [UKWN]", "Nimbus Sans [urw]",
-                              "Nimbus Mono PS [urw]"};
-        QTest::newRow("installed itself") << "Verdana" << QStringList{"Verdana", "DejaVu Sans"} << "Verdana";
-        QTest::newRow("installed, other case") << "arial" << QStringList{"Arial"} << "arial";
-        QTest::newRow("preferred stand-in first")
-            << "Arial" << QStringList{"Nimbus Sans [urw]", "Liberation Sans"} << "Liberation Sans";
-        QTest::newRow("stand-in under two foundries") << "Times New Roman" << urw << "Nimbus Roman";
-        QTest::newRow("monospace stand-in") << "Courier New" << urw << "Nimbus Mono PS";
-        QTest::newRow("sans face takes the default") << "MS Sans Serif" << urw << "DejaVu Sans";
-        QTest::newRow("monospace never the sans default") << "Courier New" << QStringList{"DejaVu Sans"} << "";
-        QTest::newRow("unknown face left to the fallback") << "Quillmark Script" << urw << "";
-        QTest::newRow("empty name") << "" << urw << "";
-    }
-    void chooseInstalledFamily()
-    {
-        QFETCH(QString, named);
-        QFETCH(QStringList, installed);
-        QFETCH(QString, chosen);
-        QCOMPARE(qv::ChooseInstalledFamily(named, installed, QStringLiteral("DejaVu Sans")), chosen);
-    }
-
-    // On this machine the resolved fonts look as the font system's fallback
-    // made them look: the same family for every face the windows name, at
-    // the sizes and weights they use, in the HTML view's defaults too.
-    void namedFontsResolveAsTheFallbackDid()
-    {
-        const char* named[] = {"MS Sans Serif", "Verdana", "Arial", "Times New Roman", "Courier New"};
-        for (const char* name : named) {
-            for (const auto& [pixels, bold] : {std::pair{13, false}, std::pair{16, true}, std::pair{27, false}}) {
-                QFont fallback{QString::fromLatin1(name)};
-                fallback.setPixelSize(pixels);
-                fallback.setBold(bold);
-                QFont resolved = qv::NamedFont(QString::fromLatin1(name));
-                resolved.setPixelSize(pixels);
-                resolved.setBold(bold);
-                const QString expected = QFontInfo(fallback).family();
-                QVERIFY2(QFontInfo(resolved).family() == expected,
-                         qPrintable(QStringLiteral("%1 at %2: %3, the fallback gave %4")
+        const std::pair<const char*, const char*> faces[] = {{"Arial", "Liberation Sans"},
+                                                             {"arial", "Liberation Sans"},
+                                                             {"Times New Roman", "Liberation Serif"},
+                                                             {"Courier New", "Liberation Mono"},
+                                                             {"Verdana", "DejaVu Sans"},
+                                                             {"MS Sans Serif", "DejaVu Sans"}};
+        for (const auto& [name, family] : faces)
+            QFont::insertSubstitution(QString::fromLatin1(name), QStringLiteral("DejaVu Serif"));
+        const auto restore = qScopeGuard([&] {
+            for (const auto& [name, family] : faces)
+                QFont::removeSubstitutions(QString::fromLatin1(name));
+        });
+        for (const auto& [name, family] : faces) {
+            QCOMPARE(qv::StandInFamily(QString::fromLatin1(name)), QString::fromLatin1(family));
+            for (const auto& [pixels, bold, italic] :
+                 {std::tuple{13, false, false}, {13, true, false}, {16, true, true}, {27, false, true}}) {
+                QFont font = qv::NamedFont(QString::fromLatin1(name));
+                font.setPixelSize(pixels);
+                font.setBold(bold);
+                font.setItalic(italic);
+                const QFontInfo info(font);
+                QVERIFY2(info.family() == QLatin1String(family) && info.bold() == bold && info.italic() == italic,
+                         qPrintable(QStringLiteral("%1 %2%3%4: %5")
                                         .arg(QLatin1String(name)).arg(pixels)
-                                        .arg(QFontInfo(resolved).family(), expected)));
+                                        .arg(bold ? QStringLiteral(" bold") : QString(),
+                                             italic ? QStringLiteral(" italic") : QString(), info.family())));
             }
         }
         THtmlLite html;
         html.SetDefFontName(QStringLiteral("Times New Roman"));
-        QCOMPARE(QFontInfo(html.document()->defaultFont()).family(),
-                 QFontInfo(QFont(QStringLiteral("Times New Roman"))).family());
+        QCOMPARE(QFontInfo(html.document()->defaultFont()).family(), QStringLiteral("Liberation Serif"));
         QCOMPARE(html.document()->defaultFont().pointSize(), 10);
-        // The main window's face, where it is missing, shares the default
-        // font's family.
-        if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
-            QCOMPARE(QFontInfo(qv::NamedFont(QStringLiteral("MS Sans Serif"))).family(),
-                     QFontInfo(QGuiApplication::font()).family());
+        // A window that names no face draws in the forms' face too, not in
+        // the machine's first sans-serif face, at the desktop's size.
+        QCOMPARE(QGuiApplication::font().family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(QFontInfo(QGuiApplication::font()).family(), QStringLiteral("DejaVu Sans"));
+        QVERIFY(QGuiApplication::font().pointSize() > 0);
+        for (const QString& unknown : {QStringLiteral("Quillmark Script"), QString()}) {
+            QVERIFY(qv::StandInFamily(unknown).isEmpty());
+            QCOMPARE(qv::NamedFont(unknown).family(), unknown);
+        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include "tests/support/TestRunner.h"
 
@@ -164,6 +165,31 @@ private Q_SLOTS:
         QCOMPARE(SetBadgeIndex(QStringLiteral("Nowhere")), -1);
         QVERIFY(PredrawnSetBadge(0, 20).isNull());
         QVERIFY(PredrawnSetBadge(int(table.size()), 32).isNull());
+    }
+
+    // The letters are drawn in the fixed faces that stand for Arial and
+    // Verdana, not in whatever this machine would put in their place: with
+    // another face standing in for those names (as one more font package
+    // may bring), the emblems and badges still equal what the build drew.
+    void picturesKeepTheirFacesWhateverTheMachineSubstitutes()
+    {
+        const QStringList named{QStringLiteral("Arial"), QStringLiteral("Verdana")};
+        for (const QString& name : named)
+            QFont::insertSubstitution(name, QStringLiteral("DejaVu Serif"));
+        const auto restore = qScopeGuard([&] {
+            for (const QString& name : named)
+                QFont::removeSubstitutions(name);
+        });
+        for (int size : PredrawnFactionEmblemSizes())
+            for (int i = 1; i < kFactionEmblemCount; ++i)
+                QVERIFY2(DrawFactionEmblem(i, size) == PredrawnFactionEmblem(i, size),
+                         qPrintable(QStringLiteral("emblem %1 at %2").arg(i).arg(size)));
+        const QList<SetBadgeStyle>& table = SetBadgeTable();
+        for (int size : PredrawnSetBadgeSizes())
+            for (int i = 0; i < table.size(); ++i)
+                QVERIFY2(DrawSetBadge(QString::fromLatin1(table.at(i).Code), QColor(table.at(i).Colour), size)
+                             == PredrawnSetBadge(i, size),
+                         qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(table.at(i).Name)).arg(size)));
     }
 
     // And the splash picture.

@@ -5,6 +5,7 @@
 // DIR/splash.argb, and lists them in FILE, a
 // resource list serving them as ":/emblems/<name>", stored uncompressed. Run
 // it with the offscreen platform: it paints text.
+#include "platform/FontFamilies.h"
 #include "ui/FactionEmblem.h"
 #include "ui/PredrawnPixels.h"
 #include "ui/SetBadge.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QStringList>
@@ -41,6 +43,19 @@ int main(int argc, char** argv)
     if (outAt < 0 || outAt + 1 >= args.size() || qrcAt < 0 || qrcAt + 1 >= args.size()) {
         std::fprintf(stderr, "usage: emblemgen --out DIR --qrc FILE\n");
         return 2;
+    }
+    // The letters must come out in the faces every machine that ran the
+    // set-up has, never in a substitute the font system picks for a missing
+    // one: that would differ from machine to machine.
+    for (const QString& named : {QStringLiteral("Arial"), QStringLiteral("Verdana")}) {
+        QFont font = qv::NamedFont(named);
+        font.setBold(true);
+        const QString got = QFontInfo(font).family();
+        if (got != qv::StandInFamily(named)) {
+            std::fprintf(stderr, "emblemgen: %s would be drawn in %s instead of %s; run scripts/setup.sh\n",
+                         qPrintable(named), qPrintable(got), qPrintable(qv::StandInFamily(named)));
+            return 1;
+        }
     }
     const QDir out(args.at(outAt + 1));
     if (!QDir().mkpath(out.path())) {

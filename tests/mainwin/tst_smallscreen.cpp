@@ -69,22 +69,13 @@ class TstSmallScreen : public QObject {
     // then works in it (and may open further windows) before it is closed.
     QStringList visit(QWidget* from, const char* action, const std::function<void(QWidget*)>& inside = {})
     {
-        QStringList found;
-        bool opened = false;
-        qvtest::whileModal([&](QWidget* w) {
-            opened = true;
-            found << misfits(w);
+        return qvtest::visitModal(from, action, [&](QWidget* w) {
+            QStringList found = misfits(w);
             qvtest::shoot(w, w->objectName());
             if (inside)
                 inside(w);
+            return found;
         });
-        QAction* a = item(from, action);
-        if (!a)
-            return {QStringLiteral("no action %1").arg(QLatin1String(action))};
-        a->trigger();
-        if (!opened)
-            found << QStringLiteral("%1 opened no window").arg(QLatin1String(action));
-        return found;
     }
 
 private Q_SLOTS:

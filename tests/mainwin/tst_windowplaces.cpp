@@ -181,22 +181,13 @@ struct PageLooks {
 QStringList visit(QWidget* from, const char* action, const Expect& e, const Inside& inside = {},
                   const QWidget* opener = nullptr)
 {
-    QStringList found;
-    bool opened = false;
-    qvtest::whileModal([&](QWidget* w) {
-        opened = true;
-        found << placeFaults(w, e, opener ? opener : from);
+    return qvtest::visitModal(from, action, [&](QWidget* w) {
+        QStringList found = placeFaults(w, e, opener ? opener : from);
         shootScreen(w->objectName());
         if (inside)
             inside(w, &found);
+        return found;
     });
-    QAction* a = item(from, action);
-    if (!a)
-        return {QStringLiteral("no action %1").arg(QLatin1String(action))};
-    a->trigger();
-    if (!opened)
-        found << QStringLiteral("%1 opened no window").arg(QLatin1String(action));
-    return found;
 }
 
 // Clicks the button of `from`, and checks the window it opens as visit does.

@@ -69,6 +69,28 @@ inline void whileModal(const std::function<void(QWidget*)>& check, int waitMs = 
     });
 }
 
+// Fires `action` in `from` and hands the modal window it opens to `look`,
+// which says what is wrong with it (and may open further windows) before
+// the window is closed. A missing action, or one that opens no window, is
+// wrong too.
+inline QStringList visitModal(QWidget* from, const char* action,
+                              const std::function<QStringList(QWidget*)>& look)
+{
+    QStringList found;
+    bool opened = false;
+    whileModal([&](QWidget* w) {
+        opened = true;
+        found << look(w);
+    });
+    QAction* a = item(from, action);
+    if (!a)
+        return {QStringLiteral("no action %1").arg(QLatin1String(action))};
+    a->trigger();
+    if (!opened)
+        found << QStringLiteral("%1 opened no window").arg(QLatin1String(action));
+    return found;
+}
+
 // Closes the window when it goes out of scope, unless it is closed already.
 struct CloseAtEnd {
     QWidget* window;

@@ -133,6 +133,10 @@ private Q_SLOTS:
         QTest::newRow("suggested file") << temp + "/QuorvexInventory.reg" << "mine.txt" << temp + "/mine.txt";
         QTest::newRow("deeper name") << temp << "reports/squad" << temp + "/reports/squad.txt";
         QTest::newRow("whole path") << temp << "/srv/squad.txt" << "/srv/squad.txt";
+        // What a player types stays as typed: placeholders, letters that fold
+        // unlike ASCII, brackets and a line break are parts of the name.
+        const QString typed = QStringLiteral("Rapor %2 [ı] %1\nİß");
+        QTest::newRow("player's name") << temp << typed << temp + QLatin1Char('/') + typed + QStringLiteral(".txt");
     }
 
     void bareNamesLandInTheShownFolder()

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void unusableFileReportsFailure();
     void storeHeldByAnotherProgram();
     void failedOpenIsTriedAgain();
+    void readAfterThePauseDoesNotWaitForAnExclusiveHold();
     void twoWritersAtOnce();
     void waitingWriteFollowsTheReleaseClosely();
     void defaultPathAndReopen();
@@ -435,6 +436,42 @@ void TestRegistry::failedOpenIsTriedAgain()
     RegValue v;
     QVERIFY(other.readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
     QCOMPARE(v.data, regDwordData(2));
+}
+
+void TestRegistry::readAfterThePauseDoesNotWaitForAnExclusiveHold()
+{
+    // Another program keeps the store in exclusive locking mode: the store
+    // cannot open. A read that tries again after the pause fails at once,
+    // without a wait, however long a write would wait.
+    const QString path = freshPath();
+    {
+        RegistryStore first(path);
+        QVERIFY(first.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(1)));
+    }
+    const int timeout = RegistryStore::busyTimeout();
+    RegistryStore::setBusyTimeout(200);
+    QList<bool> notices;
+    RegistryStore::setWaitObserver([&](bool waiting) { notices << waiting; });
+    {
+        qvtest::ExclusiveHold hold(path);
+        QVERIFY(hold.isHeld());
+        RegistryStore store(path);
+        QVERIFY(!store.isOpen());
+        RegistryStore::setBusyTimeout(8000);
+        notices.clear();
+        QTest::qWait(2200);             // past the pause between a read's tries
+        QElapsedTimer clock;
+        clock.start();
+        RegValue v;
+        QVERIFY(!store.readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
+        const qint64 took = clock.elapsed();
+        QVERIFY(!store.isOpen());
+        QVERIFY2(took < 4000, qPrintable(QStringLiteral("the read took %1 ms").arg(took)));
+        QVERIFY2(notices.isEmpty(), qPrintable(QStringLiteral("%1 wait notices").arg(notices.size())));
+        QVERIFY2(store.lastError().contains(QStringLiteral("Another program")), qPrintable(store.lastError()));
+    }
+    RegistryStore::setWaitObserver({});
+    RegistryStore::setBusyTimeout(timeout);
 }
 
 void TestRegistry::twoWritersAtOnce()

@@ -252,6 +252,15 @@ void TestPlayerFiles::setNamesKeepKeysOfTheirOwn_data()
     QTest::newRow("empty") << "" << false << "Yarlonde";
     QTest::newRow("what a player may type")
         << QStringLiteral("%1 & %2 [ı İ ß] = (x); \U0001F30A") << true << "Yarlonde";
+    // Characters pasted text or another player's file may carry, beside the
+    // name a store that took them for byte-order marks would make of them.
+    QTest::newRow("a leading U+FEFF") << QStringLiteral("\uFEFFEmber Reach") << true << "Ember Reach";
+    QTest::newRow("an inner U+FEFF") << QStringLiteral("Ember\uFEFF Reach") << true << "Ember Reach";
+    QTest::newRow("only U+FEFF") << QStringLiteral("\uFEFF") << true << "Yarlonde";
+    QTest::newRow("a leading U+FFFE") << QStringLiteral("\uFFFEStorm") << true << "Storm";
+    QTest::newRow("U+FFFF beside U+FFFD") << QStringLiteral("Storm\uFFFF") << true << QStringLiteral("Storm\uFFFD");
+    QTest::newRow("U+FFFD") << QStringLiteral("Storm\uFFFD") << true << "Storm";
+    QTest::newRow("U+FDD0") << QStringLiteral("\uFDD0Storm") << true << "Storm";
 }
 
 void TestPlayerFiles::setNamesKeepKeysOfTheirOwn()
@@ -310,14 +319,31 @@ void TestPlayerFiles::setNamesKeepKeysOfTheirOwn()
     };
     expectStored();
 
+    // The sets are listed under their names exactly, each once.
+    QStringList sets;
+    QVERIFY(RegSubKeyNames(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex\\Inventory"), &sets));
+    if (loaded)
+        QCOMPARE(sets.count(set), 1);
+    QCOMPARE(sets.count(neighbour), 1);
+
     qv::RegistryStore& store = qv::RegistryStore::instance();
     const QString backup = dir + "backup.reg";
     QString error;
-    QCOMPARE(qv::exportRegFile(store, backup, qv::regEditorSubtree(), &error), qv::RegFileOk);
-    QVERIFY(RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QString::fromLatin1(QuorvexKeyPath)));
+    QVERIFY2(qv::exportRegFile(store, backup, qv::regEditorSubtree(), &error) == qv::RegFileOk, qPrintable(error));
+    // Into a fresh store.
+    const QString storePath = store.path();
+    struct Back {
+        QString path;
+        ~Back() { qv::RegistryStore::instance().reopen(path); }
+    } back{storePath};
+    QFile::remove(dir + "fresh.db");
+    QVERIFY(store.reopen(dir + "fresh.db"));
     QCOMPARE(storedCount(neighbour, 1), 0);
     QVERIFY2(qv::importRegFile(store, backup, &error) == qv::RegFileOk, qPrintable(error));
     expectStored();
+    QStringList again;
+    QVERIFY(RegSubKeyNames(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex\\Inventory"), &again));
+    QCOMPARE(again, sets);
 }
 
 } // namespace QV_UNIT

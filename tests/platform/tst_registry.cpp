@@ -1,5 +1,6 @@
 // The registry store: Win32 naming and ordering rules, tree operations,
 // transactions, durability across connections and the data layouts.
+#include "platform/NameFolding.h"
 #include "platform/Registry.h"
 #include "tests/support/StoreFaults.h"
 
@@ -11,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -63,6 +65,9 @@ private Q_SLOTS:
     void waitingWriteFollowsTheReleaseClosely();
     void defaultPathAndReopen();
     void dataLayouts();
+    void namesComeBackAsWritten_data();
+    void namesComeBackAsWritten();
+    void textWrittenByEarlierVersionsReadsTheSame();
 };
 
 // Each step is "op|arguments...|expected". Operations:
@@ -593,6 +598,144 @@ void TestRegistry::dataLayouts()
     QCOMPARE(regMultiStringData({}), QByteArray("\0\0", 2));
     QVERIFY(regMultiStringFromData(QByteArray("\0\0", 2)).isEmpty());
     QCOMPARE(regMultiStringFromData(QByteArray("a\0\0\0\0\0b\0\0\0", 10)), QStringList{QStringLiteral("a")});
+}
+
+void TestRegistry::namesComeBackAsWritten_data()
+{
+    // Characters a pasted name or another player's file may carry that a
+    // UTF-16 reading of the store takes for byte-order marks or replaces.
+    // `plain` is the name they would turn into, written beside them; empty:
+    // the default value, and no key beside.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFFStorm") << QStringLiteral("Storm");
+    QTest::newRow("inner U+FEFF") << QStringLiteral("Ember\uFEFFReach") << QStringLiteral("EmberReach");
+    QTest::newRow("only U+FEFF") << QStringLiteral("\uFEFF") << QString();
+    QTest::newRow("two U+FEFF") << QStringLiteral("\uFEFF\uFEFFStorm") << QStringLiteral("\uFEFFStorm");
+    QTest::newRow("leading U+FFFE") << QStringLiteral("\uFFFEStorm") << QStringLiteral("Storm");
+    QTest::newRow("only U+FFFE") << QStringLiteral("\uFFFE") << QString();
+    QTest::newRow("U+FFFF beside U+FFFD") << QStringLiteral("Storm\uFFFF") << QStringLiteral("Storm\uFFFD");
+    QTest::newRow("U+FFFD") << QStringLiteral("\uFFFDStorm") << QStringLiteral("Storm");
+    QTest::newRow("U+FDD0") << QStringLiteral("\uFDD0Storm") << QStringLiteral("Storm");
+}
+
+void TestRegistry::namesComeBackAsWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, plain);
+    const QString path = freshPath();
+    const QString top = QStringLiteral("Software\\Quorvex\\Squads");
+    const QString key = top + QLatin1Char('\\') + name;
+    QStringList expectedKeys{name};
+    {
+        RegistryStore store(path);
+        if (!plain.isEmpty()) {
+            QVERIFY(store.writeValue(top + QLatin1Char('\\') + plain, name, RegDword, regDwordData(3)));
+            expectedKeys << plain;
+        }
+        QVERIFY2(store.writeValue(key, name, RegDword, regDwordData(1)), qPrintable(store.lastError()));
+        QVERIFY(store.writeValue(key, plain, RegDword, regDwordData(2)));
+        QVERIFY(store.createKey(key + QLatin1Char('\\') + name));
+        QVERIFY(store.copyTree(key, top + QStringLiteral("\\Copy\\") + name));
+    }
+    expectedKeys << QStringLiteral("Copy");
+    std::sort(expectedKeys.begin(), expectedKeys.end());
+
+    // A second connection reads the file as it is on disk.
+    RegistryStore store(path);
+    QStringList keys;
+    QVERIFY(store.subKeys(top, &keys));
+    std::sort(keys.begin(), keys.end());
+    QCOMPARE(keys, expectedKeys);
+    for (const QString& at : {key, top + QStringLiteral("\\Copy\\") + name}) {
+        QList<RegValue> values;
+        QVERIFY(store.values(at, &values));
+        QCOMPARE(values.size(), 2);
+        QCOMPARE(values.at(0).name, name);
+        QCOMPARE(values.at(0).data, regDwordData(1));
+        QCOMPARE(values.at(1).name, plain);
+        QCOMPARE(values.at(1).data, regDwordData(2));
+        RegValue v;
+        QVERIFY(store.readValue(at, name, &v));
+        QCOMPARE(v.name, name);
+        QCOMPARE(v.data, regDwordData(1));
+        QVERIFY(store.readValue(at, plain, &v));
+        QCOMPARE(v.name, plain);
+        QCOMPARE(v.data, regDwordData(2));
+        QVERIFY(store.subKeys(at, &keys));
+        QCOMPARE(keys, QStringList{name});
+    }
+    QList<RegKeyValues> listed;
+    QVERIFY(store.subKeysWithValues(top, &listed));
+    QStringList listedNames;
+    for (const RegKeyValues& k : listed) {
+        listedNames << k.name;
+        if (k.name == name) {
+            QVERIFY(k.value(name));
+            QCOMPARE(k.value(name)->name, name);
+            QCOMPARE(k.value(name)->data, regDwordData(1));
+        }
+    }
+    std::sort(listedNames.begin(), listedNames.end());
+    QCOMPARE(listedNames, expectedKeys);
+    QVERIFY(store.deleteValue(key, name));
+    QVERIFY(store.readValue(key, plain, nullptr));
+    QVERIFY(store.deleteTree(key));
+    QVERIFY(!store.keyExists(key));
+}
+
+void TestRegistry::textWrittenByEarlierVersionsReadsTheSame()
+{
+    // Earlier versions bound every text as UTF-16, which SQLite kept as
+    // UTF-8: the store reads those rows as they were written.
+    const QString path = freshPath();
+    const QString name = QStringLiteral("Kılıç Straße \U0001F30A");
+    const QString folded = foldName(name);
+    {
+        RegistryStore first(path);
+        QVERIFY(first.createKey(QStringLiteral("Old")));
+    }
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db,
+                                "INSERT INTO keys(path, parent, leaf, name) VALUES (?1, 'OLD', ?2, ?3);"
+                                , -1, &st, nullptr),
+             SQLITE_OK);
+    const QString keyPath = QStringLiteral("OLD\\") + folded;
+    sqlite3_bind_text16(st, 1, keyPath.utf16(), int(keyPath.size() * 2), SQLITE_TRANSIENT);
+    sqlite3_bind_text16(st, 2, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
+    sqlite3_bind_text16(st, 3, name.utf16(), int(name.size() * 2), SQLITE_TRANSIENT);
+    QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    QCOMPARE(sqlite3_prepare_v2(db, "INSERT INTO vals(key, folded, name, type, data) VALUES ('OLD', ?1, ?2, 4, ?3)",
+                                -1, &st, nullptr),
+             SQLITE_OK);
+    const QByteArray data = regDwordData(9);
+    sqlite3_bind_text16(st, 1, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
+    sqlite3_bind_text16(st, 2, name.utf16(), int(name.size() * 2), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 3, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+    QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    RegistryStore store(path);
+    QStringList keys;
+    QVERIFY(store.subKeys(QStringLiteral("old"), &keys));
+    QCOMPARE(keys, QStringList{name});
+    QVERIFY(store.keyExists(QStringLiteral("Old\\") + name.toLower()));
+    QList<RegValue> values;
+    QVERIFY(store.values(QStringLiteral("Old"), &values));
+    QCOMPARE(values.size(), 1);
+    QCOMPARE(values.at(0).name, name);
+    RegValue v;
+    QVERIFY(store.readValue(QStringLiteral("OLD"), name, &v));
+    QCOMPARE(v.data, data);
+    QVERIFY(store.writeValue(QStringLiteral("Old"), folded, RegDword, regDwordData(10)));
+    QVERIFY(store.values(QStringLiteral("Old"), &values));
+    QCOMPARE(values.size(), 1);
+    QCOMPARE(values.at(0).name, name);
+    QCOMPARE(values.at(0).data, regDwordData(10));
 }
 
 } // namespace QV_UNIT

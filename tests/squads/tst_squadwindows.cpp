@@ -36,6 +36,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include "tests/support/TestRunner.h"
 
@@ -159,6 +160,8 @@ private Q_SLOTS:
     void viewerReportFileUnwritable();
     void viewerClipboard();
     void viewerGivesTheSavedSquadsRoom();
+    void viewerRenamesToAPastedName_data();
+    void viewerRenamesToAPastedName();
     void renameBox_data();
     void renameBox();
     void descriptionBox();
@@ -481,6 +484,52 @@ void TestSquadWindows::viewerGivesTheSavedSquadsRoom()
         QVERIFY2((saved >= 12 || !roomy) && saved > members,
                  qPrintable(QStringLiteral("%1 saved rows, %2 member rows").arg(saved).arg(members)));
     });
+}
+
+void TestSquadWindows::viewerRenamesToAPastedName_data()
+{
+    // Pasted text brings a zero-width no-break space along; another
+    // player's names may hold noncharacters. Each beside the name a store
+    // that took them for byte-order marks would list it under.
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFFStorm") << QStringLiteral("Storm");
+    QTest::newRow("only U+FEFF") << QStringLiteral("\uFEFF") << QStringLiteral("Storm");
+    QTest::newRow("leading U+FFFE") << QStringLiteral("\uFFFEStorm") << QStringLiteral("Storm");
+    QTest::newRow("U+FFFF beside U+FFFD") << QStringLiteral("Storm\uFFFF") << QStringLiteral("Storm\uFFFD");
+}
+
+void TestSquadWindows::viewerRenamesToAPastedName()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, plain);
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Alpha"), QStringLiteral("Dravik"), 100, {1, 2})));
+    QVERIFY(WriteSavedSquad(squadOf(plain, QStringLiteral("Dravik"), 100, {3})));
+    runViewer([&](TSquadViewerBox* v) {
+        select(savedList(v), QStringLiteral("Alpha"));
+        onNextModal([&](QWidget* rename) {
+            part<QLineEdit*>(rename, "NewSquadNameBox")->setText(pasted);
+            part<QPushButton*>(rename, "OKBtn")->click();
+        });
+        part<QPushButton*>(v, "RenameButton")->click();
+        QVERIFY(rowOf(savedList(v), pasted) >= 0);
+    });
+    QVERIFY(qv::shownBoxes().isEmpty());
+    // Opened again, the viewer lists both squads under their own names,
+    // each with its own members.
+    runViewer([&](TSquadViewerBox* v) {
+        QStringList listed = columnTexts(savedList(v), 0);
+        std::sort(listed.begin(), listed.end());
+        QStringList expected{pasted, plain};
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(listed, expected);
+        part<QPushButton*>(v, "CloseButton")->click();
+    });
+    SavedSquad read;
+    QVERIFY(ReadSavedSquad(pasted, &read));
+    QCOMPARE(read.MemberIds, (std::vector<int>{1, 2}));
+    QVERIFY(ReadSavedSquad(plain, &read));
+    QCOMPARE(read.MemberIds, (std::vector<int>{3}));
 }
 
 void TestSquadWindows::renameBox_data()

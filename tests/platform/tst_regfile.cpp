@@ -134,6 +134,7 @@ private Q_SLOTS:
     void namesComeBackThroughTheEditor_data();
     void namesComeBackThroughTheEditor();
     void exportEndsWhateverTheStoreHolds();
+    void utf8FileMarksOnlyItsStart();
 };
 
 // The exact bytes: byte-order mark, CRLF, header, blank lines, escapes,
@@ -895,6 +896,30 @@ void TestRegFile::exportEndsWhateverTheStoreHolds()
     QVERIFY(text.contains(QStringLiteral("\"7\"=dword:00000003")));
     QVERIFY(!text.contains(QStringLiteral("\"7\"=dword:00000005")));
     QVERIFY(text.contains(QStringLiteral("\\Yarlonde]\r\n\"2\"=dword:00000002")));
+}
+
+void TestRegFile::utf8FileMarksOnlyItsStart()
+{
+    // Behind a UTF-8 file's own byte-order mark, a U+FEFF that begins a
+    // name or REGEDIT4's string bytes is a character of them.
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, "\xef\xbb\xbfREGEDIT4\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\\xef\xbb\xbfStorm]\r\n"
+                            "\"\xef\xbb\xbf\"=hex(1):ef,bb,bf,53,00\r\n"
+                            "\"\xef\xbf\xbe\"=hex(2):ef,bf,bf,00\r\n"));
+    RegistryStore store(fresh("db"));
+    QString error;
+    QVERIFY2(importRegFile(store, file, &error) == RegFileOk, qPrintable(error));
+    QStringList keys;
+    QVERIFY(store.subKeys(kInv, &keys));
+    QCOMPARE(keys, QStringList{QStringLiteral("\uFEFFStorm")});
+    QList<RegValue> values;
+    QVERIFY(store.values(kInv + QStringLiteral("\\\uFEFFStorm"), &values));
+    QCOMPARE(values.size(), 2);
+    QCOMPARE(values.at(0).name, QStringLiteral("\uFEFF"));
+    QCOMPARE(values.at(0).data, regStringData(QStringLiteral("\uFEFFS")));
+    QCOMPARE(values.at(1).name, QStringLiteral("\uFFFE"));
+    QCOMPARE(values.at(1).data, regStringData(QStringLiteral("\uFFFF")));
 }
 
 } // namespace QV_UNIT

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include "tests/support/PastedNames.h"
 #include "tests/support/TestRunner.h"
 #include "tests/support/Utf16Files.h"
 
@@ -254,13 +255,8 @@ void TestPlayerFiles::setNamesKeepKeysOfTheirOwn_data()
         << QStringLiteral("%1 & %2 [ı İ ß] = (x); \U0001F30A") << true << "Yarlonde";
     // Characters pasted text or another player's file may carry, beside the
     // name a store that took them for byte-order marks would make of them.
-    QTest::newRow("a leading U+FEFF") << QStringLiteral("\uFEFFEmber Reach") << true << "Ember Reach";
-    QTest::newRow("an inner U+FEFF") << QStringLiteral("Ember\uFEFF Reach") << true << "Ember Reach";
-    QTest::newRow("only U+FEFF") << QStringLiteral("\uFEFF") << true << "Yarlonde";
-    QTest::newRow("a leading U+FFFE") << QStringLiteral("\uFFFEStorm") << true << "Storm";
-    QTest::newRow("U+FFFF beside U+FFFD") << QStringLiteral("Storm\uFFFF") << true << QStringLiteral("Storm\uFFFD");
-    QTest::newRow("U+FFFD") << QStringLiteral("Storm\uFFFD") << true << "Storm";
-    QTest::newRow("U+FDD0") << QStringLiteral("\uFDD0Storm") << true << "Storm";
+    for (const qvtest::PastedName& p : qvtest::pastedNames())
+        QTest::newRow(p.row) << p.name << true << (p.plain.isEmpty() ? QStringLiteral("Yarlonde") : p.plain);
 }
 
 void TestPlayerFiles::setNamesKeepKeysOfTheirOwn()

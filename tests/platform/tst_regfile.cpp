@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 #include "tests/support/TestRunner.h"
+#include "tests/support/PastedNames.h"
 #include "tests/support/Utf16Files.h"
 
 namespace QV_UNIT {
@@ -761,17 +762,9 @@ void TestRegFile::namesComeBackThroughTheEditor_data()
 {
     // Names a hand-written or another player's file may carry: the file's
     // own byte-order mark is the only one, and every other U+FEFF, U+FFFE,
-    // U+FFFF is a character of the name it stands in. `plain` is written
-    // beside (empty: the default value, and no key beside).
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("plain");
-    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFFStorm") << QStringLiteral("Storm");
-    QTest::newRow("inner U+FEFF") << QStringLiteral("Ember\uFEFFReach") << QStringLiteral("EmberReach");
-    QTest::newRow("only U+FEFF") << QStringLiteral("\uFEFF") << QString();
-    QTest::newRow("leading U+FFFE") << QStringLiteral("\uFFFEStorm") << QStringLiteral("Storm");
-    QTest::newRow("U+FFFF beside U+FFFD") << QStringLiteral("Storm\uFFFF") << QStringLiteral("Storm\uFFFD");
-    QTest::newRow("U+FFFD") << QStringLiteral("\uFFFDStorm") << QStringLiteral("Storm");
-    QTest::newRow("U+FDD0") << QStringLiteral("\uFDD0Storm") << QStringLiteral("Storm");
+    // U+FFFF is a character of the name it stands in. Each is written
+    // beside the plain name (the default value when it is empty).
+    qvtest::addPastedNameRows();
 }
 
 void TestRegFile::namesComeBackThroughTheEditor()

@@ -2,6 +2,7 @@
 // transactions, durability across connections and the data layouts.
 #include "platform/NameFolding.h"
 #include "platform/Registry.h"
+#include "tests/support/PastedNames.h"
 #include "tests/support/StoreFaults.h"
 
 #include <QDir>
@@ -602,21 +603,8 @@ void TestRegistry::dataLayouts()
 
 void TestRegistry::namesComeBackAsWritten_data()
 {
-    // Characters a pasted name or another player's file may carry that a
-    // UTF-16 reading of the store takes for byte-order marks or replaces.
-    // `plain` is the name they would turn into, written beside them; empty:
-    // the default value, and no key beside.
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("plain");
-    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFFStorm") << QStringLiteral("Storm");
-    QTest::newRow("inner U+FEFF") << QStringLiteral("Ember\uFEFFReach") << QStringLiteral("EmberReach");
-    QTest::newRow("only U+FEFF") << QStringLiteral("\uFEFF") << QString();
-    QTest::newRow("two U+FEFF") << QStringLiteral("\uFEFF\uFEFFStorm") << QStringLiteral("\uFEFFStorm");
-    QTest::newRow("leading U+FFFE") << QStringLiteral("\uFFFEStorm") << QStringLiteral("Storm");
-    QTest::newRow("only U+FFFE") << QStringLiteral("\uFFFE") << QString();
-    QTest::newRow("U+FFFF beside U+FFFD") << QStringLiteral("Storm\uFFFF") << QStringLiteral("Storm\uFFFD");
-    QTest::newRow("U+FFFD") << QStringLiteral("\uFFFDStorm") << QStringLiteral("Storm");
-    QTest::newRow("U+FDD0") << QStringLiteral("\uFDD0Storm") << QStringLiteral("Storm");
+    // Written beside the plain name (the default value when it is empty).
+    qvtest::addPastedNameRows();
 }
 
 void TestRegistry::namesComeBackAsWritten()

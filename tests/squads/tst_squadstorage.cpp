@@ -4,6 +4,7 @@
 #include "platform/RegFile.h"
 #include "platform/Registry.h"
 #include "squads/SquadStorage.h"
+#include "tests/support/PastedNames.h"
 #include "tests/support/StoreFaults.h"
 
 #include <QFile>
@@ -502,25 +503,16 @@ void TestSquadStorage::refusedWriteKeepsEverySquad()
 
 void TestSquadStorage::pastedNamesComeBackWhole_data()
 {
-    // Names as pasted text brings them (a zero-width no-break space) or
-    // another player's file, beside `plain`, the name a store that took
-    // them for byte-order marks or replaced them would list them under.
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("plain");
-    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFFStorm") << QStringLiteral("Storm");
-    QTest::newRow("inner U+FEFF") << QStringLiteral("Storm\uFEFF Front") << QStringLiteral("Storm Front");
-    QTest::newRow("only U+FEFF") << QStringLiteral("\uFEFF") << QStringLiteral("Storm");
-    QTest::newRow("leading U+FFFE") << QStringLiteral("\uFFFEStorm") << QStringLiteral("Storm");
-    QTest::newRow("U+FFFF beside U+FFFD") << QStringLiteral("Storm\uFFFF") << QStringLiteral("Storm\uFFFD");
-    QTest::newRow("U+FFFD") << QStringLiteral("Storm\uFFFD") << QStringLiteral("Storm");
-    QTest::newRow("U+FDD0") << QStringLiteral("\uFDD0Storm") << QStringLiteral("Storm");
+    // Each saved beside a squad of the plain name, if there is one.
+    qvtest::addPastedNameRows();
 }
 
 void TestSquadStorage::pastedNamesComeBackWhole()
 {
     QFETCH(QString, name);
     QFETCH(QString, plain);
-    QVERIFY(WriteSavedSquad(MakeSquad(plain, {7})));
+    if (!plain.isEmpty())
+        QVERIFY(WriteSavedSquad(MakeSquad(plain, {7})));
     QVERIFY(IsAcceptableSquadName(name, QString()));
     QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Draft"), {2, 3})));
     QVERIFY(RenameSavedSquad(QStringLiteral("Draft"), name));
@@ -528,7 +520,9 @@ void TestSquadStorage::pastedNamesComeBackWhole()
     QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Second"), {4})));
     QVERIFY(RenameSavedSquad(QStringLiteral("Second"), name + QStringLiteral(" 2")));
 
-    QStringList expected{name, name + QStringLiteral(" 2"), plain};
+    QStringList expected{name, name + QStringLiteral(" 2")};
+    if (!plain.isEmpty())
+        expected << plain;
     std::sort(expected.begin(), expected.end());
     const auto expectSquads = [&] {
         QStringList names = SavedSquadNames();
@@ -544,8 +538,10 @@ void TestSquadStorage::pastedNamesComeBackWhole()
         QCOMPARE(read.MemberIds, (std::vector<int>{2, 3}));
         QVERIFY(ReadSavedSquad(name + QStringLiteral(" 2"), &read));
         QCOMPARE(read.MemberIds, (std::vector<int>{4}));
-        QVERIFY(ReadSavedSquad(plain, &read));
-        QCOMPARE(read.MemberIds, (std::vector<int>{7}));
+        if (!plain.isEmpty()) {
+            QVERIFY(ReadSavedSquad(plain, &read));
+            QCOMPARE(read.MemberIds, (std::vector<int>{7}));
+        }
         CompareListWithReads();
     };
     expectSquads();

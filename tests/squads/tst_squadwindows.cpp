@@ -20,6 +20,7 @@
 #include "squads/SquadReport.h"
 #include "squads/SquadStorage.h"
 #include "squads/SquadViewerBox.h"
+#include "tests/support/PastedNames.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/MiniatureCard.h"
 
@@ -489,22 +490,19 @@ void TestSquadWindows::viewerGivesTheSavedSquadsRoom()
 void TestSquadWindows::viewerRenamesToAPastedName_data()
 {
     // Pasted text brings a zero-width no-break space along; another
-    // player's names may hold noncharacters. Each beside the name a store
-    // that took them for byte-order marks would list it under.
-    QTest::addColumn<QString>("pasted");
-    QTest::addColumn<QString>("plain");
-    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFFStorm") << QStringLiteral("Storm");
-    QTest::newRow("only U+FEFF") << QStringLiteral("\uFEFF") << QStringLiteral("Storm");
-    QTest::newRow("leading U+FFFE") << QStringLiteral("\uFFFEStorm") << QStringLiteral("Storm");
-    QTest::newRow("U+FFFF beside U+FFFD") << QStringLiteral("Storm\uFFFF") << QStringLiteral("Storm\uFFFD");
+    // player's names may hold noncharacters. Each beside a squad of the
+    // plain name, if there is one.
+    qvtest::addPastedNameRows();
 }
 
 void TestSquadWindows::viewerRenamesToAPastedName()
 {
-    QFETCH(QString, pasted);
+    QFETCH(QString, name);
     QFETCH(QString, plain);
+    const QString& pasted = name;
     QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Alpha"), QStringLiteral("Dravik"), 100, {1, 2})));
-    QVERIFY(WriteSavedSquad(squadOf(plain, QStringLiteral("Dravik"), 100, {3})));
+    if (!plain.isEmpty())
+        QVERIFY(WriteSavedSquad(squadOf(plain, QStringLiteral("Dravik"), 100, {3})));
     runViewer([&](TSquadViewerBox* v) {
         select(savedList(v), QStringLiteral("Alpha"));
         onNextModal([&](QWidget* rename) {
@@ -520,7 +518,9 @@ void TestSquadWindows::viewerRenamesToAPastedName()
     runViewer([&](TSquadViewerBox* v) {
         QStringList listed = columnTexts(savedList(v), 0);
         std::sort(listed.begin(), listed.end());
-        QStringList expected{pasted, plain};
+        QStringList expected{pasted};
+        if (!plain.isEmpty())
+            expected << plain;
         std::sort(expected.begin(), expected.end());
         QCOMPARE(listed, expected);
         part<QPushButton*>(v, "CloseButton")->click();
@@ -528,8 +528,10 @@ void TestSquadWindows::viewerRenamesToAPastedName()
     SavedSquad read;
     QVERIFY(ReadSavedSquad(pasted, &read));
     QCOMPARE(read.MemberIds, (std::vector<int>{1, 2}));
-    QVERIFY(ReadSavedSquad(plain, &read));
-    QCOMPARE(read.MemberIds, (std::vector<int>{3}));
+    if (!plain.isEmpty()) {
+        QVERIFY(ReadSavedSquad(plain, &read));
+        QCOMPARE(read.MemberIds, (std::vector<int>{3}));
+    }
 }
 
 void TestSquadWindows::renameBox_data()

@@ -641,15 +641,16 @@ RegFileStatus readTree(RegistryStore& store, const QString& fullPath, const QStr
         for (const RegValue& v : values)
             key.values.append({v.name, false, v.type, v.data});
         keys->append(key);
-        // The first of two sub-keys listed alike is the one the name leads to.
+        // Two sub-keys listed alike lead to one key: it is read once.
         children.clear();
         for (const QString& name : names) {
             const Pending child{at.full + QLatin1Char('\\') + name, at.stored + QLatin1Char('\\') + name};
-            if (!isRegKeyName(name) || taken.contains(regFoldPath(child.stored))) {
+            const QString folded = regFoldPath(child.stored);
+            if (!isRegKeyName(name) || taken.contains(folded)) {
                 skipped->append(child.full);
                 continue;
             }
-            taken.insert(regFoldPath(child.stored));
+            taken.insert(folded);
             children.append(child);
         }
         // Pushed last to first, so the first sub-key is read next.

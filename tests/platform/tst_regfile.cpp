@@ -889,6 +889,19 @@ void TestRegFile::exportEndsWhateverTheStoreHolds()
     QVERIFY(text.contains(QStringLiteral("\"7\"=dword:00000003")));
     QVERIFY(!text.contains(QStringLiteral("\"7\"=dword:00000005")));
     QVERIFY(text.contains(QStringLiteral("\\Yarlonde]\r\n\"2\"=dword:00000002")));
+
+    // The registry editor ends as well, and says so with its exit code.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEX_REGISTRY"), dbPath);
+    QProcess editor;
+    editor.setProcessEnvironment(env);
+    const QString byEditor = fresh("reg");
+    editor.start(qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/regedit"),
+                 {QStringLiteral("/e"), byEditor, kFullInv});
+    QVERIFY(editor.waitForFinished(20000));
+    QCOMPARE(editor.exitCode(), int(RegFileInvalidData));
+    QVERIFY(QString::fromUtf8(editor.readAllStandardError()).contains(QStringLiteral("was written without 2 keys")));
+    QCOMPARE(readFile(byEditor), readFile(file));
 }
 
 void TestRegFile::utf8FileMarksOnlyItsStart()

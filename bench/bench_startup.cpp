@@ -18,7 +18,7 @@
 // With a display the starts run on it (the X server) and on the offscreen
 // platform; without one, offscreen only.
 //
-// Goals, against the floor with the same bars: at most 1.3 times its
+// Goals, against the floor with the same bars: at most 1.2 times its
 // instructions (or, without --callgrind, its time from the spawn) and 1.2
 // times its peak memory.
 //
@@ -73,7 +73,7 @@ namespace {
 constexpr int kCustoms = 200;
 constexpr int kDesignWidth = 1123;
 constexpr int kDesignHeight = 568;
-constexpr double kInstructionGoal = 1.3;
+constexpr double kInstructionGoal = 1.2;
 constexpr double kMemoryGoal = 1.2;
 
 int visibleColumns(const QTreeWidget* list)

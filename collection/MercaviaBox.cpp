@@ -9,6 +9,7 @@
 #include "model/CollectionReports.h"
 #include "model/LocalizedText.h"
 #include "platform/Dialogs.h"
+#include "ui/CardStyle.h"
 #include "ui/MiniatureCard.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
@@ -75,9 +76,9 @@ TMercaviaBox::TMercaviaBox(QWidget* owner)
     factions->setObjectName(QStringLiteral("FactionsMMItem"));
     addSetAndFactionChoices(sets, factions, [this](int set, int faction) { chooseSetAndFaction(set, faction); });
     TheMainToolBar->addSeparator();
-    addToolButton("SaveButton", style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32, 32),
+    addToolButton("SaveButton", MakeToolPicture(ToolPicture::Save, 32),
                   QStringLiteral("Save Mercavia Data|Save Mercavia data to a file."), [this] { SaveToFileClick(); });
-    addToolButton("QueryBuilderButton", style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32),
+    addToolButton("QueryBuilderButton", MakeToolPicture(ToolPicture::Query, 32),
                   QStringLiteral("Launch the Query Builder|Launch the  Query Builder to build a custom database query"),
                   [this] { LaunchQueryBuilder(); });
 

@@ -182,17 +182,17 @@ TVoidclashBox::TVoidclashBox(QWidget* owner)
                   QStringLiteral("Display All Faction minis|Display the miniatures for all factions"),
                   [this] { OnAllFactionsClick(); });
     TheMainToolBar->addSeparator();
-    addToolButton("CommandToolButton", style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32),
+    addToolButton("CommandToolButton", MakeToolPicture(ToolPicture::CommandSheet, 32),
                   QStringLiteral("Show Voidclash command sheets|Display the Voidclash command sheets."),
                   [this] { DisplayCommandSheet(); });
-    addToolButton("RulesToolButton", style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(32, 32),
+    addToolButton("RulesToolButton", MakeToolPicture(ToolPicture::Rules, 32),
                   QStringLiteral("Show Voidclash rules|Display the Voidclash rules."), [this] { DisplayRules(); });
     TheMainToolBar->addSeparator();
-    addToolButton("SaveToolButton", style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(32, 32),
+    addToolButton("SaveToolButton", MakeToolPicture(ToolPicture::Save, 32),
                   QStringLiteral("Save Voidclash data|Save Voidclash data to a file."),
                   [this] { SaveToFileButtonClick(); });
     TheMainToolBar->addSeparator();
-    addToolButton("ExitButton", style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(32, 32),
+    addToolButton("ExitButton", MakeToolPicture(ToolPicture::Close, 32),
                   QStringLiteral("Close Voidclash box|Close the Voidclash boxs"), [this] { Exit(); });
 
     // ---- Menus

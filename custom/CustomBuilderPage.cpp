@@ -2,6 +2,7 @@
 
 #include "custom/CustomCardPreview.h"
 #include "platform/FontFamilies.h"
+#include "ui/CardStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QStyle>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -89,14 +89,14 @@ QPushButton* TCustomBuilderPage::makeButton(const char* name, const QString& cap
 QPushButton* TCustomBuilderPage::makeBackButton()
 {
     QPushButton* back = makeButton("BackButton", QStringLiteral("Back"), QStringLiteral("Return to the previous page."));
-    back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    back->setIcon(QIcon(MakeToolPicture(ToolPicture::Back, 16)));
     return back;
 }
 
 QPushButton* TCustomBuilderPage::makeNextButton(const QString& caption, const char* name, const QString& hint)
 {
     QPushButton* next = makeButton(name, caption, hint);
-    next->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    next->setIcon(QIcon(MakeToolPicture(ToolPicture::Next, 16)));
     // The glyph at the right of the caption.
     next->setLayoutDirection(Qt::RightToLeft);
     return next;

@@ -11,7 +11,6 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -243,7 +242,7 @@ void TForm1::buildToolBars()
                       QStringLiteral("Display %1 minis|Display the %1 faction miniatures").arg(name), f.handler);
     }
     HelpButton = addToolButton(TheMainToolBar, "HelpButton",
-                               style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(32, 32),
+                               MakeToolPicture(ToolPicture::Help, 32),
                                QStringLiteral("Display Help|Display the Astravel Miniatures help file."),
                                &TForm1::DisplayGlossaryOfTerms);
 
@@ -254,28 +253,26 @@ void TForm1::buildToolBars()
         const char* name;
         const char* caption;
         const char* hint;
-        QStyle::StandardPixmap glyph;
+        ToolPicture picture;
         void (TForm1::*handler)();
     };
     const Command commands[] = {
-        {"InventoryOverviewButton", "Inventory Overview", "Display Inventory Overview|Display an overview of the current inventory.", QStyle::SP_FileDialogInfoView, &TForm1::LaunchInventoryOverview},
-        {"MercaviaButton", "Mercavia", "Launch Mercavia|Launch the Astravel Miniatures Mercavia", QStyle::SP_FileDialogListView, &TForm1::LaunchMercavia},
-        {"MediaViewerButton", "Media Viewer", "Launch the Media Viewer|Launch the Media Viewer.", QStyle::SP_DesktopIcon, &TForm1::LaunchMediaViewer},
-        {"ImportDataButton", "Import Data", "Launch Import Data box|Launch the Astravel Miniatures Import Data functionality.", QStyle::SP_ArrowDown, &TForm1::ImportDataClick},
-        {"ExportDataButton", "Export Data", "Launch Export Data box|Launch the Astravel Miniatures Export Data functionality.", QStyle::SP_ArrowUp, &TForm1::ExportDataClick},
-        {"QueryBuilderButton", "Query Builder", "Launch the Query Builder|Launch the Query Builder to build a custom database query", QStyle::SP_FileDialogContentsView, &TForm1::LaunchQueryBuilder},
-        {"SquadBuilderButton", "Squad Builder", "Launch Squad Builder|Launch the Astravel Miniatures Squad Builder", QStyle::SP_FileDialogNewFolder, &TForm1::LaunchSquadBuilder},
-        {"SquadViewerButton", "Squad Viewer", "Launch Squad Viewer|Launch the Astravel Miniatures Squad Viewer", QStyle::SP_DirOpenIcon, &TForm1::SquadViewerClick},
-        {"OpenBoosterButton", "Open Booster", "Open Set Booster|Open a Astravel Miniatures set booster", QStyle::SP_DialogOpenButton, &TForm1::OpenBoosterClick},
-        {"CustomWizardButton", "Custom Wizard", "Launch Custom Wizard|Launch the Custom miniature wizard.", QStyle::SP_FileDialogStart, &TForm1::LaunchCustomBuilder},
+        {"InventoryOverviewButton", "Inventory Overview", "Display Inventory Overview|Display an overview of the current inventory.", ToolPicture::InventoryOverview, &TForm1::LaunchInventoryOverview},
+        {"MercaviaButton", "Mercavia", "Launch Mercavia|Launch the Astravel Miniatures Mercavia", ToolPicture::Trade, &TForm1::LaunchMercavia},
+        {"MediaViewerButton", "Media Viewer", "Launch the Media Viewer|Launch the Media Viewer.", ToolPicture::Media, &TForm1::LaunchMediaViewer},
+        {"ImportDataButton", "Import Data", "Launch Import Data box|Launch the Astravel Miniatures Import Data functionality.", ToolPicture::Import, &TForm1::ImportDataClick},
+        {"ExportDataButton", "Export Data", "Launch Export Data box|Launch the Astravel Miniatures Export Data functionality.", ToolPicture::Export, &TForm1::ExportDataClick},
+        {"QueryBuilderButton", "Query Builder", "Launch the Query Builder|Launch the Query Builder to build a custom database query", ToolPicture::Query, &TForm1::LaunchQueryBuilder},
+        {"SquadBuilderButton", "Squad Builder", "Launch Squad Builder|Launch the Astravel Miniatures Squad Builder", ToolPicture::SquadBuilder, &TForm1::LaunchSquadBuilder},
+        {"SquadViewerButton", "Squad Viewer", "Launch Squad Viewer|Launch the Astravel Miniatures Squad Viewer", ToolPicture::SquadViewer, &TForm1::SquadViewerClick},
+        {"OpenBoosterButton", "Open Booster", "Open Set Booster|Open a Astravel Miniatures set booster", ToolPicture::Booster, &TForm1::OpenBoosterClick},
+        {"CustomWizardButton", "Custom Wizard", "Launch Custom Wizard|Launch the Custom miniature wizard.", ToolPicture::CustomWizard, &TForm1::LaunchCustomBuilder},
     };
     for (const Command& c : commands) {
         auto* button = new QToolButton(TheSecondaryToolBar);
         button->setObjectName(QString::fromLatin1(c.name));
         button->setText(QString::fromLatin1(c.caption));
-        // The bar shows 16-pixel glyphs: the one picture of that size, not
-        // the style's whole set of sizes decoded at every start.
-        button->setIcon(QIcon(style()->standardPixmap(c.glyph)));
+        button->setIcon(QIcon(MakeToolPicture(c.picture, 16)));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         button->setFixedHeight(21);

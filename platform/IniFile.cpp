@@ -385,8 +385,10 @@ const Line* IniFile::Impl::findLine(const QString& section, const QString& key) 
     const Section* s = findSection(section);
     if (!s)
         return nullptr;
+    // A record's reader asks for each of its keys in turn: keys of another
+    // length are passed over before any letter is compared.
     for (const Line& line : s->lines) {
-        if (line.isValue && sameName(line.key(), key))
+        if (line.isValue && line.keyLength == key.size() && sameName(line.key(), key))
             return &line;
     }
     return nullptr;

@@ -22,6 +22,10 @@ inline constexpr char SampleSquad[] = "Sample Squad";
 inline constexpr char Identifier[] = "Identifier";     // in each member sub-key
 } // namespace SquadValueNames
 
+// The columns of a list of saved squads, the squad viewer's and the squad
+// builder's alike: the name, the faction and the value.
+enum SavedColumn { SavedNameColumn, SavedFactionColumn, SavedValueColumn };
+
 // "Software\\Quorvex\\Squads\\<name>".
 QString SquadKeyPathOf(const QString& squadName);
 // "<squad path>\\<position>", the position in decimal without leading zeros.

@@ -37,8 +37,6 @@
 
 namespace {
 
-enum SavedColumn { SavedNameColumn, SavedFactionColumn, SavedValueColumn };
-
 int compareInts(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 int compareTexts(const QString& a, const QString& b)

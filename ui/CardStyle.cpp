@@ -105,6 +105,12 @@ QPixmap MakeSetIcon(const QString& setName, int size)
     return MakeSetBadge(QString::fromLatin1(badge.Code), QColor(badge.Colour), size);
 }
 
+QPixmap MakeToolPicture(ToolPicture picture, int size)
+{
+    const QImage drawn = PredrawnToolPicture(picture, size);
+    return QPixmap::fromImage(drawn.isNull() ? DrawToolPicture(picture, size) : drawn);
+}
+
 QLabel* MakeCardLabel(QWidget* parent, const QString& name, const QFont& font, Qt::Alignment align)
 {
     auto* label = new QLabel(parent);

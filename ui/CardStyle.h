@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "model/FactionColours.h"
+#include "ui/ToolPicture.h"
 
 // The statistics lines of a card.
 QString CardHitPointsText(int hitPoints);
@@ -53,6 +54,10 @@ QPixmap MakeSetBadge(const QString& code, const QColor& colour, int size);
 // sets show the same icons. An unknown name gets a grey badge of its first
 // two letters.
 QPixmap MakeSetIcon(const QString& setName, int size);
+// The picture of a tool button that is neither a set nor a faction (help,
+// save, query, close and the commands): the one the build drew at this
+// size, else drawn now.
+QPixmap MakeToolPicture(ToolPicture picture, int size);
 
 #include <QLabel>
 #include <QWidget>

@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-enum SavedColumn { SavedNameColumn, SavedFactionColumn, SavedValueColumn };
 enum MemberColumn { MemberNumberColumn, MemberSetColumn, MemberNameColumn, MemberCostColumn };
 
 int sign(int v) { return (v > 0) - (v < 0); }

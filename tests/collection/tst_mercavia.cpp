@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include "tests/support/TestRunner.h"
+#include "tests/support/ToolPictures.h"
 
 namespace QV_UNIT {
 
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void reportOfTheRowsAndUnwritableFile();
     void reportThatCannotBeWrittenSaysWhy();
     void listWidthFrom30Rows();
+    void toolButtonsShowCarriedPictures();
     void screenshot();
 };
 
@@ -377,6 +379,21 @@ void TestMercavia::listWidthFrom30Rows()
             QCOMPARE(box.TheListView->property("designedWidth").toInt(), sum + (rows >= 30 ? 18 : 0));
         });
     }
+}
+
+// The save and query buttons show the program's own pictures of saving and
+// searching, at the bar's size, beside the sets' and factions' pictures.
+void TestMercavia::toolButtonsShowCarriedPictures()
+{
+    CatalogueStore store;
+    addMini(store.Miniatures(), "Alpha", 1, "Colm Averly", RarityBits::Common);
+    withTradeList(store, [](TMercaviaBox& box) {
+        const QStringList faults = qvtest::toolPictureFaults(&box, {
+            {"SaveButton", ToolPicture::Save, 32},
+            {"QueryBuilderButton", ToolPicture::Query, 32},
+        });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    });
 }
 
 void TestMercavia::screenshot()

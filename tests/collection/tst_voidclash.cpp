@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QTest>
 #include "tests/support/TestRunner.h"
+#include "tests/support/ToolPictures.h"
 
 namespace QV_UNIT {
 
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void ruleDocumentsWithTheirPictures();
     void resourceLinksOfTheProgramOnly_data();
     void resourceLinksOfTheProgramOnly();
+    void toolButtonsShowCarriedPictures();
     void screenshots();
 };
 
@@ -388,6 +390,24 @@ void TestVoidclash::resourceLinksOfTheProgramOnly()
     QCOMPARE(TWebBrowser::ResolveResourceLink(QUrl(url), nullptr, nullptr), resolved);
     TWebBrowser browser;
     QCOMPARE(browser.loadResource(QTextDocument::ImageResource, QUrl(url)).isValid(), resolved);
+}
+
+// The command sheet, rules, save and close buttons show the program's own
+// pictures of what they do, at the bar's size; the sides' and the
+// Supplemental and All buttons theirs.
+void TestVoidclash::toolButtonsShowCarriedPictures()
+{
+    CatalogueStore store;
+    fillFixture(store);
+    withShips(store, false, [](TVoidclashBox& box) {
+        const QStringList faults = qvtest::toolPictureFaults(&box, {
+            {"CommandToolButton", ToolPicture::CommandSheet, 32},
+            {"RulesToolButton", ToolPicture::Rules, 32},
+            {"SaveToolButton", ToolPicture::Save, 32},
+            {"ExitButton", ToolPicture::Close, 32},
+        });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    });
 }
 
 void TestVoidclash::screenshots()

@@ -257,6 +257,29 @@ private Q_SLOTS:
 
     // A full memo refuses what does not fit, wherever it is typed or
     // pasted; the text already there keeps its end.
+    // The pages' Back and Next buttons show the program's own arrows, not
+    // the style's, which would read the desktop's icon theme as the builder
+    // opens.
+    void backAndNextShowCarriedArrows()
+    {
+        TCustomBuilderWizard3 page(nullptr);
+        TCustomBuilderWizard6 last(nullptr);
+        const struct {
+            QWidget* page;
+            const char* button;
+            ToolPicture arrow;
+        } cases[] = {{&page, "BackButton", ToolPicture::Back},
+                     {&page, "NextButton", ToolPicture::Next},
+                     {&last, "BuildItButton", ToolPicture::Next}};
+        for (const auto& c : cases) {
+            auto* button = child<QPushButton>(c.page, c.button);
+            const QImage carried = PredrawnToolPicture(c.arrow, 16);
+            QVERIFY(!carried.isNull());
+            QCOMPARE(button->iconSize(), QSize(16, 16));
+            QCOMPARE(button->icon().pixmap(button->iconSize()).toImage().convertToFormat(carried.format()), carried);
+        }
+    }
+
     void fullMemoKeepsItsEnd()
     {
         TCustomBuilderWizard3 page(nullptr);

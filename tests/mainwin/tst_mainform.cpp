@@ -32,6 +32,7 @@
 #include <QTest>
 #include <memory>
 #include "tests/support/TestRunner.h"
+#include "tests/support/ToolPictures.h"
 
 namespace QV_UNIT {
 
@@ -384,6 +385,27 @@ private Q_SLOTS:
         QCOMPARE(list->width(), GetVisibleColumnsWidth(list) + 5);
         QCOMPARE(ui(form).Store->Miniatures().Items(form->FindByIdentifier(0x7000 + 5))->Number, 5);
         QCOMPARE(form->FindByIdentifier(0x7000 + 999), -1);
+    }
+
+    // The help button and the command bar show the program's own pictures,
+    // each of what its button does, at the size its bar draws.
+    void toolButtonsShowCarriedPictures()
+    {
+        auto form = makeForm();
+        const QStringList faults = qvtest::toolPictureFaults(form.get(), {
+            {"HelpButton", ToolPicture::Help, 32},
+            {"InventoryOverviewButton", ToolPicture::InventoryOverview, 16},
+            {"MercaviaButton", ToolPicture::Trade, 16},
+            {"MediaViewerButton", ToolPicture::Media, 16},
+            {"ImportDataButton", ToolPicture::Import, 16},
+            {"ExportDataButton", ToolPicture::Export, 16},
+            {"QueryBuilderButton", ToolPicture::Query, 16},
+            {"SquadBuilderButton", ToolPicture::SquadBuilder, 16},
+            {"SquadViewerButton", ToolPicture::SquadViewer, 16},
+            {"OpenBoosterButton", ToolPicture::Booster, 16},
+            {"CustomWizardButton", ToolPicture::CustomWizard, 16},
+        });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void setAndFactionChoices()

@@ -5,6 +5,7 @@
 #include "ui/MiniatureCard.h"
 #include "ui/SetBadge.h"
 #include "ui/SplashPicture.h"
+#include "ui/ToolPicture.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -190,6 +191,36 @@ private Q_SLOTS:
                 QVERIFY2(DrawSetBadge(QString::fromLatin1(table.at(i).Code), QColor(table.at(i).Colour), size)
                              == PredrawnSetBadge(i, size),
                          qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(table.at(i).Name)).arg(size)));
+    }
+
+    // The tool buttons' own pictures: the build drew each at each of its
+    // sizes as the program draws it, each shows something (no empty sheet)
+    // and no two are alike, so that a picture out of place in the table
+    // shows. A size the build did not draw is drawn when asked for.
+    void toolPicturesTheBuildDrewAreTheDrawnOnes()
+    {
+        QVERIFY(PredrawnToolPictureSizes().contains(16) && PredrawnToolPictureSizes().contains(32));
+        for (int size : PredrawnToolPictureSizes()) {
+            QList<QImage> seen;
+            for (int i = 0; i < kToolPictureCount; ++i) {
+                const QString what = QStringLiteral("picture %1 at %2").arg(i).arg(size);
+                const QImage predrawn = PredrawnToolPicture(ToolPicture(i), size);
+                QVERIFY2(!predrawn.isNull(), qPrintable(what));
+                QVERIFY2(predrawn == DrawToolPicture(ToolPicture(i), size), qPrintable(what));
+                QCOMPARE(MakeToolPicture(ToolPicture(i), size).toImage(), predrawn);
+                int covered = 0;
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x)
+                        covered += qAlpha(predrawn.pixel(x, y)) > 128 ? 1 : 0;
+                QVERIFY2(covered > size * size / 10, qPrintable(what));
+                QVERIFY2(!seen.contains(predrawn), qPrintable(what));
+                seen.append(predrawn);
+            }
+        }
+        QVERIFY(PredrawnToolPicture(ToolPicture::Help, 24).isNull());
+        const QPixmap other = MakeToolPicture(ToolPicture::Help, 24);
+        QCOMPARE(other.size(), QSize(24, 24));
+        QCOMPARE(other.toImage(), DrawToolPicture(ToolPicture::Help, 24));
     }
 
     // And the splash picture.

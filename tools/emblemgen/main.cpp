@@ -1,7 +1,8 @@
 // emblemgen --out DIR --qrc FILE
 // Draws the faction emblems at every predrawn size into DIR/faction_<size>.argb
 // (the twelve images' pixels one after the other) and the sets' badges into
-// DIR/sets_<size>.argb (the badge table's order) and the splash picture into
+// DIR/sets_<size>.argb (the badge table's order), the tool buttons' pictures
+// into DIR/tools_<size>.argb (their table's order) and the splash picture into
 // DIR/splash.argb, and lists them in FILE, a
 // resource list serving them as ":/emblems/<name>", stored uncompressed. Run
 // it with the offscreen platform: it paints text.
@@ -10,6 +11,7 @@
 #include "ui/PredrawnPixels.h"
 #include "ui/SetBadge.h"
 #include "ui/SplashPicture.h"
+#include "ui/ToolPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +88,13 @@ int main(int argc, char** argv)
         for (const SetBadgeStyle& badge : SetBadgeTable())
             images.append(DrawSetBadge(QString::fromLatin1(badge.Code), QColor(badge.Colour), size));
         if (!add(QStringLiteral("sets_%1.argb").arg(size), images))
+            return 1;
+    }
+    for (int size : PredrawnToolPictureSizes()) {
+        QList<QImage> images;
+        for (int i = 0; i < kToolPictureCount; ++i)
+            images.append(DrawToolPicture(ToolPicture(i), size));
+        if (!add(QStringLiteral("tools_%1.argb").arg(size), images))
             return 1;
     }
     if (!add(QStringLiteral("splash.argb"), {DrawSplashPicture()}))

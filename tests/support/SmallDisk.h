@@ -73,10 +73,10 @@ public:
             return;
         }
         image.close();
-        if (QProcess::execute(format, {m_image}) != 0)
+        if (run(format, {m_image}) != 0)
             m_why = QStringLiteral("mkfs.vfat failed");
         // fusefat returns once the file system is mounted.
-        else if (QProcess::execute(fuse, {QStringLiteral("-o"), QStringLiteral("rw+"), m_image, path}) != 0)
+        else if (run(fuse, {QStringLiteral("-o"), QStringLiteral("rw+"), m_image, path}) != 0)
             m_why = QStringLiteral("fusefat cannot mount here (no /dev/fuse, or not allowed)");
         else
             m_mounted = true;
@@ -84,7 +84,7 @@ public:
     ~FatDisk()
     {
         if (m_mounted)
-            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), QStringLiteral("-z"), m_path});
+            run(QStringLiteral("fusermount"), {QStringLiteral("-u"), QStringLiteral("-z"), m_path});
         QDir().rmdir(m_path);
         QFile::remove(m_image);
     }
@@ -96,6 +96,17 @@ public:
     QString why() const { return m_why; }
 
 private:
+    // Runs a tool to its end, its words unshown; its exit code, -1 when it
+    // did not run.
+    static int run(const QString& program, const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.start(program, arguments);
+        if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return tool.exitCode();
+    }
+
     QString m_path;
     QString m_image;
     QString m_why;

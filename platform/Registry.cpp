@@ -634,7 +634,13 @@ struct RegistryStore::Impl {
         bool ready = false;
         if (!(openFile(p, SQLITE_OPEN_READONLY) && hasSchema(&ready))) {
             const QString why = error;
+            // Read as it stands only where the log's files were missing,
+            // never past another program's lock: it may be writing.
+            const int rc = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_CANTOPEN;
+            const bool logMissing = !lockedOut() && (rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR);
             close();
+            if (!logMissing)
+                return fail(why);
             const QString asIs = QUrl::fromLocalFile(p).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
             if (!(openFile(asIs, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && hasSchema(&ready))) {
                 close();

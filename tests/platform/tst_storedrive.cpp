@@ -4,6 +4,7 @@
 // says in plain words why it cannot be.
 #include "platform/Registry.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/StoreFaults.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -177,6 +178,34 @@ private Q_SLOTS:
         }
         checkKeptBeside(path);
         QCOMPARE(journalMode(path), QString("delete"));
+    }
+
+    // A store opened to read only (an export) reads it as another program
+    // left it, and never past that program's lock while it holds the store.
+    void readingOnly()
+    {
+        const QString path = walStore("read only.db");
+        QVERIFY2(QFileInfo(path).isAbsolute(), qPrintable(path));
+        RegistryStore store(m_dir.filePath("other.db"));
+        QVERIFY(store.reopenForReading(path));
+        QCOMPARE(dwordAt(store, "7"), QString("3"));
+        QVERIFY(!store.writeValue(kKey, "8", RegDword, regDwordData(5)));
+        QVERIFY(store.reopen(path));
+        QVERIFY(store.writeValue(kKey, "7", RegDword, regDwordData(4)));
+        QVERIFY(store.reopen(m_dir.filePath("other.db")));
+
+        const int timeout = RegistryStore::busyTimeout();
+        RegistryStore::setBusyTimeout(200);
+        {
+            qvtest::ExclusiveHold hold(path);
+            QVERIFY(hold.isHeld());
+            const bool opened = store.reopenForReading(path);
+            RegistryStore::setBusyTimeout(timeout);
+            QVERIFY(!opened);
+            QVERIFY2(store.lastError().contains("Another program"), qPrintable(store.lastError()));
+        }
+        QVERIFY(store.reopenForReading(path));
+        QCOMPARE(dwordAt(store, "7"), QString("4"));
     }
 
     // The same on a real FAT file system, where one can be mounted.

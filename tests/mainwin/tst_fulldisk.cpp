@@ -1,8 +1,10 @@
 // A full disk, or a data folder that takes no new file, under every save the
 // player makes: the custom wizard, Delete Custom, a report and an export to a
 // .reg file. The old file stays byte for byte, nothing says it worked, and
-// the player is told why. Run as installed: the program folder apart from the
-// data folder and read-only.
+// the player is told why. The same saves go in on a FAT stick, which keeps no
+// permissions; the collection store on a full disk or in a read-only folder
+// says why it refuses a change and still gives a backup. Run as installed:
+// the program folder apart from the data folder and read-only.
 #include "collection/ReportSaving.h"
 #include "collection/StoredCounts.h"
 #include "mainwin/RegistryTransfer.h"
@@ -378,6 +380,31 @@ private Q_SLOTS:
         for (const QString& path : {report, exported})
             QVERIFY(fileBytes(path) == QByteArray(15000, 'o'));
         QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
+    // A report and an export through the registry editor over the files
+    // they wrote before on a FAT stick, which keeps no permissions.
+    void savesOnAFatStick()
+    {
+        const QString stick = m_data + "/fat stick";
+        const FatDisk fat(stick, 8192);
+        if (!fat.mounted())
+            QSKIP(qPrintable("no FAT file system can be mounted here: " + fat.why()));
+        const QString report = stick + "/inventory.txt";
+        const QString exported = stick + "/Quorvex Inventory.reg";
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\Quorvex\\Inventory\\Calderune", "7", 3));
+        RegistryTransferOptions options;
+        options.Editor = qEnvironmentVariable("QUORVEX_BIN_DIR", QCoreApplication::applicationDirPath()) + "/regedit";
+        for (int save = 0; save < 2; ++save) {
+            qv::clearShownBoxes();
+            QVERIFY(SaveReportLines(nullptr, report, {QStringLiteral("Kholm Sentry  %1").arg(save)}));
+            QCOMPARE(shownTexts(), QStringList());
+            const RegistryTransferResult result = ExportRegistryFile(1, exported, options);
+            QVERIFY2(result.Succeeded(), qPrintable(result.Message));
+        }
+        QVERIFY(fileBytes(report).startsWith("Kholm Sentry  1"));
+        checkBackup(exported);
+        QCOMPARE(QDir(stick).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     // The collection store on a real disk that fills: a count the player

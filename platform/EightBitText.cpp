@@ -21,6 +21,15 @@ QString decodeWindowsCodePage(const QByteArray& bytes)
     return text;
 }
 
+QString decodeUtf8(QByteArrayView bytes)
+{
+    // Qt's decoders take a U+FEFF at the start of what they are given for a
+    // byte-order mark and drop it unless told not to.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
 QString decodeEightBitText(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

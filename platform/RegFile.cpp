@@ -5,6 +5,7 @@
 #include "platform/NameFolding.h"
 
 #include <QFile>
+#include <QSet>
 #include <QStringList>
 #include <QtEndian>
 
@@ -36,7 +37,7 @@ enum class EightBit { CodePage, Utf8 };
 
 QString decodeEightBit(const QByteArray& bytes, EightBit how)
 {
-    return how == EightBit::Utf8 ? QString::fromUtf8(bytes) : decodeWindowsCodePage(bytes);
+    return how == EightBit::Utf8 ? decodeUtf8(bytes) : decodeWindowsCodePage(bytes);
 }
 
 bool decodeFile(const QByteArray& bytes, QString* text, EightBit* how, QString* error)
@@ -58,9 +59,10 @@ bool decodeFile(const QByteArray& bytes, QString* text, EightBit* how, QString* 
         *error = QStringLiteral("big-endian UTF-16 files are not supported");
         return false;
     }
+    // Only the file's first mark is one: a U+FEFF after it begins a name.
     if (bytes.startsWith("\xef\xbb\xbf")) {
         *how = EightBit::Utf8;
-        *text = QString::fromUtf8(bytes.mid(3));
+        *text = decodeUtf8(QByteArrayView(bytes).sliced(3));
         return true;
     }
     // An 8-bit file is in the Windows code page, as the format has it, for
@@ -613,31 +615,47 @@ namespace {
 // store's order. The walk keeps its own stack, so a deep tree cannot exhaust
 // the program's.
 RegFileStatus readTree(RegistryStore& store, const QString& fullPath, const QString& storePath,
-                       QList<RegFileKey>* keys, QString* error)
+                       QList<RegFileKey>* keys, QString* error, QStringList* skipped)
 {
     struct Pending {
         QString full;
         QString stored;
     };
     QList<Pending> stack{{fullPath, storePath}};
+    // Every key taken into the walk, folded. A listed name that is empty or
+    // leads to one of them would read that key again, and an empty one
+    // again and again without end: earlier versions listed a key named
+    // U+FEFF with no name, and "<U+FEFF>X" as "X".
+    QSet<QString> taken{regFoldPath(storePath)};
+    QList<Pending> children;
     while (!stack.isEmpty()) {
         const Pending at = stack.takeLast();
         RegFileKey key;
         key.path = at.full;
         QList<RegValue> values;
-        QStringList children;
-        if (!store.values(at.stored, &values) || !store.subKeys(at.stored, &children)) {
+        QStringList names;
+        if (!store.values(at.stored, &values) || !store.subKeys(at.stored, &names)) {
             *error = store.lastError();
             return RegFileStoreError;
         }
         for (const RegValue& v : values)
             key.values.append({v.name, false, v.type, v.data});
         keys->append(key);
-        // Pushed last to first, so the first sub-key is read next.
-        for (qsizetype i = children.size() - 1; i >= 0; --i) {
-            const QString& child = children.at(i);
-            stack.append({at.full + QLatin1Char('\\') + child, at.stored + QLatin1Char('\\') + child});
+        // Two sub-keys listed alike lead to one key: it is read once.
+        children.clear();
+        for (const QString& name : names) {
+            const Pending child{at.full + QLatin1Char('\\') + name, at.stored + QLatin1Char('\\') + name};
+            const QString folded = regFoldPath(child.stored);
+            if (!isRegKeyName(name) || taken.contains(folded)) {
+                skipped->append(child.full);
+                continue;
+            }
+            taken.insert(folded);
+            children.append(child);
         }
+        // Pushed last to first, so the first sub-key is read next.
+        for (qsizetype i = children.size() - 1; i >= 0; --i)
+            stack.append(children.at(i));
     }
     return RegFileOk;
 }
@@ -651,10 +669,13 @@ QString cleanFullPath(const QString& fullPath)
 } // namespace
 
 RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath, QList<RegFileKey>* keys,
-                          QString* error)
+                          QString* error, QStringList* skipped)
 {
     QString dummy;
     QString& err = error ? *error : dummy;
+    QStringList skippedHere;
+    QStringList& left = skipped ? *skipped : skippedHere;
+    left.clear();
     keys->clear();
     const QString clean = cleanFullPath(fullPath);
     QString storePath;
@@ -699,11 +720,13 @@ RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath, QList<R
             display += QLatin1Char('\\') + stored;
         }
         if (st == RegFileOk)
-            st = readTree(store, display, walked, keys, &err);
+            st = readTree(store, display, walked, keys, &err, &left);
     }
     store.rollbackTransaction();
-    if (st != RegFileOk)
+    if (st != RegFileOk) {
         keys->clear();
+        left.clear();
+    }
     return st;
 }
 
@@ -779,7 +802,8 @@ RegFileStatus exportRegFile(RegistryStore& store, const QString& fileName,
         return RegFileAccessDenied;
     }
     QList<RegFileKey> keys;
-    const RegFileStatus st = regReadTree(store, clean, &keys, &err);
+    QStringList skipped;
+    const RegFileStatus st = regReadTree(store, clean, &keys, &err, &skipped);
     if (st != RegFileOk)
         return st;
     QString what;
@@ -792,6 +816,21 @@ RegFileStatus exportRegFile(RegistryStore& store, const QString& fileName,
     if (!writeFileAtomically(fileName, bytes, &reason)) {
         err = QStringLiteral("cannot write the file %1: %2").arg(fileName, reason);
         return RegFileWriteFault;
+    }
+    if (!skipped.isEmpty()) {
+        // Everything else is in the file; the player learns what is not.
+        QStringList shown;
+        for (const QString& path : skipped) {
+            const qsizetype cut = path.lastIndexOf(QLatin1Char('\\'));
+            shown << QStringLiteral("\"%1\" in %2").arg(regNameForMessage(QStringView(path).mid(cut + 1)),
+                                                       path.left(cut));
+        }
+        err = QStringLiteral("%1 was written without %2 that the store lists under a name leading to no key "
+                             "of its own or to another key (an earlier version wrote them so): %3")
+                  .arg(fileName,
+                       skipped.size() == 1 ? QStringLiteral("1 key") : QStringLiteral("%1 keys").arg(skipped.size()),
+                       shown.join(QStringLiteral("; ")));
+        return RegFileInvalidData;
     }
     return RegFileOk;
 }

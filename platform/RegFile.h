@@ -85,9 +85,12 @@ bool regStorePath(const QString& fullPath, QString* storePath);
 bool regInEditorSubtree(const QString& fullPath);
 
 // The key at fullPath with its whole tree, parents before children and
-// sub-keys in the store's order.
+// sub-keys in the store's order. A sub-key whose listed name leads to no key
+// of its own (empty, or the name of a key met before: stores written by
+// earlier versions hold such keys) is left out with its tree, its full path
+// as listed added to *skipped.
 RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath,
-                          QList<RegFileKey>* keys, QString* error);
+                          QList<RegFileKey>* keys, QString* error, QStringList* skipped = nullptr);
 
 // Applies keys to the store as one transaction: all or nothing.
 RegFileStatus regApplyKeys(RegistryStore& store, const QList<RegFileKey>& keys, QString* error);

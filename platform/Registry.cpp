@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/EightBitText.h"
 #include "platform/NameFolding.h"
 
 #include <QDir>
@@ -284,20 +285,24 @@ const char* const kSchema =
     "  UNIQUE(key, folded)"
     ");";
 
+// Texts go to the store and come back in UTF-8, the file's own encoding.
+// SQLite's UTF-16 side would take a leading U+FEFF or U+FFFE for a
+// byte-order mark and give U+FFFE and U+FFFF back as U+FFFD; in UTF-8 every
+// character of a name is kept as it was written. Rows written through the
+// UTF-16 side were converted to UTF-8 then, and read the same.
 void bindText(sqlite3_stmt* st, int index, const QString& text)
 {
-    static const char16_t empty[1] = {0};
-    sqlite3_bind_text16(st, index, text.isNull() ? static_cast<const void*>(empty) : static_cast<const void*>(text.utf16()),
-                        int(text.size() * 2), SQLITE_TRANSIENT);
+    const QByteArray bytes = text.toUtf8();
+    sqlite3_bind_text(st, index, bytes.isNull() ? "" : bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
 QString columnText(sqlite3_stmt* st, int column)
 {
-    const void* p = sqlite3_column_text16(st, column);
-    const int bytes = sqlite3_column_bytes16(st, column);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    const int bytes = sqlite3_column_bytes(st, column);
     if (!p)
         return QString(QLatin1String(""));
-    return QString::fromUtf16(static_cast<const char16_t*>(p), bytes / 2);
+    return decodeUtf8(QByteArrayView(p, bytes));
 }
 
 QByteArray columnBlob(sqlite3_stmt* st, int column)
@@ -918,7 +923,7 @@ struct RegistryStore::Impl {
             bool same = bytes == name.size();
             for (int i = 0; same && i < bytes; ++i)
                 same = name.at(i).unicode() == uchar(text[i]);
-            out->name = same ? name : QString::fromUtf8(text, bytes);
+            out->name = same ? name : decodeUtf8(QByteArrayView(text, bytes));
             out->type = uint32_t(sqlite3_column_int64(st, 1));
             out->data = columnBlob(st, 2);
         }

@@ -638,6 +638,8 @@ private Q_SLOTS:
     void pictures();
     void oneWordingPerAbility();
     void abilitiesNamedInTexts();
+    void oneApostrophePerLanguage_data();
+    void oneApostrophePerLanguage();
 };
 
 void TestCatalogueData::facts_data()
@@ -1319,6 +1321,68 @@ void TestCatalogueData::abilitiesNamedInTexts()
     }
     QVERIFY(sets.size() > 10);
     QVERIFY(named > 150);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void TestCatalogueData::oneApostrophePerLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QChar>("apostrophe");
+    QTest::newRow("English") << int(English) << QChar(u'\'');
+    QTest::newRow("French") << int(French) << QChar(u'\'');
+    QTest::newRow("Spanish") << int(Spanish) << QChar(u'\'');
+}
+
+void TestCatalogueData::oneApostrophePerLanguage()
+{
+    // Each language writes its apostrophes one way over every text a record
+    // shows, and the English over the canon beside the authored sets too: a
+    // text that mixes in the other one reads as a typo beside its neighbours.
+    // The Gorvantis literals, and the reprints that copy them, keep the
+    // typographic apostrophe that set is printed with throughout.
+    QFETCH(int, language);
+    QFETCH(QChar, apostrophe);
+    const QString kinds = QStringLiteral("'\u2019\u2018\u02BC");
+    const QChar gorvantisApostrophe(u'\u2019');
+    TextSource source(language);
+    TMiniatureList list;
+    Exclusions everything;
+    everything.promos = false;
+    everything.tavrelline = false;
+    loadCatalogue(&source, kMachine, &list, everything);
+    QVERIFY(list.Count() >= 846);
+    const auto literals = [](const TMiniatureData* m) {
+        return QStringList{m->Name, m->FlavorText, m->Description, m->SquadSuggestions, m->CommanderEffect};
+    };
+    QSet<QString> gorvantis;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i]->Set == QLatin1String("Gorvantis"))
+            for (const QString& t : literals(list[i]))
+                gorvantis.insert(t);
+
+    QList<QPair<QString, QString>> texts;   // where, text
+    for (int i = 0; i < list.Count(); ++i) {
+        const TMiniatureData* m = list[i];
+        texts.append({where(m), m->SpecialAbilities});
+        if (language == English)   // the literals are English in every language
+            for (const QString& t : literals(m))
+                texts.append({where(m), t});
+    }
+    if (language == English) {
+        QFile canon(qEnvironmentVariable("QUORVEX_SOURCE_DIR") + QStringLiteral("/resources/catalogue/CANON.md"));
+        QVERIFY2(canon.open(QIODevice::ReadOnly), qPrintable(canon.fileName()));
+        texts.append({QStringLiteral("the canon"), QString::fromUtf8(canon.readAll())});
+    }
+    QStringList faults;
+    int used = 0;
+    for (const auto& [at, text] : texts) {
+        const QChar expected = language == English && gorvantis.contains(text) ? gorvantisApostrophe : apostrophe;
+        used += text.count(apostrophe);
+        for (QChar c : kinds)
+            if (c != expected && text.contains(c))
+                faults.append(QStringLiteral("%1: U+%2").arg(at).arg(c.unicode(), 4, 16, QLatin1Char('0')));
+    }
+    QVERIFY2(used > 50, qPrintable(QString::number(used)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include "tests/support/PastedNames.h"
 #include "tests/support/TestRunner.h"
 #include "tests/support/Utf16Files.h"
 
@@ -252,6 +253,10 @@ void TestPlayerFiles::setNamesKeepKeysOfTheirOwn_data()
     QTest::newRow("empty") << "" << false << "Yarlonde";
     QTest::newRow("what a player may type")
         << QStringLiteral("%1 & %2 [ı İ ß] = (x); \U0001F30A") << true << "Yarlonde";
+    // Characters pasted text or another player's file may carry, beside the
+    // name a store that took them for byte-order marks would make of them.
+    for (const qvtest::PastedName& p : qvtest::pastedNames())
+        QTest::newRow(p.row) << p.name << true << (p.plain.isEmpty() ? QStringLiteral("Yarlonde") : p.plain);
 }
 
 void TestPlayerFiles::setNamesKeepKeysOfTheirOwn()
@@ -310,14 +315,31 @@ void TestPlayerFiles::setNamesKeepKeysOfTheirOwn()
     };
     expectStored();
 
+    // The sets are listed under their names exactly, each once.
+    QStringList sets;
+    QVERIFY(RegSubKeyNames(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex\\Inventory"), &sets));
+    if (loaded)
+        QCOMPARE(sets.count(set), 1);
+    QCOMPARE(sets.count(neighbour), 1);
+
     qv::RegistryStore& store = qv::RegistryStore::instance();
     const QString backup = dir + "backup.reg";
     QString error;
-    QCOMPARE(qv::exportRegFile(store, backup, qv::regEditorSubtree(), &error), qv::RegFileOk);
-    QVERIFY(RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QString::fromLatin1(QuorvexKeyPath)));
+    QVERIFY2(qv::exportRegFile(store, backup, qv::regEditorSubtree(), &error) == qv::RegFileOk, qPrintable(error));
+    // Into a fresh store.
+    const QString storePath = store.path();
+    struct Back {
+        QString path;
+        ~Back() { qv::RegistryStore::instance().reopen(path); }
+    } back{storePath};
+    QFile::remove(dir + "fresh.db");
+    QVERIFY(store.reopen(dir + "fresh.db"));
     QCOMPARE(storedCount(neighbour, 1), 0);
     QVERIFY2(qv::importRegFile(store, backup, &error) == qv::RegFileOk, qPrintable(error));
     expectStored();
+    QStringList again;
+    QVERIFY(RegSubKeyNames(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex\\Inventory"), &again));
+    QCOMPARE(again, sets);
 }
 
 } // namespace QV_UNIT

@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,6 +14,7 @@
 
 #include <sqlite3.h>
 #include "tests/support/TestRunner.h"
+#include "tests/support/PastedNames.h"
 #include "tests/support/Utf16Files.h"
 
 namespace QV_UNIT {
@@ -130,6 +132,10 @@ private Q_SLOTS:
     void refusesBadNames();
     void deepTreeRoundTrip();
     void editorProcess();
+    void namesComeBackThroughTheEditor_data();
+    void namesComeBackThroughTheEditor();
+    void exportEndsWhateverTheStoreHolds();
+    void utf8FileMarksOnlyItsStart();
 };
 
 // The exact bytes: byte-order mark, CRLF, header, blank lines, escapes,
@@ -750,6 +756,176 @@ void TestRegFile::editorProcess()
     QVERIFY(!store.keyExists(QStringLiteral("Software\\Quorvex\\New")));
     QCOMPARE(readFile(kept), QByteArray("keep me"));
     QCOMPARE(dump(store), before);
+}
+
+void TestRegFile::namesComeBackThroughTheEditor_data()
+{
+    // Names a hand-written or another player's file may carry: the file's
+    // own byte-order mark is the only one, and every other U+FEFF, U+FFFE,
+    // U+FFFF is a character of the name it stands in. Each is written
+    // beside the plain name (the default value when it is empty).
+    qvtest::addPastedNameRows();
+}
+
+void TestRegFile::namesComeBackThroughTheEditor()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, plain);
+    const QString editor = qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/regedit");
+    QVERIFY2(QFile::exists(editor), qPrintable(editor));
+    const auto run = [&](const QString& dbPath, const QStringList& args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEX_REGISTRY"), dbPath);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(editor, args);
+        if (!p.waitForFinished(20000)) {
+            p.kill();
+            p.waitForFinished();
+            return QStringLiteral("did not finish");
+        }
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
+                   ? QStringLiteral("ok")
+                   : QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(err);
+    };
+
+    const QString squads = QStringLiteral("Software\\Quorvex\\Squads");
+    const QString fullSquads = QStringLiteral("HKEY_LOCAL_MACHINE\\") + squads;
+    const auto quoted = [](const QString& n) {
+        return n.isEmpty() ? QStringLiteral("@") : QLatin1Char('"') + n + QLatin1Char('"');
+    };
+    QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[%1\\%2]\r\n%3=dword:00000001\r\n"
+                                  "%4=dword:00000002\r\n\r\n[%1\\%2\\%2]\r\n\r\n")
+                       .arg(fullSquads, name, quoted(name), quoted(plain));
+    if (!plain.isEmpty())
+        text += QStringLiteral("[%1\\%2]\r\n%3=dword:00000003\r\n\r\n").arg(fullSquads, plain, quoted(name));
+    const QString written = fresh("reg");
+    QVERIFY(writeFile(written, utf16File(text)));
+
+    const auto expectTree = [&](const QString& dbPath) {
+        RegistryStore store(dbPath);
+        QStringList keys;
+        QVERIFY(store.subKeys(squads, &keys));
+        QStringList expected{name};
+        if (!plain.isEmpty())
+            expected << plain;
+        std::sort(keys.begin(), keys.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(keys, expected);
+        QList<RegValue> values;
+        QVERIFY(store.values(squads + QLatin1Char('\\') + name, &values));
+        QCOMPARE(values.size(), 2);
+        QCOMPARE(values.at(0).name, name);
+        QCOMPARE(values.at(0).data, regDwordData(1));
+        QCOMPARE(values.at(1).name, plain);
+        QCOMPARE(values.at(1).data, regDwordData(2));
+        QVERIFY(store.subKeys(squads + QLatin1Char('\\') + name, &keys));
+        QCOMPARE(keys, QStringList{name});
+        if (!plain.isEmpty()) {
+            QVERIFY(store.values(squads + QLatin1Char('\\') + plain, &values));
+            QCOMPARE(values.size(), 1);
+            QCOMPARE(values.at(0).name, name);
+            QCOMPARE(values.at(0).data, regDwordData(3));
+        }
+    };
+
+    const QString first = fresh("db");
+    QCOMPARE(run(first, {QStringLiteral("/s"), written}), QStringLiteral("ok"));
+    expectTree(first);
+    if (QTest::currentTestFailed())
+        return;
+    const QString exported = fresh("reg");
+    QCOMPARE(run(first, {QStringLiteral("/e"), exported, fullSquads}), QStringLiteral("ok"));
+    // The export writes the file's mark once, and the names as they are.
+    const QByteArray bytes = readFile(exported);
+    QVERIFY(bytes.startsWith("\xff\xfe"));
+    QVERIFY2(bytes.contains(utf16File(QStringLiteral("[%1\\%2\\%2]\r\n").arg(fullSquads, name)).mid(2)),
+             "the nested key's line");
+    const QString second = fresh("db");
+    QCOMPARE(run(second, {QStringLiteral("/s"), exported}), QStringLiteral("ok"));
+    expectTree(second);
+}
+
+void TestRegFile::exportEndsWhateverTheStoreHolds()
+{
+    // Earlier versions dropped a leading U+FEFF from a key's listed name but
+    // not from its path: a key named only U+FEFF was listed with no name,
+    // and "<U+FEFF>Calderune" as "Calderune" beside the real one. The export
+    // walks such a store to its end, leaves those keys out and says so.
+    const QString dbPath = fresh("db");
+    {
+        RegistryStore store(dbPath);
+        QVERIFY(store.writeValue(kInv + QStringLiteral("\\Calderune"), QStringLiteral("7"), RegDword, regDwordData(3)));
+        QVERIFY(store.writeValue(kInv + QStringLiteral("\\\uFEFFCalderune"), QStringLiteral("7"), RegDword,
+                                 regDwordData(5)));
+        QVERIFY(store.writeValue(kInv + QStringLiteral("\\\uFEFF"), QStringLiteral("1"), RegDword, regDwordData(1)));
+        QVERIFY(store.writeValue(kInv + QStringLiteral("\\Yarlonde"), QStringLiteral("2"), RegDword, regDwordData(2)));
+    }
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(dbPath).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "UPDATE keys SET name = '' WHERE path = 'SOFTWARE\\QUORVEX\\INVENTORY\\' || char(65279);"
+                          "UPDATE keys SET name = 'Calderune' "
+                          "WHERE path = 'SOFTWARE\\QUORVEX\\INVENTORY\\' || char(65279) || 'CALDERUNE';",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_total_changes(db), 2);
+    sqlite3_close(db);
+
+    RegistryStore store(dbPath);
+    QStringList listed;
+    QVERIFY(store.subKeys(kInv, &listed));
+    QCOMPARE(listed.size(), 4);
+    const QString file = fresh("reg");
+    QString error;
+    QCOMPARE(exportRegFile(store, file, kFullInv, &error), RegFileInvalidData);
+    QCOMPARE(error, file + QStringLiteral(" was written without 2 keys that the store lists under a name leading to "
+                                         "no key of its own or to another key (an earlier version wrote them so): "
+                                         "\"\" in %1; \"Calderune\" in %1").arg(kFullInv));
+    // Everything else is in the file, each key once.
+    const QString text = fromUtf16File(readFile(file));
+    QCOMPARE(text.count(QStringLiteral("\\Calderune]")), 1);
+    QVERIFY(text.contains(QStringLiteral("\"7\"=dword:00000003")));
+    QVERIFY(!text.contains(QStringLiteral("\"7\"=dword:00000005")));
+    QVERIFY(text.contains(QStringLiteral("\\Yarlonde]\r\n\"2\"=dword:00000002")));
+
+    // The registry editor ends as well, and says so with its exit code.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEX_REGISTRY"), dbPath);
+    QProcess editor;
+    editor.setProcessEnvironment(env);
+    const QString byEditor = fresh("reg");
+    editor.start(qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/regedit"),
+                 {QStringLiteral("/e"), byEditor, kFullInv});
+    QVERIFY(editor.waitForFinished(20000));
+    QCOMPARE(editor.exitCode(), int(RegFileInvalidData));
+    QVERIFY(QString::fromUtf8(editor.readAllStandardError()).contains(QStringLiteral("was written without 2 keys")));
+    QCOMPARE(readFile(byEditor), readFile(file));
+}
+
+void TestRegFile::utf8FileMarksOnlyItsStart()
+{
+    // Behind a UTF-8 file's own byte-order mark, a U+FEFF that begins a
+    // name or REGEDIT4's string bytes is a character of them.
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, "\xef\xbb\xbfREGEDIT4\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\\xef\xbb\xbfStorm]\r\n"
+                            "\"\xef\xbb\xbf\"=hex(1):ef,bb,bf,53,00\r\n"
+                            "\"\xef\xbf\xbe\"=hex(2):ef,bf,bf,00\r\n"));
+    RegistryStore store(fresh("db"));
+    QString error;
+    QVERIFY2(importRegFile(store, file, &error) == RegFileOk, qPrintable(error));
+    QStringList keys;
+    QVERIFY(store.subKeys(kInv, &keys));
+    QCOMPARE(keys, QStringList{QStringLiteral("\uFEFFStorm")});
+    QList<RegValue> values;
+    QVERIFY(store.values(kInv + QStringLiteral("\\\uFEFFStorm"), &values));
+    QCOMPARE(values.size(), 2);
+    QCOMPARE(values.at(0).name, QStringLiteral("\uFEFF"));
+    QCOMPARE(values.at(0).data, regStringData(QStringLiteral("\uFEFFS")));
+    QCOMPARE(values.at(1).name, QStringLiteral("\uFFFE"));
+    QCOMPARE(values.at(1).data, regStringData(QStringLiteral("\uFFFF")));
 }
 
 } // namespace QV_UNIT

@@ -1,6 +1,8 @@
 // The registry store: Win32 naming and ordering rules, tree operations,
 // transactions, durability across connections and the data layouts.
+#include "platform/NameFolding.h"
 #include "platform/Registry.h"
+#include "tests/support/PastedNames.h"
 #include "tests/support/StoreFaults.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -58,10 +61,14 @@ private Q_SLOTS:
     void unusableFileReportsFailure();
     void storeHeldByAnotherProgram();
     void failedOpenIsTriedAgain();
+    void readAfterThePauseDoesNotWaitForAnExclusiveHold();
     void twoWritersAtOnce();
     void waitingWriteFollowsTheReleaseClosely();
     void defaultPathAndReopen();
     void dataLayouts();
+    void namesComeBackAsWritten_data();
+    void namesComeBackAsWritten();
+    void textWrittenByEarlierVersionsReadsTheSame();
 };
 
 // Each step is "op|arguments...|expected". Operations:
@@ -437,6 +444,42 @@ void TestRegistry::failedOpenIsTriedAgain()
     QCOMPARE(v.data, regDwordData(2));
 }
 
+void TestRegistry::readAfterThePauseDoesNotWaitForAnExclusiveHold()
+{
+    // Another program keeps the store in exclusive locking mode: the store
+    // cannot open. A read that tries again after the pause fails at once,
+    // without a wait, however long a write would wait.
+    const QString path = freshPath();
+    {
+        RegistryStore first(path);
+        QVERIFY(first.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(1)));
+    }
+    const int timeout = RegistryStore::busyTimeout();
+    RegistryStore::setBusyTimeout(200);
+    QList<bool> notices;
+    RegistryStore::setWaitObserver([&](bool waiting) { notices << waiting; });
+    {
+        qvtest::ExclusiveHold hold(path);
+        QVERIFY(hold.isHeld());
+        RegistryStore store(path);
+        QVERIFY(!store.isOpen());
+        RegistryStore::setBusyTimeout(8000);
+        notices.clear();
+        QTest::qWait(2200);             // past the pause between a read's tries
+        QElapsedTimer clock;
+        clock.start();
+        RegValue v;
+        QVERIFY(!store.readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
+        const qint64 took = clock.elapsed();
+        QVERIFY(!store.isOpen());
+        QVERIFY2(took < 4000, qPrintable(QStringLiteral("the read took %1 ms").arg(took)));
+        QVERIFY2(notices.isEmpty(), qPrintable(QStringLiteral("%1 wait notices").arg(notices.size())));
+        QVERIFY2(store.lastError().contains(QStringLiteral("Another program")), qPrintable(store.lastError()));
+    }
+    RegistryStore::setWaitObserver({});
+    RegistryStore::setBusyTimeout(timeout);
+}
+
 void TestRegistry::twoWritersAtOnce()
 {
     // Two connections write transactions of five values at once, as the
@@ -556,6 +599,131 @@ void TestRegistry::dataLayouts()
     QCOMPARE(regMultiStringData({}), QByteArray("\0\0", 2));
     QVERIFY(regMultiStringFromData(QByteArray("\0\0", 2)).isEmpty());
     QCOMPARE(regMultiStringFromData(QByteArray("a\0\0\0\0\0b\0\0\0", 10)), QStringList{QStringLiteral("a")});
+}
+
+void TestRegistry::namesComeBackAsWritten_data()
+{
+    // Written beside the plain name (the default value when it is empty).
+    qvtest::addPastedNameRows();
+}
+
+void TestRegistry::namesComeBackAsWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, plain);
+    const QString path = freshPath();
+    const QString top = QStringLiteral("Software\\Quorvex\\Squads");
+    const QString key = top + QLatin1Char('\\') + name;
+    QStringList expectedKeys{name};
+    {
+        RegistryStore store(path);
+        if (!plain.isEmpty()) {
+            QVERIFY(store.writeValue(top + QLatin1Char('\\') + plain, name, RegDword, regDwordData(3)));
+            expectedKeys << plain;
+        }
+        QVERIFY2(store.writeValue(key, name, RegDword, regDwordData(1)), qPrintable(store.lastError()));
+        QVERIFY(store.writeValue(key, plain, RegDword, regDwordData(2)));
+        QVERIFY(store.createKey(key + QLatin1Char('\\') + name));
+        QVERIFY(store.copyTree(key, top + QStringLiteral("\\Copy\\") + name));
+    }
+    expectedKeys << QStringLiteral("Copy");
+    std::sort(expectedKeys.begin(), expectedKeys.end());
+
+    // A second connection reads the file as it is on disk.
+    RegistryStore store(path);
+    QStringList keys;
+    QVERIFY(store.subKeys(top, &keys));
+    std::sort(keys.begin(), keys.end());
+    QCOMPARE(keys, expectedKeys);
+    for (const QString& at : {key, top + QStringLiteral("\\Copy\\") + name}) {
+        QList<RegValue> values;
+        QVERIFY(store.values(at, &values));
+        QCOMPARE(values.size(), 2);
+        QCOMPARE(values.at(0).name, name);
+        QCOMPARE(values.at(0).data, regDwordData(1));
+        QCOMPARE(values.at(1).name, plain);
+        QCOMPARE(values.at(1).data, regDwordData(2));
+        RegValue v;
+        QVERIFY(store.readValue(at, name, &v));
+        QCOMPARE(v.name, name);
+        QCOMPARE(v.data, regDwordData(1));
+        QVERIFY(store.readValue(at, plain, &v));
+        QCOMPARE(v.name, plain);
+        QCOMPARE(v.data, regDwordData(2));
+        QVERIFY(store.subKeys(at, &keys));
+        QCOMPARE(keys, QStringList{name});
+    }
+    QList<RegKeyValues> listed;
+    QVERIFY(store.subKeysWithValues(top, &listed));
+    QStringList listedNames;
+    for (const RegKeyValues& k : listed) {
+        listedNames << k.name;
+        if (k.name == name) {
+            QVERIFY(k.value(name));
+            QCOMPARE(k.value(name)->name, name);
+            QCOMPARE(k.value(name)->data, regDwordData(1));
+        }
+    }
+    std::sort(listedNames.begin(), listedNames.end());
+    QCOMPARE(listedNames, expectedKeys);
+    QVERIFY(store.deleteValue(key, name));
+    QVERIFY(store.readValue(key, plain, nullptr));
+    QVERIFY(store.deleteTree(key));
+    QVERIFY(!store.keyExists(key));
+}
+
+void TestRegistry::textWrittenByEarlierVersionsReadsTheSame()
+{
+    // Earlier versions bound every text as UTF-16, which SQLite kept as
+    // UTF-8: the store reads those rows as they were written.
+    const QString path = freshPath();
+    const QString name = QStringLiteral("Kılıç Straße \U0001F30A");
+    const QString folded = foldName(name);
+    {
+        RegistryStore first(path);
+        QVERIFY(first.createKey(QStringLiteral("Old")));
+    }
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db,
+                                "INSERT INTO keys(path, parent, leaf, name) VALUES (?1, 'OLD', ?2, ?3);"
+                                , -1, &st, nullptr),
+             SQLITE_OK);
+    const QString keyPath = QStringLiteral("OLD\\") + folded;
+    sqlite3_bind_text16(st, 1, keyPath.utf16(), int(keyPath.size() * 2), SQLITE_TRANSIENT);
+    sqlite3_bind_text16(st, 2, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
+    sqlite3_bind_text16(st, 3, name.utf16(), int(name.size() * 2), SQLITE_TRANSIENT);
+    QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    QCOMPARE(sqlite3_prepare_v2(db, "INSERT INTO vals(key, folded, name, type, data) VALUES ('OLD', ?1, ?2, 4, ?3)",
+                                -1, &st, nullptr),
+             SQLITE_OK);
+    const QByteArray data = regDwordData(9);
+    sqlite3_bind_text16(st, 1, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
+    sqlite3_bind_text16(st, 2, name.utf16(), int(name.size() * 2), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 3, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+    QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    RegistryStore store(path);
+    QStringList keys;
+    QVERIFY(store.subKeys(QStringLiteral("old"), &keys));
+    QCOMPARE(keys, QStringList{name});
+    QVERIFY(store.keyExists(QStringLiteral("Old\\") + name.toLower()));
+    QList<RegValue> values;
+    QVERIFY(store.values(QStringLiteral("Old"), &values));
+    QCOMPARE(values.size(), 1);
+    QCOMPARE(values.at(0).name, name);
+    RegValue v;
+    QVERIFY(store.readValue(QStringLiteral("OLD"), name, &v));
+    QCOMPARE(v.data, data);
+    QVERIFY(store.writeValue(QStringLiteral("Old"), folded, RegDword, regDwordData(10)));
+    QVERIFY(store.values(QStringLiteral("Old"), &values));
+    QCOMPARE(values.size(), 1);
+    QCOMPARE(values.at(0).name, name);
+    QCOMPARE(values.at(0).data, regDwordData(10));
 }
 
 } // namespace QV_UNIT

@@ -1,10 +1,14 @@
 // Saved squads in the registry: what the writers store and what the readers
 // make of it, including keys the program did not write itself.
 #include "model/RegistryFunctions.h"
+#include "platform/RegFile.h"
 #include "platform/Registry.h"
 #include "squads/SquadStorage.h"
+#include "tests/support/PastedNames.h"
 #include "tests/support/StoreFaults.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
@@ -103,6 +107,8 @@ private Q_SLOTS:
     void namesNoKeyMayHaveAreNeverWritten();
     void killDuringSaveLeavesOneWholeSquad();
     void refusedWriteKeepsEverySquad();
+    void pastedNamesComeBackWhole_data();
+    void pastedNamesComeBackWhole();
 };
 
 void TestSquadStorage::init()
@@ -493,6 +499,73 @@ void TestSquadStorage::refusedWriteKeepsEverySquad()
         }
         QVERIFY2(done && n > 1, call.what);
     }
+}
+
+void TestSquadStorage::pastedNamesComeBackWhole_data()
+{
+    // Each saved beside a squad of the plain name, if there is one.
+    qvtest::addPastedNameRows();
+}
+
+void TestSquadStorage::pastedNamesComeBackWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, plain);
+    if (!plain.isEmpty())
+        QVERIFY(WriteSavedSquad(MakeSquad(plain, {7})));
+    QVERIFY(IsAcceptableSquadName(name, QString()));
+    QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Draft"), {2, 3})));
+    QVERIFY(RenameSavedSquad(QStringLiteral("Draft"), name));
+    QVERIFY(!IsAcceptableSquadName(name, QString()));
+    QVERIFY(WriteSavedSquad(MakeSquad(QStringLiteral("Second"), {4})));
+    QVERIFY(RenameSavedSquad(QStringLiteral("Second"), name + QStringLiteral(" 2")));
+
+    QStringList expected{name, name + QStringLiteral(" 2")};
+    if (!plain.isEmpty())
+        expected << plain;
+    std::sort(expected.begin(), expected.end());
+    const auto expectSquads = [&] {
+        QStringList names = SavedSquadNames();
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, expected);
+        QStringList listed;
+        for (const SavedSquad& s : ListSavedSquads())
+            listed << s.Name;
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, expected);
+        SavedSquad read;
+        QVERIFY(ReadSavedSquad(name, &read));
+        QCOMPARE(read.MemberIds, (std::vector<int>{2, 3}));
+        QVERIFY(ReadSavedSquad(name + QStringLiteral(" 2"), &read));
+        QCOMPARE(read.MemberIds, (std::vector<int>{4}));
+        if (!plain.isEmpty()) {
+            QVERIFY(ReadSavedSquad(plain, &read));
+            QCOMPARE(read.MemberIds, (std::vector<int>{7}));
+        }
+        CompareListWithReads();
+    };
+    expectSquads();
+    if (QTest::currentTestFailed())
+        return;
+
+    // Exported and imported into a fresh store, every squad comes back.
+    qv::RegistryStore& store = qv::RegistryStore::instance();
+    const QString folder = QFileInfo(store.path()).absolutePath();
+    const QString file = folder + QStringLiteral("/pasted-names.reg");
+    QString error;
+    QVERIFY2(qv::exportRegFile(store, file, QStringLiteral("HKEY_LOCAL_MACHINE\\") + kSquads, &error)
+                 == qv::RegFileOk,
+             qPrintable(error));
+    struct Back {
+        QString path;
+        ~Back() { qv::RegistryStore::instance().reopen(path); }
+    } back{store.path()};
+    const QString fresh = folder + QStringLiteral("/pasted-names.db");
+    QFile::remove(fresh);
+    QVERIFY(store.reopen(fresh));
+    QVERIFY(SavedSquadNames().isEmpty());
+    QVERIFY2(qv::importRegFile(store, file, &error) == qv::RegFileOk, qPrintable(error));
+    expectSquads();
 }
 
 int main(int argc, char** argv)

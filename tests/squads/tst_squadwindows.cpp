@@ -20,6 +20,7 @@
 #include "squads/SquadReport.h"
 #include "squads/SquadStorage.h"
 #include "squads/SquadViewerBox.h"
+#include "tests/support/PastedNames.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/MiniatureCard.h"
 
@@ -36,6 +37,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include "tests/support/TestRunner.h"
 
@@ -159,6 +161,8 @@ private Q_SLOTS:
     void viewerReportFileUnwritable();
     void viewerClipboard();
     void viewerGivesTheSavedSquadsRoom();
+    void viewerRenamesToAPastedName_data();
+    void viewerRenamesToAPastedName();
     void renameBox_data();
     void renameBox();
     void descriptionBox();
@@ -481,6 +485,53 @@ void TestSquadWindows::viewerGivesTheSavedSquadsRoom()
         QVERIFY2((saved >= 12 || !roomy) && saved > members,
                  qPrintable(QStringLiteral("%1 saved rows, %2 member rows").arg(saved).arg(members)));
     });
+}
+
+void TestSquadWindows::viewerRenamesToAPastedName_data()
+{
+    // Pasted text brings a zero-width no-break space along; another
+    // player's names may hold noncharacters. Each beside a squad of the
+    // plain name, if there is one.
+    qvtest::addPastedNameRows();
+}
+
+void TestSquadWindows::viewerRenamesToAPastedName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, plain);
+    const QString& pasted = name;
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Alpha"), QStringLiteral("Dravik"), 100, {1, 2})));
+    if (!plain.isEmpty())
+        QVERIFY(WriteSavedSquad(squadOf(plain, QStringLiteral("Dravik"), 100, {3})));
+    runViewer([&](TSquadViewerBox* v) {
+        select(savedList(v), QStringLiteral("Alpha"));
+        onNextModal([&](QWidget* rename) {
+            part<QLineEdit*>(rename, "NewSquadNameBox")->setText(pasted);
+            part<QPushButton*>(rename, "OKBtn")->click();
+        });
+        part<QPushButton*>(v, "RenameButton")->click();
+        QVERIFY(rowOf(savedList(v), pasted) >= 0);
+    });
+    QVERIFY(qv::shownBoxes().isEmpty());
+    // Opened again, the viewer lists both squads under their own names,
+    // each with its own members.
+    runViewer([&](TSquadViewerBox* v) {
+        QStringList listed = columnTexts(savedList(v), 0);
+        std::sort(listed.begin(), listed.end());
+        QStringList expected{pasted};
+        if (!plain.isEmpty())
+            expected << plain;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(listed, expected);
+        part<QPushButton*>(v, "CloseButton")->click();
+    });
+    SavedSquad read;
+    QVERIFY(ReadSavedSquad(pasted, &read));
+    QCOMPARE(read.MemberIds, (std::vector<int>{1, 2}));
+    if (!plain.isEmpty()) {
+        QVERIFY(ReadSavedSquad(plain, &read));
+        QCOMPARE(read.MemberIds, (std::vector<int>{3}));
+    }
 }
 
 void TestSquadWindows::renameBox_data()

@@ -165,8 +165,12 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return fail(err);
     };
 
-    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
-        return discard(errno);
+    // Keeping the permissions is worth a try, not a failed save: a file
+    // system that keeps none (FAT, some shared folders) refuses them, and the
+    // file it holds is the same with or without. Until then the new file is
+    // its owner's alone, so a refusal never lets more people read it.
+    if (replacing && planted(AtomicWriteStep::Permissions, 1) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
     if (const int err = writeAll(fd, bytes))
         return discard(err);
     // A disk that is full may refuse the data only when it is flushed.

@@ -37,7 +37,9 @@ QString temporaryTargetName(const QString& fileName);
 // A failure planted in a write, for tests: called before each step with the
 // step and how many times it was reached in this write (from 1); a non-zero
 // result makes the step fail with that errno, as the system would.
-enum class AtomicWriteStep { Write, Sync, Replace };
+// Permissions is the new file taking the old one's: a file system that keeps
+// none (FAT) refuses it, and the save goes on without them.
+enum class AtomicWriteStep { Permissions, Write, Sync, Replace };
 using AtomicWriteFault = std::function<int(AtomicWriteStep step, int count)>;
 void setAtomicWriteFault(AtomicWriteFault fault);
 // The most bytes one system write is given: a file larger than this is

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/EightBitText.h"
 #include "platform/NameFolding.h"
 
@@ -7,13 +8,16 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QtEndian>
 
 #include <sqlite3.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <thread>
+#include <unistd.h>
 
 namespace qv {
 
@@ -365,6 +369,43 @@ QString secondsText(int ms)
     return QString::number(ms / 1000.0, 'g', 3);
 }
 
+// Whether the store's failure rc, with the system's errno err, is a disk
+// without room: SQLite words it as "database or disk is full" or, where the
+// system refused a write or a flush, "disk I/O error".
+bool isNoSpace(int rc, int err)
+{
+    return (rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && (err == ENOSPC || err == EDQUOT));
+}
+
+// The text of a failure of the store: a full disk in the words the file
+// saves use, any other in SQLite's.
+QString storeErrorText(sqlite3* db, const char* message)
+{
+    if (db && isNoSpace(sqlite3_extended_errcode(db), sqlite3_system_errno(db)))
+        return fileErrorText(ENOSPC);
+    return QString::fromUtf8(message ? message : db ? sqlite3_errmsg(db) : "no database");
+}
+
+// Whether the store's file may share memory with the other programs that
+// open it (the program and the registry editor), which the write-ahead log
+// needs: the same map of its index that SQLite itself makes, made and given
+// back at once. Some drives refuse it (a FAT stick through FUSE); on a full
+// disk the index has no room (*err is then ENOSPC).
+bool sharedMemoryWorks(sqlite3* db, int* err)
+{
+    *err = 0;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+        return true;            // nothing to ask: the journal mode itself tells
+    volatile void* region = nullptr;
+    errno = 0;
+    const int rc = file->pMethods->xShmMap(file, 0, 32768, 1, &region);
+    *err = errno;
+    file->pMethods->xShmUnmap(file, 0);
+    return rc == SQLITE_OK;
+}
+
 } // namespace
 
 struct RegistryStore::Impl {
@@ -378,6 +419,7 @@ struct RegistryStore::Impl {
     bool waitForLocks = true;       // false: a lock fails the call at once
     QElapsedTimer waitClock;        // the current lock wait
     QElapsedTimer lastOpenAttempt;
+    bool readOnly = false;          // opened for an export only
 
     ~Impl() { close(); }
 
@@ -459,7 +501,7 @@ struct RegistryStore::Impl {
         if (!db)
             return QStringLiteral("no database");
         if (!lockedOut())
-            return QString::fromUtf8(sqlite3_errmsg(db));
+            return storeErrorText(db, nullptr);
         if (waited)
             return QStringLiteral("Another program, such as the registry editor, is using the registry store "
                                   "and did not let go of it within %1 seconds. Nothing was changed; try again "
@@ -514,44 +556,127 @@ struct RegistryStore::Impl {
         lastOpenAttempt.start();
         if (p.isEmpty())
             return fail(QStringLiteral("No registry file was given"));
+        if (readOnly)
+            return openForReading(p);
         const QFileInfo info(p);
         if (!QDir().mkpath(info.absolutePath()))
             return fail(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()));
-        const int rc = sqlite3_open_v2(QFile::encodeName(p).constData(), &db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                       nullptr);
+        if (!openFile(p, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+            return false;
+        // FULL: a committed write survives a power failure as well, which is
+        // the promise the registry makes to its callers. A store that has
+        // its tables opens without a write lock, so another program writing
+        // at the time does not keep it shut.
+        bool ready = false;
+        int shared = 0;
+        bool prepared = false;
+        bool journalRefused = false;
+        if (sharedMemoryWorks(db, &shared)) {
+            prepared = exec("PRAGMA journal_mode=WAL");
+        } else if (shared == ENOSPC || shared == EDQUOT) {
+            fail(fileErrorText(ENOSPC));
+        } else {
+            // A drive that gives no shared memory: a rollback journal, with
+            // which the program and the editor take turns instead. A store
+            // kept in WAL mode so far can leave it only without shared
+            // memory, which holds it for this connection alone until then.
+            prepared = exec("PRAGMA locking_mode=EXCLUSIVE") && setJournalMode("delete")
+                       && exec("PRAGMA locking_mode=NORMAL");
+            journalRefused = !prepared;
+        }
+        prepared = prepared && exec("PRAGMA synchronous=FULL") && hasSchema(&ready)
+                   && (ready || (begin() && exec(kSchema) && commit()));
+        endWait();
+        if (!prepared) {
+            // The store's files beside it could not be made or used: a
+            // folder that takes no new file says so; without shared memory,
+            // a drive that also refuses what a rollback journal needs (its
+            // file, its locks) cannot keep the store.
+            const int rc = sqlite3_extended_errcode(db) & 0xff;
+            const bool refused = shared != ENOSPC && shared != EDQUOT
+                                 && !isNoSpace(sqlite3_extended_errcode(db), sqlite3_system_errno(db))
+                                 && !lockedOut()
+                                 && (rc == SQLITE_IOERR || rc == SQLITE_CANTOPEN || journalRefused);
+            QString why = error;
+            close();
+            const bool folderShut = ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0;
+            if (refused && folderShut)
+                why = fileErrorText(errno);
+            if (refused && !folderShut && shared != 0)
+                error = QStringLiteral("The collection cannot be kept in the folder %1: its drive does not give "
+                                       "the shared access that the collection store needs.")
+                            .arg(QDir::toNativeSeparators(info.absolutePath()));
+            else
+                error = QStringLiteral("Cannot prepare the registry file %1: %2").arg(p, why);
+            return false;
+        }
+        return true;
+    }
+
+    // Opens the file with SQLite's flags; false with the reason when it
+    // cannot be.
+    bool openFile(const QString& name, int flags)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(name).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             error = QStringLiteral("Cannot open the registry file %1: %2")
-                        .arg(p, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+                        .arg(path, db ? storeErrorText(db, nullptr) : QString::fromUtf8(sqlite3_errstr(rc)));
             sqlite3_close_v2(db);
             db = nullptr;
             return false;
         }
         sqlite3_busy_handler(db, &Impl::onBusy, this);
         sqlite3_extended_result_codes(db, 1);
-        // FULL: a committed write survives a power failure as well, which is
-        // the promise the registry makes to its callers. A store that has
-        // its tables opens without a write lock, so another program writing
-        // at the time does not keep it shut.
-        bool ready = false;
-        const bool prepared = exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL")
-                              && hasSchema(&ready)
-                              && (ready || (begin() && exec(kSchema) && commit()));
-        endWait();
-        if (!prepared) {
-            const QString why = error;
-            close();
-            error = QStringLiteral("Cannot prepare the registry file %1: %2").arg(p, why);
-            return false;
-        }
         return true;
+    }
+
+    // A store opened only to read it (an export) changes nothing in its
+    // file or its folder. Where the write-ahead log's files can be neither
+    // found nor made (a read-only folder, a full disk) the file is read as
+    // it stands, which is whole: nobody can be writing to it there.
+    bool openForReading(const QString& p)
+    {
+        bool ready = false;
+        if (!(openFile(p, SQLITE_OPEN_READONLY) && hasSchema(&ready))) {
+            const QString why = error;
+            // Read as it stands only where the log's files were missing,
+            // never past another program's lock: it may be writing.
+            const int rc = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_CANTOPEN;
+            const bool logMissing = !lockedOut() && (rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR);
+            close();
+            if (!logMissing)
+                return fail(why);
+            const QString asIs = QUrl::fromLocalFile(p).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
+            if (!(openFile(asIs, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && hasSchema(&ready))) {
+                close();
+                return fail(why);
+            }
+        }
+        if (ready)
+            return true;
+        close();
+        return fail(QStringLiteral("The registry file %1 holds no keys").arg(p));
+    }
+
+    // Sets the journal mode; false when SQLite kept another.
+    bool setJournalMode(const char* mode)
+    {
+        const QByteArray sql = QByteArray("PRAGMA journal_mode=") + mode;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            return failDb("Cannot set the journal of the registry file");
+        const int rc = sqlite3_step(st);
+        const bool set = rc == SQLITE_ROW
+                         && qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), mode) == 0;
+        sqlite3_finalize(st);
+        return set || failDb("Cannot set the journal of the registry file");
     }
 
     bool exec(const char* sql)
     {
         char* msg = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-            error = lockedOut() || !msg ? dbErrorText() : QString::fromUtf8(msg);
+            error = lockedOut() || !msg ? dbErrorText() : storeErrorText(db, msg);
             sqlite3_free(msg);
             return false;
         }
@@ -630,7 +755,9 @@ struct RegistryStore::Impl {
 
     bool begin()
     {
-        const QByteArray sql = depth == 0 ? QByteArray("BEGIN IMMEDIATE")
+        // A store opened to read only takes no write lock: its transaction
+        // is one consistent picture of the file all the same.
+        const QByteArray sql = depth == 0 ? QByteArray(readOnly ? "BEGIN" : "BEGIN IMMEDIATE")
                                           : "SAVEPOINT sp" + QByteArray::number(depth);
         if (!exec(sql.constData()))
             return false;
@@ -876,6 +1003,14 @@ RegistryStore::~RegistryStore() = default;
 bool RegistryStore::reopen(const QString& path)
 {
     const Impl::WaitScope scope(*d);
+    d->readOnly = false;
+    return d->open(path.isEmpty() ? defaultPath() : path);
+}
+
+bool RegistryStore::reopenForReading(const QString& path)
+{
+    const Impl::WaitScope scope(*d);
+    d->readOnly = true;
     return d->open(path.isEmpty() ? defaultPath() : path);
 }
 

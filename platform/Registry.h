@@ -15,7 +15,9 @@
 // it (busyTimeout(), 10 s unless set) and then fails with a text that says
 // so; a call that meets the lock more than once waits that long in all.
 // Every write transaction takes the write lock when it begins, so the wait
-// always applies. A store that could not be opened is opened again by the
+// always applies. On a drive that gives no shared memory (which WAL needs)
+// the file is kept with a rollback journal instead, and reads wait for a
+// write as well. A store that could not be opened is opened again by the
 // next call that needs it: a write waits for another program's lock then, a
 // read fails at once. One store object serves one thread at a time.
 #include <QByteArray>
@@ -97,6 +99,10 @@ public:
     // Tests use instance().reopen(...) after changing QUORVEX_REGISTRY;
     // references to the store stay valid. An open transaction is rolled back.
     bool reopen(const QString& path = QString());
+    // The same for reading only (an export from a folder the store cannot be
+    // written in): nothing in the file or its folder changes, and every
+    // write fails. reopen() opens it for writing again.
+    bool reopenForReading(const QString& path = QString());
 
     // Whether the file is open now. A store that failed to open is tried
     // again by the next call that reads or writes.

@@ -1,9 +1,12 @@
 // A full disk, or a data folder that takes no new file, under every save the
 // player makes: the custom wizard, Delete Custom, a report and an export to a
 // .reg file. The old file stays byte for byte, nothing says it worked, and
-// the player is told why. Run as installed: the program folder apart from the
-// data folder and read-only.
+// the player is told why. The same saves go in on a FAT stick, which keeps no
+// permissions; the collection store on a full disk or in a read-only folder
+// says why it refuses a change and still gives a backup. Run as installed:
+// the program folder apart from the data folder and read-only.
 #include "collection/ReportSaving.h"
+#include "collection/StoredCounts.h"
 #include "mainwin/RegistryTransfer.h"
 #include "mainwin/mainform.h"
 #include "model/CodeTables.h"
@@ -184,6 +187,29 @@ class TstFullDisk : public QObject {
                  qPrintable(text));
     }
 
+    // Runs the registry editor on the store at storePath: the export of
+    // the inventory to file, or the import of file.
+    static RegistryTransferResult runEditor(const QString& storePath, bool exporting, const QString& file)
+    {
+        RegistryTransferOptions options;
+        options.Editor = qEnvironmentVariable("QUORVEX_BIN_DIR", QCoreApplication::applicationDirPath()) + "/regedit";
+        const QByteArray storeVariable = qgetenv("QUORVEX_REGISTRY");
+        qputenv("QUORVEX_REGISTRY", QFile::encodeName(storePath));
+        const RegistryTransferResult result =
+            exporting ? ExportRegistryFile(1, file, options) : ImportRegistryFile(file, options);
+        qputenv("QUORVEX_REGISTRY", storeVariable);
+        return result;
+    }
+
+    // The backup holds the count the store had.
+    static void checkBackup(const QString& backup)
+    {
+        const QByteArray bytes = fileBytes(backup);
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        QVERIFY2(text.contains("[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\Calderune]\r\n\"7\"=dword:00000003"),
+                 qPrintable(text));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -354,6 +380,115 @@ private Q_SLOTS:
         for (const QString& path : {report, exported})
             QVERIFY(fileBytes(path) == QByteArray(15000, 'o'));
         QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
+    // A report and an export through the registry editor over the files
+    // they wrote before on a FAT stick, which keeps no permissions.
+    void savesOnAFatStick()
+    {
+        const QString stick = m_data + "/fat stick";
+        const FatDisk fat(stick, 8192);
+        if (!fat.mounted())
+            QSKIP(qPrintable("no FAT file system can be mounted here: " + fat.why()));
+        const QString report = stick + "/inventory.txt";
+        const QString exported = stick + "/Quorvex Inventory.reg";
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\Quorvex\\Inventory\\Calderune", "7", 3));
+        RegistryTransferOptions options;
+        options.Editor = qEnvironmentVariable("QUORVEX_BIN_DIR", QCoreApplication::applicationDirPath()) + "/regedit";
+        for (int save = 0; save < 2; ++save) {
+            qv::clearShownBoxes();
+            QVERIFY(SaveReportLines(nullptr, report, {QStringLiteral("Kholm Sentry  %1").arg(save)}));
+            QCOMPARE(shownTexts(), QStringList());
+            const RegistryTransferResult result = ExportRegistryFile(1, exported, options);
+            QVERIFY2(result.Succeeded(), qPrintable(result.Message));
+        }
+        QVERIFY(fileBytes(report).startsWith("Kholm Sentry  1"));
+        checkBackup(exported);
+        QCOMPARE(QDir(stick).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // The collection store on a real disk that fills: a count the player
+    // changes is refused in the words the file saves use, and so is the
+    // store's next opening, though a backup of it can still be taken; once
+    // there is room again it is written.
+    void storeOnAFullDisk()
+    {
+        const QString disk = m_data + "/store disk";
+        const SmallDisk small(disk, 256);
+        if (!small.mounted())
+            QSKIP("no small file system can be mounted here");
+        qv::RegistryStore& registry = qv::RegistryStore::instance();
+        const QString home = registry.path();
+        const QString key = QStringLiteral("Software\\Quorvex\\Inventory\\Calderune");
+        QVERIFY(registry.reopen(disk + "/registry.db"));
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, key, "7", 3));
+        QVERIFY(registry.reopen(home));
+        QVERIFY(small.fill());
+        // The program starts on the full disk.
+        QVERIFY(!registry.reopen(disk + "/registry.db"));
+        QVERIFY2(registry.lastError().endsWith(": " + kNoSpace), qPrintable(registry.lastError()));
+        // A backup can still be taken.
+        const QString backup = m_data + "/Quorvex Inventory.reg";
+        const RegistryTransferResult exported = runEditor(disk + "/registry.db", true, backup);
+        QVERIFY2(exported.Succeeded(), qPrintable(exported.Message));
+        checkBackup(backup);
+        QFile::remove(backup);
+
+        // It was open when the disk filled.
+        QVERIFY(QFile::remove(disk + "/filler"));
+        QVERIFY(registry.reopen(disk + "/registry.db"));
+        QVERIFY(small.fill());
+        int written = 0;
+        while (written < 100 && RegWriteDword(HKEY_LOCAL_MACHINE, key, QString::number(100 + written), 1))
+            ++written;
+        QVERIFY(written < 100);
+        ShowCountNotSaved(nullptr, QStringLiteral("Kholm Sentry"), 3);
+        const QString shown = shownTexts().value(0);
+        QVERIFY2(shown.endsWith("\n\n" + kNoSpace), qPrintable(shown));
+
+        QVERIFY(QFile::remove(disk + "/filler"));
+        QVERIFY(registry.reopen(disk + "/registry.db"));
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, key, "8", 5));
+        qv::RegValue value;
+        QVERIFY(registry.readValue(key, "7", &value));
+        QCOMPARE(value.data, qv::regDwordData(3));
+        QVERIFY(registry.reopen(home));
+    }
+
+    // The store's folder takes no new file (a read-only medium): the player
+    // can still take a backup of it, which changes nothing there; an import,
+    // which must write, says why it cannot.
+    void exportFromReadOnlyStoreFolder()
+    {
+        const QString folder = m_data + "/kept store";
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        qv::RegistryStore& registry = qv::RegistryStore::instance();
+        const QString home = registry.path();
+        QVERIFY(registry.reopen(folder + "/registry.db"));
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, "Software\\Quorvex\\Inventory\\Calderune", "7", 3));
+        // The program is closed: nothing but the store's file is left there.
+        QVERIFY(registry.reopen(home));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"registry.db"});
+        const QByteArray stored = fileBytes(folder + "/registry.db");
+        const QString backup = m_data + "/Quorvex Inventory.reg";
+        QFile::remove(backup);
+
+        RegistryTransferResult exported, imported;
+        {
+            ReadOnlyFolder readOnly(folder);
+            if (!readOnly.on())
+                QSKIP("the folder cannot be made read-only here");
+            exported = runEditor(folder + "/registry.db", true, backup);
+            imported = runEditor(folder + "/registry.db", false, backup);
+        }
+        QVERIFY2(exported.Succeeded(), qPrintable(exported.Message));
+        checkBackup(backup);
+        QVERIFY(!imported.Succeeded());
+        QVERIFY2(imported.Message.contains(kDenied), qPrintable(imported.Message));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"registry.db"});
+        QVERIFY(fileBytes(folder + "/registry.db") == stored);
+        QFile::remove(backup);
     }
 };
 

@@ -187,6 +187,9 @@ private Q_SLOTS:
             {"QuorvexCustoms.ini.Ab12Cd", true, false},
             {"QuorvexCustoms.ini.bak", true, false},
             {"report.txt.Zz99Y", true, false},
+            {".QuorvexCustoms.ini.Zz99Yy", true, false},
+            {".squads.csv.before-trade-Winter", true, false},
+            {".my-squad-list.Ab3dE9", true, false},
         };
         for (const auto& f : files) {
             QFile file(m_data + QLatin1Char('/') + QLatin1String(f.name));

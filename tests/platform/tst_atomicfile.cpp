@@ -135,6 +135,58 @@ private Q_SLOTS:
         QVERIFY(contentOf(path) == QByteArray(size, 'n'));
     }
 
+    // A file system that keeps no permissions refuses to give the new file
+    // the old one's: the save goes in all the same, whole, with nothing left
+    // beside it.
+    void refusedPermissionsStillSave_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::newRow("not implemented") << ENOSYS;
+        QTest::newRow("not permitted") << EPERM;
+        QTest::newRow("not supported") << EOPNOTSUPP;
+    }
+    void refusedPermissionsStillSave()
+    {
+        QFETCH(int, error);
+        const QString dir = m_dir + "/no-permissions";
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + "/QuorvexCustoms.ini";
+        QVERIFY(qv::writeFileAtomically(path, "[Old]\n"));
+        int asked = 0;
+        qv::setAtomicWriteFault([&](qv::AtomicWriteStep step, int) {
+            if (step != qv::AtomicWriteStep::Permissions)
+                return 0;
+            ++asked;
+            return error;
+        });
+        QString why = "untouched";
+        const bool written = qv::writeFileAtomically(path, QByteArray(20000, 'n'), &why);
+        qv::setAtomicWriteFault({});
+        QCOMPARE(asked, 1);
+        QVERIFY(written);
+        QCOMPARE(why, QString("untouched"));
+        QVERIFY(contentOf(path) == QByteArray(20000, 'n'));
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"QuorvexCustoms.ini"});
+    }
+
+    // The same on a real FAT file system, where one can be mounted: each
+    // save replaces the file, however often.
+    void realFatDisk()
+    {
+        const QString dir = m_dir + "/fat";
+        const qvtest::FatDisk disk(dir, 8192);
+        if (!disk.mounted())
+            QSKIP(qPrintable("no FAT file system can be mounted here: " + disk.why()));
+        const QString path = dir + "/QuorvexCustoms.ini";
+        for (const QByteArray& content : {QByteArray("[A]\n"), QByteArray(15000, 'b'), QByteArray("[C]\n")}) {
+            QString why;
+            QVERIFY2(qv::writeFileAtomically(path, content, &why), qPrintable(why));
+            QVERIFY(contentOf(path) == content);
+        }
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"QuorvexCustoms.ini"});
+    }
+
     // The same on a real small disk, where the system may mount one: the
     // bytes of a small file are refused only when they are flushed.
     void realFullDisk()
@@ -219,6 +271,10 @@ private Q_SLOTS:
             {"QuorvexCustoms.ini.bak", true, false},
             {".QuorvexCustoms.ini.quorvex-save-Ab_2Cd", true, false},
             {"QuorvexCustoms.ini.quorvex-save-Ab12Cd", true, false},
+            // Hidden, and ending in six letters or digits as a temporary does.
+            {".QuorvexCustoms.ini.Zz99Yy", true, false},
+            {".QuorvexCustoms.ini.before-trade-Winter", true, false},
+            {".my-squad-list.Ab3dE9", true, false},
         };
         QVERIFY(QFile::rename(dir + "/" + left[0], dir + "/" + files[0].name));
         for (const auto& f : files) {

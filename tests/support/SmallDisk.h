@@ -3,9 +3,15 @@
 // as administrator), so that a full disk is the kernel's own and not a fault
 // planted in our code. Unmounted, and its empty folder removed, when the
 // object goes.
+//
+// FatDisk: a FAT file system, as on a USB stick, mounted through FUSE where
+// the system has the tools (fusefat, mkfs.vfat) and lets it: it keeps no
+// permissions and gives no shared memory map of a file.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 
 #include <sys/mount.h>
@@ -45,6 +51,65 @@ public:
 
 private:
     QString m_path;
+    bool m_mounted = false;
+};
+
+class FatDisk {
+public:
+    FatDisk(const QString& path, int kilobytes) : m_path(path), m_image(path + QStringLiteral(".img"))
+    {
+        const QString format = QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat"),
+                                                              {QStringLiteral("/sbin"), QStringLiteral("/usr/sbin")});
+        const QString fuse = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
+        if (format.isEmpty() || fuse.isEmpty()) {
+            m_why = QStringLiteral("mkfs.vfat or fusefat is not installed");
+            return;
+        }
+        QDir().mkpath(path);
+        QFile::remove(m_image);
+        QFile image(m_image);
+        if (!image.open(QIODevice::WriteOnly) || !image.resize(qint64(kilobytes) * 1024)) {
+            m_why = QStringLiteral("no image file");
+            return;
+        }
+        image.close();
+        if (run(format, {m_image}) != 0)
+            m_why = QStringLiteral("mkfs.vfat failed");
+        // fusefat returns once the file system is mounted.
+        else if (run(fuse, {QStringLiteral("-o"), QStringLiteral("rw+"), m_image, path}) != 0)
+            m_why = QStringLiteral("fusefat cannot mount here (no /dev/fuse, or not allowed)");
+        else
+            m_mounted = true;
+    }
+    ~FatDisk()
+    {
+        if (m_mounted)
+            run(QStringLiteral("fusermount"), {QStringLiteral("-u"), QStringLiteral("-z"), m_path});
+        QDir().rmdir(m_path);
+        QFile::remove(m_image);
+    }
+    FatDisk(const FatDisk&) = delete;
+    FatDisk& operator=(const FatDisk&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    // Why it is not mounted.
+    QString why() const { return m_why; }
+
+private:
+    // Runs a tool to its end, its words unshown; its exit code, -1 when it
+    // did not run.
+    static int run(const QString& program, const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.start(program, arguments);
+        if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return tool.exitCode();
+    }
+
+    QString m_path;
+    QString m_image;
+    QString m_why;
     bool m_mounted = false;
 };
 

@@ -44,6 +44,14 @@ int main(int argc, char* argv[])
     qv::RegFileStatus status;
     if (command == QLatin1String("/e") && args.size() == 3) {
         qv::RegistryStore store(qv::RegistryStore::defaultPath());
+        // An export only reads: a store that cannot be written (a read-only
+        // folder, a full disk) is read as it stands, so that the player can
+        // still take a backup then.
+        if (!store.isOpen()) {
+            const QString why = store.lastError();
+            if (!store.reopenForReading())
+                store.refuse(why);
+        }
         status = qv::exportRegFile(store, args.at(1), args.at(2), &error);
     } else if (command == QLatin1String("/s") && args.size() == 2) {
         qv::RegistryStore store(qv::RegistryStore::defaultPath());

@@ -489,6 +489,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"registry.db"});
         QVERIFY(fileBytes(folder + "/registry.db") == stored);
         QFile::remove(backup);
+        QVERIFY(QDir(folder).removeRecursively());
     }
 };
 

@@ -377,6 +377,16 @@ void CentreWithOwnerSize(QWidget* window, const QRect& ownerBounds, int narrower
     PlaceWindow(window, wanted);
 }
 
+void CentreFixedWithOwnerSize(QWidget* window, const QRect& ownerBounds, int narrower, int shorter)
+{
+    if (!window)
+        return;
+    CentreWithOwnerSize(window, ownerBounds, narrower, shorter);
+    // Held after placing: the size the opener gives (or the smaller one a
+    // small screen leaves) is the one it keeps.
+    SetFormSize(window, window->size());
+}
+
 void SetFormSize(QWidget* window, const QSize& size)
 {
     if (!window)

@@ -85,6 +85,10 @@ void PlaceWindow(QWidget* window, const QRect& wanted);
 // client bounds, never below its minimum size, centred on the desktop and
 // fitted as PlaceWindow fits. Invalid bounds keep the window's own size.
 void CentreWithOwnerSize(QWidget* window, const QRect& ownerBounds, int narrower = 10, int shorter = 40);
+// A window of fixed border whose size follows its opener's: opens as
+// CentreWithOwnerSize opens it, and the size it opens with becomes its least
+// and most, as SetFormSize holds a window of fixed design.
+void CentreFixedWithOwnerSize(QWidget* window, const QRect& ownerBounds, int narrower = 10, int shorter = 40);
 // Gives a window of fixed design its form's size as its least and most: the
 // player cannot resize it. Placed on a screen too small for it (PlaceWindow
 // and the others below) it shrinks to fit, and its content gives or scrolls.

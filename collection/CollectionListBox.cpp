@@ -327,13 +327,16 @@ void TCollectionListBox::clearMiniatureCard()
 }
 
 void TCollectionListBox::runOnStore(const QString& machineName, CatalogueStore& store,
-                                    const QRect& ownerBounds)
+                                    const QRect& ownerBounds, Border border)
 {
     m_MachineName = machineName;
     m_Store = &store;
     connect(&store, &CatalogueStore::aboutToReload, this, &TCollectionListBox::dropRows);
     connect(&store, &CatalogueStore::miniatureAboutToBeRemoved, this, &TCollectionListBox::dropRows);
-    CentreWithOwnerSize(this, ownerBounds);
+    if (border == Border::Fixed)
+        CentreFixedWithOwnerSize(this, ownerBounds);
+    else
+        CentreWithOwnerSize(this, ownerBounds);
     exec();
     disconnect(&store, nullptr, this, nullptr);
 }

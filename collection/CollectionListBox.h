@@ -112,10 +112,14 @@ protected:
     void addSetAndFactionChoices(QMenu* sets, QMenu* factions,
                                  const std::function<void(int, int)>& choose);
 
-    // Shows the window modally over the store's records. A reload, or the
-    // removal of a record, would free what the rows point at: dropRows()
-    // runs first and closes the window.
-    void runOnStore(const QString& machineName, CatalogueStore& store, const QRect& ownerBounds);
+    // How the window's frame takes the player's dragging.
+    enum class Border { Sizeable, Fixed };
+    // Shows the window modally over the store's records, at the owner's size
+    // less 10 by 40, centred; a window of fixed border keeps the size it
+    // opens with. A reload, or the removal of a record, would free what the
+    // rows point at: dropRows() runs first and closes the window.
+    void runOnStore(const QString& machineName, CatalogueStore& store, const QRect& ownerBounds,
+                    Border border = Border::Sizeable);
     // Empties the list and the card, forgets the store and closes.
     virtual void dropRows();
     // The first showing fills the window.

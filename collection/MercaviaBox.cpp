@@ -123,7 +123,8 @@ TMercaviaBox::TMercaviaBox(QWidget* owner)
 void TMercaviaBox::Execute(const QString& machineName, CatalogueStore& store, const QRect& ownerBounds)
 {
     // A reload frees every record the rows point at: leave before it does.
-    runOnStore(machineName, store, ownerBounds);
+    // A single border: the list keeps the size it opens with.
+    runOnStore(machineName, store, ownerBounds, Border::Fixed);
 }
 
 void TMercaviaBox::FormShow()

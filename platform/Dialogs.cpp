@@ -1,10 +1,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 
-#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -32,12 +32,15 @@ SeamState& seam()
 // that opens and closes a file loses every lock it holds on that file: the
 // store would then take itself for closed to the registry editor, which
 // would fold the store's journal away under it and lose what it writes next.
-class IconsByName : public QAbstractFileIconProvider {
+// The pictures are the style's folder and file, which exist where the
+// desktop has no icon theme: the dialog's side bar scales each folder's
+// picture, and an empty one had it warn on the console.
+class IconsByName : public QFileIconProvider {
 public:
-    using QAbstractFileIconProvider::icon;
+    using QFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override
     {
-        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
     }
 
     QString type(const QFileInfo& info) const override

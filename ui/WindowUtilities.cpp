@@ -360,8 +360,13 @@ void PlaceWindow(QWidget* window, const QRect& wanted)
     QRect asked(wanted.topLeft(), withinLimits(window, wanted.size()));
     const QRect fitted = FitIntoArea(asked, AvailableArea(window, asked), WindowFrameMargins(window));
     const QSize least = window->minimumSize();
+    // A window of fixed size that the screen shrinks stays fixed, at the
+    // size the screen leaves it.
+    const bool fixedSize = least == window->maximumSize();
     if (least.width() > fitted.width() || least.height() > fitted.height())
         window->setMinimumSize(least.boundedTo(fitted.size()));
+    if (fixedSize)
+        window->setMaximumSize(window->minimumSize());
     window->setGeometry(fitted);
     FitWhenFramed::Arm(window, asked);
 }
@@ -375,6 +380,16 @@ void CentreWithOwnerSize(QWidget* window, const QRect& ownerBounds, int narrower
                                : intendedSize(window));
     centreFrame(window, wanted, AvailableArea(window, ownerBounds));
     PlaceWindow(window, wanted);
+}
+
+void CentreFixedWithOwnerSize(QWidget* window, const QRect& ownerBounds, int narrower, int shorter)
+{
+    if (!window)
+        return;
+    CentreWithOwnerSize(window, ownerBounds, narrower, shorter);
+    // Held after placing: the size the opener gives (or the smaller one a
+    // small screen leaves) is the one it keeps.
+    SetFormSize(window, window->size());
 }
 
 void SetFormSize(QWidget* window, const QSize& size)

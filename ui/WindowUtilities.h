@@ -78,16 +78,22 @@ QMargins WindowFrameMargins(const QWidget* window);
 // Gives the top-level window the client geometry `wanted`, never smaller
 // than its minimum size nor larger than its maximum, fitted into the
 // available area of its screen (see FitIntoArea). Only a screen too small
-// for the minimum size lowers it, to what that screen holds.
+// for the minimum size lowers it, to what that screen holds; a window of
+// fixed size (least and most alike) stays fixed, at that size.
 void PlaceWindow(QWidget* window, const QRect& wanted);
 // A window whose size follows its opener's (the main window's, or the
 // starship-set window's) opens `narrower` and `shorter` than the opener's
 // client bounds, never below its minimum size, centred on the desktop and
 // fitted as PlaceWindow fits. Invalid bounds keep the window's own size.
 void CentreWithOwnerSize(QWidget* window, const QRect& ownerBounds, int narrower = 10, int shorter = 40);
+// A window of fixed border whose size follows its opener's: opens as
+// CentreWithOwnerSize opens it, and the size it opens with becomes its least
+// and most, as SetFormSize holds a window of fixed design.
+void CentreFixedWithOwnerSize(QWidget* window, const QRect& ownerBounds, int narrower = 10, int shorter = 40);
 // Gives a window of fixed design its form's size as its least and most: the
 // player cannot resize it. Placed on a screen too small for it (PlaceWindow
-// and the others below) it shrinks to fit, and its content gives or scrolls.
+// and the others below) it shrinks to fit, and its content gives or scrolls;
+// the player cannot resize it there either.
 void SetFormSize(QWidget* window, const QSize& size);
 // Keeps the window's size, its frame centred on `over` (global
 // coordinates), fitted.

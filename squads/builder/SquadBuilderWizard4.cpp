@@ -615,6 +615,8 @@ void TSquadBuilderWizard4::OnListColumnClick(TListView* list, int column)
     const int tag = list->ColumnTag(column);
     list->SetColumnTag(column, tag == 0 ? 1 : 0);
     list->SortByColumn(column, tag);
+    // The sorted column widens for its arrow: the lists follow their columns.
+    FitListPanel();
 }
 
 int TSquadBuilderWizard4::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const
@@ -638,8 +640,16 @@ void TSquadBuilderWizard4::SortByCost(TListView* list)
 
 void TSquadBuilderWizard4::FitListPanel()
 {
+    // Both lists show every column whole, a sorted column's arrow included:
+    // beside the wider of them, room for a list's frame and, once a list
+    // scrolls, for the vertical scroll bar as the style draws it (never less
+    // than the design's 6 and 23 pixels).
     const bool scrolled = TheAvailableListView->RowCount() >= 20 || TheSquadListView->RowCount() > 5;
-    const int width = GetVisibleColumnsWidth(TheAvailableListView) + (scrolled ? 23 : 6);
+    const int frame = 2 * TheAvailableListView->frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TheAvailableListView)
+                    + style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, TheAvailableListView);
+    const int columns = std::max(GetVisibleColumnsWidth(TheAvailableListView), GetVisibleColumnsWidth(TheSquadListView));
+    const int width = columns + (scrolled ? std::max(23, frame + bar) : std::max(6, frame));
     const QList<int> sizes = TheMainPanel->sizes();
     const int total = sizes.value(0) + sizes.value(1);
     if (total > width)

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QScrollBar>
+#include <memory>
 #include <QTest>
 #include "tests/support/TestRunner.h"
 #include "tests/support/ToolPictures.h"
@@ -110,6 +112,8 @@ private Q_SLOTS:
     void resourceLinksOfTheProgramOnly();
     void toolButtonsShowCarriedPictures();
     void screenshots();
+    void ruleDocumentsFitTheirWindowsWidth_data();
+    void ruleDocumentsFitTheirWindowsWidth();
 };
 
 void TestVoidclash::sidesAndPromotionalShips()
@@ -408,6 +412,37 @@ void TestVoidclash::toolButtonsShowCarriedPictures()
         });
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     });
+}
+
+// A rule document fits the width of its window: it wraps its text and its
+// tables to the window, so the window never scrolls sideways, from its least
+// width (564) to the width a 1920-by-1200 desktop gives it.
+void TestVoidclash::ruleDocumentsFitTheirWindowsWidth_data()
+{
+    QTest::addColumn<bool>("rules");
+    QTest::newRow("rules") << true;
+    QTest::newRow("command sheet") << false;
+}
+
+void TestVoidclash::ruleDocumentsFitTheirWindowsWidth()
+{
+    QFETCH(bool, rules);
+    std::unique_ptr<TStarshipDocumentBox> box;
+    if (rules)
+        box = std::make_unique<TVoidclashRulesBox>(nullptr);
+    else
+        box = std::make_unique<TVoidclashCommandBox>(nullptr);
+    QVERIFY(box->LoadDocument());
+    box->resize(box->minimumSize());
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QStringList wider;
+    for (int width = box->minimumWidth(); width <= 1900; width += 2) {
+        box->resize(width, 700);
+        if (const int over = box->Browser()->horizontalScrollBar()->maximum(); over != 0)
+            wider << QStringLiteral("%1 px wider than a window %2 px wide").arg(over).arg(width);
+    }
+    QVERIFY2(wider.isEmpty(), qPrintable(QStringLiteral("%1 widths, as %2").arg(wider.size()).arg(wider.value(0))));
 }
 
 void TestVoidclash::screenshots()

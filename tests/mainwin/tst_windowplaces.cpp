@@ -9,7 +9,8 @@
 //   picture and the media viewer open centred on the screen;
 // - the list windows take the main window's size less 10 by 40 (the rule
 //   windows the starship-set window's less 10 by 70), never below their
-//   minimum size, and open centred on the desktop;
+//   minimum size, and open centred on the desktop; the trade list, of
+//   fixed border, then keeps that size;
 // - the windows of fixed size keep exactly their form's size;
 // - the help windows open maximised.
 // Where the screen cannot hold a window at that size or place, the window
@@ -54,6 +55,7 @@ struct Expect {
     QSize fixed = {};      // the form's size, neither more nor less
     QSize least = {};      // the form's minimum size
     int shorter = 40;      // OwnerSize: how much lower than the opener
+    bool keepsSize = false;   // the size it opens with is its least and most
 };
 
 // The space the window manager's frame takes around the client area.
@@ -125,8 +127,14 @@ QStringList placeFaults(QWidget* w, const Expect& e, const QWidget* opener)
             out << QStringLiteral("%1: not maximised").arg(name);
         break;
     }
+    // A fixed border: the player cannot drag the frame to another size.
+    if (e.keepsSize && (w->minimumSize() != w->size() || w->maximumSize() != w->size()))
+        out << QStringLiteral("%1: %2x%3 can be resized (%4x%5 to %6x%7)")
+                   .arg(name).arg(w->width()).arg(w->height())
+                   .arg(w->minimumWidth()).arg(w->minimumHeight())
+                   .arg(w->maximumWidth()).arg(w->maximumHeight());
     // A minimum gives way only to a screen that cannot hold it.
-    if (e.least.isValid() && screenHolds(w, e.least) && w->minimumSize() != e.least)
+    else if (!e.keepsSize && e.least.isValid() && screenHolds(w, e.least) && w->minimumSize() != e.least)
         out << QStringLiteral("%1: least size %2x%3, not %4x%5")
                    .arg(name).arg(w->minimumWidth()).arg(w->minimumHeight())
                    .arg(e.least.width()).arg(e.least.height());
@@ -158,6 +166,16 @@ void shootScreen(const QString& name)
 const Expect kOnOwner{Where::OnOwner};
 const Expect kOnScreen{Where::OnScreen};
 const Expect kListWindow{Where::OwnerSize, {}, {800, 600}};
+const Expect kFixedListWindow{Where::OwnerSize, {}, {800, 600}, 40, true};
+
+// Moves the window's frame to the top left of its screen, away from the
+// centre, as a player may drag it, and waits until it stands there.
+void moveToCorner(QWidget* w)
+{
+    const QPoint corner = qvtest::availableArea(w).topLeft();
+    w->move(corner);
+    (void)QTest::qWaitFor([w, corner] { return w->frameGeometry().topLeft() == corner; }, 2000);
+}
 
 using Inside = std::function<void(QWidget*, QStringList*)>;
 
@@ -268,8 +286,16 @@ private Q_SLOTS:
         QTest::newRow("help") << "HotKeysMMItem" << Expect{Where::Maximised} << nothing;
         QTest::newRow("media viewer") << "MediaViewerMMItem" << Expect{Where::OnScreen, {}, {800, 600}} << nothing;
         QTest::newRow("trade list, trade edit")
-            << "MercaviaMMItem" << kListWindow << Inside([](QWidget* w, QStringList* found) {
+            << "MercaviaMMItem" << kFixedListWindow << Inside([](QWidget* w, QStringList* found) {
                    item(w, "AllSetsMMItem")->trigger();
+                   qvtest::selectRows(w, "TheListView", {0});
+                   *found << visit(w, "EditTradeDataPMItem", kOnScreen);
+               });
+        // The trade edit stands on the screen's centre, not on the list's:
+        // the two part once the list is moved.
+        QTest::newRow("trade list moved, trade edit")
+            << "MercaviaMMItem" << kFixedListWindow << Inside([](QWidget* w, QStringList* found) {
+                   moveToCorner(w);
                    qvtest::selectRows(w, "TheListView", {0});
                    *found << visit(w, "EditTradeDataPMItem", kOnScreen);
                });
@@ -382,6 +408,34 @@ private Q_SLOTS:
              }},
             {"SquadBuilderWizard3", [&](QWidget* w) { onOwner(w); qvtest::click(w, "BackButton"); }},
             {"SquadBuilderWizard1", [&](QWidget* w) { onOwner(w); qvtest::click(w, "CancelBtn"); }},
+        });
+        item(main, "SquadBuilderMMItem")->trigger();
+        QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A page the player moved is centred on the main window again the next
+    // time it is shown: moved, Next, Back, and the other way round.
+    void squadBuilderPageMovedIsCentredAgain()
+    {
+        auto form = makeForm();
+        QWidget* main = form.get();
+        PageLooks pages{main};
+        QStringList& found = pages.found;
+        auto movedOn = [&](const char* button) {
+            return [&found, &pages, button](QWidget* w) {
+                pages.look(w);
+                moveToCorner(w);
+                if (w->frameGeometry().topLeft() != qvtest::availableArea(w).topLeft())
+                    found << QStringLiteral("%1 could not be moved").arg(w->objectName());
+                qvtest::click(w, button);
+            };
+        };
+        qvtest::PageDriver driver({
+            {"SquadBuilderWizard1", movedOn("NextButton")},
+            {"SquadBuilderWizard2", movedOn("BackButton")},
+            {"SquadBuilderWizard1", movedOn("NextButton")},
+            {"SquadBuilderWizard2", [&](QWidget* w) { pages.look(w); qvtest::click(w, "CancelBtn"); }},
         });
         item(main, "SquadBuilderMMItem")->trigger();
         QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));

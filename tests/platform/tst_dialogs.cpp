@@ -195,6 +195,58 @@ private Q_SLOTS:
         QVERIFY2(locksHeldOn(shared) > 0, "the dialog dropped the store's locks");
     }
 
+    // The real dialogs, opened and closed, print no warning: every folder and
+    // file they list has a picture to draw.
+    void realFileDialogsWarnOfNothing_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("open") << false;
+    }
+
+    void realFileDialogsWarnOfNothing()
+    {
+        QFETCH(bool, save);
+        clearDialogScript();
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile file(folder.filePath(QStringLiteral("report.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        static QStringList warnings;
+        static QtMessageHandler earlier = nullptr;
+        warnings.clear();
+        earlier = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            // (The offscreen platform's word on what it cannot do is not ours.)
+            if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith(QLatin1String("This plugin does not support")))
+                warnings << text;
+            if (earlier)
+                earlier(type, context, text);
+        });
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            QTest::qWait(100);   // the folder is listed
+            dialog->reject();
+        });
+        FileDialogOptions options;
+        options.title = QStringLiteral("Astravel\u00AE Mercavia Data File");
+        options.directory = folder.path();
+        options.filter = QStringLiteral("Astravel\u00AE Mercavia Data Files (*.txt)|*.txt|All Files|*.*");
+        options.defaultSuffix = QStringLiteral("txt");
+        if (save)
+            QVERIFY(saveFileName(nullptr, options).isEmpty());
+        else
+            QVERIFY(openFileNames(nullptr, options).isEmpty());
+        qInstallMessageHandler(earlier);
+        QVERIFY(shown);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    }
+
     // The store's own files are refused wherever a dialog offers them, with
     // a word why: reading one would drop the store's locks as above.
     void storeFilesAreRefused()

@@ -17,6 +17,7 @@
 #include "squads/builder/SquadBuilderWizard3.h"
 #include "squads/builder/SquadBuilderWizard4.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "ui/WindowUtilities.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTest>
 #include <deque>
@@ -185,6 +187,8 @@ private Q_SLOTS:
     void clearingALoadedSquadKeepsItsBudget();
     void overBudgetAddWarnsAndBlocksSaving();
     void cardSurvivesPruneAndRefill();
+    void availableListShowsItsColumnsWhole_data();
+    void availableListShowsItsColumnsWhole();
     void closeAsksBeforeLosingChanges();
     void saveAsKeepsBothSquads();
     void randomSquadStaysWithinItsBudget();
@@ -744,6 +748,50 @@ void TestSquadBuilder::cardSurvivesPruneAndRefill()
         QVERIFY(qvtest::item(page, "SuggestionViewPMItem")->isChecked());
         QVERIFY(!qvtest::item(page, "AbilityViewMMItem")->isChecked());
     });
+}
+
+// Where the page has room for them beside the card, the available list is
+// as wide as its columns (a sorted column's arrow included) and, when its
+// rows need it, the vertical scroll bar as the style draws it: no column is
+// cut and no horizontal scroll bar shows. (At the page's form size, 1020 by
+// 630, the card's least width leaves the columns less than they need.)
+void TestSquadBuilder::availableListShowsItsColumnsWhole_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QRect>("mainBounds");
+    const QRect main(0, 0, 1200, 800);
+    const QRect desktop(0, 0, 1920, 1200);
+    QTest::newRow("a few rows") << 3 << main;
+    QTest::newRow("a long list") << 40 << main;
+    QTest::newRow("a long list on a desktop") << 90 << desktop;
+}
+
+void TestSquadBuilder::availableListShowsItsColumnsWhole()
+{
+    QFETCH(int, rows);
+    QFETCH(QRect, mainBounds);
+    for (int i = 0; i < rows; ++i)
+        add(QStringLiteral("Quay Warden %1").arg(i + 1), QStringLiteral("Orrinth"), 1, 10 + i % 40);
+    TSquadBuilderWizard4 page(nullptr);
+    QString found;
+    qvtest::whileModal([&](QWidget*) {
+        TListView* avail = page.TheAvailableListView;
+        QTest::qWait(20);   // the layout and the scroll bars settle
+        qvtest::shoot(&page, QStringLiteral("builder_columns_%1").arg(rows));
+        const int columns = GetVisibleColumnsWidth(avail);
+        if (avail->RowCount() != rows)
+            found = QStringLiteral("%1 rows listed").arg(avail->RowCount());
+        else if (avail->horizontalScrollBar()->maximum() != 0)
+            found = QStringLiteral("%1 px of %2 px columns scroll out of a list %3 px wide (vertical bar %4)")
+                        .arg(avail->horizontalScrollBar()->maximum())
+                        .arg(columns)
+                        .arg(avail->width())
+                        .arg(avail->verticalScrollBar()->isVisible() ? QStringLiteral("shown")
+                                                                     : QStringLiteral("hidden"));
+    });
+    page.Execute(m_small, QStringLiteral("Tide Wardens"), QStringLiteral("Orrinth"), 1000, true, false, false, true,
+                 mainBounds);
+    QVERIFY2(found.isEmpty(), qPrintable(found));
 }
 
 void TestSquadBuilder::closeAsksBeforeLosingChanges()

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void centreWithOwnerSize_data();
     void centreWithOwnerSize();
     void minimumGivesWayOnlyToTheScreen();
+    void fixedWindowStaysFixedOnASmallScreen_data();
+    void fixedWindowStaysFixedOnASmallScreen();
     void numberColumnHoldsItsNumbers();
     void captionsKeepRoomForTheSortArrow();
 };
@@ -221,6 +223,34 @@ void TestWindowUtilities::minimumGivesWayOnlyToTheScreen()
     PlaceWindow(&window, QRect(30, 40, 900, 1300));
     QCOMPARE(window.geometry(), QRect(30, 0, 900, 1200));
     QCOMPARE(window.minimumSize(), QSize(800, 1200));
+}
+
+// A window the player cannot resize keeps that when the screen (1920 by
+// 1200 under CTest) is too small for it: it shrinks to the screen and stays
+// fixed at that size, and a window fixed at its opener's size alike.
+void TestWindowUtilities::fixedWindowStaysFixedOnASmallScreen_data()
+{
+    QTest::addColumn<bool>("ownerSize");   // fixed at its opener's size, else at its form's
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("form size") << false << QRect(30, 0, 900, 1200);
+    QTest::newRow("opener's size") << true << QRect(5, 0, 1910, 1200);
+}
+
+void TestWindowUtilities::fixedWindowStaysFixedOnASmallScreen()
+{
+    QFETCH(bool, ownerSize);
+    QFETCH(QRect, placed);
+    QWidget window;
+    window.setMinimumSize(800, 600);
+    if (ownerSize) {
+        CentreFixedWithOwnerSize(&window, QRect(0, 0, 1920, 1400));
+    } else {
+        SetFormSize(&window, QSize(900, 1300));
+        PlaceWindow(&window, QRect(30, 40, 900, 1300));
+    }
+    QCOMPARE(window.geometry(), placed);
+    QCOMPARE(window.minimumSize(), placed.size());
+    QCOMPARE(window.maximumSize(), placed.size());
 }
 
 // The "#" column is 34 pixels where a number and the row's picture fit, and

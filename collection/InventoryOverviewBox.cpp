@@ -130,7 +130,8 @@ void TInventoryOverviewBox::Execute(const QString& machineName, CatalogueStore& 
 {
     m_OwnershipFilter = OwnershipFilter::All;
     m_SetMask = -1;
-    runOnStore(machineName, store, ownerBounds);
+    // A single border: the overview keeps the size it opens with.
+    runOnStore(machineName, store, ownerBounds, Border::Fixed);
 }
 
 void TInventoryOverviewBox::dropRows()

@@ -9,8 +9,8 @@
 //   picture and the media viewer open centred on the screen;
 // - the list windows take the main window's size less 10 by 40 (the rule
 //   windows the starship-set window's less 10 by 70), never below their
-//   minimum size, and open centred on the desktop; the trade list, of
-//   fixed border, then keeps that size;
+//   minimum size, and open centred on the desktop; the trade list and the
+//   inventory overview, of fixed border, then keep that size;
 // - the windows of fixed size keep exactly their form's size;
 // - the help windows open maximised.
 // Where the screen cannot hold a window at that size or place, the window
@@ -299,7 +299,7 @@ private Q_SLOTS:
                    qvtest::selectRows(w, "TheListView", {0});
                    *found << visit(w, "EditTradeDataPMItem", kOnScreen);
                });
-        QTest::newRow("inventory overview") << "InventoryOverviewMMItem" << kListWindow << nothing;
+        QTest::newRow("inventory overview") << "InventoryOverviewMMItem" << kFixedListWindow << nothing;
         QTest::newRow("starships, ship compare, rules")
             << "VoidclashMMItem" << kListWindow << Inside([](QWidget* w, QStringList* found) {
                    qvtest::selectRows(w, "TheListView", {0, 1});

@@ -155,9 +155,10 @@ TSquadBuilderWizard4::~TSquadBuilderWizard4()
 {
     clearRows(TheAvailableListView);
     clearRows(TheSquadListView);
-    // A page never shown holds only the default ticks: writing them would
-    // overwrite the player's stored choice.
-    if (m_Shown)
+    // A page never shown holds only the default ticks, and so does one
+    // that could not read the stored ones: writing them would overwrite the
+    // player's stored choice.
+    if (m_Shown && m_ColumnsKnown)
         SaveColumnSettings();
 }
 
@@ -1015,6 +1016,7 @@ void TSquadBuilderWizard4::RefreshColumnList(QAction* item)
 {
     if (!item)
         return;
+    m_ColumnsKnown = true;   // the player's choice now
     item->setChecked(!item->isChecked());
     const ColumnMaskEntry* entry = maskEntryOf(item->objectName());
     if (!entry)
@@ -1028,7 +1030,9 @@ void TSquadBuilderWizard4::RefreshColumnList(QAction* item)
 void TSquadBuilderWizard4::LoadColumnSettings()
 {
     int stored = 0;
-    if (!Settings::ReadSquadColumns(&stored))
+    const bool read = Settings::ReadSquadColumns(&stored);
+    m_ColumnsKnown = read || RegNothingStored();
+    if (!read)
         return;
     const unsigned mask = EffectiveColumnMask(unsigned(stored));
     for (QAction* item : m_ColumnItems) {

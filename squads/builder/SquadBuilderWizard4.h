@@ -167,6 +167,7 @@ private:
     int m_Tolerance = DefaultPruneTolerance;
     bool m_Generating = false;      // a random squad is being drawn
     bool m_Shown = false;           // FormShow ran: the column ticks are the player's
+    bool m_ColumnsKnown = false;    // the ticks are the stored ones (or none is stored), or the player's
     QTreeWidgetItem* m_CardItem = nullptr;
     TListView* m_CardList = nullptr;
     CatalogueStore* m_Store = nullptr;

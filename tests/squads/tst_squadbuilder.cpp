@@ -202,6 +202,8 @@ private Q_SLOTS:
     void popupFollowsFocusAndSelection();
     void existingSquadUnreadAtOpeningIsNeverSaved_data();
     void existingSquadUnreadAtOpeningIsNeverSaved();
+    void columnChoiceUnreadAtOpeningIsKept_data();
+    void columnChoiceUnreadAtOpeningIsKept();
 };
 
 void TestSquadBuilder::initTestCase()
@@ -1123,6 +1125,40 @@ void TestSquadBuilder::existingSquadUnreadAtOpeningIsNeverSaved()
     QCOMPARE(after.Description, s.Description);
     QCOMPARE(after.MemberIds.size(), size_t(2));
     QCOMPARE(SavedSquadNames(), QStringList{QStringLiteral("Tide Wardens")});
+}
+
+void TestSquadBuilder::columnChoiceUnreadAtOpeningIsKept_data()
+{
+    QTest::addColumn<bool>("playerTicks");
+    QTest::newRow("untouched") << false;
+    QTest::newRow("ticked by the player") << true;
+}
+
+void TestSquadBuilder::columnChoiceUnreadAtOpeningIsKept()
+{
+    // The page opens while another program holds the store: it shows the
+    // default ticks, which are not the player's stored choice, and leaving
+    // after the store is let go writes them only when the player ticked.
+    QFETCH(bool, playerTicks);
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    Settings::SetSquadColumns(0x48);
+    QTemporaryDir scratch;
+    std::optional<qvtest::HeldStore> hold(std::in_place, scratch.path());
+    QVERIFY(hold->isHeld());
+    runPage(QStringLiteral("Orrinth"), 100, [&](TSquadBuilderWizard4* page) {
+        QVERIFY(qvtest::item(page, "CostColumnMMItem")->isChecked());   // a default tick, not the stored 0x48
+        if (playerTicks)
+            qvtest::item(page, "TypeColumnMMItem")->trigger();
+        hold->release();
+        QVERIFY(qv::RegistryStore::instance().ensureOpen());
+    });
+    hold.reset();
+    int stored = 0;
+    QVERIFY(Settings::ReadSquadColumns(&stored));
+    if (playerTicks)   // "Type" ticked on top of the defaults shown: the player's own choice
+        QVERIFY2(stored != 0x48 && (stored & 0x20), qPrintable(QString::number(stored, 16)));
+    else
+        QCOMPARE(stored, 0x48);
 }
 
 } // namespace QV_UNIT

@@ -212,13 +212,14 @@ bool TModifyMercaviaBox::ReadStoredValues()
     if (!m_Record)
         return false;
     const TMiniatureData& r = *m_Record;
-    HaveEditBox->setText(QString::number(ReadInventoryCount(m_MachineName, r.Set, r.Number)));
     const TradeValues v = ReadTradeValues(m_MachineName, r.Set, r.Number, &m_ValuesRead);
     // Values the store did not give are not shown as 0: a 0 the player
-    // keeps would be written over the stored value.
+    // keeps would be written over the stored value. The owned count comes
+    // from the same store.
     const auto show = [this](QLineEdit* box, int value) {
         box->setText(m_ValuesRead ? QString::number(value) : QString());
     };
+    show(HaveEditBox, m_ValuesRead ? ReadInventoryCount(m_MachineName, r.Set, r.Number) : 0);
     show(BaggedEditBox, v.Bagged);
     show(WantEditBox, v.Want);
     show(ToTradeEditBox, v.ToTrade);

@@ -25,8 +25,8 @@ public:
 
     void FormShow();
     // Fills the owned count and the five boxes from the store. False when
-    // the trade values could not be read: the boxes are then left empty,
-    // and nothing is saved until a read succeeds.
+    // the trade values could not be read: the boxes (the owned count's too)
+    // are then left empty, and nothing is saved until a read succeeds.
     bool ReadStoredValues();
     // Typing filter: a text that is not a whole number of digits loses its
     // last character (an empty text stays). Negative values are refused.

@@ -490,9 +490,10 @@ void TestMercavia::editNeverWritesValuesItCouldNotRead()
             CloseAtEnd closer{w};
             auto* dialog = qobject_cast<TModifyMercaviaBox*>(w);
             QVERIFY(dialog);
-            for (QLineEdit* b : {dialog->BaggedEditBox, dialog->WantEditBox, dialog->ToTradeEditBox,
-                                 dialog->ToSellEditBox, dialog->PriceEditBox})
+            for (QLineEdit* b : {dialog->HaveEditBox, dialog->BaggedEditBox, dialog->WantEditBox,
+                                 dialog->ToTradeEditBox, dialog->ToSellEditBox, dialog->PriceEditBox})
                 QCOMPARE(b->text(), QString());
+            qvtest::shoot(dialog, QStringLiteral("TModifyMercaviaBox_unread"));
             if (backBeforeOK)
                 fault.end();
             dialog->WantEditBox->setText("9");

@@ -800,6 +800,7 @@ void TestSquadWindows::viewerNeverTakesAnUnreadSquadForAnEmptyOne()
         QVERIFY2(memo.startsWith(QStringLiteral("The squad could not be read from the collection store."))
                      && memo.contains(QStringLiteral("Another program")),
                  qPrintable(memo));
+        qvtest::shoot(v, QStringLiteral("TSquadViewerBox_unread"));
 
         const auto toldWhy = [] {
             const QList<qv::ShownBox> shown = qv::shownBoxes();

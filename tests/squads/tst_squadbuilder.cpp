@@ -204,6 +204,7 @@ private Q_SLOTS:
     void existingSquadUnreadAtOpeningIsNeverSaved();
     void columnChoiceUnreadAtOpeningIsKept_data();
     void columnChoiceUnreadAtOpeningIsKept();
+    void pageTwoNameCheckedAgainstUnreadNames();
 };
 
 void TestSquadBuilder::initTestCase()
@@ -1159,6 +1160,47 @@ void TestSquadBuilder::columnChoiceUnreadAtOpeningIsKept()
         QVERIFY2(stored != 0x48 && (stored & 0x20), qPrintable(QString::number(stored, 16)));
     else
         QCOMPARE(stored, 0x48);
+}
+
+void TestSquadBuilder::pageTwoNameCheckedAgainstUnreadNames()
+{
+    // While another program holds the store the saved names cannot be
+    // read, so a name cannot be told free: the page says why and keeps the
+    // name typed, rather than let a later save replace a squad of that name.
+    // Let go, the same name is checked and refused as taken.
+    SavedSquad s;
+    s.Name = QStringLiteral("Harbour Watch");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = 100;
+    QVERIFY(WriteSavedSquad(s));
+    QTemporaryDir scratch;
+    std::optional<qvtest::HeldStore> hold(std::in_place, scratch.path());
+    QVERIFY(hold->isHeld());
+    TSquadBuilderWizard2 page(nullptr);
+    QString outName, faction;
+    int value = 0;
+    bool exclude = false;
+    bool checked = false;
+    qvtest::whileModal([&](QWidget* w) {
+        qvtest::CloseAtEnd closer{w};
+        auto* box = part<QLineEdit*>(w, "TheSquadNameBox");
+        box->setText(QStringLiteral("harbour WATCH"));
+        click(w, "NextButton");
+        QVERIFY(w->isVisible());
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QVERIFY2(qv::shownBoxes()[0].text.startsWith(QStringLiteral("The collection store still cannot be opened"))
+                     && qv::shownBoxes()[0].text.contains(QStringLiteral("Another program")),
+                 qPrintable(qv::shownBoxes()[0].text));
+        QCOMPARE(box->text(), QStringLiteral("harbour WATCH"));
+        hold->release();
+        qv::clearShownBoxes();
+        click(w, "NextButton");
+        QVERIFY(w->isVisible());
+        QCOMPARE(messagesWithText(qv::stringTableText(MessageId::SquadNameError)), 1);
+        checked = true;
+    });
+    page.Execute(outName, faction, value, exclude);
+    QVERIFY(checked);
 }
 
 } // namespace QV_UNIT

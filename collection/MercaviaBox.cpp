@@ -4,6 +4,7 @@
 #include "collection/ModifyTradeDataBox.h"
 #include "collection/QueryBuilderBox.h"
 #include "collection/ReportSaving.h"
+#include "collection/StoredCounts.h"
 #include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
 #include "model/CollectionReports.h"
@@ -41,13 +42,21 @@ const QList<CollectionColumn>& mercaviaColumns()
     return columns;
 }
 
+// The five trade texts of a row; empty ones for values the store did not
+// give, which are not 0.
+QStringList tradeTexts(const TradeValues& v, bool read)
+{
+    if (!read)
+        return QStringList(5, QString());
+    return {QString::number(v.Bagged), QString::number(v.Want), QString::number(v.ToTrade),
+            QString::number(v.ToSell), QString::number(v.Price)};
+}
+
 void setTradeTexts(QTreeWidgetItem* row, const TradeValues& v)
 {
-    row->setText(MercaviaColumn::Bag, QString::number(v.Bagged));
-    row->setText(MercaviaColumn::Want, QString::number(v.Want));
-    row->setText(MercaviaColumn::ToTrade, QString::number(v.ToTrade));
-    row->setText(MercaviaColumn::ToSell, QString::number(v.ToSell));
-    row->setText(MercaviaColumn::Price, QString::number(v.Price));
+    const QStringList texts = tradeTexts(v, true);
+    for (int i = 0; i < texts.size(); ++i)
+        row->setText(MercaviaColumn::Bag + i, texts[i]);
 }
 
 } // namespace
@@ -165,6 +174,8 @@ void TMercaviaBox::FillTheListView(const MiniatureQuery& query)
 {
     if (!m_Store)
         return;
+    m_Query = query;
+    m_TradeValuesUnread = false;
     const MiniatureMatcher matches(query);
     const QList<QIcon>& images = TheListView->SmallImages();
     fillList(MercaviaColumn::Faction, MercaviaColumn::Set, [&](ListFill& fill) {
@@ -172,12 +183,16 @@ void TMercaviaBox::FillTheListView(const MiniatureQuery& query)
             TMiniatureData* r = owned.get();
             if (!r || !matches(*r))
                 continue;
-            const TradeValues v = ReadTradeValues(m_MachineName, r->Set, r->Number);
-            const QStringList texts{
+            // After one read the store did not answer, the others are not
+            // tried: each would wait for the store as long again.
+            bool read = false;
+            const TradeValues v = m_TradeValuesUnread ? TradeValues()
+                                                      : ReadTradeValues(m_MachineName, r->Set, r->Number, &read);
+            m_TradeValuesUnread = !read;
+            const QStringList texts = QStringList{
                 QString::number(r->Number), r->SetDisplay, r->Name, r->Faction, RarityToText(r->Type),
-                QString::number(r->InventoryCount), QString::number(v.Bagged), QString::number(v.Want),
-                QString::number(v.ToTrade), QString::number(v.ToSell), QString::number(v.Price),
-            };
+                QString::number(r->InventoryCount),
+            } + tradeTexts(v, read);
             fill.Add(TListView::MakeRow(texts, r, FactionToId(r->Faction), &images), r->Faction, r->SetDisplay);
         }
     });
@@ -246,12 +261,19 @@ void TMercaviaBox::ModifyTradeData()
     if (!record || !m_Store)
         return;
     bool saved = false;
+    TradeValues written;
     {
         TModifyMercaviaBox dialog(this);
         saved = dialog.Execute(m_Store->Miniatures(), m_MachineName, *record);
+        written = dialog.EditedValues();
     }
-    if (saved && RowRecord(row) == record)
-        setTradeTexts(row, ReadTradeValues(m_MachineName, record->Set, record->Number));
+    if (saved && RowRecord(row) == record) {
+        // What the store holds now; the values just written when it cannot
+        // be read at once.
+        bool read = false;
+        const TradeValues stored = ReadTradeValues(m_MachineName, record->Set, record->Number, &read);
+        setTradeTexts(row, read ? stored : written);
+    }
     update();
 }
 
@@ -297,13 +319,38 @@ void TMercaviaBox::LaunchQueryBuilder()
 void TMercaviaBox::SaveToFileClick()
 {
     update();
+    if (!reportReady())
+        return;
     const QString path = AskReportFileName(this, QStringLiteral("Astravel® Mercavia Data"), QStringLiteral("txt"));
     if (!path.isEmpty())
         WriteMercaviaReport(path);
 }
 
+bool TMercaviaBox::reportReady()
+{
+    // A report of values the store did not give would put 0 on paper as
+    // the player's own.
+    const bool countsUnread = m_Store && m_Store->CountsReadWhileShut(CountedList::Miniatures);
+    return StoredValuesReady(this, m_TradeValuesUnread || countsUnread,
+                             QStringLiteral("the list now shows the stored trade values and counts"),
+                             [this] { return readRowsAgain(); },
+                             QStringLiteral("Save the report again if you still want it."));
+}
+
+bool TMercaviaBox::readRowsAgain()
+{
+    if (!m_Store)
+        return false;
+    if (m_Store->CountsReadWhileShut(CountedList::Miniatures))
+        m_Store->RereadCounts(CountedList::Miniatures);
+    FillTheListView(m_Query);
+    return !m_TradeValuesUnread && !m_Store->CountsReadWhileShut(CountedList::Miniatures);
+}
+
 bool TMercaviaBox::WriteMercaviaReport(const QString& fileName)
 {
+    if (!reportReady())
+        return false;
     QList<QStringList> rows;
     rows.reserve(TheListView->RowCount());
     for (int i = 0; i < TheListView->RowCount(); ++i) {

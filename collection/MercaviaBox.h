@@ -36,8 +36,13 @@ public:
     void SortByRarity();
     bool IsInventoryEmpty() const;
     // Writes the trade report of the rows as they stand; false when the file
-    // could not be written (the player has been told).
+    // could not be written (the player has been told). Rows whose values
+    // were read while the store could not be read are read again first, and
+    // nothing is written then.
     bool WriteMercaviaReport(const QString& fileName);
+    // Whether some rows' trade values could not be read at the last fill:
+    // those rows show no trade values.
+    bool TradeValuesUnread() const { return m_TradeValuesUnread; }
 
     void FormShow() override;
     void TheListViewChange(QTreeWidgetItem* item);
@@ -71,5 +76,11 @@ protected:
 private:
     void setViewMode(int mode);
     void chooseSetAndFaction(int setMask, int factionMask);
+    // True when every row shows what the store holds; else reads the rows
+    // again (the player is told either way) and gives false.
+    bool reportReady();
+    bool readRowsAgain();
     int m_ViewMode = 2;
+    MiniatureQuery m_Query;         // the last fill's
+    bool m_TradeValuesUnread = false;
 };

@@ -1,6 +1,7 @@
 #include "collection/ModifyTradeDataBox.h"
 
 #include "collection/CollectionListBox.h"
+#include "collection/StoredCounts.h"
 #include "ui/CardStyle.h"
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
@@ -179,13 +180,7 @@ void TModifyMercaviaBox::FormShow()
     if (!m_Record)
         return;
     const TMiniatureData& r = *m_Record;
-    HaveEditBox->setText(QString::number(ReadInventoryCount(m_MachineName, r.Set, r.Number)));
-    const TradeValues v = ReadTradeValues(m_MachineName, r.Set, r.Number);
-    BaggedEditBox->setText(QString::number(v.Bagged));
-    WantEditBox->setText(QString::number(v.Want));
-    ToTradeEditBox->setText(QString::number(v.ToTrade));
-    ToSellEditBox->setText(QString::number(v.ToSell));
-    PriceEditBox->setText(QString::number(v.Price));
+    ReadStoredValues();
 
     TheNameBox->setText(r.Name);
     ShowCardCost(TheCostBox, r.PlayCost);
@@ -210,6 +205,27 @@ void TModifyMercaviaBox::FormShow()
         l->setPalette(pal);
     }
     WantEditBox->setFocus(Qt::OtherFocusReason);
+}
+
+bool TModifyMercaviaBox::ReadStoredValues()
+{
+    if (!m_Record)
+        return false;
+    const TMiniatureData& r = *m_Record;
+    const TradeValues v = ReadTradeValues(m_MachineName, r.Set, r.Number, &m_ValuesRead);
+    // Values the store did not give are not shown as 0: a 0 the player
+    // keeps would be written over the stored value. The owned count comes
+    // from the same store.
+    const auto show = [this](QLineEdit* box, int value) {
+        box->setText(m_ValuesRead ? QString::number(value) : QString());
+    };
+    show(HaveEditBox, m_ValuesRead ? ReadInventoryCount(m_MachineName, r.Set, r.Number) : 0);
+    show(BaggedEditBox, v.Bagged);
+    show(WantEditBox, v.Want);
+    show(ToTradeEditBox, v.ToTrade);
+    show(ToSellEditBox, v.ToSell);
+    show(PriceEditBox, v.Price);
+    return m_ValuesRead;
 }
 
 void TModifyMercaviaBox::NumericEditBoxChange(QLineEdit* box)
@@ -251,7 +267,9 @@ TradeValues TModifyMercaviaBox::EditedValues() const
 
 bool TModifyMercaviaBox::SaveTradeData()
 {
-    if (!m_Record)
+    if (!m_Record
+        || !StoredValuesReady(this, !m_ValuesRead, QStringLiteral("the window now shows the stored trade values"),
+                              [this] { return ReadStoredValues(); }))
         return false;
     if (WriteTradeValues(m_MachineName, m_Record->Set, m_Record->Number, EditedValues()))
         return true;
@@ -264,7 +282,9 @@ bool TModifyMercaviaBox::SaveTradeData()
 
 void TModifyMercaviaBox::ExecuteButtonClick()
 {
-    if (!ValidateTradeData() || !SaveTradeData())
+    // Values never read are read again before anything is checked: the
+    // boxes left empty for them are no mistake of the player's.
+    if ((m_ValuesRead && !ValidateTradeData()) || !SaveTradeData())
         return;
     m_Result = true;
     accept();

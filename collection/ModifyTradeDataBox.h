@@ -24,6 +24,10 @@ public:
     bool Execute(const TMiniatureList& list, const QString& machineName, TMiniatureData& record);
 
     void FormShow();
+    // Fills the owned count and the five boxes from the store. False when
+    // the trade values could not be read: the boxes (the owned count's too)
+    // are then left empty, and nothing is saved until a read succeeds.
+    bool ReadStoredValues();
     // Typing filter: a text that is not a whole number of digits loses its
     // last character (an empty text stays). Negative values are refused.
     void NumericEditBoxChange(QLineEdit* box);
@@ -32,7 +36,8 @@ public:
     // Bagged) that is empty or no number; that box is emptied and focused.
     bool ValidateTradeData();
     // Writes the values under the record's key; false (and the player is
-    // told) when the store did not keep them all.
+    // told) when the store did not keep them all, or when the values shown
+    // were never read from it: then they are read again first.
     bool SaveTradeData();
 
     // The values the boxes hold now (a box that is no number counts 0).
@@ -65,6 +70,7 @@ private:
     const TMiniatureList* m_List = nullptr;
     TMiniatureData* m_Record = nullptr;
     bool m_Result = false;
+    bool m_ValuesRead = false;
 };
 
 // Whether the text is a trade value the dialog accepts: decimal digits only

@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
 #include "model/MiniatureList.h"
+#include "model/RegistryFunctions.h"
 #include "model/Settings.h"
 #include "model/Utilities.h"
 #include "platform/TListView.h"
@@ -207,7 +208,9 @@ int TForm1::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int da
 void TForm1::LoadColumnSettings()
 {
     int stored = 0;
-    if (!Settings::ReadColumns(&stored))
+    const bool read = Settings::ReadColumns(&stored);
+    m_ColumnsKnown = read || RegNothingStored();
+    if (!read)
         return;
     const unsigned mask = EffectiveColumnMask(unsigned(stored));
     for (int i = 0; i < ColumnMaskEntryCount; ++i) {
@@ -245,6 +248,7 @@ void TForm1::RefreshColumnList(QAction* sender)
     const int i = ColumnItems.indexOf(sender);
     if (i < 0)
         return;
+    m_ColumnsKnown = true;   // the player's choice now
     showColumn(ColumnMaskTable(i), sender->isChecked());
     fitListToColumns();
 }

@@ -191,9 +191,11 @@ void TForm1::FormDestroy()
     m_StarshipList = nullptr;
     m_MediaList = nullptr;
     // A window never shown has no bounds or columns of the player's to keep.
+    // Nor are default ticks shown because the stored ones could not be read.
     if (m_shown) {
         SaveWindowPosition();
-        SaveColumnSettings();
+        if (m_ColumnsKnown)
+            SaveColumnSettings();
     }
 }
 

@@ -283,6 +283,7 @@ private:
     CatalogueStore* m_Store = nullptr;
     const QEvent* m_keyHandled = nullptr;   // the key press the hot keys saw last
     bool m_shown = false;
+    bool m_ColumnsKnown = false;    // the column ticks are the stored ones (or none is stored), or the player's
     bool m_destroyed = false;
     TMiniatureCard* m_Card = nullptr;    // the card the components above belong to
 };

@@ -49,7 +49,7 @@ int CompareListCells(ColumnSort kind, const QString& text1, const QString& text2
     return data != 0 ? -result : result;
 }
 
-TradeValues ReadTradeValues(const QString& /*machineName*/, const QString& setText, int number)
+TradeValues ReadTradeValues(const QString& /*machineName*/, const QString& setText, int number, bool* read)
 {
     // One read of the record's key with all its values: the trade list reads
     // the values of every row it fills.
@@ -58,7 +58,10 @@ TradeValues ReadTradeValues(const QString& /*machineName*/, const QString& setTe
     QList<qv::RegValue> values;
     const QString key = QString::fromLatin1(MercaviaKeyPath) + QLatin1Char('\\') + setText + QLatin1Char('\\')
                         + QString::number(number);
-    if (!qv::RegistryStore::instance().values(key, &values))
+    const bool found = qv::RegistryStore::instance().values(key, &values);
+    if (read)
+        *read = found || RegNothingStored();
+    if (!found)
         return v;
     for (const qv::RegValue& value : values) {
         uint32_t dword = 0;

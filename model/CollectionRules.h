@@ -26,8 +26,12 @@ struct TradeValues {
     int Price = 0;
     bool operator==(const TradeValues&) const = default;
 };
-// The five values stored under the record's Set text and Number (absent ones 0).
-TradeValues ReadTradeValues(const QString& machineName, const QString& setText, int number);
+// The five values stored under the record's Set text and Number (absent ones
+// 0). *read, when given, is false when the store could not be read (shut, or
+// held by another program): the five 0 are then not the stored values, and
+// RegLastError() says why.
+TradeValues ReadTradeValues(const QString& machineName, const QString& setText, int number,
+                            bool* read = nullptr);
 // Writes the five values in the order Bagged, Want, Price, To Sell, To Trade,
 // as one transaction: true when all five were stored; false when any could
 // not be, and then the store keeps the five values it held before.

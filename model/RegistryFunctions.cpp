@@ -67,6 +67,11 @@ QString RegLastError()
     return store().lastError();
 }
 
+bool RegNothingStored()
+{
+    return store().lastCallFoundNothing();
+}
+
 bool RegStringOf(const qv::RegValue* value, QString* text, int maxLength)
 {
     if (!text)

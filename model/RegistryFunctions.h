@@ -105,6 +105,11 @@ bool RegWriteAtomically(const std::function<bool()>& writes);
 // Why the last call of the functions above failed, in words for the player
 // (another program holding the store's lock, a store that cannot be opened).
 QString RegLastError();
+// After a read above that gave nothing: true when the store answered that
+// nothing is stored there (what is absent reads as 0, an empty text or the
+// default); false when the store could not be read at all (shut, or held by
+// another program past the wait), and then RegLastError() says why.
+bool RegNothingStored();
 
 // ---- Stores ----------------------------------------------------------------------
 // A set text is the name of one key (qv::isRegKeyName): under a text that

@@ -416,6 +416,7 @@ struct RegistryStore::Impl {
     std::array<sqlite3_stmt*, StCount> stmts{};
     bool waiting = false;           // the observer was told of a wait
     bool waited = false;            // the last busy failure came after a wait
+    bool absent = false;            // the call failed only on a key or value that is not there
     bool waitForLocks = true;       // false: a lock fails the call at once
     QElapsedTimer waitClock;        // the current lock wait
     QElapsedTimer lastOpenAttempt;
@@ -457,7 +458,11 @@ struct RegistryStore::Impl {
     // observer's busy cursor lasts as long as the call.
     struct WaitScope {
         Impl& d;
-        explicit WaitScope(Impl& impl) : d(impl) { d.waited = false; }
+        explicit WaitScope(Impl& impl) : d(impl)
+        {
+            d.waited = false;
+            d.absent = false;
+        }
         ~WaitScope() { d.endWait(); }
         WaitScope(const WaitScope&) = delete;
         WaitScope& operator=(const WaitScope&) = delete;
@@ -530,6 +535,13 @@ struct RegistryStore::Impl {
     {
         error = text;
         return false;
+    }
+
+    // The store answered: there is nothing of that name.
+    bool failAbsent(const QString& text)
+    {
+        absent = true;
+        return fail(text);
     }
 
     bool failDb(const char* what)
@@ -749,7 +761,7 @@ struct RegistryStore::Impl {
         if (!keyExists(*folded, &exists))
             return false;
         if (!exists)
-            return fail(QStringLiteral("The key %1 does not exist").arg(key));
+            return failAbsent(QStringLiteral("The key %1 does not exist").arg(key));
         return true;
     }
 
@@ -1023,6 +1035,7 @@ bool RegistryStore::ensureOpen()
 }
 QString RegistryStore::path() const { return d->path; }
 QString RegistryStore::lastError() const { return d->error; }
+bool RegistryStore::lastCallFoundNothing() const { return d->absent; }
 bool RegistryStore::refuse(const QString& why) { return d->fail(why); }
 
 bool RegistryStore::keyExists(const QString& key)
@@ -1052,7 +1065,7 @@ bool RegistryStore::readValue(const QString& key, const QString& name, RegValue*
     if (!d->readValue(key, name, out, &found))
         return false;
     if (!found)
-        return d->fail(QStringLiteral("The value \"%1\" of %2 does not exist").arg(name, key));
+        return d->failAbsent(QStringLiteral("The value \"%1\" of %2 does not exist").arg(name, key));
     return true;
 }
 
@@ -1096,7 +1109,7 @@ bool RegistryStore::deleteValue(const QString& key, const QString& name)
     if (!done)
         return false;
     if (sqlite3_changes(d->db) == 0)
-        return d->fail(QStringLiteral("The value \"%1\" of %2 does not exist").arg(name, key));
+        return d->failAbsent(QStringLiteral("The value \"%1\" of %2 does not exist").arg(name, key));
     return true;
 }
 

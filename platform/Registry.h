@@ -112,6 +112,11 @@ public:
     bool ensureOpen();
     QString path() const;
     QString lastError() const;
+    // Whether the last call failed only because the key or value it asked
+    // for is not there: the store was read and holds nothing of that name.
+    // False after a call that succeeded or that could not read the store
+    // (shut, or held by another program past the wait).
+    bool lastCallFoundNothing() const;
     // For a caller that refuses a call before it reaches the store (a name
     // no key may have): lastError() says why. Always false.
     bool refuse(const QString& why);

@@ -1,6 +1,7 @@
 #include "squads/RenameSquadBox.h"
 #include "ui/WindowUtilities.h"
 
+#include "collection/StoredCounts.h"
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
@@ -99,8 +100,14 @@ void TRenameSquadBox::OKBtnClick()
     // An empty name passes both checks: the window closes and the caller
     // keeps the old name. The current name counts as taken like any other.
     const QString name = NewSquadNameBox->text();
-    if (IsSquadNameUnique(name) && HasNoForbiddenCharacters(name)) {
+    bool read = true;
+    if (IsSquadNameUnique(name, QString(), &read) && HasNoForbiddenCharacters(name)) {
         accept();
+        return;
+    }
+    // Names that could not be read are no fault of the name: it stays.
+    if (!read) {
+        ShowStoreUnreadable(this);
         return;
     }
     QString text;

@@ -65,11 +65,14 @@ std::vector<SavedSquad> ListSavedSquads()
     return squads;
 }
 
-std::vector<int> ReadSquadMemberIds(const QString& squadName)
+std::vector<int> ReadSquadMemberIds(const QString& squadName, bool* read)
 {
     std::vector<int> ids;
     QList<qv::RegKeyValues> members;
-    if (!RegReadSubKeys(HKEY_LOCAL_MACHINE, SquadKeyPathOf(squadName), &members))
+    const bool found = RegReadSubKeys(HKEY_LOCAL_MACHINE, SquadKeyPathOf(squadName), &members);
+    if (read)
+        *read = found || RegNothingStored();
+    if (!found)
         return ids;
     ids.reserve(size_t(members.size()));
     for (const qv::RegKeyValues& member : members) {
@@ -81,28 +84,34 @@ std::vector<int> ReadSquadMemberIds(const QString& squadName)
     return ids;
 }
 
-bool ReadSavedSquad(const QString& squadName, SavedSquad* squad)
+bool ReadSavedSquad(const QString& squadName, SavedSquad* squad, bool* read)
 {
+    if (read)
+        *read = false;
     if (!squad)
         return false;
     *squad = SavedSquad();
     squad->Name = squadName;
     qv::RegKeyValues key;
-    qv::RegistryStore::instance().values(SquadKeyPathOf(squadName), &key.values);
+    const bool valuesRead =
+        qv::RegistryStore::instance().values(SquadKeyPathOf(squadName), &key.values) || RegNothingStored();
     const bool listed = takeSquadValues(key, squad);
-    squad->MemberIds = ReadSquadMemberIds(squadName);
+    bool membersRead = false;
+    squad->MemberIds = ReadSquadMemberIds(squadName, &membersRead);
+    if (read)
+        *read = valuesRead && membersRead;
     return listed;
 }
 
 namespace {
 
 // The names under Squads; false when they could not be read. No Squads key
-// yet means no names.
+// yet means no names; a store that cannot be read is not that.
 bool readAllSquadNames(QStringList* names)
 {
     const QString squads = QString::fromLatin1(SquadsKeyPath);
     if (!RegKeyExists(squads))
-        return true;
+        return RegNothingStored();
     return RegSubKeyNames(HKEY_LOCAL_MACHINE, squads, names, kNameReadLength);
 }
 
@@ -191,12 +200,17 @@ bool HasNoForbiddenCharacters(const QString& name)
     return !qv::hasLoneSurrogate(name);
 }
 
-bool IsSquadNameUnique(const QString& name, const QString& ownName)
+bool IsSquadNameUnique(const QString& name, const QString& ownName, bool* read)
 {
     // A squad whose name cannot be read may bear this very name: it counts
-    // as taken, so a save never overwrites it.
+    // as taken, so a save never overwrites it. The check comes right before
+    // a write the player asked for: a store found shut is opened now, as
+    // that write would open it, not after the pause between two reads.
     QStringList names;
-    if (!readAllSquadNames(&names))
+    const bool namesRead = qv::RegistryStore::instance().ensureOpen() && readAllSquadNames(&names);
+    if (read)
+        *read = namesRead;
+    if (!namesRead)
         return false;
     for (const QString& other : names) {
         // The store's own rule: names it keys alike are the same squad.

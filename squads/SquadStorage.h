@@ -56,12 +56,15 @@ std::vector<SavedSquad> ListSavedSquads();
 
 // Reads the squad of that name. False when the key lacks "Faction" or
 // "Value": such a squad is not listed; the fields that could be read are
-// filled all the same.
-bool ReadSavedSquad(const QString& squadName, SavedSquad* squad);
+// filled all the same. *read, when given, is false when the store could not
+// be read (shut, or held by another program): the fields left empty are then
+// not the stored ones, and RegLastError() says why.
+bool ReadSavedSquad(const QString& squadName, SavedSquad* squad, bool* read = nullptr);
 
 // The identifiers of the squad's members; member sub-keys without a readable
-// "Identifier" are left out.
-std::vector<int> ReadSquadMemberIds(const QString& squadName);
+// "Identifier" are left out. *read as for ReadSavedSquad: no members read
+// from a store that could not be read are not a squad without members.
+std::vector<int> ReadSquadMemberIds(const QString& squadName, bool* read = nullptr);
 
 // Replaces the squad's key: deletes its tree, then writes "Faction", "Value",
 // "Exclude Ruskarel" and "Description" and the members as sub-keys "1" to "n"
@@ -91,7 +94,10 @@ bool IsAcceptableSquadName(const QString& name, const QString& ownName = QString
 // without regard to case (a squad whose name cannot be read counts as
 // bearing it), and none of the nine forbidden characters, no control
 // character and no lone surrogate is in it. An empty name passes both.
-bool IsSquadNameUnique(const QString& name, const QString& ownName = QString());
+// *read, when given, is false when the saved names could not be read at all
+// (the store shut or held): the name then counts as taken, and
+// RegLastError() says why.
+bool IsSquadNameUnique(const QString& name, const QString& ownName = QString(), bool* read = nullptr);
 bool HasNoForbiddenCharacters(const QString& name);
 
 // The first record in list order with that identifier; null when none.

@@ -3,6 +3,7 @@
 
 #include "catalogue/CatalogueStore.h"
 #include "collection/ReportSaving.h"
+#include "collection/StoredCounts.h"
 #include "ui/CardStyle.h"
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
@@ -352,11 +353,14 @@ void TSquadViewerBox::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
     if (!item || !m_Store)
         return;
     const QString name = item->text(SavedNameColumn);
-    const QString path = SquadKeyPathOf(name);
+    SavedSquad squad;
+    bool read = false;
+    ReadSavedSquad(name, &squad, &read);
+    const QString unreadable = read ? QString() : RegLastError();
     TheSquadListView->BeginUpdate();
     TheSquadListView->ClearRows();
     QList<QTreeWidgetItem*> rows;
-    for (int id : ReadSquadMemberIds(name)) {
+    for (int id : squad.MemberIds) {
         const int index = FindByIdentifier(id);
         if (index < 0)
             continue;
@@ -370,11 +374,13 @@ void TSquadViewerBox::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
     ApplyCostModifiers();
 
     TheDescriptionMemo->clear();
-    QString description;
-    if (RegReadString(HKEY_LOCAL_MACHINE, path, QString::fromLatin1(SquadValueNames::Description), &description,
-                      SquadDescriptionMaxLength)
-        && !description.isEmpty())
-        TheDescriptionMemo->setPlainText(description);
+    // "None Found" only when the store said so: a squad it could not give
+    // is not one without members or description.
+    if (!read)
+        TheDescriptionMemo->setPlainText(
+            QStringLiteral("The squad could not be read from the collection store.\n\n%1").arg(unreadable));
+    else if (!squad.Description.isEmpty())
+        TheDescriptionMemo->setPlainText(squad.Description);
     else
         TheDescriptionMemo->setPlainText(QStringLiteral("None Found"));
     TheSquadListView->EndUpdate();
@@ -562,12 +568,13 @@ void TSquadViewerBox::ViewSquadPicture()
     box.Execute(&m_Store->Miniatures(), &members, selected->text(SavedNameColumn));
 }
 
-std::vector<const TMiniatureData*> TSquadViewerBox::storedMembers(const QString& squadName) const
+std::vector<const TMiniatureData*> TSquadViewerBox::storedMembers(const QString& squadName, bool* read) const
 {
     std::vector<const TMiniatureData*> members;
+    *read = false;
     if (!m_Store)
         return members;
-    for (int id : ReadSquadMemberIds(squadName)) {
+    for (int id : ReadSquadMemberIds(squadName, read)) {
         const int index = FindByIdentifier(id);
         if (index >= 0)
             members.push_back(m_Store->Miniatures().Items(index));
@@ -575,14 +582,22 @@ std::vector<const TMiniatureData*> TSquadViewerBox::storedMembers(const QString&
     return members;
 }
 
-QStringList TSquadViewerBox::reportOfSelected(bool forFile) const
+QStringList TSquadViewerBox::reportOfSelected(bool forFile)
 {
     QTreeWidgetItem* selected = TheSavedSquadsListView->Selected();
     if (!selected)
         return {};
     const QString name = selected->text(SavedNameColumn);
-    return SquadReport(name, selected->text(SavedFactionColumn), selected->text(SavedValueColumn),
-                       storedMembers(name), forFile ? SquadReportTarget::File : SquadReportTarget::Clipboard);
+    bool read = false;
+    const std::vector<const TMiniatureData*> members = storedMembers(name, &read);
+    // A listing without the members the store did not give would look
+    // like a squad of none.
+    if (!read) {
+        ShowStoreUnreadable(this);
+        return {};
+    }
+    return SquadReport(name, selected->text(SavedFactionColumn), selected->text(SavedValueColumn), members,
+                       forFile ? SquadReportTarget::File : SquadReportTarget::Clipboard);
 }
 
 void TSquadViewerBox::SaveSquadToFile()
@@ -597,18 +612,22 @@ bool TSquadViewerBox::WriteSquadFile(const QString& fileName)
 {
     if (!TheSavedSquadsListView->Selected())
         return false;
-    return SaveReportLines(this, fileName, reportOfSelected(true));
+    const QStringList lines = reportOfSelected(true);
+    return !lines.isEmpty() && SaveReportLines(this, fileName, lines);
 }
 
 void TSquadViewerBox::CopySquadToClipboard()
 {
     if (!TheSavedSquadsListView->Selected())
         return;
+    const QStringList lines = reportOfSelected(false);
+    if (lines.isEmpty())
+        return;
     bool copied = false;
     QString text;
     {
         WaitCursor wait;
-        for (const QString& line : reportOfSelected(false))
+        for (const QString& line : lines)
             text += line + QStringLiteral("\r\n");
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard) {

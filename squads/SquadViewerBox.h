@@ -98,9 +98,12 @@ private:
     void buildButtons();
     QWidget* buildPicture();
     // The members of the selected squad as the store holds them now, in the
-    // store's order; those not found are left out.
-    std::vector<const TMiniatureData*> storedMembers(const QString& squadName) const;
-    QStringList reportOfSelected(bool forFile) const;
+    // store's order; those not found are left out. *read is false when the
+    // store could not be read.
+    std::vector<const TMiniatureData*> storedMembers(const QString& squadName, bool* read) const;
+    // The listing of the selected squad; empty (and the player told why)
+    // when its members could not be read.
+    QStringList reportOfSelected(bool forFile);
     std::vector<const TMiniatureData*> memberRows() const;
 
     CatalogueStore* m_Store = nullptr;

@@ -1,5 +1,6 @@
 #include "squads/builder/SquadBuilderWizard2.h"
 
+#include "collection/StoredCounts.h"
 #include "model/CodeTables.h"
 #include "platform/Dialogs.h"
 #include "squads/SquadStorage.h"
@@ -215,8 +216,15 @@ bool TSquadBuilderWizard2::HasNoForbiddenCharacters(const QString& name) const
 bool TSquadBuilderWizard2::ValidateSquadName()
 {
     const QString name = TheSquadNameBox->text();
-    if (!name.isEmpty() && IsSquadNameUnique(name) && HasNoForbiddenCharacters(name))
+    bool read = true;
+    if (!name.isEmpty() && ::IsSquadNameUnique(name, QString(), &read) && HasNoForbiddenCharacters(name))
         return true;
+    // A name checked against names the store did not give could be another
+    // squad's, which the save would replace; the name itself may be fine.
+    if (!read) {
+        ShowStoreUnreadable(this);
+        return false;
+    }
     DisplayErrorMessage(MessageId::SquadNameError, this);
     TheSquadNameBox->clear();
     TheSquadNameBox->setFocus();

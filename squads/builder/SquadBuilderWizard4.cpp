@@ -6,6 +6,7 @@
 #include "collection/MiniCompareBox.h"
 #include "collection/QueryBuilderBox.h"
 #include "collection/SelvarCounselingBox.h"
+#include "collection/StoredCounts.h"
 #include "model/CodeTables.h"
 #include "model/LocalizedText.h"
 #include "model/MiniatureList.h"
@@ -154,9 +155,10 @@ TSquadBuilderWizard4::~TSquadBuilderWizard4()
 {
     clearRows(TheAvailableListView);
     clearRows(TheSquadListView);
-    // A page never shown holds only the default ticks: writing them would
-    // overwrite the player's stored choice.
-    if (m_Shown)
+    // A page never shown holds only the default ticks, and so does one
+    // that could not read the stored ones: writing them would overwrite the
+    // player's stored choice.
+    if (m_Shown && m_ColumnsKnown)
         SaveColumnSettings();
 }
 
@@ -337,6 +339,7 @@ void TSquadBuilderWizard4::FormShow()
     m_Shown = true;
     clearRows(TheSquadListView);
     resetTotals();
+    m_SquadRead = true;
     if (m_ExistingSquad)
         LoadSquad();
     else
@@ -378,20 +381,41 @@ void TSquadBuilderWizard4::focusFirstRow(TListView* list)
     TheListViewChange(list, list->Row(0));
 }
 
-void TSquadBuilderWizard4::LoadSquad()
+bool TSquadBuilderWizard4::LoadSquad()
 {
     TheSquadListView->BeginUpdate();
     clearRows(TheSquadListView);
     SavedSquad squad;
-    ReadSavedSquad(m_SquadName, &squad);
+    ReadSavedSquad(m_SquadName, &squad, &m_SquadRead);
     m_Description = squad.Description;
     if (m_DataList) {
-        for (TMiniatureData* record : ResolveSquadMembers(ReadSquadMemberIds(m_SquadName), *m_DataList)) {
+        for (TMiniatureData* record : ResolveSquadMembers(squad.MemberIds, *m_DataList)) {
             TheSquadListView->AddRows({makeRow(*record, TheSquadListView)});
             UpdateTotals();
         }
     }
     TheSquadListView->EndUpdate();
+    return m_SquadRead;
+}
+
+bool TSquadBuilderWizard4::squadReady()
+{
+    // An existing squad whose members or description the store did not give
+    // would be saved as none: read it again, and let the player look.
+    return StoredValuesReady(this, !m_SquadRead,
+                             QStringLiteral("the page now shows the squad's stored members and description"), [this] {
+                                 // The player's rows stay while the store stays unreadable.
+                                 SavedSquad probe;
+                                 bool read = false;
+                                 ReadSavedSquad(m_SquadName, &probe, &read);
+                                 if (!read)
+                                     return false;
+                                 resetTotals();
+                                 const bool again = LoadSquad();
+                                 SortByCost(TheSquadListView);
+                                 m_Modified = false;
+                                 return again;
+                             });
 }
 
 QTreeWidgetItem* TSquadBuilderWizard4::makeRow(const TMiniatureData& record, TListView* list) const
@@ -888,6 +912,8 @@ void TSquadBuilderWizard4::RemoveZeroCostMinis()
 
 bool TSquadBuilderWizard4::SaveSquad()
 {
+    if (!squadReady())
+        return false;
     SavedSquad squad;
     squad.Name = m_SquadName;
     squad.Faction = m_Faction;
@@ -915,6 +941,9 @@ void TSquadBuilderWizard4::SaveButtonClick()
 
 void TSquadBuilderWizard4::SaveAsButtonClick()
 {
+    // Read under the old name, before the name changes.
+    if (!squadReady())
+        return;
     QString name = m_SquadName;
     int result = 2;
     {
@@ -931,6 +960,8 @@ void TSquadBuilderWizard4::SaveAsButtonClick()
 
 void TSquadBuilderWizard4::DescriptionButtonClick()
 {
+    if (!squadReady())
+        return;
     QString description = m_Description;
     bool ok = false;
     {
@@ -995,6 +1026,7 @@ void TSquadBuilderWizard4::RefreshColumnList(QAction* item)
 {
     if (!item)
         return;
+    m_ColumnsKnown = true;   // the player's choice now
     item->setChecked(!item->isChecked());
     const ColumnMaskEntry* entry = maskEntryOf(item->objectName());
     if (!entry)
@@ -1008,7 +1040,9 @@ void TSquadBuilderWizard4::RefreshColumnList(QAction* item)
 void TSquadBuilderWizard4::LoadColumnSettings()
 {
     int stored = 0;
-    if (!Settings::ReadSquadColumns(&stored))
+    const bool read = Settings::ReadSquadColumns(&stored);
+    m_ColumnsKnown = read || RegNothingStored();
+    if (!read)
         return;
     const unsigned mask = EffectiveColumnMask(unsigned(stored));
     for (QAction* item : m_ColumnItems) {

@@ -50,7 +50,10 @@ public:
 
     // ---- The lists ---------------------------------------------------------
     void FormShow();
-    void LoadSquad();
+    // Shows the saved squad's members and keeps its description; false when
+    // the store could not be read (the page then shows none, and nothing is
+    // saved over the stored squad until a read succeeds).
+    bool LoadSquad();
     void FillAvailableList(int setMask, int factionMask, uint64_t abilities1, uint64_t abilities2,
                            uint64_t abilities3, int rarityMask, int baseMask, bool matchAll,
                            const QString& phrase);
@@ -93,6 +96,9 @@ public:
     // Writes the squad under its name; false (after an error box) when the
     // store could not take it, which then keeps the squad as it was.
     bool SaveSquad();
+    // True when the page shows what the store holds of an existing squad;
+    // else reads it again (the player is told either way) and gives false.
+    bool squadReady();
     void SaveButtonClick();
     void SaveAsButtonClick();
     void DescriptionButtonClick();
@@ -161,12 +167,14 @@ private:
     int m_Tolerance = DefaultPruneTolerance;
     bool m_Generating = false;      // a random squad is being drawn
     bool m_Shown = false;           // FormShow ran: the column ticks are the player's
+    bool m_ColumnsKnown = false;    // the ticks are the stored ones (or none is stored), or the player's
     QTreeWidgetItem* m_CardItem = nullptr;
     TListView* m_CardList = nullptr;
     CatalogueStore* m_Store = nullptr;
     const TMiniatureList* m_DataList = nullptr;
     bool m_AllMinis = false;
     bool m_ExistingSquad = false;
+    bool m_SquadRead = true;        // the existing squad's members and description were read
     int m_SortColumn = 0;
     int m_Result = PageCancel;
     QString m_SquadName;

@@ -3,11 +3,19 @@
 // while the old records still live, a removal before the record is freed.
 #include "CatalogueTestSupport.h"
 #include "catalogue/CatalogueStore.h"
+#include "model/RegistryFunctions.h"
+#include "platform/Registry.h"
+#include "tests/support/StoreFaults.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include "tests/support/TestRunner.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace QV_UNIT {
 
@@ -48,6 +56,8 @@ private Q_SLOTS:
     void playerFilesFollowTheCatalogue();
     void reloadIsAnnouncedWhileTheOldRecordsLive();
     void changesAndRemovalsAreAnnounced();
+    void countsReadBeforeTheStoreOpenedAreMarked_data();
+    void countsReadBeforeTheStoreOpenedAreMarked();
 };
 
 void TestCatalogueStore::playerFilesFollowTheCatalogue_data()
@@ -167,6 +177,88 @@ void TestCatalogueStore::changesAndRemovalsAreAnnounced()
     QVERIFY(!store.RemoveMiniature(&stranger));
     QVERIFY(!store.RemoveMiniature(nullptr));
     QCOMPARE(removals, 1);
+}
+
+namespace {
+
+// The texts of the load; the first text asked for runs `first` once, so a
+// test can change the store while the load is under way.
+class HookedTexts : public TextSource {
+public:
+    std::function<void()> first;
+    QString GetLocalizedString(int id) override
+    {
+        if (first)
+            std::exchange(first, {})();
+        return TextSource::GetLocalizedString(id);
+    }
+};
+
+} // namespace
+
+void TestCatalogueStore::countsReadBeforeTheStoreOpenedAreMarked_data()
+{
+    QTest::addColumn<bool>("shutAtStart");
+    QTest::addColumn<bool>("backInsideTheLoad");
+    QTest::addColumn<bool>("markedShut");
+    QTest::newRow("open throughout") << false << false << false;
+    QTest::newRow("shut throughout") << true << false << true;
+    QTest::newRow("back inside the load") << true << true << true;
+}
+
+void TestCatalogueStore::countsReadBeforeTheStoreOpenedAreMarked()
+{
+    // A count read before the store opened is 0 whatever is stored: the
+    // next change on top of it would write 1 over a stored 4. Such counts
+    // are marked, however the store stands when the load ends, and a
+    // reread brings the stored ones.
+    QFETCH(bool, shutAtStart);
+    QFETCH(bool, backInsideTheLoad);
+    QFETCH(bool, markedShut);
+    QTemporaryDir scratch;
+    std::optional<qvtest::ShutStore> shut;
+    if (shutAtStart) {
+        shut.emplace(scratch.path());
+        QVERIFY(shut->isShut());
+    }
+    TMiniatureList probe;
+    loadCatalogue(nullptr, kMachine, &probe);
+    const TMiniatureData* first = probe[0];
+    const QString set = first->Set;
+    const int number = first->Number;
+    const auto storeCount = [&](const QString& path) {
+        qv::RegistryStore other(path);
+        QVERIFY(other.writeValue(QString::fromLatin1(InventoryKeyPath) + QLatin1Char('\\') + set,
+                                 QString::number(number), qv::RegDword, qv::regDwordData(4)));
+    };
+    if (!shutAtStart)
+        storeCount(qv::RegistryStore::instance().path());
+
+    HookedTexts texts;
+    if (backInsideTheLoad)
+        texts.first = [&] {
+            QVERIFY(shut->comeBack());
+            storeCount(shut->storePath());
+            QVERIFY(qv::RegistryStore::instance().ensureOpen());
+        };
+    CatalogueStore store;
+    CatalogueOptions options;
+    options.MachineName = kMachine;
+    options.Texts = &texts;
+    store.Reload(options);
+    QVERIFY(!texts.first);
+    for (CountedList list : {CountedList::Miniatures, CountedList::Starships, CountedList::Media})
+        QCOMPARE(store.CountsReadWhileShut(list), markedShut);
+    TMiniatureData* record = store.Miniatures()[0];
+    QCOMPARE(record->Set, set);
+    QCOMPARE(record->Number, number);
+    if (!backInsideTheLoad && shutAtStart)
+        return;
+    QCOMPARE(record->InventoryCount, markedShut ? 0 : 4);
+    store.RereadCounts(CountedList::Miniatures);
+    QVERIFY(!store.CountsReadWhileShut(CountedList::Miniatures));
+    QCOMPARE(record->InventoryCount, 4);
+    QVERIFY(WriteInventoryCount(kMachine, set, number, 0));
 }
 
 } // namespace QV_UNIT

@@ -24,6 +24,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+#include <utility>
 #include "tests/support/TestRunner.h"
 #include "tests/support/ToolPictures.h"
 
@@ -74,6 +77,60 @@ void withTradeList(CatalogueStore& store, const std::function<void(TMercaviaBox&
     qvtest::whileExecuting(box, check, [&] { box.Execute(kMachine, store, QRect(0, 0, 1100, 760)); });
 }
 
+// The store the program cannot read while a window opens: held by another
+// program, or shut from the start. The record's trade values are stored
+// before the hold, or in the store that comes back. end() makes it readable
+// again; the program's store stays shut until its next write opens it.
+class UnreadableStore {
+public:
+    UnreadableStore(bool held, const QString& scratch, const TMiniatureData& r, const TradeValues& v)
+        : m_record(r), m_values(v)
+    {
+        if (held) {
+            m_stored = WriteTradeValues(kMachine, r.Set, r.Number, v);
+            m_held.emplace(scratch);
+        } else {
+            m_shut.emplace(scratch);
+        }
+    }
+    bool isSet() const { return m_held ? m_held->isHeld() : m_shut->isShut(); }
+    void end()
+    {
+        if (m_held)
+            m_held->release();
+        else
+            storeAfterComingBack();
+    }
+    bool stored() const { return m_stored; }
+    // What the store says when it cannot be read.
+    QString reason() const
+    {
+        return m_held ? QStringLiteral("Another program") : QStringLiteral("Cannot create the folder");
+    }
+
+private:
+    void storeAfterComingBack()
+    {
+        const TMiniatureData& r = m_record;
+        const TradeValues& v = m_values;
+        QVERIFY(m_shut->comeBack());
+        qv::RegistryStore returned(m_shut->storePath());
+        const QString key = QStringLiteral("%1\\%2\\%3").arg(QString::fromLatin1(MercaviaKeyPath), r.Set).arg(r.Number);
+        namespace N = MercaviaValueNames;
+        for (auto [name, value] : {std::pair{N::Bagged, v.Bagged}, std::pair{N::Want, v.Want},
+                                   std::pair{N::ToTrade, v.ToTrade}, std::pair{N::ToSell, v.ToSell},
+                                   std::pair{N::Price, v.Price}})
+            QVERIFY(returned.writeValue(key, QString::fromLatin1(name), qv::RegDword, qv::regDwordData(uint32_t(value))));
+        m_stored = true;
+    }
+
+    const TMiniatureData& m_record;
+    TradeValues m_values;
+    std::optional<qvtest::HeldStore> m_held;
+    std::optional<qvtest::ShutStore> m_shut;
+    bool m_stored = false;
+};
+
 } // namespace
 
 class TestMercavia : public QObject {
@@ -92,6 +149,9 @@ private Q_SLOTS:
     void listWidthFrom30Rows();
     void toolButtonsShowCarriedPictures();
     void screenshot();
+    void editNeverWritesValuesItCouldNotRead_data();
+    void editNeverWritesValuesItCouldNotRead();
+    void listAndReportOfValuesItCouldNotRead();
 };
 
 void TestMercavia::init()
@@ -412,6 +472,130 @@ void TestMercavia::screenshot()
         qvtest::shoot(&box, "TMercaviaBox_max");
         qvtest::whileModal([](QWidget* w) { qvtest::shoot(w, "TModifyMercaviaBox"); });
         box.ModifyTradeData();
+    });
+}
+
+void TestMercavia::editNeverWritesValuesItCouldNotRead_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("backBeforeOK");
+    QTest::newRow("held, released before OK") << true << true;
+    QTest::newRow("held at OK") << true << false;
+    QTest::newRow("shut, back before OK") << false << true;
+    QTest::newRow("shut at OK") << false << false;
+}
+
+void TestMercavia::editNeverWritesValuesItCouldNotRead()
+{
+    // The edit window opens while the store cannot be read. Its boxes show
+    // nothing rather than 0, and OK never writes them: while the store is
+    // still unreadable it says why; once it is back, the first OK reads and
+    // shows the stored values and asks for the change again, and the next
+    // one changes only what the player changed.
+    QFETCH(bool, held);
+    QFETCH(bool, backBeforeOK);
+    const TradeValues stored{3, 1, 4, 2, 80};   // Bagged, Want, To Trade, To Sell, Price
+    QTemporaryDir scratch;
+    CatalogueStore store;
+    TMiniatureData* r = addMini(store.Miniatures(), "Beta", 9, "Vey Sollen", RarityBits::Common, 0x777, 4);
+    UnreadableStore fault(held, scratch.path(), *r, stored);
+    QVERIFY(fault.isSet());
+    bool checked = false;
+    withTradeList(store, [&](TMercaviaBox& box) {
+        box.TheListView->SelectAndFocus(0);
+        qvtest::whenModal([&](QWidget* w) {
+            CloseAtEnd closer{w};
+            auto* dialog = qobject_cast<TModifyMercaviaBox*>(w);
+            QVERIFY(dialog);
+            for (QLineEdit* b : {dialog->HaveEditBox, dialog->BaggedEditBox, dialog->WantEditBox,
+                                 dialog->ToTradeEditBox, dialog->ToSellEditBox, dialog->PriceEditBox})
+                QCOMPARE(b->text(), QString());
+            qvtest::shoot(dialog, QStringLiteral("TModifyMercaviaBox_unread"));
+            if (backBeforeOK)
+                fault.end();
+            dialog->WantEditBox->setText("9");
+            dialog->ExecuteButton->click();
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(qv::shownBoxes().size(), 1);
+            const QString said = qv::shownBoxes()[0].text;
+            if (!backBeforeOK) {
+                QVERIFY2(said.startsWith(QStringLiteral("The collection store still cannot be opened; nothing was changed."))
+                             && said.contains(fault.reason()),
+                         qPrintable(said));
+                QCOMPARE(dialog->WantEditBox->text(), QStringLiteral("9"));
+                checked = true;
+                return;
+            }
+            QCOMPARE(said, QStringLiteral("The collection store is open again, and the window now shows the stored "
+                                          "trade values. Make your change again if you still want it."));
+            QCOMPARE(dialog->EditedValues(), stored);
+            QCOMPARE(ReadTradeValues(kMachine, r->Set, r->Number), stored);
+            qv::clearShownBoxes();
+            dialog->WantEditBox->setText("9");
+            dialog->ExecuteButton->click();
+            QVERIFY(!dialog->isVisible());
+            QVERIFY(qv::shownBoxes().isEmpty());
+            checked = true;
+        });
+        item(&box, "EditTradeDataPMItem")->trigger();
+        QVERIFY(checked);
+        if (backBeforeOK) {
+            QCOMPARE(ReadTradeValues(kMachine, r->Set, r->Number), TradeValues({3, 9, 4, 2, 80}));
+            QCOMPARE(box.TheListView->Row(0)->text(MercaviaColumn::Want), QStringLiteral("9"));
+            QCOMPARE(box.TheListView->Row(0)->text(MercaviaColumn::Price), QStringLiteral("80"));
+        }
+    });
+    if (!backBeforeOK) {
+        fault.end();
+        QVERIFY(fault.stored());
+        QVERIFY(qv::RegistryStore::instance().ensureOpen());
+        QCOMPARE(ReadTradeValues(kMachine, r->Set, r->Number), stored);
+    }
+}
+
+void TestMercavia::listAndReportOfValuesItCouldNotRead()
+{
+    // The list fills while another program holds the store: its trade cells
+    // stay empty, not 0, and a report of them is refused, with the reason,
+    // until the store is back; then the list is read again, and the report
+    // that follows carries the stored values.
+    const TradeValues stored{3, 1, 4, 2, 80};
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("trade.txt"));
+    CatalogueStore store;
+    TMiniatureData* r = addMini(store.Miniatures(), "Echo", 12, "Drel Amberley", RarityBits::Uncommon, 0, 2);
+    addMini(store.Miniatures(), "Echo", 13, "Orm Tallow", RarityBits::Common);
+    UnreadableStore fault(true, scratch.path(), *r, stored);
+    QVERIFY(fault.stored() && fault.isSet());
+    withTradeList(store, [&](TMercaviaBox& box) {
+        TListView* list = box.TheListView;
+        QVERIFY(box.TradeValuesUnread());
+        for (int i = 0; i < list->RowCount(); ++i)
+            for (int c = MercaviaColumn::Bag; c <= MercaviaColumn::Price; ++c)
+                QCOMPARE(list->Row(i)->text(c), QString());
+
+        QVERIFY(!box.WriteMercaviaReport(path));
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QVERIFY2(qv::shownBoxes()[0].text.startsWith(QStringLiteral("The collection store still cannot be opened"))
+                     && qv::shownBoxes()[0].text.contains(fault.reason()),
+                 qPrintable(qv::shownBoxes()[0].text));
+        QVERIFY(!QFile::exists(path));
+
+        fault.end();
+        qv::clearShownBoxes();
+        QVERIFY(!box.WriteMercaviaReport(path));
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QCOMPARE(qv::shownBoxes()[0].text,
+                 QStringLiteral("The collection store is open again, and the list now shows the stored trade values "
+                                "and counts. Save the report again if you still want it."));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!box.TradeValuesUnread());
+        QCOMPARE(columnTexts(list, MercaviaColumn::Price), QStringList({"80", "0"}));
+
+        qv::clearShownBoxes();
+        QVERIFY(box.WriteMercaviaReport(path));
+        QVERIFY(qv::shownBoxes().isEmpty());
+        QVERIFY(fileBytes(path).contains("12 Echo Drel Amberley                  Orrinth       UC    2    1    3    4     2    80\r"));
     });
 }
 

@@ -9,11 +9,14 @@
 #include "platform/Dialogs.h"
 #include "model/MiniatureList.h"
 #include "platform/TListView.h"
+#include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -140,6 +143,30 @@ private Q_SLOTS:
 
         store->Reload(store->Options());
         QCOMPARE(list->RowCount(), 0);
+    }
+
+    // The program starts while another program holds the store: the list
+    // shows the default columns, not the player's stored choice, and the
+    // end, after the store is let go, leaves that choice alone.
+    void columnChoiceUnreadAtStartIsKept()
+    {
+        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
+        QVERIFY(WriteSetting(QStringLiteral("Columns"), 0x48));
+        QTemporaryDir scratch;
+        std::optional<qvtest::HeldStore> hold(std::in_place, scratch.path());
+        QVERIFY(hold->isHeld());
+        {
+            TForm1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QVERIFY(!qv::shownBoxes().isEmpty());   // the warning of a store it could not open
+            hold->release();
+            QVERIFY(qv::RegistryStore::instance().ensureOpen());
+        }
+        hold.reset();
+        int stored = 0;
+        QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"), QStringLiteral("Columns"), &stored));
+        QCOMPARE(stored, 0x48);
     }
 };
 

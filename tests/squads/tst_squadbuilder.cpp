@@ -16,6 +16,7 @@
 #include "squads/builder/SquadBuilderWizard2.h"
 #include "squads/builder/SquadBuilderWizard3.h"
 #include "squads/builder/SquadBuilderWizard4.h"
+#include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/WindowUtilities.h"
 
@@ -28,8 +29,11 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <optional>
 #include <functional>
 #include <limits>
 #include "tests/support/TestRunner.h"
@@ -200,6 +204,11 @@ private Q_SLOTS:
     void columnSettingsRoundTrip();
     void firstCostClickSortsAscending();
     void popupFollowsFocusAndSelection();
+    void existingSquadUnreadAtOpeningIsNeverSaved_data();
+    void existingSquadUnreadAtOpeningIsNeverSaved();
+    void columnChoiceUnreadAtOpeningIsKept_data();
+    void columnChoiceUnreadAtOpeningIsKept();
+    void pageTwoNameCheckedAgainstUnreadNames();
 };
 
 void TestSquadBuilder::initTestCase()
@@ -1077,6 +1086,169 @@ void TestSquadBuilder::popupFollowsFocusAndSelection()
         QTest::keyClick(page->TheSquadListView, Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(page->TheSquadListView->RowCount(), 1);
     });
+}
+
+void TestSquadBuilder::existingSquadUnreadAtOpeningIsNeverSaved_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("releasedFirst");
+    QTest::newRow("save, released first") << "save" << true;
+    QTest::newRow("save as, released first") << "save as" << true;
+    QTest::newRow("description, released first") << "description" << true;
+    QTest::newRow("save, still held") << "save" << false;
+}
+
+void TestSquadBuilder::existingSquadUnreadAtOpeningIsNeverSaved()
+{
+    // Another program holds the store while the page opens a saved squad:
+    // its members and description read as none. No save, save-as or
+    // description edit goes on from there: while the store is held the page
+    // says why and keeps the player's rows; once it is let go, the page reads
+    // the squad again, shows it, and asks for the change again.
+    QFETCH(QString, action);
+    QFETCH(bool, releasedFirst);
+    TMiniatureData* keeper = add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    TMiniatureData* sergeant = add(QStringLiteral("Mooring Sergeant"), QStringLiteral("Orrinth"), 1, 35);
+    SavedSquad s;
+    s.Name = QStringLiteral("Tide Wardens");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = 100;
+    s.Description = QStringLiteral("Hold the quay at dusk.");
+    s.MemberIds = {keeper->MiniID, sergeant->MiniID};
+    QVERIFY(WriteSavedSquad(s));
+    QTemporaryDir scratch;
+    std::optional<qvtest::HeldStore> hold(std::in_place, scratch.path());
+    QVERIFY(hold->isHeld());
+    bool checked = false;
+    runPage(
+        QStringLiteral("Orrinth"), 100,
+        [&](TSquadBuilderWizard4* page) {
+            QCOMPARE(page->TheSquadListView->RowCount(), 0);
+            page->TheAvailableListView->SelectAndFocus(0);
+            page->AddToSquadClick();
+            QCOMPARE(page->TheSquadListView->RowCount(), 1);
+            if (releasedFirst)
+                hold->release();
+            qv::clearShownBoxes();
+            if (action == "save") {
+                page->SaveButtonClick();
+            } else if (action == "save as") {
+                page->SaveAsButtonClick();   // the name box does not open
+            } else {
+                page->DescriptionButtonClick();   // nor does the description box
+            }
+            QCOMPARE(qv::shownBoxes().size(), 1);
+            const QString said = qv::shownBoxes()[0].text;
+            if (!releasedFirst) {
+                QVERIFY2(said.startsWith(QStringLiteral("The collection store still cannot be opened; nothing was changed."))
+                             && said.contains(QStringLiteral("Another program")),
+                         qPrintable(said));
+                QCOMPARE(page->TheSquadListView->RowCount(), 1);
+                checked = true;
+                return;
+            }
+            QCOMPARE(said, QStringLiteral("The collection store is open again, and the page now shows the squad's "
+                                          "stored members and description. Make your change again if you still "
+                                          "want it."));
+            QCOMPARE(captions(page->TheSquadListView),
+                     QStringList({QStringLiteral("Mooring Sergeant"), QStringLiteral("Lamp Keeper")}));
+            QCOMPARE(page->windowTitle().endsWith(QStringLiteral("Tide Wardens")), true);
+            // Asked again, the description box shows the stored text.
+            QString shown;
+            qvtest::whileModal([&](QWidget* box) {
+                shown = part<QPlainTextEdit*>(box, "TheMemo")->toPlainText();
+                part<QPushButton*>(box, "CancelButton")->click();
+            });
+            page->DescriptionButtonClick();
+            QCOMPARE(shown, s.Description);
+            qv::clearShownBoxes();
+            page->SaveButtonClick();
+            QVERIFY(qv::shownBoxes().isEmpty());
+            checked = true;
+        },
+        true);
+    QVERIFY(checked);
+    hold.reset();
+    SavedSquad after;
+    QVERIFY(ReadSavedSquad(QStringLiteral("Tide Wardens"), &after));
+    QCOMPARE(after.Description, s.Description);
+    QCOMPARE(after.MemberIds.size(), size_t(2));
+    QCOMPARE(SavedSquadNames(), QStringList{QStringLiteral("Tide Wardens")});
+}
+
+void TestSquadBuilder::columnChoiceUnreadAtOpeningIsKept_data()
+{
+    QTest::addColumn<bool>("playerTicks");
+    QTest::newRow("untouched") << false;
+    QTest::newRow("ticked by the player") << true;
+}
+
+void TestSquadBuilder::columnChoiceUnreadAtOpeningIsKept()
+{
+    // The page opens while another program holds the store: it shows the
+    // default ticks, which are not the player's stored choice, and leaving
+    // after the store is let go writes them only when the player ticked.
+    QFETCH(bool, playerTicks);
+    add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    Settings::SetSquadColumns(0x48);
+    QTemporaryDir scratch;
+    std::optional<qvtest::HeldStore> hold(std::in_place, scratch.path());
+    QVERIFY(hold->isHeld());
+    runPage(QStringLiteral("Orrinth"), 100, [&](TSquadBuilderWizard4* page) {
+        QVERIFY(qvtest::item(page, "CostColumnMMItem")->isChecked());   // a default tick, not the stored 0x48
+        if (playerTicks)
+            qvtest::item(page, "TypeColumnMMItem")->trigger();
+        hold->release();
+        QVERIFY(qv::RegistryStore::instance().ensureOpen());
+    });
+    hold.reset();
+    int stored = 0;
+    QVERIFY(Settings::ReadSquadColumns(&stored));
+    if (playerTicks)   // "Type" ticked on top of the defaults shown: the player's own choice
+        QVERIFY2(stored != 0x48 && (stored & 0x20), qPrintable(QString::number(stored, 16)));
+    else
+        QCOMPARE(stored, 0x48);
+}
+
+void TestSquadBuilder::pageTwoNameCheckedAgainstUnreadNames()
+{
+    // While another program holds the store the saved names cannot be
+    // read, so a name cannot be told free: the page says why and keeps the
+    // name typed, rather than let a later save replace a squad of that name.
+    // Let go, the same name is checked and refused as taken.
+    SavedSquad s;
+    s.Name = QStringLiteral("Harbour Watch");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = 100;
+    QVERIFY(WriteSavedSquad(s));
+    QTemporaryDir scratch;
+    std::optional<qvtest::HeldStore> hold(std::in_place, scratch.path());
+    QVERIFY(hold->isHeld());
+    TSquadBuilderWizard2 page(nullptr);
+    QString outName, faction;
+    int value = 0;
+    bool exclude = false;
+    bool checked = false;
+    qvtest::whileModal([&](QWidget* w) {
+        qvtest::CloseAtEnd closer{w};
+        auto* box = part<QLineEdit*>(w, "TheSquadNameBox");
+        box->setText(QStringLiteral("harbour WATCH"));
+        click(w, "NextButton");
+        QVERIFY(w->isVisible());
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QVERIFY2(qv::shownBoxes()[0].text.startsWith(QStringLiteral("The collection store still cannot be opened"))
+                     && qv::shownBoxes()[0].text.contains(QStringLiteral("Another program")),
+                 qPrintable(qv::shownBoxes()[0].text));
+        QCOMPARE(box->text(), QStringLiteral("harbour WATCH"));
+        hold->release();
+        qv::clearShownBoxes();
+        click(w, "NextButton");
+        QVERIFY(w->isVisible());
+        QCOMPARE(messagesWithText(qv::stringTableText(MessageId::SquadNameError)), 1);
+        checked = true;
+    });
+    page.Execute(outName, faction, value, exclude);
+    QVERIFY(checked);
 }
 
 } // namespace QV_UNIT

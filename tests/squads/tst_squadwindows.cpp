@@ -21,6 +21,7 @@
 #include "squads/SquadStorage.h"
 #include "squads/SquadViewerBox.h"
 #include "tests/support/PastedNames.h"
+#include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/MiniatureCard.h"
 
@@ -39,6 +40,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -173,6 +175,7 @@ private Q_SLOTS:
     void pictureWithoutLists();
     void compareWindow();
     void compareWithEmptySquads();
+    void viewerNeverTakesAnUnreadSquadForAnEmptyOne();
 };
 
 void TestSquadWindows::initTestCase()
@@ -817,6 +820,79 @@ void TestSquadWindows::compareWithEmptySquads()
             QCOMPARE(box(w, name), QStringLiteral("0"));
     });
     compare.Execute(m_store, QStringLiteral("Empty"), QRect(0, 0, 1000, 700), QStringLiteral("Nobody"));
+}
+
+void TestSquadWindows::viewerNeverTakesAnUnreadSquadForAnEmptyOne()
+{
+    // Another program takes the store while the viewer is open. The squad
+    // chosen then is not shown as one without members or description, and
+    // no listing of it goes to a file or the clipboard; each says why. A
+    // rename asked for while the store is held says why and keeps the name
+    // typed; once the store is let go, the rename carries the whole squad.
+    const QString description = QStringLiteral("Hold the quay at dusk.");
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Alpha"), QStringLiteral("Orrinth"), 100,
+                                    {m_halved->MiniID, m_spirit->MiniID}, description)));
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Beta"), QStringLiteral("Orrinth"), 100, {m_heavy->MiniID})));
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("squad.txt"));
+    qv::DialogScript script;
+    script.answerFile = [&](const qv::ShownBox&) { return QStringList{path}; };
+    qv::setDialogScript(script);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    std::optional<qvtest::HeldStore> hold;
+    bool renamed = false;
+    runViewer([&](TSquadViewerBox* v) {
+        select(savedList(v), QStringLiteral("Beta"));
+        hold.emplace(scratch.path());
+        QVERIFY(hold->isHeld());
+        select(savedList(v), QStringLiteral("Alpha"));
+        QCOMPARE(memberList(v)->RowCount(), 0);
+        const QString memo = part<QPlainTextEdit*>(v, "TheDescriptionMemo")->toPlainText();
+        QVERIFY2(memo.startsWith(QStringLiteral("The squad could not be read from the collection store."))
+                     && memo.contains(QStringLiteral("Another program")),
+                 qPrintable(memo));
+        qvtest::shoot(v, QStringLiteral("TSquadViewerBox_unread"));
+
+        const auto toldWhy = [] {
+            const QList<qv::ShownBox> shown = qv::shownBoxes();
+            QVERIFY(!shown.isEmpty());
+            QVERIFY2(shown.last().text.startsWith(QStringLiteral("The collection store still cannot be opened"))
+                         && shown.last().text.contains(QStringLiteral("Another program")),
+                     qPrintable(shown.last().text));
+        };
+        part<QPushButton*>(v, "SaveToFileButton")->click();
+        toldWhy();
+        QVERIFY(!QFile::exists(path));
+        qv::clearShownBoxes();
+        part<QPushButton*>(v, "CopyToClipboardButton")->click();
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        toldWhy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+        qv::clearShownBoxes();
+        onNextModal([&](QWidget* rename) {
+            qvtest::CloseAtEnd closer{rename};
+            auto* name = part<QLineEdit*>(rename, "NewSquadNameBox");
+            name->setText(QStringLiteral("Harbour Watch"));
+            part<QPushButton*>(rename, "OKBtn")->click();
+            QVERIFY(rename->isVisible());
+            QCOMPARE(qv::shownBoxes().size(), 1);
+            toldWhy();
+            QCOMPARE(name->text(), QStringLiteral("Harbour Watch"));
+            hold->release();
+            part<QPushButton*>(rename, "OKBtn")->click();
+            renamed = !rename->isVisible();
+        });
+        part<QPushButton*>(v, "RenameButton")->click();
+        QVERIFY(renamed);
+        QVERIFY(rowOf(savedList(v), QStringLiteral("Harbour Watch")) >= 0);
+        QVERIFY(rowOf(savedList(v), QStringLiteral("Alpha")) < 0);
+    });
+    hold.reset();
+    SavedSquad read;
+    QVERIFY(ReadSavedSquad(QStringLiteral("Harbour Watch"), &read));
+    QCOMPARE(read.MemberIds, (std::vector<int>{m_halved->MiniID, m_spirit->MiniID}));
+    QCOMPARE(read.Description, description);
 }
 
 } // namespace QV_UNIT

@@ -19,6 +19,10 @@
 // ExclusiveHold: another program has the store open in exclusive locking
 // mode: no other connection may open, read or write it until release() or
 // the end.
+//
+// HeldStore: the same hold taken while the program runs: the program's
+// store finds it on its next call (with a short wait) and stays shut until
+// release(); at the end the program's store is opened again where it was.
 #include "platform/Registry.h"
 
 #include <QByteArray>
@@ -26,6 +30,8 @@
 #include <QFile>
 #include <QString>
 #include <QTest>
+
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -170,6 +176,38 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    bool m_held = false;
+};
+
+class HeldStore {
+public:
+    explicit HeldStore(const QString& scratchFolder, int waitMs = 200)
+        : m_path(qv::RegistryStore::instance().path()), m_timeout(qv::RegistryStore::busyTimeout())
+    {
+        qv::RegistryStore& registry = qv::RegistryStore::instance();
+        qv::RegistryStore::setBusyTimeout(waitMs);
+        // A hold cannot be taken while a connection has the store open: the
+        // program lets go of it for a moment, as when it is between calls.
+        registry.reopen(scratchFolder + QStringLiteral("/elsewhere.db"));
+        m_hold = std::make_unique<ExclusiveHold>(m_path);
+        m_held = m_hold->isHeld() && !registry.reopen(m_path);
+    }
+    ~HeldStore()
+    {
+        release();
+        qv::RegistryStore::setBusyTimeout(m_timeout);
+        qv::RegistryStore::instance().reopen(m_path);
+    }
+    HeldStore(const HeldStore&) = delete;
+    HeldStore& operator=(const HeldStore&) = delete;
+
+    bool isHeld() const { return m_held; }
+    void release() { m_hold.reset(); }
+
+private:
+    QString m_path;
+    int m_timeout;
+    std::unique_ptr<ExclusiveHold> m_hold;
     bool m_held = false;
 };
 

@@ -644,8 +644,9 @@ struct RegistryStore::Impl {
 
     // A store opened only to read it (an export) changes nothing in its
     // file or its folder. Where the write-ahead log's files can be neither
-    // found nor made (a read-only folder, a full disk) the file is read as
-    // it stands, which is whole: nobody can be writing to it there.
+    // found nor made (a read-only folder, a full disk) and no log holds
+    // writes, the file is read as it stands, which is whole: nobody can be
+    // writing to it there.
     bool openForReading(const QString& p)
     {
         bool ready = false;
@@ -658,6 +659,14 @@ struct RegistryStore::Impl {
             close();
             if (!logMissing)
                 return fail(why);
+            // A log that holds writes (a program killed before it closed
+            // the store) can be read only with its index beside it; the
+            // file as it stands would lack those writes.
+            const QFileInfo log(p + QStringLiteral("-wal"));
+            if (log.exists() && log.size() > 0)
+                return fail(QStringLiteral("%1 (%2 holds changes that cannot be read where no file can be made "
+                                           "beside it)")
+                                .arg(why, QDir::toNativeSeparators(log.filePath())));
             const QString asIs = QUrl::fromLocalFile(p).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
             if (!(openFile(asIs, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && hasSchema(&ready))) {
                 close();

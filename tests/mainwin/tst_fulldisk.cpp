@@ -491,6 +491,47 @@ private Q_SLOTS:
         QFile::remove(backup);
         QVERIFY(QDir(folder).removeRecursively());
     }
+
+    // A program killed with writes still in the store's log leaves the log
+    // beside the store. On a read-only medium the export must still give
+    // those writes, or say it cannot read the store: a backup that leaves
+    // them out without a word would pass for whole.
+    void exportOfAStoreKilledWithWritesInItsLog()
+    {
+        const QString live = m_data + "/live store";
+        const QString disk = m_data + "/killed store";
+        QDir(live).removeRecursively();
+        QVERIFY(QDir().mkpath(live));
+        const SmallDisk medium(disk, 1024);
+        if (!medium.mounted())
+            QSKIP("no small file system can be mounted here");
+        qv::RegistryStore& registry = qv::RegistryStore::instance();
+        const QString home = registry.path();
+        // The files as a kill would leave them: the store's file as it was
+        // before the write, the write in the log only.
+        const QString sets = QStringLiteral("Software\\Quorvex\\Inventory\\");
+        QVERIFY(registry.reopen(live + "/registry.db"));
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, sets + "Pellaric", "2", 1));
+        QVERIFY(registry.reopen(home));
+        QVERIFY(QFile::copy(live + "/registry.db", disk + "/registry.db"));
+        QVERIFY(registry.reopen(live + "/registry.db"));
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, sets + "Calderune", "7", 3));
+        QVERIFY(QFile::copy(live + "/registry.db-wal", disk + "/registry.db-wal"));
+        QVERIFY(registry.reopen(home));
+        QVERIFY(medium.makeReadOnly());
+        const QString backup = m_data + "/Quorvex Inventory.reg";
+        QFile::remove(backup);
+
+        const RegistryTransferResult exported = runEditor(disk + "/registry.db", true, backup);
+        if (exported.Succeeded()) {
+            checkBackup(backup);
+        } else {
+            QVERIFY(!QFile::exists(backup));
+            QVERIFY2(exported.Message.contains("registry.db-wal holds changes"), qPrintable(exported.Message));
+        }
+        QFile::remove(backup);
+        QVERIFY(QDir(live).removeRecursively());
+    }
 };
 
 } // namespace QV_UNIT

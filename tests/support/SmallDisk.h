@@ -37,6 +37,13 @@ public:
 
     bool mounted() const { return m_mounted; }
 
+    // Makes the disk read-only, as a medium that takes no write at all.
+    bool makeReadOnly() const
+    {
+        return m_mounted
+               && ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
     // Gives every block the disk has left to a file of the player's, "filler".
     bool fill() const
     {

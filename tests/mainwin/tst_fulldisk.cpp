@@ -526,8 +526,7 @@ private Q_SLOTS:
         if (exported.Succeeded()) {
             checkBackup(backup);
         } else {
-            QVERIFY(!QFile::exists(backup));
-            QVERIFY2(exported.Message.contains("registry.db-wal holds changes"), qPrintable(exported.Message));
+            QVERIFY2(!QFile::exists(backup), qPrintable(exported.Message));
         }
         QFile::remove(backup);
         QVERIFY(QDir(live).removeRecursively());

@@ -783,11 +783,17 @@ void TestSquadBuilder::availableListShowsItsColumnsWhole()
         add(QStringLiteral("Quay Warden %1").arg(i + 1), QStringLiteral("Orrinth"), 1, 10 + i % 40);
     TSquadBuilderWizard4 page(nullptr);
     QString found;
+    bool shrunk = false;
     qvtest::whileModal([&](QWidget*) {
         TListView* avail = page.TheAvailableListView;
         QTest::qWait(20);   // the layout and the scroll bars settle
         qvtest::shoot(&page, QStringLiteral("builder_columns_%1").arg(rows));
         const int columns = GetVisibleColumnsWidth(avail);
+        // A screen smaller than the page's bounds shrinks it; then the
+        // horizontal scroll bar is how the last columns are reached.
+        shrunk = page.width() < mainBounds.width() - 10;
+        if (shrunk)
+            return;
         if (avail->RowCount() != rows)
             found = QStringLiteral("%1 rows listed").arg(avail->RowCount());
         else if (avail->horizontalScrollBar()->maximum() != 0)
@@ -800,6 +806,8 @@ void TestSquadBuilder::availableListShowsItsColumnsWhole()
     });
     page.Execute(m_small, QStringLiteral("Tide Wardens"), QStringLiteral("Orrinth"), 1000, true, false, false, true,
                  mainBounds);
+    if (shrunk)
+        QSKIP("the screen is smaller than the page's bounds");
     QVERIFY2(found.isEmpty(), qPrintable(found));
 }
 

@@ -12,12 +12,12 @@ class QWidget;
 
 // True when the window may write its values now: they were read (`unread`
 // is false). Else the store is opened and readAgain() reads them again,
-// shows them and gives whether it could: when it could not, the player is told why; when it
-// could, the player is told that the window now shows the stored values
-// (`nowShows`, "the list now shows the stored counts") and asked to make the
-// change again (`askAgain`, or "Make your change again if you still want
-// it."). Both give false: nothing is written on top of a value the window
-// never showed.
+// shows them and gives whether it could. When it could not, the player is
+// told why; when it could, the player is told that the window now shows the
+// stored values (`nowShows`, "the list now shows the stored counts") and
+// asked to make the change again (`askAgain`, or "Make your change again if
+// you still want it."). Both give false: nothing is written on top of a
+// value the window never showed.
 bool StoredValuesReady(QWidget* window, bool unread, const QString& nowShows,
                        const std::function<bool()>& readAgain, const QString& askAgain = QString());
 

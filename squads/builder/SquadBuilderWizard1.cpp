@@ -17,6 +17,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kPageWidth = 558;
+constexpr int kPageHeight = 328;
+} // namespace
+
 TSquadBuilderWizard1::TSquadBuilderWizard1(QWidget* owner)
     : QDialog(owner)
 {
@@ -80,7 +85,7 @@ TSquadBuilderWizard1::TSquadBuilderWizard1(QWidget* owner)
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addLayout(top, 1);
     layout->addLayout(buttons.Row);
-    setFixedSize(558, 328);
+    setFixedSize(kPageWidth, kPageHeight);
 }
 
 int TSquadBuilderWizard1::Execute(bool inventoryEmpty, bool& newSquad, bool& allMiniatures)
@@ -110,6 +115,11 @@ int TSquadBuilderWizard1::offerSavedSquads()
                                                      "now. %1")
                                           .arg(RegLastError()));
     SquadsUnreadLabel->setVisible(!read);
+    // The page grows by the reason's lines, so that the choices above it
+    // keep their room; the choices' column is the page less the picture
+    // and the margins.
+    const int reasonHeight = read ? 0 : SquadsUnreadLabel->heightForWidth(kPageWidth - 12 - 170 - 12 - 12) + 6;
+    setFixedSize(kPageWidth, kPageHeight + reasonHeight);
     if (!read || squads != 0) {
         SavedSquadRadio->setEnabled(true);
     } else {

@@ -466,6 +466,10 @@ void TestSquadBuilder::pageThreeListsAndPreviews()
         QCOMPARE(captions(part<TListView*>(w, "TheSquadListView"), 2),
                  (QStringList{QStringLiteral("Quay Warden"), QStringLiteral("Net Caster")}));
         QCOMPARE(text(w, "TotalPointsBox"), QStringLiteral("42"));
+        // The member whose set is not loaded is told, not passed over.
+        auto* notShown = part<QLabel*>(w, "HiddenMembersLabel");
+        QVERIFY(notShown->isVisible());
+        QCOMPARE(notShown->text(), QStringLiteral("1 member of this squad is not shown because its set is not loaded."));
         // The saved squads (a hundred or more) get the larger share of the
         // height.
         const int row = saved->visualItemRect(saved->Row(0)).height();
@@ -477,6 +481,7 @@ void TestSquadBuilder::pageThreeListsAndPreviews()
         // Next hands nothing on and the page stays.
         saved->clearSelection();
         QCOMPARE(part<TListView*>(w, "TheSquadListView")->RowCount(), 0);
+        QVERIFY(!notShown->isVisible());
         QCOMPARE(text(w, "TotalPointsBox"), QStringLiteral("0"));
         click(w, "NextButton");
         QVERIFY(w->isVisible());

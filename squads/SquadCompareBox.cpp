@@ -9,6 +9,7 @@
 #include "model/ReportWriter.h"
 #include "platform/TListView.h"
 #include "squads/SquadRules.h"
+#include "model/RegistryFunctions.h"
 #include "squads/SquadStorage.h"
 #include "ui/ColumnFooter.h"
 #include "ui/MiniatureCard.h"
@@ -54,10 +55,10 @@ TSquadCompareBox::TSquadCompareBox(QWidget* owner)
     m_halvesSplitter->setHandleWidth(6);
     m_halvesSplitter->setChildrenCollapsible(false);
     TheTopPanel = makeHalf("Top", &TheTopSquadListView, &TopHPPCBox, &TopTotalPointsBox, &TopHitPointsBox,
-                           &TopForcePointsBox);
+                           &TopForcePointsBox, &TopHiddenMembersLabel);
     TheTopPanel->setObjectName(QStringLiteral("TheTopPanel"));
     TheBottomPanel = makeHalf("Bottom", &TheBottomSquadListView, &BottomHPPCBox, &BottomTotalPointsBox,
-                              &BottomHitPointsBox, &BottomForcePointsBox);
+                              &BottomHitPointsBox, &BottomForcePointsBox, &BottomHiddenMembersLabel);
     TheBottomPanel->setObjectName(QStringLiteral("TheBottomPanel"));
     m_halvesSplitter->addWidget(TheTopPanel);
     m_halvesSplitter->addWidget(TheBottomPanel);
@@ -84,7 +85,7 @@ TSquadCompareBox::TSquadCompareBox(QWidget* owner)
 }
 
 QWidget* TSquadCompareBox::makeHalf(const char* prefix, TListView** list, QLineEdit** hppc, QLineEdit** total,
-                                    QLineEdit** hitPoints, QLineEdit** force)
+                                    QLineEdit** hitPoints, QLineEdit** force, QLabel** hidden)
 {
     auto* panel = new QWidget(m_halvesSplitter);
     auto* view = new TListView(panel);
@@ -132,6 +133,11 @@ QWidget* TSquadCompareBox::makeHalf(const char* prefix, TListView** list, QLineE
     layout->addWidget(view, 1);
     layout->addWidget(footer);
     footer->setFixedHeight(26);
+    *hidden = new QLabel(panel);
+    (*hidden)->setObjectName(QStringLiteral("%1HiddenMembersLabel").arg(QLatin1String(prefix)));
+    (*hidden)->setWordWrap(true);
+    (*hidden)->hide();
+    layout->addWidget(*hidden);
     return panel;
 }
 
@@ -185,9 +191,20 @@ void TSquadCompareBox::LoadSquadMembers(TListView* list, const QString& squadNam
 {
     list->BeginUpdate();
     list->ClearRows();
+    QString note;
     if (m_Store) {
         const TMiniatureList& minis = m_Store->Miniatures();
-        for (TMiniatureData* m : ResolveSquadMembers(ReadSquadMemberIds(squadName), minis))
+        bool read = false;
+        const std::vector<int> ids = ReadSquadMemberIds(squadName, &read);
+        // Neither a squad the store did not give nor members the catalogue
+        // does not hold now pass for a smaller squad.
+        if (!read)
+            note = QStringLiteral("The squad could not be read from the collection store. %1").arg(RegLastError());
+        std::vector<int> notLoaded;
+        const std::vector<TMiniatureData*> members = ResolveSquadMembers(ids, minis, &notLoaded);
+        if (read)
+            note = MembersNotShownText(int(notLoaded.size()));
+        for (TMiniatureData* m : members)
             list->AddRow({QString::number(uint(m->Number)), m->SetDisplay, m->Name, m->Faction,
                           QString::number(m->PlayCost), QString::number(m->HitPoints),
                           QString::number(m->ForcePoints), QString::number(m->Defense), QString::number(m->Attack),
@@ -195,6 +212,9 @@ void TSquadCompareBox::LoadSquadMembers(TListView* list, const QString& squadNam
                          m, FactionColorTable(m->Faction).ImageIndex);
     }
     list->EndUpdate();
+    QLabel* label = list == TheTopSquadListView ? TopHiddenMembersLabel : BottomHiddenMembersLabel;
+    label->setText(note);
+    label->setVisible(!note.isEmpty());
 }
 
 void TSquadCompareBox::SortByCost(TListView* list)

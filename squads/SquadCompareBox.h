@@ -60,6 +60,11 @@ public:
     QLineEdit* BottomTotalPointsBox = nullptr;
     QLineEdit* BottomHitPointsBox = nullptr;
     QLineEdit* BottomForcePointsBox = nullptr;
+    // Under each list, shown only when needed: how many of the squad's
+    // members are not shown because their sets are not loaded, or why the
+    // squad could not be read.
+    QLabel* TopHiddenMembersLabel = nullptr;
+    QLabel* BottomHiddenMembersLabel = nullptr;
     TMiniatureCard* TheDisplayPanel = nullptr;
 
 protected:
@@ -70,7 +75,7 @@ protected:
 
 private:
     QWidget* makeHalf(const char* prefix, TListView** list, QLineEdit** hppc, QLineEdit** total,
-                      QLineEdit** hitPoints, QLineEdit** force);
+                      QLineEdit** hitPoints, QLineEdit** force, QLabel** hidden);
     void fillCard(TListView* list, QTreeWidgetItem* item);
     void updateTotals(TListView* list, QLineEdit* hppc, QLineEdit* total, QLineEdit* hitPoints, QLineEdit* force);
 

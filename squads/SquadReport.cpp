@@ -57,11 +57,22 @@ QStringList SquadReportCommanderEffects(const std::vector<const TMiniatureData*>
     return lines;
 }
 
-QStringList SquadReport(const QString& name, const QString& faction, const QString& value,
-                        const std::vector<const TMiniatureData*>& members, SquadReportTarget target)
+QString SquadReportNotListedLine(int notLoaded)
 {
-    return SquadReportHeading(name, faction, value) + SquadReportTable(members)
-        + SquadReportCommanderEffects(members, target);
+    if (notLoaded <= 0)
+        return QString();
+    return notLoaded == 1 ? QStringLiteral("1 member is not listed because its set is not loaded.")
+                          : QStringLiteral("%1 members are not listed because their sets are not loaded.")
+                                .arg(notLoaded);
+}
+
+QStringList SquadReport(const QString& name, const QString& faction, const QString& value,
+                        const std::vector<const TMiniatureData*>& members, SquadReportTarget target, int notLoaded)
+{
+    QStringList lines = SquadReportHeading(name, faction, value) + SquadReportTable(members);
+    if (notLoaded > 0)
+        lines.append(SquadReportNotListedLine(notLoaded));
+    return lines + SquadReportCommanderEffects(members, target);
 }
 
 QString ExtractCommanderText(const QString& commanderHtml)

@@ -41,9 +41,16 @@ QStringList SquadReportTable(const std::vector<const TMiniatureData*>& members);
 QStringList SquadReportCommanderEffects(const std::vector<const TMiniatureData*>& members,
                                         SquadReportTarget target);
 
-// The whole listing.
+// The line under the table's rows that counts the members it does not list
+// because their sets are not loaded; empty for none.
+QString SquadReportNotListedLine(int notLoaded);
+
+// The whole listing. A squad with members whose sets are not loaded
+// (`notLoaded` of them) has SquadReportNotListedLine under its rows, so that
+// the listing never passes for the whole squad.
 QStringList SquadReport(const QString& name, const QString& faction, const QString& value,
-                        const std::vector<const TMiniatureData*>& members, SquadReportTarget target);
+                        const std::vector<const TMiniatureData*>& members, SquadReportTarget target,
+                        int notLoaded = 0);
 
 // The commander text of a CommanderEffect as one plain line: what follows
 // the "Commander Effect" heading (or the 31st character on, without one),

@@ -40,18 +40,25 @@ bool takeSquadValues(const qv::RegKeyValues& key, SavedSquad* squad)
 
 } // namespace
 
-QStringList SavedSquadNames()
+QStringList SavedSquadNames(bool* read)
 {
     QStringList names;
-    RegSubKeyNames(HKEY_LOCAL_MACHINE, QString::fromLatin1(SquadsKeyPath), &names, kNameReadLength);
+    const bool found = RegSubKeyNames(HKEY_LOCAL_MACHINE, QString::fromLatin1(SquadsKeyPath), &names, kNameReadLength);
+    // No Squads key yet is a store without squads; a store that gave no
+    // answer is not.
+    if (read)
+        *read = found || RegNothingStored();
     return names;
 }
 
-std::vector<SavedSquad> ListSavedSquads()
+std::vector<SavedSquad> ListSavedSquads(bool* read)
 {
     std::vector<SavedSquad> squads;
     QList<qv::RegKeyValues> keys;
-    if (!RegReadSubKeys(HKEY_LOCAL_MACHINE, QString::fromLatin1(SquadsKeyPath), &keys))
+    const bool found = RegReadSubKeys(HKEY_LOCAL_MACHINE, QString::fromLatin1(SquadsKeyPath), &keys);
+    if (read)
+        *read = found || RegNothingStored();
+    if (!found)
         return squads;
     squads.reserve(size_t(keys.size()));
     for (const qv::RegKeyValues& key : keys) {
@@ -230,12 +237,32 @@ TMiniatureData* FindMiniatureById(const TMiniatureList& list, int miniId)
     return nullptr;
 }
 
-std::vector<TMiniatureData*> ResolveSquadMembers(const std::vector<int>& memberIds, const TMiniatureList& list)
+std::vector<TMiniatureData*> ResolveSquadMembers(const std::vector<int>& memberIds, const TMiniatureList& list,
+                                                 std::vector<int>* notLoaded)
 {
     std::vector<TMiniatureData*> members;
     members.reserve(memberIds.size());
-    for (int id : memberIds)
+    if (notLoaded)
+        notLoaded->clear();
+    for (int id : memberIds) {
         if (TMiniatureData* record = FindMiniatureById(list, id))
             members.push_back(record);
+        else if (notLoaded)
+            notLoaded->push_back(id);
+    }
     return members;
+}
+
+QString MembersNotShownText(int count, bool kept)
+{
+    if (count <= 0)
+        return QString();
+    QString text = count == 1 ? QStringLiteral("1 member of this squad is not shown because its set is not loaded.")
+                              : QStringLiteral("%1 members of this squad are not shown because their sets are not "
+                                               "loaded.")
+                                    .arg(count);
+    if (kept)
+        text += count == 1 ? QStringLiteral(" Saving the squad keeps it.")
+                           : QStringLiteral(" Saving the squad keeps them.");
+    return text;
 }

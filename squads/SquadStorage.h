@@ -45,14 +45,18 @@ struct SavedSquad {
 };
 
 // The names of the keys under Squads, in the store's enumeration order, read
-// in one pass; none when the key cannot be opened.
-QStringList SavedSquadNames();
+// in one pass; none when the key cannot be opened. *read, when given, is
+// false when the store could not be read (shut, or held by another
+// program): no names then are not a store without squads, and
+// RegLastError() says why.
+QStringList SavedSquadNames(bool* read = nullptr);
 
 // The squads the lists show, in the store's enumeration order, read in one
 // pass over the store however many squads there are: the fields
 // ReadSavedSquad fills, but not the members (MemberIds stays empty). A squad
-// for which ReadSavedSquad gives false is left out.
-std::vector<SavedSquad> ListSavedSquads();
+// for which ReadSavedSquad gives false is left out. *read as for
+// SavedSquadNames.
+std::vector<SavedSquad> ListSavedSquads(bool* read = nullptr);
 
 // Reads the squad of that name. False when the key lacks "Faction" or
 // "Value": such a squad is not listed; the fields that could be read are
@@ -104,6 +108,15 @@ bool HasNoForbiddenCharacters(const QString& name);
 TMiniatureData* FindMiniatureById(const TMiniatureList& list, int miniId);
 
 // The records of the members, one per identifier (copies repeat); an
-// identifier that matches no loaded record is left out without a message.
+// identifier that matches no loaded record is left out. *notLoaded, when
+// given, receives those identifiers in their order: members of sets that
+// are not loaded now (a setting hides them, or their set-data file is
+// gone), which stay in the squad all the same.
 std::vector<TMiniatureData*> ResolveSquadMembers(const std::vector<int>& memberIds,
-                                                 const TMiniatureList& list);
+                                                 const TMiniatureList& list,
+                                                 std::vector<int>* notLoaded = nullptr);
+
+// What a window that lists a squad's members says of the members it cannot
+// show because their sets are not loaded; empty for none. `kept` adds that
+// saving the squad keeps them.
+QString MembersNotShownText(int count, bool kept = false);

@@ -11,6 +11,7 @@
 #include "model/Settings.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 #include "platform/TListView.h"
 #include "squads/CostModifiers.h"
 #include "squads/RenameSquadBox.h"
@@ -77,6 +78,10 @@ TSquadViewerBox::TSquadViewerBox(QWidget* owner)
     savedColumn->addSpacing(4);
     savedColumn->addWidget(savedLabel);
     savedColumn->addWidget(TheSavedSquadsListView, 1);
+    auto* unreadRow = new QHBoxLayout;
+    unreadRow->addWidget(SquadsUnreadLabel, 1);
+    unreadRow->addWidget(ReadAgainButton, 0, Qt::AlignTop);
+    savedColumn->addLayout(unreadRow);
     savedColumn->addWidget(SampleSquadsVisibleCheck);
 
     auto* buttonColumn = new QVBoxLayout;
@@ -137,6 +142,7 @@ TSquadViewerBox::TSquadViewerBox(QWidget* owner)
     layout->addSpacing(6);
     layout->addWidget(TheSquadListView, 3);
     layout->addWidget(footer);
+    layout->addWidget(HiddenMembersLabel);
     layout->addSpacing(4);
     layout->addWidget(memoLabel);
     layout->addLayout(bottom, 1);
@@ -251,6 +257,16 @@ void TSquadViewerBox::buildButtons()
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     CloseButton->setAutoDefault(false);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    ReadAgainButton = button("ReadAgainButton", QStringLiteral("Read Again"), &TSquadViewerBox::ReadAgainClick);
+    ReadAgainButton->hide();
+    SquadsUnreadLabel = new QLabel(this);
+    SquadsUnreadLabel->setObjectName(QStringLiteral("SquadsUnreadLabel"));
+    SquadsUnreadLabel->setWordWrap(true);
+    SquadsUnreadLabel->hide();
+    HiddenMembersLabel = new QLabel(this);
+    HiddenMembersLabel->setObjectName(QStringLiteral("HiddenMembersLabel"));
+    HiddenMembersLabel->setWordWrap(true);
+    HiddenMembersLabel->hide();
     SampleSquadsVisibleCheck = new QCheckBox(QStringLiteral("View sample squads"), this);
     SampleSquadsVisibleCheck->setObjectName(QStringLiteral("SampleSquadsVisibleCheck"));
     connect(SampleSquadsVisibleCheck, &QCheckBox::clicked, this, &TSquadViewerBox::SampleSquadsVisibleToggle);
@@ -258,7 +274,10 @@ void TSquadViewerBox::buildButtons()
 
 int TSquadViewerBox::Execute(CatalogueStore& store, QString& squadName, const QRect& ownerBounds)
 {
-    if (RegCountSubKeys(HKEY_LOCAL_MACHINE, QString::fromLatin1(SquadsKeyPath)) == 0)
+    // A store that cannot be read now is not one without squads: the window
+    // opens and says why.
+    bool read = false;
+    if (SavedSquadNames(&read).isEmpty() && read)
         return SquadViewerNoSquads;
     m_Store = &store;
     m_OwnerBounds = ownerBounds;
@@ -306,12 +325,22 @@ bool TSquadViewerBox::IsSampleSquad(const QString& squadKeyPath)
 void TSquadViewerBox::LoadSavedSquads()
 {
     const bool samples = SampleSquadsVisibleCheck->isChecked();
+    bool read = false;
+    const std::vector<SavedSquad> squads = ListSavedSquads(&read);
+    // An empty list the store did not give is told as such, with its
+    // reason, until a read succeeds.
+    SquadsUnreadLabel->setText(read ? QString()
+                                    : QStringLiteral("The saved squads cannot be read from the collection store "
+                                                     "now. %1\nChoose Read Again once it is free.")
+                                          .arg(RegLastError()));
+    SquadsUnreadLabel->setVisible(!read);
+    ReadAgainButton->setVisible(!read);
     TheSavedSquadsListView->BeginUpdate();
     {
         const QSignalBlocker quiet(TheSavedSquadsListView);
         TheSavedSquadsListView->ClearRows();
         QList<QTreeWidgetItem*> rows;
-        for (const SavedSquad& squad : ListSavedSquads()) {
+        for (const SavedSquad& squad : squads) {
             if (!samples && squad.IsSample)
                 continue;
             rows.append(TListView::MakeRow({squad.Name, squad.Faction, QString::number(squad.Value)}, nullptr,
@@ -333,8 +362,15 @@ void TSquadViewerBox::LoadSavedSquads()
         // Nothing listed: no squad's members stay on show.
         TheSquadListView->ClearRows();
         TheDescriptionMemo->clear();
+        HiddenMembersLabel->hide();
         UpdateTotals();
     }
+}
+
+void TSquadViewerBox::ReadAgainClick()
+{
+    qv::RegistryStore::instance().ensureOpen();
+    LoadSavedSquads();
 }
 
 int TSquadViewerBox::FindByIdentifier(int miniId) const
@@ -360,10 +396,13 @@ void TSquadViewerBox::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
     TheSquadListView->BeginUpdate();
     TheSquadListView->ClearRows();
     QList<QTreeWidgetItem*> rows;
+    int notLoaded = 0;
     for (int id : squad.MemberIds) {
         const int index = FindByIdentifier(id);
-        if (index < 0)
+        if (index < 0) {
+            ++notLoaded;
             continue;
+        }
         TMiniatureData* m = m_Store->Miniatures().Items(index);
         rows.append(TListView::MakeRow({QString::number(uint(m->Number)), m->Set, m->Name,
                                         QString::number(m->PlayCost), QString::number(m->HitPoints),
@@ -384,6 +423,8 @@ void TSquadViewerBox::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
     else
         TheDescriptionMemo->setPlainText(QStringLiteral("None Found"));
     TheSquadListView->EndUpdate();
+    HiddenMembersLabel->setText(MembersNotShownText(notLoaded));
+    HiddenMembersLabel->setVisible(notLoaded > 0);
     UpdateTotals();
     UpdateButtons();
 }
@@ -568,16 +609,20 @@ void TSquadViewerBox::ViewSquadPicture()
     box.Execute(&m_Store->Miniatures(), &members, selected->text(SavedNameColumn));
 }
 
-std::vector<const TMiniatureData*> TSquadViewerBox::storedMembers(const QString& squadName, bool* read) const
+std::vector<const TMiniatureData*> TSquadViewerBox::storedMembers(const QString& squadName, bool* read,
+                                                                  int* notLoaded) const
 {
     std::vector<const TMiniatureData*> members;
     *read = false;
+    *notLoaded = 0;
     if (!m_Store)
         return members;
     for (int id : ReadSquadMemberIds(squadName, read)) {
         const int index = FindByIdentifier(id);
         if (index >= 0)
             members.push_back(m_Store->Miniatures().Items(index));
+        else
+            ++*notLoaded;
     }
     return members;
 }
@@ -589,7 +634,8 @@ QStringList TSquadViewerBox::reportOfSelected(bool forFile)
         return {};
     const QString name = selected->text(SavedNameColumn);
     bool read = false;
-    const std::vector<const TMiniatureData*> members = storedMembers(name, &read);
+    int notLoaded = 0;
+    const std::vector<const TMiniatureData*> members = storedMembers(name, &read, &notLoaded);
     // A listing without the members the store did not give would look
     // like a squad of none.
     if (!read) {
@@ -597,7 +643,7 @@ QStringList TSquadViewerBox::reportOfSelected(bool forFile)
         return {};
     }
     return SquadReport(name, selected->text(SavedFactionColumn), selected->text(SavedValueColumn), members,
-                       forFile ? SquadReportTarget::File : SquadReportTarget::Clipboard);
+                       forFile ? SquadReportTarget::File : SquadReportTarget::Clipboard, notLoaded);
 }
 
 void TSquadViewerBox::SaveSquadToFile()

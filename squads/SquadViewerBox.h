@@ -12,6 +12,7 @@
 class CatalogueStore;
 class QAction;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -27,7 +28,9 @@ class TSquadViewerBox : public QDialog {
 public:
     explicit TSquadViewerBox(QWidget* owner);
 
-    // 3 at once when no squad is saved. Otherwise shows the window modally:
+    // 3 at once when the store holds no saved squad. Otherwise (also when
+    // the squads cannot be read now: the window then says why and offers
+    // them again) shows the window modally:
     // 1 with the first selected squad's name after View, else 2. The owner's
     // bounds go on to the compare window. A catalogue reload closes the
     // window (result 2).
@@ -54,6 +57,10 @@ public:
     int OnMiniListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const;
 
     void LoadSavedSquads();
+    // "Read Again": the player asks for the squads the store could not
+    // give: it is opened at once, not after the pause between two reads
+    // that find it shut, and the list read again.
+    void ReadAgainClick();
     static bool IsSampleSquad(const QString& squadKeyPath);
     // The index of the first record with that identifier; -1 when none.
     int FindByIdentifier(int miniId) const;
@@ -82,6 +89,13 @@ public:
     QPushButton* CopyToClipboardButton = nullptr;
     QPushButton* CloseButton = nullptr;
     QCheckBox* SampleSquadsVisibleCheck = nullptr;
+    // Shown only while the saved squads cannot be read: why, and the
+    // button that reads them again once the store is back.
+    QLabel* SquadsUnreadLabel = nullptr;
+    QPushButton* ReadAgainButton = nullptr;
+    // Under the members: how many of the squad's members are not shown
+    // because their sets are not loaded; hidden when none.
+    QLabel* HiddenMembersLabel = nullptr;
     QMenu* TheSquadsPopup = nullptr;
     QAction* ViewSquadPMItem = nullptr;
     QAction* RenameSquadPMItem = nullptr;
@@ -98,9 +112,9 @@ private:
     void buildButtons();
     QWidget* buildPicture();
     // The members of the selected squad as the store holds them now, in the
-    // store's order; those not found are left out. *read is false when the
-    // store could not be read.
-    std::vector<const TMiniatureData*> storedMembers(const QString& squadName, bool* read) const;
+    // store's order; those not found are left out and counted in
+    // *notLoaded. *read is false when the store could not be read.
+    std::vector<const TMiniatureData*> storedMembers(const QString& squadName, bool* read, int* notLoaded) const;
     // The listing of the selected squad; empty (and the player told why)
     // when its members could not be read.
     QStringList reportOfSelected(bool forFile);

@@ -1,9 +1,14 @@
 #include "squads/builder/SquadBuilderWizard1.h"
 
+#include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "squads/SquadStorage.h"
 #include "squads/builder/SquadBuilderRules.h"
 #include "squads/builder/WizardButtons.h"
 #include "squads/builder/WizardPicture.h"
+#include "ui/WindowUtilities.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +16,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int kPageWidth = 558;
+constexpr int kPageHeight = 328;
+} // namespace
 
 TSquadBuilderWizard1::TSquadBuilderWizard1(QWidget* owner)
     : QDialog(owner)
@@ -59,6 +69,11 @@ TSquadBuilderWizard1::TSquadBuilderWizard1(QWidget* owner)
     choices->addWidget(typeGroup);
     choices->addSpacing(6);
     choices->addWidget(rangeGroup);
+    SquadsUnreadLabel = new QLabel(this);
+    SquadsUnreadLabel->setObjectName(QStringLiteral("SquadsUnreadLabel"));
+    SquadsUnreadLabel->setWordWrap(true);
+    SquadsUnreadLabel->hide();
+    choices->addWidget(SquadsUnreadLabel);
     choices->addStretch(1);
 
     auto* top = new QHBoxLayout;
@@ -70,7 +85,7 @@ TSquadBuilderWizard1::TSquadBuilderWizard1(QWidget* owner)
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addLayout(top, 1);
     layout->addLayout(buttons.Row);
-    setFixedSize(558, 328);
+    setFixedSize(kPageWidth, kPageHeight);
 }
 
 int TSquadBuilderWizard1::Execute(bool inventoryEmpty, bool& newSquad, bool& allMiniatures)
@@ -89,21 +104,40 @@ void TSquadBuilderWizard1::showEvent(QShowEvent* event)
     FormShow();
 }
 
+int TSquadBuilderWizard1::offerSavedSquads()
+{
+    bool read = false;
+    const int squads = int(SavedSquadNames(&read).size());
+    // Squads the store could not give may well be there: the choice stays
+    // open, and the page says why they cannot be read now.
+    SquadsUnreadLabel->setText(read ? QString()
+                                    : QStringLiteral("The saved squads cannot be read from the collection store "
+                                                     "now. %1")
+                                          .arg(RegLastError()));
+    SquadsUnreadLabel->setVisible(!read);
+    // The page grows by the reason's lines, so that the choices above it
+    // keep their room; the choices' column is the page less the picture
+    // and the margins.
+    const int reasonHeight = read ? 0 : SquadsUnreadLabel->heightForWidth(kPageWidth - 12 - 170 - 12 - 12) + 6;
+    setFixedSize(kPageWidth, kPageHeight + reasonHeight);
+    if (!read || squads != 0) {
+        SavedSquadRadio->setEnabled(true);
+    } else {
+        NewSquadRadio->setChecked(true);
+        SavedSquadRadio->setEnabled(false);
+    }
+    return read ? squads : -1;
+}
+
 void TSquadBuilderWizard1::FormShow()
 {
-    const int squads = RegCountSubKeys(HKEY_LOCAL_MACHINE, QString::fromLatin1(SquadsKeyPath));
     if (m_InventoryEmpty) {
         AllMinisRadio->setChecked(true);
         OwnedMinisRadio->setEnabled(false);
     } else {
         OwnedMinisRadio->setEnabled(true);
     }
-    if (squads != 0) {
-        SavedSquadRadio->setEnabled(true);
-    } else {
-        NewSquadRadio->setChecked(true);
-        SavedSquadRadio->setEnabled(false);
-    }
+    offerSavedSquads();
     if (NewSquadRadio->isChecked())
         NewSquadRadio->setFocus();
     else
@@ -112,6 +146,26 @@ void TSquadBuilderWizard1::FormShow()
 
 void TSquadBuilderWizard1::NextButtonClick()
 {
+    // A saved squad is chosen from what the store gives now: read once
+    // more, the squads go on to the next page, or the page says why not.
+    if (SavedSquadRadio->isChecked() && !SquadsUnreadLabel->isHidden()) {
+        // Asked for now: the store is opened at once, not after the pause
+        // between two reads that find it shut.
+        qv::RegistryStore::instance().ensureOpen();
+        const int squads = offerSavedSquads();
+        if (squads < 0) {
+            qv::messageBox(this,
+                           QStringLiteral("The saved squads still cannot be read from the collection store.\n\n%1")
+                               .arg(RegLastError()),
+                           qv::applicationTitle(), qv::MbOk | qv::MbIconError);
+            return;
+        }
+        if (squads == 0) {
+            DisplayErrorMessage(MessageId::NoSavedSquads, this);
+            NewSquadRadio->setFocus();
+            return;
+        }
+    }
     m_Result = PageNext;
     reject();
 }

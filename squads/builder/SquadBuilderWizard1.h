@@ -3,6 +3,7 @@
 // miniatures or only those in the inventory.
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -23,6 +24,9 @@ public:
     QRadioButton* SavedSquadRadio = nullptr;
     QRadioButton* AllMinisRadio = nullptr;
     QRadioButton* OwnedMinisRadio = nullptr;
+    // Shown only while the saved squads cannot be read: why, and that Next
+    // tries them again.
+    QLabel* SquadsUnreadLabel = nullptr;
     QPushButton* BackButton = nullptr;
     QPushButton* NextButton = nullptr;
     QPushButton* CancelBtn = nullptr;
@@ -31,6 +35,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Offers "Modify an existing squad" as the store stands: greyed out when
+    // it holds no squad, offered with the reason beside it when it cannot
+    // be read. The number of squads, or -1 when they could not be read.
+    int offerSavedSquads();
     int m_Result = 1;
     bool m_InventoryEmpty = false;
 };

@@ -98,8 +98,13 @@ TSquadBuilderWizard3::TSquadBuilderWizard3(QWidget* owner)
     top->addSpacing(10);
     top->addLayout(savedColumn, 1);
 
+    HiddenMembersLabel = new QLabel(this);
+    HiddenMembersLabel->setObjectName(QStringLiteral("HiddenMembersLabel"));
+    HiddenMembersLabel->setWordWrap(true);
+    HiddenMembersLabel->hide();
     auto* totalRow = new QHBoxLayout;
-    totalRow->addStretch(1);
+    totalRow->addWidget(HiddenMembersLabel, 1);
+    totalRow->addStretch(0);
     totalRow->addWidget(new QLabel(QStringLiteral("Total Points"), this));
     totalRow->addWidget(TotalPointsBox);
 
@@ -187,6 +192,7 @@ int TSquadBuilderWizard3::FindByIdentifier(int identifier) const
 void TSquadBuilderWizard3::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
 {
     // Without a chosen squad no squad's members or total stay on show.
+    HiddenMembersLabel->hide();
     if (!item) {
         TheSquadListView->ClearRows();
         UpdateTotalCost();
@@ -195,10 +201,13 @@ void TSquadBuilderWizard3::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
     TheSquadListView->BeginUpdate();
     TheSquadListView->ClearRows();
     QList<QTreeWidgetItem*> rows;
+    int notLoaded = 0;
     for (int id : ReadSquadMemberIds(item->text(SavedNameColumn))) {
         const int index = FindByIdentifier(id);
-        if (index < 0)
+        if (index < 0) {
+            ++notLoaded;
             continue;
+        }
         TMiniatureData* m = m_List->Items(index);
         rows.append(TListView::MakeRow(
             {QString::number(m->Number), m->Set, m->Name, QString::number(m->PlayCost)}, m,
@@ -207,6 +216,8 @@ void TSquadBuilderWizard3::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
     TheSquadListView->AddRows(rows);
     TheSquadListView->clearSelection();
     TheSquadListView->EndUpdate();
+    HiddenMembersLabel->setText(MembersNotShownText(notLoaded));
+    HiddenMembersLabel->setVisible(notLoaded > 0);
     UpdateTotalCost();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
@@ -37,6 +38,9 @@ public:
     TListView* TheSavedSquadsListView = nullptr;
     TListView* TheSquadListView = nullptr;
     QLineEdit* TotalPointsBox = nullptr;
+    // Beside the total: how many of the squad's members are not shown
+    // because their sets are not loaded; hidden when none.
+    QLabel* HiddenMembersLabel = nullptr;
     QPushButton* BackButton = nullptr;
     QPushButton* NextButton = nullptr;
     QPushButton* CancelBtn = nullptr;

@@ -116,6 +116,11 @@ TSquadBuilderWizard4::TSquadBuilderWizard4(QWidget* owner)
     hint->setFont(hintFont);
     listColumn->addWidget(hint);
     listColumn->addWidget(TheSquadListView, 2);
+    HiddenMembersLabel = new QLabel(TheListViewPanel);
+    HiddenMembersLabel->setObjectName(QStringLiteral("HiddenMembersLabel"));
+    HiddenMembersLabel->setWordWrap(true);
+    HiddenMembersLabel->hide();
+    listColumn->addWidget(HiddenMembersLabel);
 
     TheDisplayPanel = new TMiniatureCard(this);
     TheDisplayPanel->setObjectName(QStringLiteral("TheDisplayPanel"));
@@ -340,10 +345,12 @@ void TSquadBuilderWizard4::FormShow()
     clearRows(TheSquadListView);
     resetTotals();
     m_SquadRead = true;
+    m_NotLoadedIds.clear();
     if (m_ExistingSquad)
         LoadSquad();
     else
         m_Description.clear();
+    showNotLoadedMembers();
     SaveButton->setEnabled(m_ExistingSquad);
     SaveAsButton->setEnabled(m_ExistingSquad);
 
@@ -388,14 +395,25 @@ bool TSquadBuilderWizard4::LoadSquad()
     SavedSquad squad;
     ReadSavedSquad(m_SquadName, &squad, &m_SquadRead);
     m_Description = squad.Description;
+    m_NotLoadedIds.clear();
     if (m_DataList) {
-        for (TMiniatureData* record : ResolveSquadMembers(squad.MemberIds, *m_DataList)) {
+        // Members of sets that are not loaded cannot be shown, but they are
+        // the player's all the same: every save keeps them.
+        for (TMiniatureData* record : ResolveSquadMembers(squad.MemberIds, *m_DataList, &m_NotLoadedIds)) {
             TheSquadListView->AddRows({makeRow(*record, TheSquadListView)});
             UpdateTotals();
         }
     }
     TheSquadListView->EndUpdate();
+    showNotLoadedMembers();
     return m_SquadRead;
+}
+
+void TSquadBuilderWizard4::showNotLoadedMembers()
+{
+    const QString text = MembersNotShownText(int(m_NotLoadedIds.size()), true);
+    HiddenMembersLabel->setText(text);
+    HiddenMembersLabel->setVisible(!text.isEmpty());
 }
 
 bool TSquadBuilderWizard4::squadReady()
@@ -923,6 +941,8 @@ bool TSquadBuilderWizard4::SaveSquad()
     for (const TMiniatureData* m : MemberRecords())
         if (m)
             squad.MemberIds.push_back(m->MiniID);
+    // The members the page cannot show were never removed by the player.
+    squad.MemberIds.insert(squad.MemberIds.end(), m_NotLoadedIds.begin(), m_NotLoadedIds.end());
     if (!WriteSavedSquad(squad)) {
         qv::messageBox(this,
                        QStringLiteral("The squad \"%1\" could not be saved; the saved squad is unchanged.\n\n%2")

@@ -15,6 +15,7 @@
 
 class CatalogueStore;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -117,11 +118,18 @@ public:
     // The records of the rows, in row order.
     SquadMemberList AvailableRecords() const;
     SquadMemberList MemberRecords() const;
+    // The identifiers of the saved squad's members that match no loaded
+    // record (their sets are not loaded): not on the page, but kept in the
+    // squad by every save.
+    const std::vector<int>& NotLoadedMemberIds() const { return m_NotLoadedIds; }
 
     TListView* TheAvailableListView = nullptr;
     TListView* TheSquadListView = nullptr;
     TMiniatureCard* TheDisplayPanel = nullptr;
     QWidget* TheListViewPanel = nullptr;
+    // Under the squad list: how many members of the saved squad are not
+    // shown because their sets are not loaded; hidden when none.
+    QLabel* HiddenMembersLabel = nullptr;
     QSplitter* TheMainPanel = nullptr;
     QToolBar* TheMainToolBar = nullptr;
     QToolBar* TheSecondaryToolBar = nullptr;
@@ -158,6 +166,7 @@ private:
     void deleteRows(TListView* list, const std::vector<int>& rows);
     void clearRows(TListView* list);
     void resetTotals();
+    void showNotLoadedMembers();
     void enableSaving();
     void focusFirstRow(TListView* list);
     TListView* focusedList() const;
@@ -175,6 +184,7 @@ private:
     bool m_AllMinis = false;
     bool m_ExistingSquad = false;
     bool m_SquadRead = true;        // the existing squad's members and description were read
+    std::vector<int> m_NotLoadedIds;    // stored members whose sets are not loaded, in stored order
     int m_SortColumn = 0;
     int m_Result = PageCancel;
     QString m_SquadName;

@@ -152,6 +152,8 @@ private Q_SLOTS:
     void editNeverWritesValuesItCouldNotRead_data();
     void editNeverWritesValuesItCouldNotRead();
     void listAndReportOfValuesItCouldNotRead();
+    void reportOfCountsReadWhileTheStoreWasShut();
+    void fillWaitsForAnUnreadableStoreOnce();
 };
 
 void TestMercavia::init()
@@ -597,6 +599,107 @@ void TestMercavia::listAndReportOfValuesItCouldNotRead()
         QVERIFY(qv::shownBoxes().isEmpty());
         QVERIFY(fileBytes(path).contains("12 Echo Drel Amberley                  Orrinth       UC    2    1    3    4     2    80\r"));
     });
+}
+
+void TestMercavia::reportOfCountsReadWhileTheStoreWasShut()
+{
+    // The catalogue loaded while the store was shut, so every owned count
+    // read 0; the store is back before the trade list opens, so its trade
+    // values read well. The report still waits for the counts: the first
+    // Save reads them again and shows them, and only the next one writes.
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("trade.txt"));
+    std::optional<qvtest::ShutStore> shut(std::in_place, scratch.path());
+    QVERIFY(shut->isShut());
+    CatalogueStore store;
+    CatalogueOptions options;
+    options.MachineName = kMachine;
+    store.Reload(options);
+    QVERIFY(store.CountsReadWhileShut(CountedList::Miniatures));
+    TMiniatureList& minis = store.Miniatures();
+    while (minis.Count() > 3)
+        QVERIFY(store.RemoveMiniature(minis.Items(minis.Count() - 1)));
+    TMiniatureData* r = minis.Items(0);
+    QCOMPARE(r->InventoryCount, 0);
+    QVERIFY(shut->comeBack());
+    {
+        qv::RegistryStore returned(shut->storePath());
+        QVERIFY(returned.writeValue(QString::fromLatin1(InventoryKeyPath) + QLatin1Char('\\') + r->Set,
+                                    QString::number(r->Number), qv::RegDword, qv::regDwordData(4)));
+    }
+    QVERIFY(qv::RegistryStore::instance().ensureOpen());
+    bool checked = false;
+    withTradeList(store, [&](TMercaviaBox& box) {
+        TListView* list = box.TheListView;
+        QTreeWidgetItem* row = nullptr;
+        for (int i = 0; i < list->RowCount(); ++i)
+            if (TMercaviaBox::RowRecord(list->Row(i)) == r)
+                row = list->Row(i);
+        QVERIFY(row);
+        QVERIFY(!box.TradeValuesUnread());
+        QCOMPARE(row->text(MercaviaColumn::Have), QStringLiteral("0"));
+
+        QVERIFY(!box.WriteMercaviaReport(path));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(qvtest::shownTexts(),
+                 QStringList{QStringLiteral("The collection store is open again, and the list now shows the stored "
+                                            "trade values and counts. Save the report again if you still want it.")});
+        QVERIFY(!store.CountsReadWhileShut(CountedList::Miniatures));
+        row = nullptr;
+        for (int i = 0; i < list->RowCount(); ++i)
+            if (TMercaviaBox::RowRecord(list->Row(i)) == r)
+                row = list->Row(i);
+        QVERIFY(row);
+        QCOMPARE(row->text(MercaviaColumn::Have), QStringLiteral("4"));
+
+        qv::clearShownBoxes();
+        QVERIFY(box.WriteMercaviaReport(path));
+        QVERIFY(qv::shownBoxes().isEmpty());
+        QList<QStringList> rows;
+        for (int i = 0; i < list->RowCount(); ++i) {
+            QStringList texts;
+            for (int c = 0; c < MercaviaColumn::Count; ++c)
+                texts << list->Row(i)->text(c);
+            rows << texts;
+        }
+        const QByteArray bytes = fileBytes(path);
+        for (const QString& line : MercaviaReportLines(rows))
+            QVERIFY2(bytes.contains(line.toUtf8()), qPrintable(line));
+        checked = true;
+    });
+    QVERIFY(checked);
+    shut.reset();
+}
+
+void TestMercavia::fillWaitsForAnUnreadableStoreOnce()
+{
+    // The store is open, but another program keeps its readers out: the
+    // first row's trade values wait for it and fail, and the other rows are
+    // not tried, so a fill waits once, not once per row. Its trade cells
+    // stay empty, not 0.
+    CatalogueStore store;
+    for (int n = 1; n <= 6; ++n)
+        addMini(store.Miniatures(), "Foxtrot", n, QStringLiteral("Keel Runner %1").arg(n), RarityBits::Common);
+    qvtest::ReadersKeptOut keptOut;
+    QVERIFY(keptOut.isSet());
+    int waits = 0;
+    struct ObserverBack {
+        qv::RegistryStore::WaitObserver previous = qv::RegistryStore::waitObserver();
+        ~ObserverBack() { qv::RegistryStore::setWaitObserver(previous); }
+    } observerBack;
+    qv::RegistryStore::setWaitObserver([&](bool waiting) { waits += waiting ? 1 : 0; });
+    bool checked = false;
+    withTradeList(store, [&](TMercaviaBox& box) {
+        waits = 0;
+        box.FillTheListView(MiniatureQuery::ForSets(SetIDBits::All));
+        QCOMPARE(box.TheListView->RowCount(), 6);
+        QVERIFY(box.TradeValuesUnread());
+        QCOMPARE(waits, 1);
+        for (int i = 0; i < box.TheListView->RowCount(); ++i)
+            QCOMPARE(box.TheListView->Row(i)->text(MercaviaColumn::Price), QString());
+        checked = true;
+    });
+    QVERIFY(checked);
 }
 
 } // namespace QV_UNIT

@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <functional>
@@ -208,7 +209,13 @@ private Q_SLOTS:
     void existingSquadUnreadAtOpeningIsNeverSaved();
     void columnChoiceUnreadAtOpeningIsKept_data();
     void columnChoiceUnreadAtOpeningIsKept();
+    void pageTwoNameCheckedAgainstUnreadNames_data();
     void pageTwoNameCheckedAgainstUnreadNames();
+    void pageOneSaysWhySavedSquadsCannotBeRead_data();
+    void pageOneSaysWhySavedSquadsCannotBeRead();
+    void membersOfSetsNotLoadedAreKept_data();
+    void membersOfSetsNotLoadedAreKept();
+    void squadListShowsItsColumnsWhole();
 };
 
 void TestSquadBuilder::initTestCase()
@@ -459,6 +466,10 @@ void TestSquadBuilder::pageThreeListsAndPreviews()
         QCOMPARE(captions(part<TListView*>(w, "TheSquadListView"), 2),
                  (QStringList{QStringLiteral("Quay Warden"), QStringLiteral("Net Caster")}));
         QCOMPARE(text(w, "TotalPointsBox"), QStringLiteral("42"));
+        // The member whose set is not loaded is told, not passed over.
+        auto* notShown = part<QLabel*>(w, "HiddenMembersLabel");
+        QVERIFY(notShown->isVisible());
+        QCOMPARE(notShown->text(), QStringLiteral("1 member of this squad is not shown because its set is not loaded."));
         // The saved squads (a hundred or more) get the larger share of the
         // height.
         const int row = saved->visualItemRect(saved->Row(0)).height();
@@ -470,6 +481,7 @@ void TestSquadBuilder::pageThreeListsAndPreviews()
         // Next hands nothing on and the page stays.
         saved->clearSelection();
         QCOMPARE(part<TListView*>(w, "TheSquadListView")->RowCount(), 0);
+        QVERIFY(!notShown->isVisible());
         QCOMPARE(text(w, "TotalPointsBox"), QStringLiteral("0"));
         click(w, "NextButton");
         QVERIFY(w->isVisible());
@@ -1098,12 +1110,19 @@ void TestSquadBuilder::popupFollowsFocusAndSelection()
 
 void TestSquadBuilder::existingSquadUnreadAtOpeningIsNeverSaved_data()
 {
+    using U = qvtest::UnreadableStoreOf;
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("releasedFirst");
-    QTest::newRow("save, released first") << "save" << true;
-    QTest::newRow("save as, released first") << "save as" << true;
-    QTest::newRow("description, released first") << "description" << true;
-    QTest::newRow("save, still held") << "save" << false;
+    QTest::addColumn<int>("how");
+    QTest::newRow("save, released first") << "save" << true << int(U::Held);
+    QTest::newRow("save as, released first") << "save as" << true << int(U::Held);
+    QTest::newRow("description, released first") << "description" << true << int(U::Held);
+    QTest::newRow("save, still held") << "save" << false << int(U::Held);
+    // The store open while its reads fail: the page's reading again is
+    // reached, and fails too.
+    QTest::newRow("save, open and unreadable") << "save" << false << int(U::KeptOut);
+    QTest::newRow("save as, open and unreadable") << "save as" << false << int(U::KeptOut);
+    QTest::newRow("save as, open, readable first") << "save as" << true << int(U::KeptOut);
 }
 
 void TestSquadBuilder::existingSquadUnreadAtOpeningIsNeverSaved()
@@ -1115,6 +1134,7 @@ void TestSquadBuilder::existingSquadUnreadAtOpeningIsNeverSaved()
     // the squad again, shows it, and asks for the change again.
     QFETCH(QString, action);
     QFETCH(bool, releasedFirst);
+    QFETCH(int, how);
     TMiniatureData* keeper = add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
     TMiniatureData* sergeant = add(QStringLiteral("Mooring Sergeant"), QStringLiteral("Orrinth"), 1, 35);
     SavedSquad s;
@@ -1125,8 +1145,8 @@ void TestSquadBuilder::existingSquadUnreadAtOpeningIsNeverSaved()
     s.MemberIds = {keeper->MiniID, sergeant->MiniID};
     QVERIFY(WriteSavedSquad(s));
     QTemporaryDir scratch;
-    std::optional<qvtest::HeldStore> hold(std::in_place, scratch.path());
-    QVERIFY(hold->isHeld());
+    std::optional<qvtest::UnreadableStoreOf> hold(std::in_place, qvtest::UnreadableStoreOf::How(how), scratch.path());
+    QVERIFY(hold->isSet());
     bool checked = false;
     runPage(
         QStringLiteral("Orrinth"), 100,
@@ -1138,12 +1158,19 @@ void TestSquadBuilder::existingSquadUnreadAtOpeningIsNeverSaved()
             if (releasedFirst)
                 hold->release();
             qv::clearShownBoxes();
-            if (action == "save") {
-                page->SaveButtonClick();
-            } else if (action == "save as") {
-                page->SaveAsButtonClick();   // the name box does not open
-            } else {
-                page->DescriptionButtonClick();   // nor does the description box
+            {
+                // Neither the name box nor the description box opens: one
+                // that did would fail the case at once, not wait for an
+                // answer that never comes.
+                const qvtest::WindowsRefused refused({QStringLiteral("RenameSquadBox"),
+                                                      QStringLiteral("SquadDescriptionBox")});
+                if (action == "save")
+                    page->SaveButtonClick();
+                else if (action == "save as")
+                    page->SaveAsButtonClick();
+                else
+                    page->DescriptionButtonClick();
+                QVERIFY2(refused.opened().isEmpty(), qPrintable(refused.opened().join(", ") + " opened"));
             }
             QCOMPARE(qv::shownBoxes().size(), 1);
             const QString said = qv::shownBoxes()[0].text;
@@ -1218,8 +1245,16 @@ void TestSquadBuilder::columnChoiceUnreadAtOpeningIsKept()
         QCOMPARE(stored, 0x48);
 }
 
+void TestSquadBuilder::pageTwoNameCheckedAgainstUnreadNames_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("held at opening") << int(qvtest::UnreadableStoreOf::Held);
+    QTest::newRow("open, reads kept out") << int(qvtest::UnreadableStoreOf::KeptOut);
+}
+
 void TestSquadBuilder::pageTwoNameCheckedAgainstUnreadNames()
 {
+    QFETCH(int, how);
     // While another program holds the store the saved names cannot be
     // read, so a name cannot be told free: the page says why and keeps the
     // name typed, rather than let a later save replace a squad of that name.
@@ -1230,8 +1265,11 @@ void TestSquadBuilder::pageTwoNameCheckedAgainstUnreadNames()
     s.Value = 100;
     QVERIFY(WriteSavedSquad(s));
     QTemporaryDir scratch;
-    std::optional<qvtest::HeldStore> hold(std::in_place, scratch.path());
-    QVERIFY(hold->isHeld());
+    std::optional<qvtest::UnreadableStoreOf> hold(std::in_place, qvtest::UnreadableStoreOf::How(how), scratch.path());
+    QVERIFY(hold->isSet());
+    bool read = true;
+    QVERIFY(!IsSquadNameUnique(QStringLiteral("harbour WATCH"), QString(), &read));
+    QVERIFY(!read);
     TSquadBuilderWizard2 page(nullptr);
     QString outName, faction;
     int value = 0;
@@ -1257,6 +1295,187 @@ void TestSquadBuilder::pageTwoNameCheckedAgainstUnreadNames()
     });
     page.Execute(outName, faction, value, exclude);
     QVERIFY(checked);
+}
+
+void TestSquadBuilder::pageOneSaysWhySavedSquadsCannotBeRead_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("held at opening") << int(qvtest::UnreadableStoreOf::Held);
+    QTest::newRow("open, reads kept out") << int(qvtest::UnreadableStoreOf::KeptOut);
+}
+
+void TestSquadBuilder::pageOneSaysWhySavedSquadsCannotBeRead()
+{
+    // Squads that cannot be read now may be there: "Modify an existing
+    // squad" stays offered, the page says why the squads cannot be read, and
+    // Next goes on only once they can be.
+    QFETCH(int, how);
+    SavedSquad s;
+    s.Name = QStringLiteral("Harbour Watch");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = 100;
+    QVERIFY(WriteSavedSquad(s));
+    QTemporaryDir scratch;
+    std::optional<qvtest::UnreadableStoreOf> hold(std::in_place, qvtest::UnreadableStoreOf::How(how), scratch.path());
+    QVERIFY(hold->isSet());
+    TSquadBuilderWizard1 page(nullptr);
+    bool checked = false;
+    qvtest::whileModal([&](QWidget* w) {
+        qvtest::CloseAtEnd closer{w};
+        auto* saved = part<QRadioButton*>(w, "SavedSquadRadio");
+        auto* why = part<QLabel*>(w, "SquadsUnreadLabel");
+        QVERIFY(saved->isEnabled());
+        QVERIFY(why->isVisible());
+        QVERIFY2(why->text().startsWith(QStringLiteral("The saved squads cannot be read from the collection store now."))
+                     && why->text().contains(QStringLiteral("Another program")),
+                 qPrintable(why->text()));
+        qvtest::shoot(w, QStringLiteral("builder_page1_unread"));
+        saved->setChecked(true);
+        click(w, "NextButton");
+        QVERIFY(w->isVisible());
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QVERIFY2(qv::shownBoxes()[0].text.startsWith(QStringLiteral("The saved squads still cannot be read"))
+                     && qv::shownBoxes()[0].text.contains(QStringLiteral("Another program")),
+                 qPrintable(qv::shownBoxes()[0].text));
+        hold->release();
+        qv::clearShownBoxes();
+        click(w, "NextButton");
+        QVERIFY(!w->isVisible());
+        QVERIFY(qv::shownBoxes().isEmpty());
+        QVERIFY(!why->isVisible());
+        checked = true;
+    });
+    bool newSquad = true, all = false;
+    QCOMPARE(page.Execute(false, newSquad, all), int(PageNext));
+    QVERIFY(checked);
+    QVERIFY(!newSquad);
+}
+
+void TestSquadBuilder::membersOfSetsNotLoadedAreKept_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("save") << "save";
+    QTest::newRow("save as") << "save as";
+    QTest::newRow("a member removed, then save") << "remove and save";
+    QTest::newRow("cleared, a member added, then save") << "clear and save";
+    QTest::newRow("close, answered yes") << "close";
+}
+
+void TestSquadBuilder::membersOfSetsNotLoadedAreKept()
+{
+    // A squad saved while promotions, customs or a set-data file were loaded
+    // keeps their identifiers. Opened while those sets are not loaded, its
+    // members of them are not on the page, which says how many and why; no
+    // save loses them, whatever the player does with the members shown.
+    QFETCH(QString, action);
+    TMiniatureData* keeper = add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    TMiniatureData* sergeant = add(QStringLiteral("Mooring Sergeant"), QStringLiteral("Orrinth"), 1, 35);
+    const int promo = 0x6F0101, custom = 0x6F0102;   // in no loaded set
+    SavedSquad s;
+    s.Name = QStringLiteral("Lead");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = 150;
+    s.MemberIds = {promo, keeper->MiniID, custom, sergeant->MiniID, promo};
+    QVERIFY(WriteSavedSquad(s));
+    QString target = s.Name;
+    std::vector<int> shown;
+    qv::DialogScript script;
+    script.answerMessage = [](const qv::ShownBox& b) { return b.flags & qv::MbYesNo ? int(qv::IdYes) : int(qv::IdOk); };
+    qv::setDialogScript(script);
+    runPage(
+        QStringLiteral("Orrinth"), 150,
+        [&](TSquadBuilderWizard4* page) {
+            QCOMPARE(captions(page->TheSquadListView),
+                     QStringList({QStringLiteral("Mooring Sergeant"), QStringLiteral("Lamp Keeper")}));
+            auto* label = part<QLabel*>(page, "HiddenMembersLabel");
+            QVERIFY(label->isVisible());
+            QCOMPARE(label->text(), QStringLiteral("3 members of this squad are not shown because their sets are not "
+                                                   "loaded. Saving the squad keeps them."));
+            QCOMPARE(page->NotLoadedMemberIds(), (std::vector<int>{promo, custom, promo}));
+            qvtest::shoot(page, QStringLiteral("builder_members_not_loaded"));
+            TListView* avail = page->TheAvailableListView;
+            if (action == "remove and save") {
+                page->TheSquadListView->SelectAndFocus(rowOf(page->TheSquadListView, QStringLiteral("Lamp Keeper")));
+                page->RemoveFromSquadClick();
+            } else if (action == "clear and save") {
+                page->ClearSquad();
+                QCOMPARE(page->TheSquadListView->RowCount(), 0);
+                QVERIFY(label->isVisible());
+                avail->SelectAndFocus(rowOf(avail, QStringLiteral("Lamp Keeper")));
+                page->AddToSquadClick();
+            } else {
+                avail->SelectAndFocus(rowOf(avail, QStringLiteral("Lamp Keeper")));
+                page->AddToSquadClick();
+            }
+            for (const TMiniatureData* m : page->MemberRecords())
+                shown.push_back(m->MiniID);
+            qv::clearShownBoxes();
+            if (action == "save as") {
+                target = QStringLiteral("HeldName");
+                qvtest::whileModal([&](QWidget* box) {
+                    part<QLineEdit*>(box, "NewSquadNameBox")->setText(target);
+                    part<QPushButton*>(box, "OKBtn")->click();
+                });
+                page->SaveAsButtonClick();
+            } else if (action == "close") {
+                page->CloseButtonClick();
+                QCOMPARE(messagesWithText(qv::stringTableText(MessageId::SaveSquadQuestion)), 1);
+            } else {
+                page->SaveButtonClick();
+            }
+        },
+        true, s.Name);
+    std::vector<int> expected = shown;
+    expected.insert(expected.end(), {promo, custom, promo});
+    std::vector<int> stored = ReadSquadMemberIds(target);
+    std::sort(expected.begin(), expected.end());
+    std::sort(stored.begin(), stored.end());
+    QCOMPARE(stored, expected);
+    if (target != s.Name)   // the squad under its old name stays as it was
+        QCOMPARE(ReadSquadMemberIds(s.Name), s.MemberIds);
+}
+
+// Both lists show every column whole, whichever list was sorted last: the
+// squad list's sorted column widens for its arrow as the available list's
+// does.
+void TestSquadBuilder::squadListShowsItsColumnsWhole()
+{
+    for (int i = 0; i < 8; ++i)
+        add(QStringLiteral("Quay Warden %1").arg(i + 1), QStringLiteral("Orrinth"), 1, 10 + i);
+    const QRect mainBounds(0, 0, 1200, 800);
+    TSquadBuilderWizard4 page(nullptr);
+    QString found;
+    bool shrunk = false;
+    qvtest::whileModal([&](QWidget*) {
+        TListView* avail = page.TheAvailableListView;
+        TListView* squad = page.TheSquadListView;
+        for (int i = 0; i < 3; ++i) {
+            avail->SelectAndFocus(0);
+            page.AddToSquadClick();
+        }
+        squad->SelectAndFocus(0);
+        page.RemoveFromSquadClick();
+        page.OnListColumnClick(avail, TSquadBuilderWizard4::NameColumn);
+        QTest::qWait(20);   // the layout and the scroll bars settle
+        qvtest::shoot(&page, QStringLiteral("builder_squad_columns"));
+        shrunk = page.width() < mainBounds.width() - 10;
+        if (shrunk)
+            return;
+        if (squad->RowCount() != 2)
+            found = QStringLiteral("%1 members").arg(squad->RowCount());
+        for (TListView* list : {avail, squad})
+            if (list->horizontalScrollBar()->maximum() != 0)
+                found += QStringLiteral("%1: %2 px of %3 px columns scroll out of a list %4 px wide. ")
+                             .arg(list->objectName())
+                             .arg(list->horizontalScrollBar()->maximum())
+                             .arg(GetVisibleColumnsWidth(list))
+                             .arg(list->width());
+    });
+    page.Execute(m_small, QStringLiteral("Tide Wardens"), QStringLiteral("Orrinth"), 1000, true, false, false, true,
+                 mainBounds);
+    if (shrunk)
+        QSKIP("the screen is smaller than the page's bounds");
+    QVERIFY2(found.isEmpty(), qPrintable(found));
 }
 
 } // namespace QV_UNIT

@@ -255,8 +255,12 @@ void TestSquadStorage::membersResolveByIdentifier()
     AddRecord(list, -65536, QStringLiteral("first pack record"));
     TMiniatureData* trooper = AddRecord(list, 0x20124, QStringLiteral("trooper"));
 
-    const auto members = ResolveSquadMembers({0x20124, -65536, 0x7777, 0x20124}, list);
+    std::vector<int> notLoaded{42};
+    const auto members = ResolveSquadMembers({0x20124, -65536, 0x7777, 0x20124, 0x7777}, list, &notLoaded);
     QCOMPARE(members, (std::vector<TMiniatureData*>{trooper, first, trooper}));
+    // What no loaded record matches is handed back, copies and all, so that
+    // a save can keep it.
+    QCOMPARE(notLoaded, (std::vector<int>{0x7777, 0x7777}));
     QCOMPARE(FindMiniatureById(list, -65536), first);
     QCOMPARE(FindMiniatureById(list, 0x7777), nullptr);
     QVERIFY(ResolveSquadMembers({1, 2}, TMiniatureList()).empty());

@@ -176,6 +176,9 @@ private Q_SLOTS:
     void compareWindow();
     void compareWithEmptySquads();
     void viewerNeverTakesAnUnreadSquadForAnEmptyOne();
+    void viewerSaysWhySquadsCannotBeRead_data();
+    void viewerSaysWhySquadsCannotBeRead();
+    void membersOfSetsNotLoadedAreToldAndKept();
 };
 
 void TestSquadWindows::initTestCase()
@@ -893,6 +896,103 @@ void TestSquadWindows::viewerNeverTakesAnUnreadSquadForAnEmptyOne()
     QVERIFY(ReadSavedSquad(QStringLiteral("Harbour Watch"), &read));
     QCOMPARE(read.MemberIds, (std::vector<int>{m_halved->MiniID, m_spirit->MiniID}));
     QCOMPARE(read.Description, description);
+}
+
+void TestSquadWindows::viewerSaysWhySquadsCannotBeRead_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("held at opening") << int(qvtest::UnreadableStoreOf::Held);
+    QTest::newRow("open, reads kept out") << int(qvtest::UnreadableStoreOf::KeptOut);
+}
+
+void TestSquadWindows::viewerSaysWhySquadsCannotBeRead()
+{
+    // Squads the store cannot give now are not "no saved squads": the viewer
+    // opens, says why with the store's reason, and reads them again when
+    // asked, once the store is back.
+    QFETCH(int, how);
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Alpha"), QStringLiteral("Orrinth"), 100, {m_heavy->MiniID})));
+    QTemporaryDir scratch;
+    std::optional<qvtest::UnreadableStoreOf> hold(std::in_place, qvtest::UnreadableStoreOf::How(how), scratch.path());
+    QVERIFY(hold->isSet());
+    bool checked = false;
+    const int result = runViewer([&](TSquadViewerBox* v) {
+        auto* why = part<QLabel*>(v, "SquadsUnreadLabel");
+        auto* again = part<QPushButton*>(v, "ReadAgainButton");
+        QCOMPARE(savedList(v)->RowCount(), 0);
+        QVERIFY(why->isVisible());
+        QVERIFY(again->isVisible());
+        QVERIFY2(why->text().startsWith(QStringLiteral("The saved squads cannot be read from the collection store now."))
+                     && why->text().contains(QStringLiteral("Another program")),
+                 qPrintable(why->text()));
+        qvtest::shoot(v, QStringLiteral("TSquadViewerBox_squads_unread"));
+        again->click();   // still out of reach: still told why
+        QVERIFY(why->isVisible());
+        QCOMPARE(savedList(v)->RowCount(), 0);
+        hold->release();
+        again->click();
+        QCOMPARE(columnTexts(savedList(v), 0), QStringList{QStringLiteral("Alpha")});
+        QVERIFY(!why->isVisible());
+        QVERIFY(!again->isVisible());
+        QCOMPARE(memberList(v)->RowCount(), 1);
+        checked = true;
+    });
+    QVERIFY(checked);
+    QCOMPARE(result, int(SquadViewerClosed));
+    QVERIFY(qv::shownBoxes().isEmpty());
+}
+
+void TestSquadWindows::membersOfSetsNotLoadedAreToldAndKept()
+{
+    // A squad saved while other sets were loaded (promotions, customs, a
+    // set-data file): the viewer, its listing and the comparison show the
+    // members they can and say how many they cannot, and why; a rename
+    // keeps every member.
+    const int promo = 0x6F0101, custom = 0x6F0102;
+    const std::vector<int> ids{promo, m_halved->MiniID, custom};
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Lead"), QStringLiteral("Orrinth"), 150, ids)));
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Beta"), QStringLiteral("Orrinth"), 100, {m_heavy->MiniID})));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    const QString told = QStringLiteral("2 members of this squad are not shown because their sets are not loaded.");
+    runViewer([&](TSquadViewerBox* v) {
+        auto* label = part<QLabel*>(v, "HiddenMembersLabel");
+        select(savedList(v), QStringLiteral("Beta"));
+        QVERIFY(!label->isVisible());
+        select(savedList(v), QStringLiteral("Lead"));
+        QCOMPARE(columnTexts(memberList(v), TSquadViewerBox::NameColumn), QStringList{m_halved->Name});
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), told);
+        qvtest::shoot(v, QStringLiteral("TSquadViewerBox_members_not_loaded"));
+        part<QPushButton*>(v, "CopyToClipboardButton")->click();
+        onNextModal([](QWidget* rename) {
+            part<QLineEdit*>(rename, "NewSquadNameBox")->setText(QStringLiteral("Lead Again"));
+            part<QPushButton*>(rename, "OKBtn")->click();
+        });
+        part<QPushButton*>(v, "RenameButton")->click();
+        QVERIFY(rowOf(savedList(v), QStringLiteral("Lead Again")) >= 0);
+    });
+    const QString text = QGuiApplication::clipboard()->text();
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    // Under the one row listed, the two that are not.
+    const int row = int(lines.indexOf(SquadReportRow(*m_halved)));
+    QVERIFY2(row > 0, qPrintable(text));
+    QCOMPARE(lines.value(row + 1), QStringLiteral("2 members are not listed because their sets are not loaded."));
+    QCOMPARE(ReadSquadMemberIds(QStringLiteral("Lead Again")), ids);
+
+    TSquadCompareBox compare(nullptr);
+    bool compared = false;
+    qvtest::whileModal([&](QWidget* w) {
+        QCOMPARE(part<TListView*>(w, "TheTopSquadListView")->RowCount(), 1);
+        auto* top = part<QLabel*>(w, "TopHiddenMembersLabel");
+        QVERIFY(top->isVisible());
+        QCOMPARE(top->text(), told);
+        QVERIFY(!part<QLabel*>(w, "BottomHiddenMembersLabel")->isVisible());
+        qvtest::shoot(w, QStringLiteral("squadcompare_members_not_loaded"));
+        compared = true;
+    });
+    compare.Execute(m_store, QStringLiteral("Lead Again"), QRect(0, 0, 1200, 800), QStringLiteral("Beta"));
+    QVERIFY(compared);
+    QCOMPARE(ReadSquadMemberIds(QStringLiteral("Lead Again")), ids);
 }
 
 } // namespace QV_UNIT

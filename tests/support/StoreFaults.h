@@ -23,7 +23,16 @@
 // HeldStore: the same hold taken while the program runs: the program's
 // store finds it on its next call (with a short wait) and stays shut until
 // release(); at the end the program's store is opened again where it was.
+//
+// ReadersKeptOut: the program's store stays OPEN while every read of it
+// fails. The store is on a drive that gives no shared memory, so it is kept
+// with a rollback journal, and another program (the registry editor during
+// an import) holds the file's exclusive lock: each call waits for it (a
+// short wait) and fails, until release() or the end. At the end the
+// program's store is opened again where it was, on the machine's own drive.
 #include "platform/Registry.h"
+
+#include <cerrno>
 
 #include <QByteArray>
 #include <QDir>
@@ -209,6 +218,111 @@ private:
     int m_timeout;
     std::unique_ptr<ExclusiveHold> m_hold;
     bool m_held = false;
+};
+
+class ReadersKeptOut {
+public:
+    explicit ReadersKeptOut(int waitMs = 200)
+        : m_path(qv::RegistryStore::instance().path()), m_timeout(qv::RegistryStore::busyTimeout())
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "quorvex-test-readers-kept-out";
+        m_vfs.pNext = nullptr;
+        m_vfs.xOpen = &open;
+        if (sqlite3_vfs_register(&m_vfs, 1) != SQLITE_OK)
+            return;
+        m_registered = true;
+        qv::RegistryStore& registry = qv::RegistryStore::instance();
+        qv::RegistryStore::setBusyTimeout(waitMs);
+        // The program's store, opened again on that drive, takes turns with
+        // other programs through the file's locks.
+        if (!registry.reopen(m_path))
+            return;
+        if (sqlite3_open(QFile::encodeName(m_path).constData(), &m_writer) != SQLITE_OK)
+            return;
+        // An import under way: the editor's exclusive lock keeps readers out.
+        m_held = sqlite3_exec(m_writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ReadersKeptOut()
+    {
+        release();
+        if (!m_registered)
+            return;
+        sqlite3_vfs_register(s_real, 1);
+        qv::RegistryStore::setBusyTimeout(m_timeout);
+        qv::RegistryStore::instance().reopen(m_path);
+        sqlite3_vfs_unregister(&m_vfs);
+    }
+    ReadersKeptOut(const ReadersKeptOut&) = delete;
+    ReadersKeptOut& operator=(const ReadersKeptOut&) = delete;
+
+    // The program's store is open, and its reads fail.
+    bool isSet() const { return m_held && qv::RegistryStore::instance().isOpen(); }
+    // The import ends without a change: the program reads the store again.
+    void release()
+    {
+        if (m_writer) {
+            sqlite3_exec(m_writer, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(m_writer);
+        }
+        m_writer = nullptr;
+        m_held = false;
+    }
+
+private:
+    static int refusedMap(sqlite3_file*, int, int, int, void volatile**)
+    {
+        errno = EPERM;
+        return SQLITE_IOERR_SHMOPEN;
+    }
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        const int rc = s_real->xOpen(s_real, name, file, flags, outFlags);
+        if (rc == SQLITE_OK && file->pMethods && (flags & SQLITE_OPEN_MAIN_DB)) {
+            static sqlite3_io_methods methods;
+            methods = *file->pMethods;
+            methods.xShmMap = &refusedMap;
+            file->pMethods = &methods;
+        }
+        return rc;
+    }
+
+    static inline sqlite3_vfs* s_real = nullptr;
+    QString m_path;
+    int m_timeout;
+    sqlite3_vfs m_vfs{};
+    sqlite3* m_writer = nullptr;
+    bool m_registered = false;
+    bool m_held = false;
+};
+
+// A store the program cannot read, either way the tests make one: shut by
+// another program's hold (the program's store closed, so its next opening
+// fails first) or open with its readers kept out (the opening succeeds and
+// the reads fail). release() lets the program read it again.
+class UnreadableStoreOf {
+public:
+    enum How { Held, KeptOut };
+    UnreadableStoreOf(How how, const QString& scratchFolder)
+    {
+        if (how == Held)
+            m_held = std::make_unique<HeldStore>(scratchFolder);
+        else
+            m_keptOut = std::make_unique<ReadersKeptOut>();
+    }
+    bool isSet() const { return m_held ? m_held->isHeld() : m_keptOut->isSet(); }
+    void release()
+    {
+        if (m_held)
+            m_held->release();
+        else
+            m_keptOut->release();
+    }
+
+private:
+    std::unique_ptr<HeldStore> m_held;
+    std::unique_ptr<ReadersKeptOut> m_keptOut;
 };
 
 } // namespace qvtest

@@ -91,6 +91,36 @@ inline QStringList visitModal(QWidget* from, const char* action,
     return found;
 }
 
+// While it lives, a window of one of these object names that opens is
+// closed at once and its name kept: a test that expects none of them fails
+// on opened() instead of waiting on a modal window nobody answers.
+class WindowsRefused : public QObject {
+public:
+    explicit WindowsRefused(QStringList names) : m_names(std::move(names)) { qApp->installEventFilter(this); }
+    ~WindowsRefused() override { qApp->removeEventFilter(this); }
+    WindowsRefused(const WindowsRefused&) = delete;
+    WindowsRefused& operator=(const WindowsRefused&) = delete;
+
+    QStringList opened() const { return m_opened; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && m_names.contains(w->objectName())) {
+                m_opened << w->objectName();
+                QTimer::singleShot(0, w, [w] { w->close(); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QStringList m_names;
+    QStringList m_opened;
+};
+
 // Closes the window when it goes out of scope, unless it is closed already.
 struct CloseAtEnd {
     QWidget* window;

@@ -891,13 +891,16 @@ QStringList unreachable(QWidget* w, const char* prefix)
 void TestSquadWindows::compareAtItsSmallestSize_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("800x600") << QSize(800, 600);
-    QTest::newRow("800x575") << QSize(800, 575);
+    QTest::addColumn<QRect>("owner");
+    QTest::newRow("800x600") << QSize(800, 600) << QRect(0, 0, 810, 640);
+    QTest::newRow("800x575") << QSize(800, 575) << QRect(0, 0, 810, 640);
+    QTest::newRow("800x600, made smaller") << QSize(800, 600) << QRect(0, 0, 1200, 780);
 }
 
 void TestSquadWindows::compareAtItsSmallestSize()
 {
     QFETCH(QSize, size);
+    QFETCH(QRect, owner);
     InstallSampleSquads();
     TSquadCompareBox compare(nullptr);
     QStringList found;
@@ -913,7 +916,7 @@ void TestSquadWindows::compareAtItsSmallestSize()
         if (card->width() < 240)
             found << QStringLiteral("card %1 wide").arg(card->width());
     });
-    compare.Execute(m_store, QStringLiteral("Tergavin"), QRect(0, 0, 810, 640), QStringLiteral("Kholvari War Machine"));
+    compare.Execute(m_store, QStringLiteral("Tergavin"), owner, QStringLiteral("Kholvari War Machine"));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 

@@ -88,7 +88,7 @@ struct PieBounds {
     qreal radius = 0;
 };
 
-PieBounds pieBounds(const QRectF& room, const PieView& view)
+PieBounds pieBounds(const QRectF& room, const PieView& view, qreal legendWidth)
 {
     const qreal thickness = std::max(0, view.DepthPercent) / 100.0;
     const qreal high = 2 * topShare(view.Elevation) + thickness * rimShare(view.Elevation);
@@ -100,8 +100,9 @@ PieBounds pieBounds(const QRectF& room, const PieView& view)
     QRectF extent(0, 0, 2 * radius, radius * high);
     // The offsets move the pie off the middle, but on a chart too small for
     // them it keeps air on both sides: it takes at most half the room left
-    // on the side it moves to.
-    const qreal spareX = std::max<qreal>(0, room.width() - extent.width()) / 4;
+    // on the side it moves to, beside the pie or the legend under it,
+    // whichever is wider.
+    const qreal spareX = std::max<qreal>(0, room.width() - std::max(extent.width(), legendWidth)) / 4;
     const qreal spareY = std::max<qreal>(0, room.height() - extent.height()) / 4;
     extent.moveCenter(room.center()
                       + QPointF(std::clamp<qreal>(view.HorizontalOffset, -spareX, spareX),
@@ -146,13 +147,17 @@ QBrush sideBrush(const QColor& colour, const QRectF& top)
 
 QRectF TPieChart::pieRect() const
 {
-    const PieBounds b = pieBounds(room(), m_View);
+    int legendWidth = 0;
+    legendTexts(&legendWidth);
+    const PieBounds b = pieBounds(room(), m_View, legendWidth);
     return QRectF(b.extent.topLeft(), QSizeF(b.extent.width(), 2 * b.radius * topShare(m_View.Elevation)));
 }
 
 qreal TPieChart::rimDepth() const
 {
-    const PieBounds b = pieBounds(room(), m_View);
+    int legendWidth = 0;
+    legendTexts(&legendWidth);
+    const PieBounds b = pieBounds(room(), m_View, legendWidth);
     return b.radius * std::max(0, m_View.DepthPercent) / 100.0 * rimShare(m_View.Elevation);
 }
 
@@ -246,6 +251,29 @@ void TPieChart::paintEvent(QPaintEvent*)
     paintLegend(painter);
 }
 
+QStringList TPieChart::legendTexts(int* width) const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int marker = markerSide(metrics);
+    const int count = static_cast<int>(m_Slices.size());
+    *width = 0;
+    if (count == 0)
+        return {};
+    // Entries share the row; a label too long for its share is cut with an
+    // ellipsis rather than run past the chart's edge.
+    const int share = (legendRect().width() - (count - 1) * kItemGap) / count - marker - kMarkerGap;
+    QStringList texts;
+    *width = (count - 1) * kItemGap;
+    for (const Slice& s : m_Slices) {
+        QString text = legendText(s.label);
+        if (metrics.horizontalAdvance(text) > share)
+            text = metrics.elidedText(text, Qt::ElideRight, std::max(0, share));
+        texts.append(text);
+        *width += marker + kMarkerGap + metrics.horizontalAdvance(text);
+    }
+    return texts;
+}
+
 void TPieChart::paintLegend(QPainter& painter) const
 {
     if (m_Slices.isEmpty())
@@ -254,18 +282,8 @@ void TPieChart::paintLegend(QPainter& painter) const
     const QRect row = legendRect();
     const int marker = markerSide(metrics);
     const int count = static_cast<int>(m_Slices.size());
-    // Entries share the row; a label too long for its share is cut with an
-    // ellipsis rather than run past the chart's edge.
-    const int share = (row.width() - (count - 1) * kItemGap) / count - marker - kMarkerGap;
-    QStringList texts;
-    int width = (count - 1) * kItemGap;
-    for (const Slice& s : m_Slices) {
-        QString text = legendText(s.label);
-        if (metrics.horizontalAdvance(text) > share)
-            text = metrics.elidedText(text, Qt::ElideRight, std::max(0, share));
-        texts.append(text);
-        width += marker + kMarkerGap + metrics.horizontalAdvance(text);
-    }
+    int width = 0;
+    const QStringList texts = legendTexts(&width);
     // Centred under the pie, as far as the row allows.
     const int middle = qRound(pieRect().center().x());
     int x = std::clamp(middle - width / 2, row.left(), std::max(row.left(), row.right() + 1 - width));

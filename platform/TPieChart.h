@@ -77,6 +77,9 @@ private:
         QPen pen;
     };
     void paintLegend(QPainter& painter) const;
+    // The legend's labels as the row shows them, and the width they take
+    // with their markers.
+    QStringList legendTexts(int* width) const;
     // The room above the legend, inside the margins.
     QRectF room() const;
 

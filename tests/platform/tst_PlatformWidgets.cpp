@@ -571,7 +571,7 @@ private Q_SLOTS:
         QCOMPARE(image.pixel(onPie(top, 0, 1.0, -3)), kBack.rgb());
 
         // On a narrow chart the pie moves off the middle only by half the
-        // room beside it.
+        // room beside it: air is left on both sides.
         {
             TPieChart narrow;
             narrow.resize(250, 300);
@@ -580,7 +580,7 @@ private Q_SLOTS:
             const QRectF pie = narrow.pieRect();
             const qreal left = pie.left() - 4;
             const qreal right = 250 - 4 - pie.right();
-            QVERIFY2(left > 0 && right >= left / 3 - 1 && right < left,
+            QVERIFY2(left > 0 && right > 0 && right >= left / 3 - 1 && right <= left,
                      qPrintable(QStringLiteral("air %1 left, %2 right").arg(left).arg(right)));
         }
 

@@ -71,6 +71,17 @@ TInventoryOverviewBox::TInventoryOverviewBox(QWidget* owner)
     QPalette grey = TheChart->palette();
     grey.setColor(QPalette::Window, kPanelGrey);
     TheChart->setPalette(grey);
+    // A slab tilted away from the player, its rim as deep as 45 hundredths of
+    // its radius, set a little right of and below the middle and drawn a
+    // third larger than the chart's own size.
+    PieView view;
+    view.DepthPercent = 45;
+    view.Elevation = 315;
+    view.Rotation = 360;
+    view.HorizontalOffset = 41;
+    view.VerticalOffset = 14;
+    view.ZoomPercent = 134;
+    TheChart->setView(view);
     panel->addWidget(TheChart, 1);
     TheChartFoot = new QLabel(TheAbilitiesPanel);
     TheChartFoot->setObjectName(QStringLiteral("TheChartFoot"));

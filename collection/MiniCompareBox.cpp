@@ -44,6 +44,9 @@ TMiniCompareBox::TMiniCompareBox(QWidget* owner)
         for (TRoundedShape* shape : card->TheCardPanel->findChildren<TRoundedShape*>(Qt::FindDirectChildrenOnly))
             if (shape != card->TheStatsShape)
                 shape->setObjectName(QStringLiteral("TheAbilitiesOval"));
+        // The abilities text is the half's one control: it takes the focus
+        // (and Tab), so that the keys scroll a text longer than its panel.
+        card->TheAbilityText->setFocusPolicy(Qt::StrongFocus);
         for (QWidget* part : card->findChildren<QWidget*>())
             if (part->objectName().startsWith(QLatin1String("The")))
                 part->setObjectName(part->objectName() + suffix);
@@ -91,6 +94,8 @@ void TMiniCompareBox::Execute(const TMiniatureList* list, const TMiniatureData* 
     // Centred on the screen.
     CentreOnScreen(this);
     FormShow();
+    // The window opens on its first control, the left half's text.
+    m_Card1->TheAbilityText->setFocus(Qt::OtherFocusReason);
     exec();
 }
 

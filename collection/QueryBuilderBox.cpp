@@ -141,7 +141,12 @@ TQueryBuilderBox::TQueryBuilderBox(QWidget* owner)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 8);
     outer->setSpacing(6);
-    auto* root = new QVBoxLayout(ScrollingBody(this, outer));
+    QWidget* body = ScrollingBody(this, outer);
+    // The area that scrolls the choices is no control of its own: the
+    // focus, and Tab, go to the boxes in it.
+    if (auto* area = findChild<QWidget*>(QStringLiteral("ScrollingBody")))
+        area->setFocusPolicy(Qt::NoFocus);
+    auto* root = new QVBoxLayout(body);
     root->setContentsMargins(8, 6, 8, 0);
     root->setSpacing(6);
 
@@ -430,6 +435,8 @@ bool TQueryBuilderBox::Execute(bool nothingOwned, int ownership, int allowedFact
     m_CallerFactions = allowedFactions;
     FormShow();
     KeepOnScreen(this);
+    // The window opens on its first control, the first set box.
+    m_SetBoxes.first()->setFocus(Qt::OtherFocusReason);
     if (exec() != QDialog::Accepted)
         return false;
     query = Query();

@@ -3,6 +3,7 @@
 #include "custom/CustomCardPreview.h"
 #include "platform/FontFamilies.h"
 #include "ui/CardStyle.h"
+#include "ui/WindowUtilities.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -179,8 +180,10 @@ void TCustomCardPage::buildFrame(QWidget* controls, const QList<QPushButton*>& b
     bottom->addLayout(buttonRow);
     layout->addLayout(bottom);
     layout->addWidget(TheStatusBar);
-    resize(852, 677);
-    setMinimumSize(551, 364);
+    // The border does not give: the page keeps the size it opens with (or
+    // the smaller one a small screen leaves it), so the check boxes, the
+    // headings and the card stand where they were laid out.
+    SetFormSize(this, QSize(852, 677));
 }
 
 void TCustomCardPage::showEvent(QShowEvent* event)

@@ -38,6 +38,10 @@ TSquadPictureBox::TSquadPictureBox(QWidget* owner)
     TheTwelvePanel->setObjectName(QStringLiteral("TheTwelvePanel"));
     TheSixteenPanel = makeGrid(16, &m_Sixteen);
     TheSixteenPanel->setObjectName(QStringLiteral("TheSixteenPanel"));
+    // The window holds pictures only, no control: the window itself takes
+    // the focus, so that the keys it answers reach it and the player's
+    // focus is never nowhere.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QWidget* TSquadPictureBox::makeGrid(int cells, QList<Cell>* out)
@@ -107,6 +111,7 @@ void TSquadPictureBox::Execute(const TMiniatureList* list, const std::vector<con
     resize(grid.ClientSize);
     CentreOnScreen(this);
     setFixedSize(size());
+    setFocus(Qt::OtherFocusReason);
     exec();
 }
 

@@ -149,6 +149,9 @@ private Q_SLOTS:
         }, names.isEmpty() ? 3 : 100);
         box.Execute(&m_list, first, second);
         QTRY_VERIFY(opened || names.isEmpty());
+        // The watch for a window that must not come ends here, not in the
+        // next test's window.
+        QTest::qWait(30);
         QCOMPARE(shown, names);
         QCOMPARE(box.FindByIdentifier(501), 0);
         const QList<qv::ShownBox> boxes = qv::shownBoxes();
@@ -158,6 +161,26 @@ private Q_SLOTS:
             QCOMPARE(boxes[0].flags, int(qv::MbOk | qv::MbIconError));
             QVERIFY(!opened);
         }
+    }
+
+    // The window opens with the focus on its first control, the left
+    // half's abilities text, which the keys then scroll; Tab goes on to
+    // the right half's.
+    void opensOnTheLeftText()
+    {
+        TMiniCompareBox box(nullptr);
+        QString focused, afterTab;
+        qvtest::whileModal([&](QWidget* modal) {
+            QTRY_VERIFY(modal->isActiveWindow());
+            QTRY_VERIFY(QApplication::focusWidget());
+            focused = QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            afterTab = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            modal->close();
+        });
+        box.Execute(&m_list, 502, 501);
+        QCOMPARE(focused, QStringLiteral("TheAbilityText1"));
+        QCOMPARE(afterTab, QStringLiteral("TheAbilityText2"));
     }
 
     void missingRecordOrList()

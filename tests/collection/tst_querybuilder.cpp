@@ -319,6 +319,31 @@ private Q_SLOTS:
         QCOMPARE(shown[0].flags, int(qv::MbOk | qv::MbIconError));
     }
 
+    // The dialog opens with the focus on its first control, the first set
+    // box, and Tab moves on to the next box, never to the area the choices
+    // scroll in; each time it is opened.
+    void opensOnTheFirstSetBox()
+    {
+        TQueryBuilderBox box(nullptr);
+        for (int opening = 0; opening < 2; ++opening) {
+            QString focused, afterTab;
+            qvtest::whileModal([&](QWidget* modal) {
+                QTRY_VERIFY(modal->isActiveWindow());
+                QTRY_VERIFY(QApplication::focusWidget());
+                focused = QApplication::focusWidget()->objectName();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                afterTab = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                // Somewhere else when the window closes.
+                modal->findChild<QLineEdit*>(QStringLiteral("SearchPhraseBox"))->setFocus();
+                modal->close();
+            });
+            MiniatureQuery q;
+            QVERIFY(!box.Execute(false, -1, -1, q));
+            QCOMPARE(focused, QStringLiteral("CalderuneCheckBox"));
+            QCOMPARE(afterTab, QStringLiteral("PellaricCheckBox"));
+        }
+    }
+
     // Leaving without "Execute" hands back nothing.
     void leaveWithoutQuery_data()
     {

@@ -11,6 +11,8 @@
 //   windows the starship-set window's less 10 by 70), never below their
 //   minimum size, and open centred on the desktop; the trade list and the
 //   inventory overview, of fixed border, then keep that size;
+// - the custom builder's pages 4 to 6, of fixed border, keep their form's
+//   size;
 // - the windows of fixed size keep exactly their form's size;
 // - the help windows open maximised.
 // Where the screen cannot hold a window at that size or place, the window
@@ -167,6 +169,9 @@ const Expect kOnOwner{Where::OnOwner};
 const Expect kOnScreen{Where::OnScreen};
 const Expect kListWindow{Where::OwnerSize, {}, {800, 600}};
 const Expect kFixedListWindow{Where::OwnerSize, {}, {800, 600}, 40, true};
+// The custom builder's pages with the card: centred on the main window, at
+// their form's size, of fixed border.
+const Expect kFixedPage{Where::OnOwner, {852, 677}, {}, 40, true};
 
 // Moves the window's frame to the top left of its screen, away from the
 // centre, as a player may drag it, and waits until it stands there.
@@ -186,9 +191,9 @@ struct PageLooks {
     QStringList found;
     int shown = 0;
 
-    void look(QWidget* page)
+    void look(QWidget* page, const Expect& e = kOnOwner)
     {
-        found << placeFaults(page, kOnOwner, main) << qvtest::misfits(page);
+        found << placeFaults(page, e, main) << qvtest::misfits(page);
         shootScreen(page->objectName() + QStringLiteral("-") + QString::number(++shown));
     }
 };
@@ -445,6 +450,8 @@ private Q_SLOTS:
     // The custom builder: each of its pages centred on the main window,
     // there and back, and the box for a custom ability centred on its page.
     // Each page fits the screen, a name as a player types it included.
+    // Pages 4 to 6 keep their form's size (or the one a small screen
+    // leaves them) each time they are shown: the player cannot resize them.
     void customBuilderPages()
     {
         auto form = makeForm();
@@ -452,8 +459,9 @@ private Q_SLOTS:
         PageLooks pages{main};
         QStringList& found = pages.found;
         auto onOwner = [&](QWidget* w) { pages.look(w); };
+        auto fixedPage = [&](QWidget* w) { pages.look(w, kFixedPage); };
         auto next = [&](QWidget* w) {
-            onOwner(w);
+            fixedPage(w);
             qvtest::click(w, "NextButton");
         };
         qvtest::PageDriver driver({
@@ -477,14 +485,14 @@ private Q_SLOTS:
              }},
             {"TCustomBuilderWizard4",
              [&](QWidget* w) {
-                 onOwner(w);
+                 fixedPage(w);
                  found << visitButton(w, "CustomButton", kOnOwner);
                  qvtest::click(w, "NextButton");
              }},
             {"TCustomBuilderWizard5", next},
-            {"TCustomBuilderWizard6", [&](QWidget* w) { onOwner(w); qvtest::click(w, "BackButton"); }},
-            {"TCustomBuilderWizard5", [&](QWidget* w) { onOwner(w); qvtest::click(w, "BackButton"); }},
-            {"TCustomBuilderWizard4", [&](QWidget* w) { onOwner(w); qvtest::click(w, "CancelBtn"); }},
+            {"TCustomBuilderWizard6", [&](QWidget* w) { fixedPage(w); qvtest::click(w, "BackButton"); }},
+            {"TCustomBuilderWizard5", [&](QWidget* w) { fixedPage(w); qvtest::click(w, "BackButton"); }},
+            {"TCustomBuilderWizard4", [&](QWidget* w) { fixedPage(w); qvtest::click(w, "CancelBtn"); }},
         });
         item(main, "CustomWizardMMItem")->trigger();
         QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));

@@ -54,13 +54,48 @@ QImage picture(TPieChart& chart)
     return image;
 }
 
-// The point at that share of the radius, at that angle (degrees clockwise
-// from twelve o'clock).
-QPoint onPie(const QRectF& pie, qreal degrees, qreal share)
+// The point of the pie's top at that share of the radius, at that angle
+// (degrees clockwise from twelve o'clock); `below` pixels lower.
+QPoint onPie(const QRectF& pie, qreal degrees, qreal share, qreal below = 0)
 {
-    const qreal r = share * pie.width() / 2;
     const qreal a = qDegreesToRadians(degrees);
-    return QPointF(pie.center().x() + r * std::sin(a), pie.center().y() - r * std::cos(a)).toPoint();
+    return QPointF(pie.center().x() + share * pie.width() / 2 * std::sin(a),
+                   pie.center().y() - share * pie.height() / 2 * std::cos(a) + below)
+        .toPoint();
+}
+
+// The inventory overview's view of its pie: tilted, with a rim, a third
+// larger and a little off the middle.
+PieView tiltedView()
+{
+    PieView view;
+    view.DepthPercent = 45;
+    view.Elevation = 315;
+    view.Rotation = 360;
+    view.HorizontalOffset = 41;
+    view.VerticalOffset = 14;
+    view.ZoomPercent = 134;
+    return view;
+}
+
+// A shade of `colour`: the same hue, darker.
+bool isShadeOf(const QColor& shade, const QColor& colour)
+{
+    return shade.value() < colour.value() - 20 && shade.value() > 40 && shade.saturation() > 200
+        && std::abs(shade.hue() - colour.hue()) <= 4;
+}
+
+QString describe(const QColor& c) { return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
+
+// The bounds of what is painted over the background above the legend.
+QRect paintedAbove(const QImage& image, int legendTop)
+{
+    QRect painted;
+    for (int y = 0; y < legendTop; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != kBack.rgb())
+                painted |= QRect(x, y, 1, 1);
+    return painted;
 }
 
 bool isText(QRgb p)
@@ -420,17 +455,22 @@ private Q_SLOTS:
         QFETCH(qreal, startAngle);
         QFETCH(qreal, probe);
         QFETCH(QColor, colour);
-        TPieChart chart;
-        chart.resize(240, 220);
-        fillPie(chart, owned, missing, startAngle);
-        QCOMPARE(chart.startAngle(), startAngle);
-        const QImage image = picture(chart);
-        QCOMPARE(QColor(image.pixel(onPie(chart.pieRect(), probe, 0.6))), colour);
+        // Flat, and tilted: the slices lie on the top the same way.
+        for (const PieView& view : {PieView{}, tiltedView()}) {
+            TPieChart chart;
+            chart.resize(240, 220);
+            chart.setView(view);
+            fillPie(chart, owned, missing, startAngle);
+            QCOMPARE(chart.startAngle(), startAngle);
+            const QImage image = picture(chart);
+            QCOMPARE(QColor(image.pixel(onPie(chart.pieRect(), probe, 0.6))), colour);
+        }
     }
 
-    // The pie takes 0.8 of the room inside the margins above the legend,
-    // round and in the middle, over the background; a brush in the object
-    // bounding mode spans its slice.
+    // Seen straight from above (the default view) the pie is a flat disc
+    // taking 0.6 of the room inside the margins above the legend, round and
+    // in the middle, over the background; a brush in the object bounding
+    // mode spans the pie.
     void pieFillsItsShareOfTheRoom()
     {
         TPieChart chart;
@@ -440,14 +480,11 @@ private Q_SLOTS:
         const QRect legend = chart.legendRect();
         QCOMPARE(legend.bottom(), 200 - 1 - 4);
         QCOMPARE(pie.width(), pie.height());
-        QCOMPARE(pie.height(), 0.8 * (legend.top() - 4));
+        QCOMPARE(pie.height(), 0.6 * (legend.top() - 4));
         QCOMPARE(pie.center().x(), 150.0);
+        QCOMPARE(chart.rimDepth(), 0.0);
         QImage image = picture(chart);
-        QRect painted;
-        for (int y = 0; y < legend.top(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != kBack.rgb())
-                    painted |= QRect(x, y, 1, 1);
+        const QRect painted = paintedAbove(image, legend.top());
         QVERIFY2(QRectF(painted).adjusted(-1, -1, 1, 1).contains(pie.adjusted(1, 1, -1, -1))
                      && pie.adjusted(-2, -2, 2, 2).contains(QRectF(painted)),
                  qPrintable(QStringLiteral("painted %1,%2 %3x%4, pie %5,%6 %7").arg(painted.x()).arg(painted.y())
@@ -463,6 +500,96 @@ private Q_SLOTS:
         image = picture(chart);
         QVERIFY(qAbs(QColor(image.pixel(pie.center().toPoint())).green() - kOwned.lighter(150).green()) < 4);
         QVERIFY(qAbs(QColor(image.pixel(onPie(pie, 200, 0.95))).green() - kOwned.green()) < 12);
+        // Two slices: the light falls on the pie's middle, not on the middle
+        // of each slice; each slice is at its own colour at the edge.
+        chart.append(QStringLiteral("Not Owned"), 1, QBrush(gradient), QPen(kBorder));
+        image = picture(chart);
+        for (const qreal at : {30.0, 120.0, 200.0, 300.0}) {
+            const QColor inner(image.pixel(onPie(pie, at, 0.2)));
+            const QColor outer(image.pixel(onPie(pie, at, 0.95)));
+            QVERIFY2(qAbs(inner.green() - kOwned.lighter(150).green()) < 16
+                         && qAbs(outer.green() - kOwned.green()) < 12,
+                     qPrintable(QStringLiteral("at %1: %2 inside, %3 at the edge")
+                                    .arg(at).arg(describe(inner), describe(outer))));
+        }
+    }
+
+    // Seen from the overview's elevation the top is an ellipse, wider than
+    // high, and the rim below its front half shows each slice's side in a
+    // darker shade of the slice's colour; the far half has no rim in view,
+    // and the sides turn with the slices. The whole stands a third larger
+    // than at 100, and 41 and 14 pixels right of and below the middle where
+    // the chart leaves room for that, with the legend under it.
+    void pieInThreeDimensions()
+    {
+        TPieChart chart;
+        chart.resize(480, 340);
+        chart.setView(tiltedView());
+        // The owned quarter faces the player, from half past four to half
+        // past seven; the missing three quarters run round the back.
+        fillPie(chart, 1, 3, 135);
+        const QRectF top = chart.pieRect();
+        const qreal depth = chart.rimDepth();
+        const QRect legend = chart.legendRect();
+        QVERIFY2(top.width() > top.height() * 1.3 && top.width() < top.height() * 1.5,
+                 qPrintable(QStringLiteral("top %1x%2").arg(top.width()).arg(top.height())));
+        QCOMPARE(qRound(depth), qRound(0.45 * top.width() / 2 * std::cos(qDegreesToRadians(45.0))));
+        const QRectF room(4, 4, 480 - 8, legend.top() - 4);
+        QCOMPARE(qRound(top.center().x() - room.center().x()), 41);
+        QCOMPARE(qRound(top.top() + (top.height() + depth) / 2 - room.center().y()), 14);
+        const qreal fits = std::min(room.width() / 2, room.height() / (2 * std::sin(qDegreesToRadians(45.0))
+                                                                         + 0.45 * std::cos(qDegreesToRadians(45.0))));
+        QCOMPARE(qRound(top.width()), qRound(2 * fits * 0.6 * 1.34));
+
+        QImage image = picture(chart);
+        if (const QString dir = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !dir.isEmpty())
+            image.save(dir + QStringLiteral("/pie-3d.png"));
+        // What is painted: the top and the rim under it, wider than high.
+        const QRect painted = paintedAbove(image, legend.top());
+        QVERIFY2(painted.width() > painted.height(),
+                 qPrintable(QStringLiteral("painted %1x%2").arg(painted.width()).arg(painted.height())));
+        QVERIFY(qAbs(painted.height() - (top.height() + depth)) <= 3);
+        const int owned = legendColumn(image, legend, 0, kOwned);
+        int end = owned;
+        for (int x = owned; x <= legend.right(); ++x)
+            for (int y = legend.top(); y <= legend.bottom(); ++y)
+                if (isText(image.pixel(x, y)))
+                    end = x;
+        QVERIFY2(std::abs((owned + end) / 2 - qRound(top.center().x())) <= 3,
+                 qPrintable(QStringLiteral("legend %1..%2, pie's middle %3").arg(owned).arg(end).arg(top.center().x())));
+        // Under the front of the top, the side of the slice standing there.
+        auto side = [&](qreal at) { return QColor(image.pixel(onPie(top, at, 1.0, depth / 2))); };
+        for (const auto& [at, colour] : {std::pair{180.0, kOwned}, std::pair{150.0, kOwned}, std::pair{210.0, kOwned},
+                                         std::pair{120.0, kMissing}, std::pair{250.0, kMissing}})
+            QVERIFY2(isShadeOf(side(at), colour),
+                     qPrintable(QStringLiteral("side at %1: %2").arg(at).arg(describe(side(at)))));
+        // The top over it, in the slices' own colours; nothing under the rim,
+        // nor over the back of the top.
+        QCOMPARE(QColor(image.pixel(onPie(top, 180, 0.8))), kOwned);
+        QCOMPARE(QColor(image.pixel(onPie(top, 0, 0.8))), kMissing);
+        QCOMPARE(image.pixel(onPie(top, 180, 1.0, depth + 3)), kBack.rgb());
+        QCOMPARE(image.pixel(onPie(top, 0, 1.0, -3)), kBack.rgb());
+
+        // On a narrow chart the pie moves off the middle only by half the
+        // room beside it: air is left on both sides.
+        {
+            TPieChart narrow;
+            narrow.resize(250, 300);
+            narrow.setView(tiltedView());
+            fillPie(narrow, 1, 3, 135);
+            const QRectF pie = narrow.pieRect();
+            const qreal left = pie.left() - 4;
+            const qreal right = 250 - 4 - pie.right();
+            QVERIFY2(left > 0 && right > 0 && right >= left / 3 - 1 && right <= left,
+                     qPrintable(QStringLiteral("air %1 left, %2 right").arg(left).arg(right)));
+        }
+
+        // Turned half round, the owned quarter is at the back: its side is
+        // hidden and the missing slice's faces the player.
+        chart.setStartAngle(315);
+        image = picture(chart);
+        QVERIFY2(isShadeOf(side(180), kMissing), qPrintable(describe(side(180))));
+        QCOMPARE(QColor(image.pixel(onPie(top, 0, 0.8))), kOwned);
     }
 
     // A slice of nothing is not drawn, and one that is the whole pie has no

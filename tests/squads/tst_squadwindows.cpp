@@ -29,6 +29,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include "tests/support/TestRunner.h"
 
@@ -175,6 +178,8 @@ private Q_SLOTS:
     void pictureWithoutLists();
     void compareWindow();
     void compareWithEmptySquads();
+    void compareAtItsSmallestSize_data();
+    void compareAtItsSmallestSize();
     void viewerNeverTakesAnUnreadSquadForAnEmptyOne();
     void viewerSaysWhySquadsCannotBeRead_data();
     void viewerSaysWhySquadsCannotBeRead();
@@ -721,6 +726,9 @@ void TestSquadWindows::pictureGrids()
             QVERIFY(card.bottom() < labels.at(1)->geometry().top());
         }
         QCOMPARE(shown, pictures);
+        // Pictures only: the window itself holds the focus.
+        QTRY_VERIFY(w->isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), w);
         if (members == 5)
             qvtest::shoot(w, QStringLiteral("squadpicture-six"));
         // Taken smaller once shown (a screen's frame known only then): the
@@ -823,6 +831,96 @@ void TestSquadWindows::compareWithEmptySquads()
             QCOMPARE(box(w, name), QStringLiteral("0"));
     });
     compare.Execute(m_store, QStringLiteral("Empty"), QRect(0, 0, 1000, 700), QStringLiteral("Nobody"));
+}
+
+namespace {
+
+// Whether the widget is shown whole: no part of it hidden by the edge of
+// a panel or of the window.
+bool shownWhole(QWidget* w)
+{
+    return w->isVisible() && w->visibleRegion() == QRegion(w->rect());
+}
+
+// What of a half cannot be reached at the window's present size: each
+// column must come whole into the list's view at some sideways scroll, and
+// the total under it with it, standing under the column.
+QStringList unreachable(QWidget* w, const char* prefix)
+{
+    QStringList out;
+    auto* list = part<TListView*>(w, qPrintable(QStringLiteral("The%1SquadListView").arg(QLatin1String(prefix))));
+    QScrollBar* bar = list->horizontalScrollBar();
+    QHeaderView* header = list->header();
+    const std::map<int, QString> totals{
+        {TSquadCompareBox::CostColumn, QStringLiteral("%1TotalPointsBox").arg(QLatin1String(prefix))},
+        {TSquadCompareBox::HitPointsColumn, QStringLiteral("%1HitPointsBox").arg(QLatin1String(prefix))},
+        {TSquadCompareBox::ForceColumn, QStringLiteral("%1ForcePointsBox").arg(QLatin1String(prefix))}};
+    for (int column = 0; column < header->count(); ++column) {
+        bool reached = false;
+        QString seen;
+        for (int value = bar->minimum(); value < bar->maximum() + 4 && !reached; value += 4) {
+            bar->setValue(std::min(value, bar->maximum()));
+            QApplication::processEvents();
+            const int left = header->sectionViewportPosition(column);
+            const int right = left + header->sectionSize(column);
+            if (left < 0 || right > list->viewport()->width() || !shownWhole(list->viewport()))
+                continue;
+            const auto total = totals.find(column);
+            if (total == totals.end()) {
+                reached = true;
+                break;
+            }
+            auto* box = part<QLineEdit*>(w, qPrintable(total->second));
+            const QPoint at = list->viewport()->mapTo(w, QPoint(left, 0));
+            const QRect boxAt(box->mapTo(w, QPoint()), box->size());
+            reached = shownWhole(box) && boxAt.left() == at.x() && boxAt.width() == right - left;
+            seen = QStringLiteral("box %1..%2, column %3..%4").arg(boxAt.left()).arg(boxAt.right())
+                       .arg(at.x()).arg(at.x() + right - left - 1);
+        }
+        if (!reached)
+            out << QStringLiteral("%1 %2 at %3x%4: %5").arg(QLatin1String(prefix),
+                                                               list->headerItem()->text(column))
+                       .arg(w->width()).arg(w->height()).arg(seen.isEmpty() ? QStringLiteral("never in view") : seen);
+    }
+    bar->setValue(bar->minimum());
+    return out;
+}
+
+} // namespace
+
+// At its smallest size (800 by 600, or 800 by 575 where a small screen
+// lowers the least) the window still shows every column of both lists,
+// scrolled sideways where need be, with each total under its column.
+void TestSquadWindows::compareAtItsSmallestSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("owner");
+    QTest::newRow("800x600") << QSize(800, 600) << QRect(0, 0, 810, 640);
+    QTest::newRow("800x575") << QSize(800, 575) << QRect(0, 0, 810, 640);
+    QTest::newRow("800x600, made smaller") << QSize(800, 600) << QRect(0, 0, 1200, 780);
+}
+
+void TestSquadWindows::compareAtItsSmallestSize()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRect, owner);
+    InstallSampleSquads();
+    TSquadCompareBox compare(nullptr);
+    QStringList found;
+    qvtest::whileModal([&](QWidget* w) {
+        w->setMinimumSize(w->minimumSize().boundedTo(size));
+        w->resize(size);
+        QTRY_COMPARE(w->size(), size);
+        QApplication::processEvents();
+        qvtest::shoot(w, QStringLiteral("squadcompare-%1x%2").arg(size.width()).arg(size.height()));
+        found << unreachable(w, "Top") << unreachable(w, "Bottom");
+        // The card keeps its room beside the lists.
+        auto* card = part<TMiniatureCard*>(w, "TheDisplayPanel");
+        if (card->width() < 240)
+            found << QStringLiteral("card %1 wide").arg(card->width());
+    });
+    compare.Execute(m_store, QStringLiteral("Tergavin"), owner, QStringLiteral("Kholvari War Machine"));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 void TestSquadWindows::viewerNeverTakesAnUnreadSquadForAnEmptyOne()

@@ -291,8 +291,11 @@ private:
     CatalogueStore* m_Store = nullptr;
     const QEvent* m_keyHandled = nullptr;   // the key press the hot keys saw last
     bool m_shown = false;
-    bool m_ColumnsKnown = false;    // the column ticks are the stored ones (or none is stored), or the player's
-    // While they are not: the columns the player ticked or unticked.
+    // The stored column choice was read at the start (or none is stored):
+    // the ticks are the stored ones and the player's, all written at the end.
+    bool m_ColumnsKnown = false;
+    // When it was not: the columns the player ticked or unticked since, the
+    // only ones written at the end.
     unsigned m_ColumnTouched = 0;
     // The bounds were read at the start (or none were stored): the window's
     // state is the stored one, or the player's.

@@ -174,8 +174,8 @@ private:
     int m_Tolerance = DefaultPruneTolerance;
     bool m_Generating = false;      // a random squad is being drawn
     bool m_Shown = false;           // FormShow ran: the column ticks are the player's
-    bool m_ColumnsKnown = false;    // the ticks are the stored ones (or none is stored), or the player's
-    unsigned m_ColumnTouched = 0;   // while they are not: the columns the player ticked or unticked
+    bool m_ColumnsKnown = false;    // the stored choice was read at opening (or none is stored)
+    unsigned m_ColumnTouched = 0;   // when it was not: the columns the player ticked or unticked since
     QTreeWidgetItem* m_CardItem = nullptr;
     TListView* m_CardList = nullptr;
     CatalogueStore* m_Store = nullptr;

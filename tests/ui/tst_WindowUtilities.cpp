@@ -172,7 +172,7 @@ void TestWindowUtilities::fitIntoArea_data()
     QTest::newRow("across int's whole range")
         << QRect(QPoint(least, least), QPoint(most, most)) << laptop << frame << QRect(4, 28, 1016, 568);
     QTest::newRow("at the largest corner")
-        << QRect(QPoint(most - 899, most - 599), QSize(900, 600)) << laptop << frame << QRect(120, 28, 900, 568);
+        << QRect(QPoint(most - 899, most - 599), QPoint(most, most)) << laptop << frame << QRect(120, 28, 900, 568);
     QTest::newRow("at the smallest corner")
         << QRect(least, least, 900, 600) << laptop << frame << QRect(4, 28, 900, 568);
     QTest::newRow("turned inside out across the range")
@@ -187,7 +187,7 @@ void TestWindowUtilities::placeAnyRectangle_data()
     constexpr int most = std::numeric_limits<int>::max();
     constexpr int least = std::numeric_limits<int>::min();
     QTest::newRow("across int's whole range") << QRect(QPoint(least, least), QPoint(most, most));
-    QTest::newRow("at the largest corner") << QRect(QPoint(most - 899, most - 599), QSize(900, 600));
+    QTest::newRow("at the largest corner") << QRect(QPoint(most - 899, most - 599), QPoint(most, most));
     QTest::newRow("at the smallest corner") << QRect(least, least, 900, 600);
     QTest::newRow("largest width from the far left") << QRect(QPoint(least, 0), QPoint(-1, 600));
     QTest::newRow("largest height from the origin") << QRect(QPoint(0, 0), QPoint(900, most));

@@ -7,7 +7,7 @@
 #include "model/MiniatureData.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
-#include "platform/NameFolding.h"
+#include "platform/IniFile.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -128,11 +128,13 @@ bool TCustomBuilderWizard1::IsNameUnique(bool* unreadable) const
         *unreadable = !read;
     if (!read)
         return false;
-    // The file knows a section by its name without outer blanks: a name that
-    // differs from one there only by them would replace that miniature.
-    const QString wanted = CustomNameBox->text().trimmed();
+    // The name is new only when the file would give it a section of its
+    // own: by the file's own key, neither more nor less. A looser key (one
+    // without every outer Unicode space, say) would let a name pass here
+    // and then be written into a section that holds another miniature.
+    const QString wanted = qv::IniFile::sectionKey(CustomNameBox->text());
     for (const QString& name : names)
-        if (qv::sameName(name, wanted))
+        if (qv::IniFile::sectionKey(name) == wanted)
             return false;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "model/RegistryFunctions.h"
 #include "model/Settings.h"
 #include "model/Utilities.h"
+#include "platform/Registry.h"
 #include "platform/TListView.h"
 #include "squads/SquadStorage.h"
 #include "ui/MiniatureRows.h"
@@ -210,9 +211,12 @@ void TForm1::LoadColumnSettings()
     int stored = 0;
     const bool read = Settings::ReadColumns(&stored);
     m_ColumnsKnown = read || RegNothingStored();
-    if (!read)
-        return;
-    const unsigned mask = EffectiveColumnMask(unsigned(stored));
+    if (read)
+        applyColumnMask(EffectiveColumnMask(unsigned(stored)));
+}
+
+void TForm1::applyColumnMask(unsigned mask)
+{
     for (int i = 0; i < ColumnMaskEntryCount; ++i) {
         const ColumnMaskEntry& e = ColumnMaskTable(i);
         const bool shown = (mask & unsigned(e.Bit)) != 0;
@@ -220,6 +224,24 @@ void TForm1::LoadColumnSettings()
         showColumn(e, shown);
     }
     fitListToColumns();
+}
+
+unsigned TForm1::columnMaskShown() const
+{
+    unsigned mask = 0;
+    for (int i = 0; i < ColumnMaskEntryCount; ++i)
+        if (ColumnItems[i]->isChecked())
+            mask |= unsigned(ColumnMaskTable(i).Bit);
+    return mask;
+}
+
+bool TForm1::readColumnsAgain(unsigned* merged)
+{
+    int value = 0;
+    if (!Settings::ReadColumns(&value) && !RegNothingStored())
+        return false;
+    *merged = ColumnChoiceWithChanges(unsigned(value), m_ColumnTouched, columnMaskShown());
+    return true;
 }
 
 void TForm1::showColumn(const ColumnMaskEntry& entry, bool shown)
@@ -235,11 +257,18 @@ void TForm1::showColumn(const ColumnMaskEntry& entry, bool shown)
 
 void TForm1::SaveColumnSettings()
 {
-    int mask = 0;
-    for (int i = 0; i < ColumnMaskEntryCount; ++i)
-        if (ColumnItems[i]->isChecked())
-            mask |= ColumnMaskTable(i).Bit;
-    Settings::SetColumns(mask);
+    if (m_ColumnsKnown) {
+        Settings::SetColumns(int(columnMaskShown()));
+        return;
+    }
+    // The stored choice was not read at the start: only the columns the
+    // player ticked or unticked are written, into the choice read again
+    // now, every other bit as stored; when it still cannot be read,
+    // nothing is.
+    unsigned merged = 0;
+    if (m_ColumnTouched == 0 || !qv::RegistryStore::instance().ensureOpen() || !readColumnsAgain(&merged))
+        return;
+    Settings::SetColumns(int(merged));
 }
 
 void TForm1::RefreshColumnList(QAction* sender)
@@ -248,8 +277,16 @@ void TForm1::RefreshColumnList(QAction* sender)
     const int i = ColumnItems.indexOf(sender);
     if (i < 0)
         return;
-    m_ColumnsKnown = true;   // the player's choice now
     showColumn(ColumnMaskTable(i), sender->isChecked());
+    if (!m_ColumnsKnown)
+        m_ColumnTouched |= unsigned(ColumnMaskTable(i).Bit);
+    // Where the stored choice could not be read at the start but can be
+    // now, the list takes it, with the columns the player set as set.
+    unsigned merged = 0;
+    if (!m_ColumnsKnown && readColumnsAgain(&merged)) {
+        applyColumnMask(merged);
+        return;
+    }
     fitListToColumns();
 }
 

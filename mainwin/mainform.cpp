@@ -191,11 +191,11 @@ void TForm1::FormDestroy()
     m_StarshipList = nullptr;
     m_MediaList = nullptr;
     // A window never shown has no bounds or columns of the player's to keep.
-    // Nor are default ticks shown because the stored ones could not be read.
+    // Nor are the defaults shown because the stored ones could not be read:
+    // of those, only what the player changed is written.
     if (m_shown) {
         SaveWindowPosition();
-        if (m_ColumnsKnown)
-            SaveColumnSettings();
+        SaveColumnSettings();
     }
 }
 
@@ -387,7 +387,11 @@ void TForm1::UpdateCaption()
 void TForm1::RestoreWindowPosition()
 {
     Settings::WindowBounds bounds;
-    if (Settings::ReadWindowBounds(&bounds)) {
+    const bool read = Settings::ReadWindowBounds(&bounds);
+    m_BoundsKnown = read || RegNothingStored();
+    // Bounds no screen can have (a hand-made import may store any number)
+    // count as none.
+    if (read && Settings::InScreenRange(bounds)) {
         // The client area's place and size, as saved: moving the frame to
         // where the client was would creep up by the title bar each start.
         // Bounds saved on a larger screen shrink to this one's.
@@ -408,7 +412,11 @@ void TForm1::RestoreWindowPosition()
 void TForm1::SaveWindowPosition()
 {
     if (isMaximized()) {
-        Settings::ClearWindowBounds();
+        // Maximised because the stored bounds could not be read at the
+        // start, and left so: the stored bounds were never the player's to
+        // clear.
+        if (m_BoundsKnown)
+            Settings::ClearWindowBounds();
         return;
     }
     const QRect client = geometry();

@@ -260,6 +260,14 @@ private:
     void fitListToColumns();
     // A column of the mask table at its own widths, or hidden.
     void showColumn(const ColumnMaskEntry& entry, bool shown);
+    // Every optional column shown or hidden by the mask, ticks and all.
+    void applyColumnMask(unsigned mask);
+    // The mask of the columns ticked now.
+    unsigned columnMaskShown() const;
+    // The stored column choice read again, with the columns the player
+    // ticked or unticked since an unread start as the player left them;
+    // false when the store still cannot be read.
+    bool readColumnsAgain(unsigned* merged);
     void setViewMode(int mode);
     void setCardColour(int bgr);
     // Loads a record's picture; an error is reported and leaves an empty
@@ -283,7 +291,15 @@ private:
     CatalogueStore* m_Store = nullptr;
     const QEvent* m_keyHandled = nullptr;   // the key press the hot keys saw last
     bool m_shown = false;
-    bool m_ColumnsKnown = false;    // the column ticks are the stored ones (or none is stored), or the player's
+    // The stored column choice was read at the start (or none is stored):
+    // the ticks are the stored ones and the player's, all written at the end.
+    bool m_ColumnsKnown = false;
+    // When it was not: the columns the player ticked or unticked since, the
+    // only ones written at the end.
+    unsigned m_ColumnTouched = 0;
+    // The bounds were read at the start (or none were stored): the window's
+    // state is the stored one, or the player's.
+    bool m_BoundsKnown = false;
     bool m_destroyed = false;
     TMiniatureCard* m_Card = nullptr;    // the card the components above belong to
 };

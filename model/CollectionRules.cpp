@@ -113,7 +113,7 @@ InventoryCounts CountInventory(const TMiniatureList& list, int setMask, int fact
         ++counts.Total;
         if (r->InventoryCount != 0) {
             ++counts.Owned;
-            counts.Figures += r->InventoryCount;
+            counts.Figures += qint64(r->InventoryCount);
         }
     }
     return counts;
@@ -151,7 +151,7 @@ QString ChartFootPrefix(int setMask, int factionMask)
     return set + QStringLiteral(", ") + faction;
 }
 
-QString ChartFootText(int setMask, int factionMask, int figures)
+QString ChartFootText(int setMask, int factionMask, qint64 figures)
 {
     return ChartFootPrefix(setMask, factionMask) + QStringLiteral(", ") + QString::number(figures)
            + QStringLiteral(" Total Miniatures");

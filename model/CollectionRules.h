@@ -42,7 +42,9 @@ bool WriteTradeValues(const QString& machineName, const QString& setText, int nu
 struct InventoryCounts {
     int Total = 0;     // records of the chosen sets and factions
     int Owned = 0;     // of them, those owned at least once
-    int Figures = 0;   // the sum of their owned counts
+    // The sum of their owned counts: each may be any 32-bit value a .reg
+    // file stores, and 64 bits hold the sum of any number of them.
+    qint64 Figures = 0;
     int OwnedPercent() const;     // whole percent, remainder dropped; 0 without records
     int MissingPercent() const;
 };
@@ -56,7 +58,7 @@ QString MissingSliceLabel(int percent);
 // other mask) and the faction part ("Orrinth Faction", "All Factions").
 QString ChartFootPrefix(int setMask, int factionMask);
 // ChartFootPrefix + ", " + figures + " Total Miniatures".
-QString ChartFootText(int setMask, int factionMask, int figures);
+QString ChartFootText(int setMask, int factionMask, qint64 figures);
 // The pie's rotation after one more tick: 3 degrees less, 357 after 0.
 int NextPieAngle(int angle);
 

@@ -36,6 +36,14 @@ const ColumnMaskEntry& ColumnMaskTable(int index);
 // A stored "Columns" of 0 means every column but HP/C.
 inline constexpr unsigned DefaultColumnMask = 0xFFFFDFFFu;
 inline unsigned EffectiveColumnMask(unsigned stored) { return stored == 0 ? DefaultColumnMask : stored; }
+// The column choice to keep when the stored one could not be read at the
+// start, so the ticks shown were the defaults: the choice stored now (read
+// again; 0 when none is), with each column the player ticked or unticked
+// (`changed`) as the player left it (`shown`) and every other bit as stored.
+inline unsigned ColumnChoiceWithChanges(unsigned stored, unsigned changed, unsigned shown)
+{
+    return (EffectiveColumnMask(stored) & ~changed) | (shown & changed);
+}
 
 // The text of a record's row in a column; empty past the last column.
 QString MiniatureRowText(const TMiniatureData& record, int column);

@@ -38,6 +38,13 @@ bool ReadWindowBounds(WindowBounds* bounds)
     return all;
 }
 
+bool InScreenRange(const WindowBounds& bounds)
+{
+    const auto coordinate = [](int c) { return c >= -LargestScreenCoordinate && c <= LargestScreenCoordinate; };
+    const auto size = [](int s) { return s >= 1 && s <= LargestScreenCoordinate; };
+    return coordinate(bounds.Left) && coordinate(bounds.Top) && size(bounds.Width) && size(bounds.Height);
+}
+
 void SetWindowBounds(const WindowBounds& bounds)
 {
     // The four are read back only together: one transaction, so a failed

@@ -39,6 +39,14 @@ struct WindowBounds {
     int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 bool ReadWindowBounds(WindowBounds* bounds);
+// The largest coordinate and size any screen can give a window (Qt's
+// largest widget size). Bounds within it can be added and subtracted as
+// ints without overflow.
+inline constexpr int LargestScreenCoordinate = 16777215;
+// True when the bounds could be a window's on some screen: a width and a
+// height of 1 to LargestScreenCoordinate, a left and a top within
+// LargestScreenCoordinate of 0 either way.
+bool InScreenRange(const WindowBounds& bounds);
 void SetWindowBounds(const WindowBounds& bounds);
 // Removes the four values: the next start opens the window maximised.
 void ClearWindowBounds();

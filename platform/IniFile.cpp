@@ -209,14 +209,6 @@ bool encodeFile(const QString& text, IniFileEncoding encoding, QByteArray* bytes
     return true;
 }
 
-// The key under which a section name is indexed: names that compare equal
-// without regard to case share it. Section names are read without their
-// outer blanks, so a name asked for with blanks means the same section.
-QString foldedName(const QString& name)
-{
-    return qv::foldName(trimBlanks(QStringView(name)));
-}
-
 } // namespace
 } // namespace qv
 
@@ -345,7 +337,7 @@ void IniFile::Impl::reindex()
         if (sections.at(i).headerless)
             continue;
         const QString& name = sections.at(i).name;
-        const QString key = foldedName(name);
+        const QString key = IniFile::sectionKey(name);
         const auto first = index.constFind(key);
         if (first == index.constEnd())
             index.insert(key, i);               // the first of a name wins
@@ -360,7 +352,7 @@ qsizetype IniFile::Impl::sectionIndex(const QString& name) const
         return lastIndex;
     qsizetype at = shadowed.isEmpty() ? -1 : shadowed.value(trimBlanks(name), -1);
     if (at < 0)
-        at = index.value(foldedName(name), -1);
+        at = index.value(IniFile::sectionKey(name), -1);
     if (at >= 0) {
         lastName = name;
         lastIndex = at;
@@ -478,7 +470,7 @@ QStringList IniFile::sections() const
     QStringList names;
     for (qsizetype i = 0; i < d->sections.size(); ++i) {
         const Section& s = d->sections.at(i);
-        if (!s.headerless && (d->index.value(foldedName(s.name), -1) == i || d->shadowed.value(s.name, -1) == i))
+        if (!s.headerless && (d->index.value(IniFile::sectionKey(s.name), -1) == i || d->shadowed.value(s.name, -1) == i))
             names << s.name;
     }
     return names;
@@ -526,6 +518,11 @@ bool IniFile::isWritableKeyName(const QString& key)
         && !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('[')) && !holdsUnwritable(view);
 }
 
+QString IniFile::sectionKey(const QString& name)
+{
+    return qv::foldName(trimBlanks(QStringView(name)));
+}
+
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     if (!isWritableSectionName(section) || !isWritableKeyName(key)) {
@@ -541,7 +538,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         added.name = trimBlanks(section);
         added.header = QLatin1Char('[') + added.name + QLatin1Char(']');
         d->sections.append(added);
-        d->index.insert(foldedName(section), d->sections.size() - 1);
+        d->index.insert(IniFile::sectionKey(section), d->sections.size() - 1);
         s = &d->sections.last();
     }
     const auto written = [&](const QString& name) {
@@ -587,7 +584,7 @@ void IniFile::eraseSection(const QString& section)
     const qsizetype at = d->sectionIndex(section);
     const QString erased = d->sections.at(at).name;
     const bool shadow = d->shadowed.value(erased, -1) == at;
-    const QString folded = foldedName(section);
+    const QString folded = IniFile::sectionKey(section);
     // A hidden section goes by its exact name; any other takes every
     // section its key names, except those still found by their own.
     d->sections.removeIf([&](const Section& s) {
@@ -595,7 +592,7 @@ void IniFile::eraseSection(const QString& section)
             return false;
         if (shadow)
             return s.name == erased;
-        return foldedName(s.name) == folded && !d->shadowed.contains(s.name);
+        return IniFile::sectionKey(s.name) == folded && !d->shadowed.contains(s.name);
     });
     d->dirty = true;
     d->reindex();

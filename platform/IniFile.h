@@ -48,6 +48,13 @@ public:
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     static bool isWritableSectionName(const QString& section);
+    // The key by which the file knows a section name: without its outer
+    // blanks (spaces and tabs only, as a header line is read; a no-break or
+    // other Unicode space is part of the name) and folded by the store's
+    // name rule. Two names with the same key are one section: every read
+    // and write finds a section by it, and so must any check that a name
+    // is new.
+    static QString sectionKey(const QString& name);
     static bool isWritableKeyName(const QString& key);
     void eraseSection(const QString& section);
     void deleteKey(const QString& section, const QString& key);

@@ -131,20 +131,33 @@ void AddPopupKeys(QWidget* owner, Qt::ShortcutContext context, const QList<QActi
         list->installEventFilter(new PopupKeyFilter(items, list));
 }
 
+namespace {
+
+// A rectangle's width and height counted in 64 bits: one that reaches from
+// one end of int's range to the other (bounds from a file) is wider than an
+// int holds, and QRect's own width() would overflow.
+qint64 wideWidth(const QRect& r) { return qint64(r.right()) - r.left() + 1; }
+qint64 wideHeight(const QRect& r) { return qint64(r.bottom()) - r.top() + 1; }
+
+} // namespace
+
 QRect FitIntoArea(const QRect& wanted, const QRect& available, const QMargins& frame)
 {
     if (!available.isValid())
         return wanted;
     const QRect inner = available.marginsRemoved(frame);
-    const QSize size(std::clamp(wanted.width(), 1, std::max(1, inner.width())),
-                     std::clamp(wanted.height(), 1, std::max(1, inner.height())));
+    const qint64 innerWidth = std::max<qint64>(1, wideWidth(inner));
+    const qint64 innerHeight = std::max<qint64>(1, wideHeight(inner));
+    const qint64 width = std::clamp<qint64>(wideWidth(wanted), 1, innerWidth);
+    const qint64 height = std::clamp<qint64>(wideHeight(wanted), 1, innerHeight);
     // Right and bottom first: where the area is too small for the frame,
     // the title bar stays on the screen, so the window can still be moved.
-    int x = std::min(wanted.x(), inner.left() + inner.width() - size.width());
-    int y = std::min(wanted.y(), inner.top() + inner.height() - size.height());
-    x = std::max(x, inner.left());
-    y = std::max(y, inner.top());
-    return QRect(QPoint(x, y), size);
+    qint64 x = std::min<qint64>(wanted.x(), inner.left() + innerWidth - width);
+    qint64 y = std::min<qint64>(wanted.y(), inner.top() + innerHeight - height);
+    x = std::max<qint64>(x, inner.left());
+    y = std::max<qint64>(y, inner.top());
+    // Each now lies on the area, so back in int's range.
+    return QRect(int(x), int(y), int(width), int(height));
 }
 
 namespace {
@@ -355,9 +368,16 @@ void PlaceWindow(QWidget* window, const QRect& wanted)
 {
     if (!window)
         return;
+    // No screen reaches past the largest widget size: a rectangle from
+    // farther out (bounds from a file) is brought in first, so that no sum
+    // below leaves int's range.
+    const auto coordinate = [](int c) { return std::clamp(c, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
+    const auto extent = [](qint64 e) { return int(std::clamp<qint64>(e, 0, QWIDGETSIZE_MAX)); };
+    const QPoint topLeft(coordinate(wanted.left()), coordinate(wanted.top()));
+    const QSize size(extent(wideWidth(wanted)), extent(wideHeight(wanted)));
     // The size the window can take: a size below its minimum would only
     // lower the minimum below, where nothing but the screen may lower it.
-    QRect asked(wanted.topLeft(), withinLimits(window, wanted.size()));
+    QRect asked(topLeft, withinLimits(window, size));
     const QRect fitted = FitIntoArea(asked, AvailableArea(window, asked), WindowFrameMargins(window));
     const QSize least = window->minimumSize();
     // A window of fixed size that the screen shrinks stays fixed, at the

@@ -14,6 +14,7 @@
 #include "model/Settings.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 #include "platform/Resources.h"
 #include "platform/TListView.h"
 #include "squads/CommanderRules.h"
@@ -160,10 +161,11 @@ TSquadBuilderWizard4::~TSquadBuilderWizard4()
 {
     clearRows(TheAvailableListView);
     clearRows(TheSquadListView);
-    // A page never shown holds only the default ticks, and so does one
-    // that could not read the stored ones: writing them would overwrite the
-    // player's stored choice.
-    if (m_Shown && m_ColumnsKnown)
+    // A page never shown holds only the default ticks: writing them would
+    // overwrite the player's stored choice. So does one that could not read
+    // the stored ones, of which only the columns the player ticked or
+    // unticked are written.
+    if (m_Shown)
         SaveColumnSettings();
 }
 
@@ -1046,7 +1048,6 @@ void TSquadBuilderWizard4::RefreshColumnList(QAction* item)
 {
     if (!item)
         return;
-    m_ColumnsKnown = true;   // the player's choice now
     item->setChecked(!item->isChecked());
     const ColumnMaskEntry* entry = maskEntryOf(item->objectName());
     if (!entry)
@@ -1054,6 +1055,15 @@ void TSquadBuilderWizard4::RefreshColumnList(QAction* item)
     const int column = pageColumnOf(entry->Column);
     if (column >= 0)
         applyColumn(column, item->isChecked());
+    if (!m_ColumnsKnown)
+        m_ColumnTouched |= unsigned(entry->Bit);
+    // Where the stored choice could not be read when the page opened but
+    // can be now, the lists take it, with the columns the player set as set.
+    unsigned merged = 0;
+    if (!m_ColumnsKnown && readColumnsAgain(&merged)) {
+        applyColumnMask(merged);
+        return;
+    }
     FitListPanel();
 }
 
@@ -1062,9 +1072,12 @@ void TSquadBuilderWizard4::LoadColumnSettings()
     int stored = 0;
     const bool read = Settings::ReadSquadColumns(&stored);
     m_ColumnsKnown = read || RegNothingStored();
-    if (!read)
-        return;
-    const unsigned mask = EffectiveColumnMask(unsigned(stored));
+    if (read)
+        applyColumnMask(EffectiveColumnMask(unsigned(stored)));
+}
+
+void TSquadBuilderWizard4::applyColumnMask(unsigned mask)
+{
     for (QAction* item : m_ColumnItems) {
         const ColumnMaskEntry* entry = maskEntryOf(item->objectName());
         const bool shown = (mask & unsigned(entry->Bit)) != 0;
@@ -1074,11 +1087,36 @@ void TSquadBuilderWizard4::LoadColumnSettings()
     FitListPanel();
 }
 
-void TSquadBuilderWizard4::SaveColumnSettings()
+unsigned TSquadBuilderWizard4::columnMaskShown() const
 {
-    int mask = 0;
+    unsigned mask = 0;
     for (QAction* item : m_ColumnItems)
         if (item->isChecked())
-            mask |= maskEntryOf(item->objectName())->Bit;
-    Settings::SetSquadColumns(mask);
+            mask |= unsigned(maskEntryOf(item->objectName())->Bit);
+    return mask;
+}
+
+bool TSquadBuilderWizard4::readColumnsAgain(unsigned* merged)
+{
+    int value = 0;
+    if (!Settings::ReadSquadColumns(&value) && !RegNothingStored())
+        return false;
+    *merged = ColumnChoiceWithChanges(unsigned(value), m_ColumnTouched, columnMaskShown());
+    return true;
+}
+
+void TSquadBuilderWizard4::SaveColumnSettings()
+{
+    if (m_ColumnsKnown) {
+        Settings::SetSquadColumns(int(columnMaskShown()));
+        return;
+    }
+    // The stored choice was not read when the page opened: only the
+    // columns the player ticked or unticked are written, into the choice
+    // read again now, every other bit as stored; when it still cannot be
+    // read, nothing is.
+    unsigned merged = 0;
+    if (m_ColumnTouched == 0 || !qv::RegistryStore::instance().ensureOpen() || !readColumnsAgain(&merged))
+        return;
+    Settings::SetSquadColumns(int(merged));
 }

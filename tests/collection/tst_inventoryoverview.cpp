@@ -91,6 +91,7 @@ private Q_SLOTS:
     void cleanup() { qv::clearDialogScript(); }
     void opensWithAllSetsRarestFirst();
     void setFactionAndOwnershipChoices();
+    void footShowsTheWholeTotal();
     void pieTurns();
     void reportsFollowTheLastSetMask();
     void screenshot();
@@ -110,6 +111,20 @@ void TestInventoryOverview::opensWithAllSetsRarestFirst()
         QCOMPARE(slices(box), QStringList({"Owned       (40%)=2", "Not Owned (60%)=3"}));
         QCOMPARE(box.FootText(), QStringLiteral("All Sets, All Factions, 5 Total Miniatures"));
         QVERIFY(item(&box, "ShowBothMMItem")->isChecked());
+    });
+}
+
+// Owned counts at the top of their range (a .reg file may store them): the
+// foot gives their whole sum, not one wrapped round int's range.
+void TestInventoryOverview::footShowsTheWholeTotal()
+{
+    CatalogueStore store;
+    TMiniatureList& l = store.Miniatures();
+    addMini(l, SetIDBits::Calderune, "Calderune", 1, "Brannoc Slate", 1, RarityBits::Common, 0x7FFFFFFF);
+    addMini(l, SetIDBits::Calderune, "Calderune", 2, "Wenna Cole", 2, RarityBits::Rare, 0x7FFFFFFF);
+    withOverview(store, [](TInventoryOverviewBox& box) {
+        QCOMPARE(box.FootText(), QStringLiteral("All Sets, All Factions, 4294967294 Total Miniatures"));
+        QCOMPARE(slices(box), QStringList({"Owned       (100%)=2", "Not Owned (0%)=0"}));
     });
 }
 

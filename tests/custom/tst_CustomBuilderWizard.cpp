@@ -255,6 +255,98 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(customFile()), before);
     }
 
+    // Names that differ from a stored one only by a space or a tab at one
+    // end: a name is new exactly when the file gives it a section of its
+    // own. The file drops outer spaces and tabs from a section's name and
+    // keeps every other space (a no-break space pasted along, a figure
+    // space, an ideographic space), so no name passes the check and then
+    // lands in the stored miniature's section, and none is refused that
+    // would have had its own.
+    void namesApartOnlyBySpaces_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");   // empty: saved beside the stored one
+        const QString taken = QStringLiteral("Custom Builder Error: Enter a valid, unique custom miniature name");
+        const QString oneLine = QStringLiteral("Names are kept on one line");
+        const QString rex = QStringLiteral("Rex");
+        const QString nbsp = QStringLiteral("Rex\u00A0");
+        struct Space {
+            const char* name;
+            QString text;
+        };
+        const Space spaces[] = {{"U+00A0", QStringLiteral("\u00A0")}, {"U+2007", QStringLiteral("\u2007")},
+                                {"U+3000", QStringLiteral("\u3000")}};
+        for (const Space& space : spaces) {
+            QTest::addRow("Rex stored, %s after", space.name) << rex << rex + space.text << "";
+            QTest::addRow("Rex stored, %s before", space.name) << rex << space.text + rex << "";
+            QTest::addRow("Rex%s stored, the same again", space.name) << rex + space.text << rex + space.text << taken;
+            QTest::addRow("Rex%s stored, in small letters", space.name)
+                << rex + space.text << QStringLiteral("rex") + space.text << taken;
+            QTest::addRow("Rex%s stored, a blank after", space.name)
+                << rex + space.text << rex + space.text + QLatin1Char(' ') << taken;
+            QTest::addRow("%sRex stored, the same again", space.name) << space.text + rex << space.text + rex << taken;
+            QTest::addRow("%sRex stored, a blank before", space.name)
+                << space.text + rex << QLatin1Char(' ') + space.text + rex << taken;
+            QTest::addRow("Rex%s stored, Rex typed", space.name) << rex + space.text << rex << "";
+            QTest::addRow("%sRex stored, Rex typed", space.name) << space.text + rex << rex << "";
+            QTest::addRow("Rex%s stored, a tab after", space.name) << rex + space.text << rex + space.text + "\t" << oneLine;
+        }
+        QTest::newRow("Rex stored, a blank after") << rex << "Rex " << taken;
+        QTest::newRow("Rex stored, a blank before") << rex << " Rex" << taken;
+        QTest::newRow("Rex stored, a tab after") << rex << "Rex\t" << oneLine;
+        QTest::newRow("Rex stored, a tab before") << rex << "\tRex" << oneLine;
+        QTest::newRow("Rex+U+00A0 stored, two of them typed") << nbsp << nbsp + QChar(0x00A0) << "";
+        QTest::newRow("Rex+U+00A0 stored, U+2007 typed") << nbsp << QStringLiteral("Rex\u2007") << "";
+    }
+    void namesApartOnlyBySpaces()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TMiniatureData first;
+        first.ApplicationDirectory = m_dir + "/";
+        first.Name = stored;
+        first.Number = 7;
+        QVERIFY(WriteCustomMiniature(&first));
+        const QByteArray before = fileBytes(customFile());
+
+        const auto pasteName = [typed](QWidget* w) {
+            auto* box = child<QLineEdit>(w, "CustomNameBox");
+            box->selectAll();
+            box->insert(typed);
+            QCOMPARE(box->text(), typed);
+            click(w, "NextButton");
+        };
+        if (refusal.isEmpty()) {
+            QVERIFY(runBuilder({{"TCustomBuilderWizard1", pasteName},
+                                {"TCustomBuilderWizard2",
+                                 [](QWidget* w) {
+                                     typeInto(w, "NumberBox", QStringLiteral("9"));
+                                     click(w, "NextButton");
+                                 }},
+                                {"TCustomBuilderWizard3", next},
+                                {"TCustomBuilderWizard4", next}}));
+            QCOMPARE(CustomMiniatureNames(m_dir).size(), 2);
+            TMiniatureData second;
+            second.ApplicationDirectory = m_dir + "/";
+            QVERIFY(ReadCustomMiniature(&second, typed));
+            QCOMPARE(second.Name, typed);
+            QCOMPARE(second.Number, 9);
+        } else {
+            QVERIFY(!runBuilder({{"TCustomBuilderWizard1", pasteName}, {"TCustomBuilderWizard1", cancel}}));
+            QCOMPARE(qv::shownBoxes().size(), 1);
+            QVERIFY2(qv::shownBoxes().first().text.contains(refusal), qPrintable(qv::shownBoxes().first().text));
+            QCOMPARE(fileBytes(customFile()), before);
+        }
+        // The stored miniature is whole either way.
+        TMiniatureData read;
+        read.ApplicationDirectory = m_dir + "/";
+        QVERIFY(ReadCustomMiniature(&read, stored));
+        QCOMPARE(read.Name, stored);
+        QCOMPARE(read.Number, 7);
+    }
+
     // A full memo refuses what does not fit, wherever it is typed or
     // pasted; the text already there keeps its end.
     // The pages' Back and Next buttons show the program's own arrows, not

@@ -25,11 +25,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTest>
+#include <limits>
 #include <memory>
 #include "tests/support/TestRunner.h"
 #include "tests/support/ToolPictures.h"
@@ -184,6 +186,66 @@ private Q_SLOTS:
         RegDeleteValueAt(QString(), QStringLiteral("Software\\Quorvex"), QStringLiteral("Top"));
         auto form = makeForm();
         QVERIFY(form->windowState() & Qt::WindowMaximized);
+    }
+
+    // Bounds at the ends of their range, as a .reg file may store them:
+    // bounds no screen can have open the window maximised, as no bounds do
+    // (and it is stored as maximised at the end); bounds a screen can have,
+    // however far off this one, bring the window onto the screen whole.
+    void boundsAtTheirLimits_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("maximised");
+        constexpr int most = std::numeric_limits<int>::max();
+        constexpr int least = std::numeric_limits<int>::min();
+        QTest::newRow("left at the largest") << most << 0 << 900 << 600 << true;
+        QTest::newRow("top at the largest") << 0 << most << 900 << 600 << true;
+        QTest::newRow("left at the smallest") << least << 0 << 900 << 600 << true;
+        QTest::newRow("top at the smallest") << 0 << least << 900 << 600 << true;
+        QTest::newRow("width at the largest") << 40 << 50 << most << 600 << true;
+        QTest::newRow("height at the largest") << 40 << 50 << 900 << most << true;
+        QTest::newRow("width 0x80000000") << 40 << 50 << least << 600 << true;
+        QTest::newRow("height 0x80000000") << 40 << 50 << 900 << least << true;
+        QTest::newRow("all four at the largest") << most << most << most << most << true;
+        QTest::newRow("all four 0x80000000") << least << least << least << least << true;
+        QTest::newRow("width 0") << 40 << 50 << 0 << 600 << true;
+        QTest::newRow("negative height") << 40 << 50 << 900 << -600 << true;
+        QTest::newRow("past the largest screen") << 16777216 << 0 << 900 << 600 << true;
+        QTest::newRow("huge but a screen's") << 0 << 0 << 16777215 << 16777215 << false;
+        QTest::newRow("far left of every screen") << -16777215 << -16777215 << 900 << 600 << false;
+        QTest::newRow("far right, the largest size") << 16777215 << 16777215 << 16777215 << 16777215 << false;
+        QTest::newRow("at the origin") << 0 << 0 << 900 << 600 << false;
+    }
+    void boundsAtTheirLimits()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, maximised);
+        clearRegistry();
+        WriteSetting(QStringLiteral("Left"), left);
+        WriteSetting(QStringLiteral("Top"), top);
+        WriteSetting(QStringLiteral("Width"), width);
+        WriteSetting(QStringLiteral("Height"), height);
+        {
+            auto form = makeForm();
+            QCOMPARE(bool(form->windowState() & Qt::WindowMaximized), maximised);
+            if (!maximised) {
+                // On the screen, whole, at least its smallest size.
+                const QRect area = form->screen()->availableGeometry();
+                QVERIFY2(area.contains(form->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                         .arg(form->x()).arg(form->y())
+                                                                         .arg(form->width()).arg(form->height())));
+                QVERIFY(form->width() >= form->minimumWidth());
+            }
+        }
+        int stored = 0;
+        QCOMPARE(RegReadDword(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"), QStringLiteral("Width"), &stored),
+                 !maximised);
     }
 
     void languageShift_data()

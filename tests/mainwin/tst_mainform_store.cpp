@@ -145,13 +145,48 @@ private Q_SLOTS:
         QCOMPARE(list->RowCount(), 0);
     }
 
-    // The program starts while another program holds the store: the list
-    // shows the default columns, not the player's stored choice, and the
-    // end, after the store is let go, leaves that choice alone.
-    void columnChoiceUnreadAtStartIsKept()
+    // The program starts while another program holds the store: the window
+    // opens maximised with the default columns, not the player's stored
+    // bounds and choice. At the end, after the store is let go, the bounds
+    // stay as stored and the column choice too, but for the columns the
+    // player ticked or unticked meanwhile: those are as the player left
+    // them, the other bits as stored (also those no menu item shows).
+    void settingsUnreadAtStartAreKept_data()
     {
-        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
-        QVERIFY(WriteSetting(QStringLiteral("Columns"), 0x48));
+        QTest::addColumn<QStringList>("whileHeld");      // column items the player flips while the store is held
+        QTest::addColumn<QStringList>("afterRelease");   // and after it is let go
+        QTest::addColumn<int>("columns");                // stored at the end
+        // Faction, Type, Force and Attack, and two bits no item shows; every
+        // column is shown by default.
+        const int stored = 0x0A2B;
+        QTest::newRow("nothing changed") << QStringList() << QStringList() << stored;
+        QTest::newRow("Attack unticked") << QStringList{"AttackColumnMMItem"} << QStringList() << 0x022B;
+        // Shown by default, hidden in the stored choice: unticked, it stays
+        // hidden; unticked and ticked again, it is shown as the player left it.
+        QTest::newRow("Have unticked") << QStringList{"HaveColumnMMItem"} << QStringList() << stored;
+        QTest::newRow("Have unticked and ticked again")
+            << QStringList{"HaveColumnMMItem", "HaveColumnMMItem"} << QStringList() << 0x0A3B;
+        QTest::newRow("Attack unticked once the store is back")
+            << QStringList() << QStringList{"AttackColumnMMItem"} << 0x022B;
+        QTest::newRow("Have unticked before, Attack unticked after")
+            << QStringList{"HaveColumnMMItem"} << QStringList{"AttackColumnMMItem"} << 0x022B;
+        QTest::newRow("Have unticked before, ticked after")
+            << QStringList{"HaveColumnMMItem"} << QStringList{"HaveColumnMMItem"} << 0x0A3B;
+        QTest::newRow("Damage unticked before, ticked after")
+            << QStringList{"DamageColumnMMItem"} << QStringList{"DamageColumnMMItem"} << 0x1A2B;
+    }
+    void settingsUnreadAtStartAreKept()
+    {
+        QFETCH(QStringList, whileHeld);
+        QFETCH(QStringList, afterRelease);
+        QFETCH(int, columns);
+        const QString key = QStringLiteral("Software\\Quorvex");
+        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, key);
+        QVERIFY(WriteSetting(QStringLiteral("Columns"), 0x0A2B));
+        QVERIFY(WriteSetting(QStringLiteral("Left"), 40));
+        QVERIFY(WriteSetting(QStringLiteral("Top"), 50));
+        QVERIFY(WriteSetting(QStringLiteral("Width"), 900));
+        QVERIFY(WriteSetting(QStringLiteral("Height"), 600));
         QTemporaryDir scratch;
         std::optional<qvtest::HeldStore> hold(std::in_place, scratch.path());
         QVERIFY(hold->isHeld());
@@ -160,13 +195,57 @@ private Q_SLOTS:
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             QVERIFY(!qv::shownBoxes().isEmpty());   // the warning of a store it could not open
+            QVERIFY(form.isMaximized());
+            QVERIFY(item(&form, "HaveColumnMMItem")->isChecked());   // a default, not the stored choice
+            for (const QString& name : whileHeld)
+                item(&form, name.toLatin1().constData())->trigger();
             hold->release();
             QVERIFY(qv::RegistryStore::instance().ensureOpen());
+            for (const QString& name : afterRelease)
+                item(&form, name.toLatin1().constData())->trigger();
+            if (!afterRelease.isEmpty()) {
+                // Once the store can be read, the list shows the stored
+                // choice with the player's changes.
+                for (int i = 0; i < ColumnMaskEntryCount; ++i) {
+                    const ColumnMaskEntry& e = ColumnMaskTable(i);
+                    QCOMPARE(item(&form, e.MenuItem)->isChecked(), (columns & e.Bit) != 0);
+                }
+            }
         }
         hold.reset();
         int stored = 0;
-        QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"), QStringLiteral("Columns"), &stored));
-        QCOMPARE(stored, 0x48);
+        QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, key, QStringLiteral("Columns"), &stored));
+        QCOMPARE(QString::number(stored, 16), QString::number(columns, 16));
+        const std::pair<const char*, int> bounds[] = {{"Left", 40}, {"Top", 50}, {"Width", 900}, {"Height", 600}};
+        for (const auto& [name, value] : bounds) {
+            int read = 0;
+            QVERIFY2(RegReadDword(HKEY_LOCAL_MACHINE, key, QString::fromLatin1(name), &read), name);
+            QCOMPARE(read, value);
+        }
+    }
+
+    // The store stays held to the end: nothing the start could not read is
+    // written over, whatever the player changed.
+    void settingsUnreadToTheEndAreLeftAlone()
+    {
+        const QString key = QStringLiteral("Software\\Quorvex");
+        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, key);
+        QVERIFY(WriteSetting(QStringLiteral("Columns"), 0x0A2B));
+        QVERIFY(WriteSetting(QStringLiteral("Width"), 900));
+        QTemporaryDir scratch;
+        {
+            qvtest::HeldStore hold(scratch.path());
+            QVERIFY(hold.isHeld());
+            TForm1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            item(&form, "AttackColumnMMItem")->trigger();
+        }
+        int stored = 0;
+        QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, key, QStringLiteral("Columns"), &stored));
+        QCOMPARE(stored, 0x0A2B);
+        QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, key, QStringLiteral("Width"), &stored));
+        QCOMPARE(stored, 900);
     }
 };
 

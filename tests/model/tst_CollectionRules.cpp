@@ -5,6 +5,7 @@
 #include "model/RegistryFunctions.h"
 
 #include <QTest>
+#include <limits>
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void compareCells();
     void inventoryCounts_data();
     void inventoryCounts();
+    void figuresAtTheirLimits_data();
+    void figuresAtTheirLimits();
     void footPrefix_data();
     void footPrefix();
     void pieTurnsOncePer120Ticks();
@@ -73,16 +76,16 @@ void TestCollectionRules::inventoryCounts_data()
     QTest::addColumn<int>("factionMask");
     QTest::addColumn<int>("total");
     QTest::addColumn<int>("owned");
-    QTest::addColumn<int>("figures");
+    QTest::addColumn<qint64>("figures");
     QTest::addColumn<QString>("ownedLabel");
     QTest::addColumn<QString>("missingLabel");
     // Fixture: Calderune 3 records (one owned 4 times), Pellaric 1 owned once.
-    QTest::newRow("one of three owned") << int(SetIDBits::Calderune) << -1 << 3 << 1 << 4
+    QTest::newRow("one of three owned") << int(SetIDBits::Calderune) << -1 << 3 << 1 << qint64(4)
                                         << "Owned       (33%)" << "Not Owned (66%)";
-    QTest::newRow("all sets") << -1 << -1 << 4 << 2 << 5 << "Owned       (50%)" << "Not Owned (50%)";
-    QTest::newRow("one faction") << -1 << int(FactionIDBits::Dravik) << 2 << 1 << 1
+    QTest::newRow("all sets") << -1 << -1 << 4 << 2 << qint64(5) << "Owned       (50%)" << "Not Owned (50%)";
+    QTest::newRow("one faction") << -1 << int(FactionIDBits::Dravik) << 2 << 1 << qint64(1)
                                  << "Owned       (50%)" << "Not Owned (50%)";
-    QTest::newRow("set without records") << int(SetIDBits::Velkarro) << -1 << 0 << 0 << 0
+    QTest::newRow("set without records") << int(SetIDBits::Velkarro) << -1 << 0 << 0 << qint64(0)
                                          << "Owned       (0%)" << "Not Owned (0%)";
 }
 
@@ -102,6 +105,36 @@ void TestCollectionRules::inventoryCounts()
     QTEST(c.Figures, "figures");
     QTEST(OwnedSliceLabel(c.OwnedPercent()), "ownedLabel");
     QTEST(MissingSliceLabel(c.MissingPercent()), "missingLabel");
+}
+
+// Owned counts as a .reg file may store them, up to the ends of their
+// 32-bit range: the sum and the chart's foot give the whole total.
+void TestCollectionRules::figuresAtTheirLimits_data()
+{
+    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<qint64>("figures");
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    QTest::newRow("two of the largest") << QList<int>{most, most} << qint64(4294967294);
+    QTest::newRow("the largest and one") << QList<int>{most, 1} << qint64(2147483648);
+    QTest::newRow("the largest, one not owned") << QList<int>{most, 0} << qint64(most);
+    QTest::newRow("two of the smallest") << QList<int>{least, least} << qint64(-4294967296);
+    QTest::newRow("largest and smallest") << QList<int>{most, least} << qint64(-1);
+    QTest::newRow("a thousand of the largest") << QList<int>(1000, most) << qint64(most) * 1000;
+}
+
+void TestCollectionRules::figuresAtTheirLimits()
+{
+    QFETCH(QList<int>, counts);
+    QFETCH(qint64, figures);
+    TMiniatureList list;
+    for (int count : counts)
+        addMini(list, SetIDBits::Calderune, FactionIDBits::Orrinth, count);
+    const InventoryCounts c = CountInventory(list, -1, -1);
+    QCOMPARE(c.Total, int(counts.size()));
+    QCOMPARE(c.Figures, figures);
+    QCOMPARE(ChartFootText(-1, -1, c.Figures),
+             QStringLiteral("All Sets, All Factions, %1 Total Miniatures").arg(figures));
 }
 
 void TestCollectionRules::footPrefix_data()

@@ -1213,36 +1213,44 @@ void TestSquadBuilder::existingSquadUnreadAtOpeningIsNeverSaved()
 
 void TestSquadBuilder::columnChoiceUnreadAtOpeningIsKept_data()
 {
-    QTest::addColumn<bool>("playerTicks");
-    QTest::newRow("untouched") << false;
-    QTest::newRow("ticked by the player") << true;
+    QTest::addColumn<QString>("ticks");   // "", "held" or "released": when the player ticks "Type"
+    QTest::addColumn<int>("columns");     // stored at the end
+    QTest::newRow("untouched") << "" << 0x48;
+    QTest::newRow("ticked while the store is held") << "held" << 0x68;
+    QTest::newRow("ticked once the store is back") << "released" << 0x68;
 }
 
 void TestSquadBuilder::columnChoiceUnreadAtOpeningIsKept()
 {
     // The page opens while another program holds the store: it shows the
     // default ticks, which are not the player's stored choice, and leaving
-    // after the store is let go writes them only when the player ticked.
-    QFETCH(bool, playerTicks);
+    // after the store is let go writes only the column the player ticked,
+    // into the stored choice.
+    QFETCH(QString, ticks);
+    QFETCH(int, columns);
     add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
     Settings::SetSquadColumns(0x48);
     QTemporaryDir scratch;
     std::optional<qvtest::HeldStore> hold(std::in_place, scratch.path());
     QVERIFY(hold->isHeld());
     runPage(QStringLiteral("Orrinth"), 100, [&](TSquadBuilderWizard4* page) {
-        QVERIFY(qvtest::item(page, "CostColumnMMItem")->isChecked());   // a default tick, not the stored 0x48
-        if (playerTicks)
+        QVERIFY(qvtest::item(page, "HaveColumnMMItem")->isChecked());   // a default tick, not the stored 0x48
+        if (ticks == QLatin1String("held"))
             qvtest::item(page, "TypeColumnMMItem")->trigger();
         hold->release();
         QVERIFY(qv::RegistryStore::instance().ensureOpen());
+        if (ticks == QLatin1String("released")) {
+            qvtest::item(page, "TypeColumnMMItem")->trigger();
+            // The store read again: the stored choice shows, with "Type".
+            QVERIFY(!qvtest::item(page, "HaveColumnMMItem")->isChecked());
+            QVERIFY(qvtest::item(page, "TypeColumnMMItem")->isChecked());
+            QVERIFY(qvtest::item(page, "CostColumnMMItem")->isChecked());
+        }
     });
     hold.reset();
     int stored = 0;
     QVERIFY(Settings::ReadSquadColumns(&stored));
-    if (playerTicks)   // "Type" ticked on top of the defaults shown: the player's own choice
-        QVERIFY2(stored != 0x48 && (stored & 0x20), qPrintable(QString::number(stored, 16)));
-    else
-        QCOMPARE(stored, 0x48);
+    QCOMPARE(QString::number(stored, 16), QString::number(columns, 16));
 }
 
 void TestSquadBuilder::pageTwoNameCheckedAgainstUnreadNames_data()

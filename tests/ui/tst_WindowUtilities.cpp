@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void listColumns();
     void fitIntoArea_data();
     void fitIntoArea();
+    void placeAnyRectangle_data();
+    void placeAnyRectangle();
     void centreWithOwnerSize_data();
     void centreWithOwnerSize();
     void minimumGivesWayOnlyToTheScreen();
@@ -162,6 +165,46 @@ void TestWindowUtilities::fitIntoArea_data()
         << QRect(1400, 10, 500, 300) << QRect(1366, 32, 1280, 992) << frame << QRect(1400, 60, 500, 300);
     QTest::newRow("no frame") << QRect(0, 0, 1024, 600) << laptop << QMargins() << laptop;
     QTest::newRow("no screen") << QRect(-10, -10, 50, 50) << QRect() << frame << QRect(-10, -10, 50, 50);
+    // Rectangles at the ends of int's range (bounds a file stored): wider
+    // than an int counts, yet fitted like any other.
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    QTest::newRow("across int's whole range")
+        << QRect(QPoint(least, least), QPoint(most, most)) << laptop << frame << QRect(4, 28, 1016, 568);
+    QTest::newRow("at the largest corner")
+        << QRect(QPoint(most - 899, most - 599), QPoint(most, most)) << laptop << frame << QRect(120, 28, 900, 568);
+    QTest::newRow("at the smallest corner")
+        << QRect(least, least, 900, 600) << laptop << frame << QRect(4, 28, 900, 568);
+    QTest::newRow("turned inside out across the range")
+        << QRect(QPoint(most, most), QPoint(least, least)) << laptop << frame << QRect(1019, 595, 1, 1);
+}
+
+// Any rectangle at all, however far out, places the window on the screen
+// (1920 by 1200 under CTest), whole and at least its smallest size.
+void TestWindowUtilities::placeAnyRectangle_data()
+{
+    QTest::addColumn<QRect>("wanted");
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    QTest::newRow("across int's whole range") << QRect(QPoint(least, least), QPoint(most, most));
+    QTest::newRow("at the largest corner") << QRect(QPoint(most - 899, most - 599), QPoint(most, most));
+    QTest::newRow("at the smallest corner") << QRect(least, least, 900, 600);
+    QTest::newRow("largest width from the far left") << QRect(QPoint(least, 0), QPoint(-1, 600));
+    QTest::newRow("largest height from the origin") << QRect(QPoint(0, 0), QPoint(900, most));
+    QTest::newRow("turned inside out") << QRect(QPoint(most, most), QPoint(least, least));
+    QTest::newRow("empty") << QRect(0, 0, 0, 0);
+}
+
+void TestWindowUtilities::placeAnyRectangle()
+{
+    QFETCH(QRect, wanted);
+    QWidget window;
+    window.setMinimumSize(400, 300);
+    PlaceWindow(&window, wanted);
+    const QRect area = AvailableArea(&window, window.geometry());
+    QVERIFY2(area.contains(window.geometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+    QVERIFY(window.width() >= 400 && window.height() >= 300);
 }
 
 void TestWindowUtilities::fitIntoArea()

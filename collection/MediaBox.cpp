@@ -4,6 +4,7 @@
 #include "collection/StoredCounts.h"
 #include "ui/SplashDialog.h"
 #include "model/CodeTables.h"
+#include "model/CollectionRules.h"
 #include "model/MediaData.h"
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"
@@ -411,7 +412,7 @@ void TMediaBox::changeCount(int delta)
     if (!record || !m_Store || !StoredCountsReady(this, *m_Store, CountedList::Media, [this] { readCountsAgain(); }))
         return;
     const int before = record->InventoryCount;
-    const int after = delta > 0 ? before + 1 : std::max(0, before - 1);
+    const int after = OwnedCountAfter(before, delta);
     if (!WriteInventoryCount(m_MachineName, record->Set, record->Number, after)) {
         // The store kept the old count: so does the window, and the player
         // is told why.

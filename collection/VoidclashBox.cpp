@@ -8,6 +8,7 @@
 #include "collection/VoidclashCommandSheet.h"
 #include "collection/VoidclashRules.h"
 #include "model/CodeTables.h"
+#include "model/CollectionRules.h"
 #include "model/CollectionReports.h"
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"
@@ -328,7 +329,7 @@ void TVoidclashBox::changeOwnedCount(int delta)
     if (!ship || !m_Store || !StoredCountsReady(this, *m_Store, CountedList::Starships, [this] { readCountsAgain(); }))
         return;
     const int before = ship->InventoryCount;
-    const int after = std::max(0, before + delta);
+    const int after = OwnedCountAfter(before, delta);
     if (!WriteInventoryCount(m_MachineName, ship->Set, ship->Number, after)) {
         // The store did not keep it: the ship and its row show what is stored.
         ShowCountNotSaved(this, ship->Name, before);

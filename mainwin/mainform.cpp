@@ -8,6 +8,7 @@
 #include "model/MiniatureList.h"
 #include "ui/SplashDialog.h"
 #include "model/CodeTables.h"
+#include "model/CollectionRules.h"
 #include "model/CustomFiles.h"
 #include "model/RegistryFunctions.h"
 #include "model/Settings.h"
@@ -672,7 +673,7 @@ void TForm1::changeOwnedCount(int delta)
     if (!record || !StoredCountsReady(this, *m_Store, CountedList::Miniatures, [this] { LoadMiniatureData(); }))
         return;
     const int before = record->InventoryCount;
-    const int after = std::max(0, before + delta);
+    const int after = OwnedCountAfter(before, delta);
     if (!WriteInventoryCount(m_MachineName, record->Set, record->Number, after)) {
         ShowCountNotSaved(this, record->Name, before);
         return;

@@ -4,6 +4,9 @@
 #include "model/RegistryFunctions.h"
 #include "platform/Registry.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 int numberOf(const QString& text)
@@ -102,6 +105,11 @@ bool WriteTradeValues(const QString& machineName, const QString& setText, int nu
 
 int InventoryCounts::OwnedPercent() const { return Total ? Owned * 100 / Total : 0; }
 int InventoryCounts::MissingPercent() const { return Total ? (Total - Owned) * 100 / Total : 0; }
+
+int OwnedCountAfter(int before, int delta)
+{
+    return int(std::clamp<qint64>(qint64(before) + delta, 0, std::numeric_limits<int>::max()));
+}
 
 InventoryCounts CountInventory(const TMiniatureList& list, int setMask, int factionMask)
 {

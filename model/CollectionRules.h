@@ -38,6 +38,12 @@ TradeValues ReadTradeValues(const QString& machineName, const QString& setText, 
 bool WriteTradeValues(const QString& machineName, const QString& setText, int number,
                       const TradeValues& values);
 
+// ---- Owned counts -------------------------------------------------------------------
+// The count after the player adds (delta 1) or removes (delta -1) a figure:
+// never below 0, and a count a .reg file set to the largest int stays there
+// instead of wrapping round to a negative one.
+int OwnedCountAfter(int before, int delta);
+
 // ---- The inventory pie ---------------------------------------------------------------
 struct InventoryCounts {
     int Total = 0;     // records of the chosen sets and factions

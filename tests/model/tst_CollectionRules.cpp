@@ -32,6 +32,8 @@ private Q_SLOTS:
     void inventoryCounts();
     void figuresAtTheirLimits_data();
     void figuresAtTheirLimits();
+    void ownedCountAtItsLimits_data();
+    void ownedCountAtItsLimits();
     void footPrefix_data();
     void footPrefix();
     void pieTurnsOncePer120Ticks();
@@ -109,6 +111,32 @@ void TestCollectionRules::inventoryCounts()
 
 // Owned counts as a .reg file may store them, up to the ends of their
 // 32-bit range: the sum and the chart's foot give the whole total.
+void TestCollectionRules::ownedCountAtItsLimits_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("after");
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    QTest::newRow("one added") << 4 << 1 << 5;
+    QTest::newRow("one removed") << 4 << -1 << 3;
+    QTest::newRow("none left to remove") << 0 << -1 << 0;
+    // A .reg file may store any 32-bit count: adding to the largest keeps
+    // it, removing from a negative one gives 0, and nothing wraps round.
+    QTest::newRow("added to the largest") << most << 1 << most;
+    QTest::newRow("removed from the largest") << most << -1 << most - 1;
+    QTest::newRow("removed from the smallest") << least << -1 << 0;
+    QTest::newRow("added to the smallest") << least << 1 << 0;
+}
+
+void TestCollectionRules::ownedCountAtItsLimits()
+{
+    QFETCH(int, before);
+    QFETCH(int, delta);
+    QFETCH(int, after);
+    QCOMPARE(OwnedCountAfter(before, delta), after);
+}
+
 void TestCollectionRules::figuresAtTheirLimits_data()
 {
     QTest::addColumn<QList<int>>("counts");

@@ -97,30 +97,42 @@ int main(int argc, char* argv[])
         };
 
         // The floor: the store's own query on a second connection to the
-        // file, with the key and value names already upper-cased.
+        // file (one statement that walks the five names of the key's path
+        // and reads the value), with the names already upper-cased and
+        // split.
         sqlite3* db = nullptr;
         sqlite3_stmt* st = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(store.path()).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
                 != SQLITE_OK
-            || sqlite3_prepare_v2(db, "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2", -1, &st,
-                                  nullptr)
+            || sqlite3_prepare_v2(db,
+                                  "SELECT v.name, v.type, v.data FROM keys k1 "
+                                  "JOIN keys k2 ON k2.parent = k1.id AND k2.leaf = ?2 "
+                                  "JOIN keys k3 ON k3.parent = k2.id AND k3.leaf = ?3 "
+                                  "JOIN keys k4 ON k4.parent = k3.id AND k4.leaf = ?4 "
+                                  "JOIN keys k5 ON k5.parent = k4.id AND k5.leaf = ?5 "
+                                  "JOIN vals v ON v.key = k5.id AND v.folded = ?6 "
+                                  "WHERE k1.parent = 0 AND k1.leaf = ?1",
+                                  -1, &st, nullptr)
                 != SQLITE_OK) {
             std::printf("no SQLite floor: %s\n", db ? sqlite3_errmsg(db) : "cannot open");
             sqlite3_finalize(st);
             sqlite3_close_v2(db);
             return 1;
         }
-        QList<QByteArray> foldedKeys, foldedNames;
+        QList<QList<QByteArray>> foldedKeys;
+        QList<QByteArray> foldedNames;
         for (const QString& k : keys)
-            foldedKeys.append(k.toUpper().toUtf8());
+            foldedKeys.append(k.toUpper().toUtf8().split('\\'));
         for (const QString& n : names)
             foldedNames.append(n.toUpper().toUtf8());
         const auto rawReads = [&](uint64_t* sum) {
             for (int n = 0; n < kReads; ++n) {
-                const QByteArray& key = foldedKeys.at(n % kSets);
+                const QList<QByteArray>& key = foldedKeys.at(n % kSets);
                 const QByteArray& name = foldedNames.at((n / kSets) % kItems);
-                sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_STATIC);
-                sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_STATIC);
+                for (int level = 0; level < 5; ++level)
+                    sqlite3_bind_text(st, level + 1, key.at(level).constData(), int(key.at(level).size()),
+                                      SQLITE_STATIC);
+                sqlite3_bind_text(st, 6, name.constData(), int(name.size()), SQLITE_STATIC);
                 if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_bytes(st, 2) == 4) {
                     const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, 2));
                     *sum += uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;

@@ -7,7 +7,10 @@
 // several rounds; the medians are compared.
 // Goals: the store's reads take at most 1.2 times the floor's time (what
 // the store adds, folding the names and copying the value out, stays small
-// beside SQLite's own work); a 5,000-value import under 1 s.
+// beside SQLite's own work); a 5,000-value import under 1 s; a key as deep
+// as a key may be, of names as long as a name may be, kept in less than six
+// times its .reg file, and exported by the registry editor in less memory
+// than twice the file it writes.
 #include "bench/BenchSupport.h"
 #include "platform/RegFile.h"
 #include "platform/Registry.h"
@@ -15,12 +18,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace qv;
 
@@ -216,6 +223,60 @@ int main(int argc, char* argv[])
         exportRegFile(store, out, QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quorvex"), &error);
         std::printf("%-44s %9.2f ms  (no goal)\n", "export of the same 5,000 values",
                     double(timer.nsecsElapsed()) / 1e6);
+    }
+
+    // --- the deepest key of the longest names ----------------------------
+    // One key 509 levels below Software\Quorvex, each name 255 characters:
+    // a 130 KB file. The store keeps it in a small multiple of that; the
+    // editor's export, whose file holds each level's whole path (66 MB),
+    // needs about that file's size in memory, not the tree's paths again
+    // and again.
+    {
+        QByteArray text = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Quorvex";
+        for (int level = 4; level <= 512; ++level)
+            text += '\\' + QByteArray(255, char('A' + level % 26));
+        text += "]\r\n\"Depth\"=dword:00000200\r\n";
+        const QString file = dir.filePath(QStringLiteral("deep.reg"));
+        const QString db = dir.filePath(QStringLiteral("deep.db"));
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        f.close();
+        {
+            RegistryStore store(db);
+            QString error;
+            if (importRegFile(store, file, &error) != RegFileOk) {
+                std::printf("deep import failed: %s\n", qPrintable(error));
+                return 1;
+            }
+        }
+        const double storeRatio = double(QFileInfo(db).size()) / double(text.size());
+        std::printf("%-44s %9.2f x   (goal 6 x: %s)\n", "deep key's store / its .reg file", storeRatio,
+                    storeRatio < 6 ? "PASS" : "MISSED");
+        allMet = allMet && storeRatio < 6;
+
+        QProcess editor;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEX_REGISTRY"), db);
+        editor.setProcessEnvironment(env);
+        const QString out = dir.filePath(QStringLiteral("deep-out.reg"));
+        editor.start(QCoreApplication::applicationDirPath() + QStringLiteral("/regedit"),
+                     {QStringLiteral("/e"), out, QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quorvex")});
+        if (!editor.waitForFinished(120000) || editor.exitCode() != 0) {
+            std::printf("deep export failed: %s\n", editor.readAllStandardError().constData());
+            return 1;
+        }
+        // The editor is the only child this program has reaped.
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        const double peakMb = double(usage.ru_maxrss) / 1024.0;
+        const double fileMb = double(QFileInfo(out).size()) / (1024.0 * 1024.0);
+        const bool memoryMet = peakMb < 2 * fileMb;
+        std::printf("%-44s %9.1f MB  (file %.1f MB; goal under twice the file: %s)\n",
+                    "deep key's editor export, peak memory", peakMb, fileMb, memoryMet ? "PASS" : "MISSED");
+        allMet = allMet && memoryMet;
     }
     return allMet ? 0 : 1;
 }

@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSet>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,6 +147,7 @@ private Q_SLOTS:
     void textWrittenByEarlierVersionsReadsTheSame();
     void firstLayoutOpensAsItIs();
     void firstLayoutMoveThatFailsLeavesItWhole();
+    void firstLayoutMoveKilledLeavesItWhole();
 };
 
 // Each step is "op|arguments...|expected". Operations:
@@ -921,6 +925,51 @@ void TestRegistry::firstLayoutMoveThatFailsLeavesItWhole()
     QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
     QVERIFY(layoutOf(path).startsWith(QStringLiteral("2:")));
     QCOMPARE(dump(store), dump(reference));
+}
+
+void TestRegistry::firstLayoutMoveKilledLeavesItWhole()
+{
+    // The registry editor moves a store of the first layout when it opens
+    // it, and is killed at moments spread over the move and the room it
+    // gives back after: each store opens whole afterwards.
+    QList<qvtest::FirstFormatKey> keys;
+    for (int k = 0; k < 1500; ++k)
+        keys.append({QStringLiteral("Software\\Quorvex\\Inventory\\Set %1\\Box %2").arg(k / 30).arg(k),
+                     {dwordValue(QStringLiteral("1"), uint32_t(k)), dwordValue(QStringLiteral("2"), 2),
+                      RegValue{QStringLiteral("Note"), RegSz, regStringData(QString(200, QLatin1Char('n')))}},
+                     {}});
+    const QString original = freshPath();
+    QCOMPARE(qvtest::writeFirstFormatStore(original, keys), QString());
+    QStringList expected;
+    {
+        RegistryStore reader(freshPath());
+        QVERIFY(reader.reopenForReading(original));
+        expected = dump(reader);
+    }
+    QCOMPARE(expected.size(), 3 + 50 + 1500 * 4);      // keys and values
+    const QString editor = qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/regedit");
+    QVERIFY2(QFile::exists(editor), qPrintable(editor));
+    int stillFirst = 0;
+    int moved = 0;
+    for (int delay = 5; delay <= 305; delay += 25) {
+        const QString path = freshPath();
+        QVERIFY(QFile::copy(original, path));
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEX_REGISTRY"), path);
+        run.setProcessEnvironment(env);
+        run.start(editor, {QStringLiteral("/e"), path + QStringLiteral(".reg"),
+                           QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quorvex")});
+        QVERIFY(run.waitForStarted());
+        QThread::msleep(ulong(delay));
+        run.kill();
+        run.waitForFinished();
+        (layoutOf(path).startsWith(QStringLiteral("0:")) ? stillFirst : moved) += 1;
+        RegistryStore store(path);
+        QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
+        QVERIFY2(dump(store) == expected, qPrintable(QStringLiteral("killed after %1 ms").arg(delay)));
+    }
+    qInfo("killed with the first layout still kept: %d, after the move: %d", stillFirst, moved);
 }
 
 } // namespace QV_UNIT

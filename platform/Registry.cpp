@@ -6,11 +6,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QVarLengthArray>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <sqlite3.h>
@@ -293,6 +293,11 @@ QByteArray layoutSql(const char* keys, const char* vals)
            ");";
 }
 
+QByteArray layoutNumberSql()
+{
+    return "PRAGMA main.user_version = " + QByteArray::number(kLayout) + ";";
+}
+
 // The most levels one statement walks down a path; a deeper path takes one
 // statement for each such part of it.
 constexpr int kWalkLevels = 16;
@@ -564,12 +569,13 @@ struct RegistryStore::Impl {
 
     void close()
     {
-        for (auto* list : {&stmts[0], &walks[0]}) {
-            const size_t count = list == &stmts[0] ? stmts.size() : walks.size();
-            for (size_t i = 0; i < count; ++i) {
-                sqlite3_finalize(list[i]);
-                list[i] = nullptr;
-            }
+        for (auto& st : stmts) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
+        for (auto& st : walks) {
+            sqlite3_finalize(st);
+            st = nullptr;
         }
         if (db) {
             if (depth > 0)
@@ -792,7 +798,7 @@ struct RegistryStore::Impl {
             if (layout == Layout::Newer)
                 return fail(newerLayoutText());
             if (layout == Layout::Empty)
-                return exec((layoutSql("main.keys", "main.vals") + "PRAGMA main.user_version = 2;").constData());
+                return exec((layoutSql("main.keys", "main.vals") + layoutNumberSql()).constData());
             moved = layout == Layout::First;
             return !moved || copyFirstLayout(true);
         });
@@ -803,7 +809,7 @@ struct RegistryStore::Impl {
 
     // Gives back to the disk the room the first layout took, where most of
     // the file is free after the move (a file made large by deep keys).
-    // Only a saving: a full disk or another program's read leaves it as is.
+    // Only a saving: a full disk or another program's lock leaves it as is.
     void reclaimSpace()
     {
         sqlite3_stmt* st = nullptr;
@@ -818,8 +824,13 @@ struct RegistryStore::Impl {
                            && sqlite3_column_int64(st, 0) * sqlite3_column_int64(st, 2) > (qint64(1) << 20);
         sqlite3_finalize(st);
         const QString keep = error;
-        if (large)
+        if (large) {
+            // Not worth a wait: another program writing now leaves it as is.
+            const bool wait = waitForLocks;
+            waitForLocks = false;
             exec("VACUUM");
+            waitForLocks = wait;
+        }
         error = keep;
     }
 
@@ -948,8 +959,8 @@ struct RegistryStore::Impl {
         }
         return exec("DROP TABLE main.vals; DROP TABLE main.keys;"
                     "ALTER TABLE main.keys_layout2 RENAME TO keys;"
-                    "ALTER TABLE main.vals_layout2 RENAME TO vals;"
-                    "PRAGMA main.user_version = 2;");
+                    "ALTER TABLE main.vals_layout2 RENAME TO vals;")
+               && exec(layoutNumberSql().constData());
     }
 
     // Sets the journal mode; false when SQLite kept another.

@@ -7,7 +7,10 @@
 // several rounds; the medians are compared.
 // Goals: the store's reads take at most 1.2 times the floor's time (what
 // the store adds, folding the names and copying the value out, stays small
-// beside SQLite's own work); a 5,000-value import under 1 s.
+// beside SQLite's own work); a 5,000-value import under 1 s; a key as deep
+// as a key may be, of names as long as a name may be, kept in less than six
+// times its .reg file, and exported by the registry editor in less memory
+// than twice the file it writes.
 #include "bench/BenchSupport.h"
 #include "platform/RegFile.h"
 #include "platform/Registry.h"
@@ -15,12 +18,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace qv;
 
@@ -97,30 +104,42 @@ int main(int argc, char* argv[])
         };
 
         // The floor: the store's own query on a second connection to the
-        // file, with the key and value names already upper-cased.
+        // file (one statement that walks the five names of the key's path
+        // and reads the value), with the names already upper-cased and
+        // split.
         sqlite3* db = nullptr;
         sqlite3_stmt* st = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(store.path()).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
                 != SQLITE_OK
-            || sqlite3_prepare_v2(db, "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2", -1, &st,
-                                  nullptr)
+            || sqlite3_prepare_v2(db,
+                                  "SELECT v.name, v.type, v.data FROM keys k1 "
+                                  "JOIN keys k2 ON k2.parent = k1.id AND k2.leaf = ?2 "
+                                  "JOIN keys k3 ON k3.parent = k2.id AND k3.leaf = ?3 "
+                                  "JOIN keys k4 ON k4.parent = k3.id AND k4.leaf = ?4 "
+                                  "JOIN keys k5 ON k5.parent = k4.id AND k5.leaf = ?5 "
+                                  "JOIN vals v ON v.key = k5.id AND v.folded = ?6 "
+                                  "WHERE k1.parent = 0 AND k1.leaf = ?1",
+                                  -1, &st, nullptr)
                 != SQLITE_OK) {
             std::printf("no SQLite floor: %s\n", db ? sqlite3_errmsg(db) : "cannot open");
             sqlite3_finalize(st);
             sqlite3_close_v2(db);
             return 1;
         }
-        QList<QByteArray> foldedKeys, foldedNames;
+        QList<QList<QByteArray>> foldedKeys;
+        QList<QByteArray> foldedNames;
         for (const QString& k : keys)
-            foldedKeys.append(k.toUpper().toUtf8());
+            foldedKeys.append(k.toUpper().toUtf8().split('\\'));
         for (const QString& n : names)
             foldedNames.append(n.toUpper().toUtf8());
         const auto rawReads = [&](uint64_t* sum) {
             for (int n = 0; n < kReads; ++n) {
-                const QByteArray& key = foldedKeys.at(n % kSets);
+                const QList<QByteArray>& key = foldedKeys.at(n % kSets);
                 const QByteArray& name = foldedNames.at((n / kSets) % kItems);
-                sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_STATIC);
-                sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_STATIC);
+                for (int level = 0; level < 5; ++level)
+                    sqlite3_bind_text(st, level + 1, key.at(level).constData(), int(key.at(level).size()),
+                                      SQLITE_STATIC);
+                sqlite3_bind_text(st, 6, name.constData(), int(name.size()), SQLITE_STATIC);
                 if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_bytes(st, 2) == 4) {
                     const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, 2));
                     *sum += uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -204,6 +223,60 @@ int main(int argc, char* argv[])
         exportRegFile(store, out, QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quorvex"), &error);
         std::printf("%-44s %9.2f ms  (no goal)\n", "export of the same 5,000 values",
                     double(timer.nsecsElapsed()) / 1e6);
+    }
+
+    // --- the deepest key of the longest names ----------------------------
+    // One key 509 levels below Software\Quorvex, each name 255 characters:
+    // a 130 KB file. The store keeps it in a small multiple of that; the
+    // editor's export, whose file holds each level's whole path (66 MB),
+    // needs about that file's size in memory, not the tree's paths again
+    // and again.
+    {
+        QByteArray text = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Quorvex";
+        for (int level = 4; level <= 512; ++level)
+            text += '\\' + QByteArray(255, char('A' + level % 26));
+        text += "]\r\n\"Depth\"=dword:00000200\r\n";
+        const QString file = dir.filePath(QStringLiteral("deep.reg"));
+        const QString db = dir.filePath(QStringLiteral("deep.db"));
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        f.close();
+        {
+            RegistryStore store(db);
+            QString error;
+            if (importRegFile(store, file, &error) != RegFileOk) {
+                std::printf("deep import failed: %s\n", qPrintable(error));
+                return 1;
+            }
+        }
+        const double storeRatio = double(QFileInfo(db).size()) / double(text.size());
+        std::printf("%-44s %9.2f x   (goal 6 x: %s)\n", "deep key's store / its .reg file", storeRatio,
+                    storeRatio < 6 ? "PASS" : "MISSED");
+        allMet = allMet && storeRatio < 6;
+
+        QProcess editor;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEX_REGISTRY"), db);
+        editor.setProcessEnvironment(env);
+        const QString out = dir.filePath(QStringLiteral("deep-out.reg"));
+        editor.start(QCoreApplication::applicationDirPath() + QStringLiteral("/regedit"),
+                     {QStringLiteral("/e"), out, QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quorvex")});
+        if (!editor.waitForFinished(120000) || editor.exitCode() != 0) {
+            std::printf("deep export failed: %s\n", editor.readAllStandardError().constData());
+            return 1;
+        }
+        // The editor is the only child this program has reaped.
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        const double peakMb = double(usage.ru_maxrss) / 1024.0;
+        const double fileMb = double(QFileInfo(out).size()) / (1024.0 * 1024.0);
+        const bool memoryMet = peakMb < 2 * fileMb;
+        std::printf("%-44s %9.1f MB  (file %.1f MB; goal under twice the file: %s)\n",
+                    "deep key's editor export, peak memory", peakMb, fileMb, memoryMet ? "PASS" : "MISSED");
+        allMet = allMet && memoryMet;
     }
     return allMet ? 0 : 1;
 }

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <functional>
+
 namespace qv {
 
 namespace {
@@ -550,33 +552,56 @@ bool parseRegFile(const QByteArray& bytes, QList<RegFileKey>* keys, QString* err
     return true;
 }
 
+namespace {
+
+// The file's text is UTF-16LE with a byte-order mark.
+void appendUtf16(QByteArray* out, QStringView text)
+{
+    const qsizetype at = out->size();
+    out->resize(at + text.size() * 2);
+    char* p = out->data() + at;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        qToLittleEndian<quint16>(text.at(i).unicode(), p + i * 2);
+}
+
+QByteArray fileStart()
+{
+    QByteArray out("\xff\xfe", 2);
+    appendUtf16(&out, QString(kHeader5 + QLatin1String("\r\n\r\n")));
+    return out;
+}
+
+// Appends one key with its values to the file's bytes; false, with what is
+// wrong, when it cannot be written.
+bool appendKey(QByteArray* out, const QString& path, bool remove, const QList<RegFileValue>& values, QString* what)
+{
+    if (hasLineBreak(path)) {
+        *what = QStringLiteral("the key \"%1\" holds a line break").arg(path);
+        return false;
+    }
+    QString text = QLatin1Char('[') + (remove ? QLatin1String("-") : QLatin1String("")) + path + QLatin1String("]\r\n");
+    for (const RegFileValue& v : values) {
+        if (!appendValue(&text, v, what))
+            return false;
+    }
+    text += QLatin1String("\r\n");
+    appendUtf16(out, text);
+    return true;
+}
+
+} // namespace
+
 QByteArray formatRegFile(const QList<RegFileKey>& keys, QString* error)
 {
-    QString text = kHeader5 + QLatin1String("\r\n\r\n");
+    QByteArray out = fileStart();
     for (const RegFileKey& key : keys) {
-        if (hasLineBreak(key.path)) {
+        QString what;
+        if (!appendKey(&out, key.path, key.remove, key.values, &what)) {
             if (error)
-                *error = QStringLiteral("the key \"%1\" holds a line break").arg(key.path);
+                *error = what;
             return QByteArray();
         }
-        text += QLatin1Char('[') + (key.remove ? QLatin1String("-") : QLatin1String(""))
-                + key.path + QLatin1String("]\r\n");
-        for (const RegFileValue& v : key.values) {
-            QString what;
-            if (!appendValue(&text, v, &what)) {
-                if (error)
-                    *error = what;
-                return QByteArray();
-            }
-        }
-        text += QLatin1String("\r\n");
     }
-    QByteArray out;
-    out.resize(2 + text.size() * 2);
-    out[0] = char(0xff);
-    out[1] = char(0xfe);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian<quint16>(text.at(i).unicode(), out.data() + 2 + i * 2);
     return out;
 }
 
@@ -611,46 +636,60 @@ bool regInEditorSubtree(const QString& fullPath)
 
 namespace {
 
+// Takes each key of a tree as the walk reaches it: its full path (root
+// name first) and its values; false ends the walk.
+using KeyVisitor = std::function<bool(const QString& fullPath, const QList<RegValue>& values)>;
+
 // The key and its whole tree, parents before children and sub-keys in the
-// store's order. The walk keeps its own stack, so a deep tree cannot exhaust
-// the program's.
-RegFileStatus readTree(RegistryStore& store, const QString& fullPath, const QString& storePath,
-                       QList<RegFileKey>* keys, QString* error, QStringList* skipped)
+// store's order, each given to visit. The walk keeps its own stack, so a
+// deep tree cannot exhaust the program's, and holds no more than the keys
+// still to be read: a deep tree is not held whole.
+RegFileStatus walkTree(RegistryStore& store, const QString& fullPath, const QString& storePath,
+                       const KeyVisitor& visit, QString* error, QStringList* skipped)
 {
     struct Pending {
         QString full;
         QString stored;
     };
     QList<Pending> stack{{fullPath, storePath}};
-    // Every key taken into the walk, folded. A listed name that is empty or
-    // leads to one of them would read that key again, and an empty one
-    // again and again without end: earlier versions listed a key named
-    // U+FEFF with no name, and "<U+FEFF>X" as "X".
-    QSet<QString> taken{regFoldPath(storePath)};
     QList<Pending> children;
+    QSet<QString> siblings;
+    bool top = true;
     while (!stack.isEmpty()) {
         const Pending at = stack.takeLast();
-        RegFileKey key;
-        key.path = at.full;
         QList<RegValue> values;
         QStringList names;
         if (!store.values(at.stored, &values) || !store.subKeys(at.stored, &names)) {
+            // A listed name that finds no key (an earlier version changed
+            // the name a key is listed under, U+FFFF to U+FFFD, but not the
+            // one it is found by) is left out like the names below.
+            if (!top && store.lastCallFoundNothing()) {
+                skipped->append(at.full);
+                continue;
+            }
             *error = store.lastError();
             return RegFileStoreError;
         }
-        for (const RegValue& v : values)
-            key.values.append({v.name, false, v.type, v.data});
-        keys->append(key);
-        // Two sub-keys listed alike lead to one key: it is read once.
+        top = false;
+        if (!visit(at.full, values))
+            return RegFileInvalidData;
+        // A listed name that is no key's name (a line break, past 255
+        // characters, empty) cannot be written as one; a name met before
+        // among the key's sub-keys leads to that key again, and an empty one
+        // to the key itself, again and again without end: earlier versions
+        // listed a key named U+FEFF with no name, and "<U+FEFF>X" as "X".
+        // Names lead to one key only when they fold alike, so the names of
+        // one key's sub-keys are all there is to compare.
         children.clear();
+        siblings.clear();
         for (const QString& name : names) {
             const Pending child{at.full + QLatin1Char('\\') + name, at.stored + QLatin1Char('\\') + name};
-            const QString folded = regFoldPath(child.stored);
-            if (!isRegKeyName(name) || taken.contains(folded)) {
+            const QString folded = foldName(name);
+            if (!isRegKeyName(name) || siblings.contains(folded)) {
                 skipped->append(child.full);
                 continue;
             }
-            taken.insert(folded);
+            siblings.insert(folded);
             children.append(child);
         }
         // Pushed last to first, so the first sub-key is read next.
@@ -668,34 +707,31 @@ QString cleanFullPath(const QString& fullPath)
 
 } // namespace
 
-RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath, QList<RegFileKey>* keys,
-                          QString* error, QStringList* skipped)
+namespace {
+
+// Walks the tree at fullPath as regReadTree reads it, in one transaction so
+// that the tree is one consistent picture even while another process
+// writes.
+RegFileStatus walkKey(RegistryStore& store, const QString& fullPath, const KeyVisitor& visit, QString* error,
+                      QStringList* skipped)
 {
-    QString dummy;
-    QString& err = error ? *error : dummy;
-    QStringList skippedHere;
-    QStringList& left = skipped ? *skipped : skippedHere;
-    left.clear();
-    keys->clear();
     const QString clean = cleanFullPath(fullPath);
     QString storePath;
     if (!regStorePath(clean, &storePath)) {
-        err = QStringLiteral("\"%1\" is not a key under %2").arg(fullPath, regRootName());
+        *error = QStringLiteral("\"%1\" is not a key under %2").arg(fullPath, regRootName());
         return RegFileNotFound;
     }
     if (!store.isOpen()) {
-        err = store.lastError();
+        *error = store.lastError();
         return RegFileStoreError;
     }
-    // Read in one transaction so that the tree is one consistent picture even
-    // while another process writes.
     if (!store.beginTransaction()) {
-        err = store.lastError();
+        *error = store.lastError();
         return RegFileStoreError;
     }
     RegFileStatus st;
     if (!store.keyExists(storePath)) {
-        err = QStringLiteral("the key %1 does not exist").arg(clean);
+        *error = QStringLiteral("the key %1 does not exist").arg(clean);
         st = RegFileNotFound;
     } else {
         // Names as the store keeps them, whatever case the caller used.
@@ -705,13 +741,13 @@ RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath, QList<R
         for (const QString& name : storePath.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
             QStringList children;
             if (!store.subKeys(walked, &children)) {
-                err = store.lastError();
+                *error = store.lastError();
                 st = RegFileStoreError;
                 break;
             }
             QString stored = name;
             for (const QString& child : children) {
-                if (regFoldPath(child) == regFoldPath(name)) {
+                if (sameName(child, name)) {
                     stored = child;
                     break;
                 }
@@ -720,9 +756,34 @@ RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath, QList<R
             display += QLatin1Char('\\') + stored;
         }
         if (st == RegFileOk)
-            st = readTree(store, display, walked, keys, &err, &left);
+            st = walkTree(store, display, walked, visit, error, skipped);
     }
     store.rollbackTransaction();
+    return st;
+}
+
+} // namespace
+
+RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath, QList<RegFileKey>* keys,
+                          QString* error, QStringList* skipped)
+{
+    QString dummy;
+    QString& err = error ? *error : dummy;
+    QStringList skippedHere;
+    QStringList& left = skipped ? *skipped : skippedHere;
+    left.clear();
+    keys->clear();
+    const RegFileStatus st = walkKey(
+        store, fullPath,
+        [&](const QString& path, const QList<RegValue>& values) {
+            RegFileKey key;
+            key.path = path;
+            for (const RegValue& v : values)
+                key.values.append({v.name, false, v.type, v.data});
+            keys->append(key);
+            return true;
+        },
+        &err, &left);
     if (st != RegFileOk) {
         keys->clear();
         left.clear();
@@ -801,17 +862,27 @@ RegFileStatus exportRegFile(RegistryStore& store, const QString& fileName,
                   .arg(fullKeyPath, regEditorSubtree());
         return RegFileAccessDenied;
     }
-    QList<RegFileKey> keys;
+    // Each key goes into the file's bytes as the walk reaches it: what the
+    // export holds is the file it writes, not the tree as well.
+    QByteArray bytes = fileStart();
     QStringList skipped;
-    const RegFileStatus st = regReadTree(store, clean, &keys, &err, &skipped);
-    if (st != RegFileOk)
-        return st;
     QString what;
-    const QByteArray bytes = formatRegFile(keys, &what);
-    if (bytes.isEmpty()) {
+    const RegFileStatus st = walkKey(
+        store, clean,
+        [&](const QString& path, const QList<RegValue>& values) {
+            QList<RegFileValue> fileValues;
+            fileValues.reserve(values.size());
+            for (const RegValue& v : values)
+                fileValues.append({v.name, false, v.type, v.data});
+            return appendKey(&bytes, path, false, fileValues, &what);
+        },
+        &err, &skipped);
+    if (st == RegFileInvalidData && !what.isEmpty()) {
         err = QStringLiteral("cannot write %1: %2").arg(clean, what);
         return RegFileInvalidData;
     }
+    if (st != RegFileOk)
+        return st;
     QString reason;
     if (!writeFileAtomically(fileName, bytes, &reason)) {
         err = QStringLiteral("cannot write the file %1: %2").arg(fileName, reason);

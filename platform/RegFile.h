@@ -85,10 +85,11 @@ bool regStorePath(const QString& fullPath, QString* storePath);
 bool regInEditorSubtree(const QString& fullPath);
 
 // The key at fullPath with its whole tree, parents before children and
-// sub-keys in the store's order. A sub-key whose listed name leads to no key
-// of its own (empty, or the name of a key met before: stores written by
+// sub-keys in the store's order. A sub-key listed under a name that no key
+// of a .reg file can have (empty, a line break, past 255 characters), that
+// finds no key, or that leads to a key met before (stores written by
 // earlier versions hold such keys) is left out with its tree, its full path
-// as listed added to *skipped.
+// as listed added to *skipped. The export writes the rest and names those.
 RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath,
                           QList<RegFileKey>* keys, QString* error, QStringList* skipped = nullptr);
 

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <sqlite3.h>
@@ -118,18 +120,6 @@ QStringList splitPath(const QString& key)
     return key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
-QString parentOf(const QString& folded)
-{
-    const qsizetype cut = folded.lastIndexOf(QLatin1Char('\\'));
-    return cut < 0 ? QString() : folded.left(cut);
-}
-
-QString leafOf(const QString& folded)
-{
-    const qsizetype cut = folded.lastIndexOf(QLatin1Char('\\'));
-    return cut < 0 ? folded : folded.mid(cut + 1);
-}
-
 } // namespace
 
 QString regFoldPath(const QString& key)
@@ -225,7 +215,7 @@ QString regNameForMessage(QStringView name)
 namespace {
 
 enum Stmt {
-    StKeyExists,
+    StChild,
     StInsertKey,
     StReadValue,
     StUpsertValue,
@@ -235,17 +225,24 @@ enum Stmt {
     StHasChildren,
     StDeleteKeyRow,
     StDeleteKeyValues,
-    StDeleteTreeKeys,
     StDeleteTreeValues,
+    StDeleteTreeKeys,
     StTreeKeys,
     StTreeValues,
     StSubKeysWithValues,
     StCount
 };
 
+// The key ?1 and every key below it, as the table "tree" of a statement. A
+// key lies at most 512 levels below the root; the bound keeps a damaged
+// file whose rows lead in a circle from running the walk without end.
+#define QV_TREE_OF_KEY \
+    "WITH RECURSIVE tree(id, depth) AS (SELECT ?1, 0 UNION ALL SELECT k.id, tree.depth + 1 " \
+    "FROM keys k JOIN tree ON k.parent = tree.id WHERE tree.depth < 600) "
+
 const char* const kStatements[StCount] = {
-    "SELECT 1 FROM keys WHERE path = ?1",
-    "INSERT OR IGNORE INTO keys(path, parent, leaf, name) VALUES (?1, ?2, ?3, ?4)",
+    "SELECT id FROM keys WHERE parent = ?1 AND leaf = ?2",
+    "INSERT INTO keys(parent, leaf, name) VALUES (?1, ?2, ?3)",
     "SELECT name, type, data FROM vals WHERE key = ?1 AND folded = ?2",
     // An existing value keeps its place and the case of its name.
     "INSERT INTO vals(key, folded, name, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
@@ -254,28 +251,89 @@ const char* const kStatements[StCount] = {
     "SELECT name FROM keys WHERE parent = ?1 ORDER BY leaf",
     "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id",
     "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1",
-    "DELETE FROM keys WHERE path = ?1",
+    "DELETE FROM keys WHERE id = ?1",
     "DELETE FROM vals WHERE key = ?1",
-    // ?2 and ?3 bound the key's descendants (bindDescendants).
-    "DELETE FROM keys WHERE path = ?1 OR (path >= ?2 AND path < ?3)",
-    "DELETE FROM vals WHERE key = ?1 OR (key >= ?2 AND key < ?3)",
-    "SELECT path, name FROM keys WHERE path >= ?1 AND path < ?2 ORDER BY path",
-    "SELECT key, folded, name, type, data FROM vals "
-    "WHERE key = ?1 OR (key >= ?2 AND key < ?3) ORDER BY id",
+    QV_TREE_OF_KEY "DELETE FROM vals WHERE key IN (SELECT id FROM tree)",
+    QV_TREE_OF_KEY "DELETE FROM keys WHERE id IN (SELECT id FROM tree)",
+    // The keys below ?1, each after its parent.
+    QV_TREE_OF_KEY "SELECT k.id, k.parent, k.leaf, k.name FROM tree JOIN keys k ON k.id = tree.id "
+                   "WHERE tree.depth > 0 ORDER BY tree.depth",
+    QV_TREE_OF_KEY "SELECT key, name, type, data FROM vals WHERE key IN (SELECT id FROM tree) ORDER BY id",
     // A sub-key without values gives one row whose value columns are null.
-    "SELECT k.path, k.name, v.name, v.type, v.data FROM keys k LEFT JOIN vals v ON v.key = k.path "
+    "SELECT k.id, k.name, v.name, v.type, v.data FROM keys k LEFT JOIN vals v ON v.key = k.id "
     "WHERE k.parent = ?1 ORDER BY k.leaf, v.id",
 };
 
-const char* const kSchema =
-    "CREATE TABLE IF NOT EXISTS keys ("
+#undef QV_TREE_OF_KEY
+
+// The store's layout. A key's row holds its own name and its parent's row,
+// never its whole path: a key costs the same however deep it lies, and a
+// value the same whatever its key's path. (The first layout kept each key's
+// whole path and its parent's on its row and on each of its values, so that
+// a file of one key 500 levels deep took a thousand times its size.)
+constexpr int kLayout = 2;              // PRAGMA user_version; 0 was the first layout
+
+QByteArray layoutSql(const char* keys, const char* vals)
+{
+    return QByteArray("CREATE TABLE ") + keys + " ("
+           "  id INTEGER PRIMARY KEY,"
+           "  parent INTEGER NOT NULL,"     // the parent's id; 0 for a key right under the root
+           "  leaf TEXT NOT NULL,"          // own name, folded
+           "  name TEXT NOT NULL,"          // own name as created
+           "  UNIQUE(parent, leaf)"
+           ");"
+           "CREATE TABLE " + vals + " ("
+           "  id INTEGER PRIMARY KEY,"      // order of first write
+           "  key INTEGER NOT NULL,"        // the owning key's id; 0 for the root
+           "  folded TEXT NOT NULL,"
+           "  name TEXT NOT NULL,"
+           "  type INTEGER NOT NULL,"
+           "  data BLOB NOT NULL,"
+           "  UNIQUE(key, folded)"
+           ");";
+}
+
+QByteArray layoutNumberSql()
+{
+    return "PRAGMA main.user_version = " + QByteArray::number(kLayout) + ";";
+}
+
+// The most levels one statement walks down a path; a deeper path takes one
+// statement for each such part of it.
+constexpr int kWalkLevels = 16;
+
+// The statement that walks `levels` names down from the key ?1 (the names
+// ?2 onwards, folded) and gives the last key's row; with a value, the value
+// of that key whose folded name follows the names.
+QByteArray walkSql(int levels, bool withValue)
+{
+    QByteArray sql = QByteArray("SELECT k") + QByteArray::number(levels) + ".id";
+    if (withValue)
+        sql += ", v.name, v.type, v.data";
+    sql += " FROM keys k1";
+    for (int i = 2; i <= levels; ++i) {
+        const QByteArray k = "k" + QByteArray::number(i);
+        sql += " JOIN keys " + k + " ON " + k + ".parent = k" + QByteArray::number(i - 1) + ".id AND " + k
+               + ".leaf = ?" + QByteArray::number(i + 1);
+    }
+    if (withValue)
+        sql += " JOIN vals v ON v.key = k" + QByteArray::number(levels) + ".id AND v.folded = ?"
+               + QByteArray::number(levels + 2);
+    sql += " WHERE k1.parent = ?1 AND k1.leaf = ?2";
+    return sql;
+}
+
+// The first layout, in which every store was kept until its tables were
+// moved to today's; its tables are completed, should a file lack one,
+// before their rows are moved.
+const char* const kFirstLayout =
+    "CREATE TABLE IF NOT EXISTS main.keys ("
     "  path TEXT PRIMARY KEY,"          // full path, folded
     "  parent TEXT NOT NULL,"           // parent's full path, folded
     "  leaf TEXT NOT NULL,"             // own name, folded
     "  name TEXT NOT NULL"              // own name as created
     ");"
-    "CREATE INDEX IF NOT EXISTS keys_children ON keys(parent, leaf);"
-    "CREATE TABLE IF NOT EXISTS vals ("
+    "CREATE TABLE IF NOT EXISTS main.vals ("
     "  id INTEGER PRIMARY KEY,"         // order of first write
     "  key TEXT NOT NULL,"              // owning key's full path, folded
     "  folded TEXT NOT NULL,"
@@ -326,14 +384,6 @@ struct StmtUse {
     StmtUse(const StmtUse&) = delete;
     StmtUse& operator=(const StmtUse&) = delete;
 };
-
-// Binds the bounds of a key's descendants: the paths from "KEY\" up to
-// "KEY]" ('\' and ']' are neighbours in byte order).
-void bindDescendants(sqlite3_stmt* st, int first, const QString& folded)
-{
-    bindText(st, first, folded + QLatin1Char('\\'));
-    bindText(st, first + 1, folded + QLatin1Char(']'));
-}
 
 // A value from the columns name, type, data starting at `first`.
 RegValue valueAt(sqlite3_stmt* st, int first)
@@ -414,6 +464,7 @@ struct RegistryStore::Impl {
     QString error;
     int depth = 0;
     std::array<sqlite3_stmt*, StCount> stmts{};
+    std::array<sqlite3_stmt*, 2 * kWalkLevels> walks{};   // walkSql(levels, withValue)
     bool waiting = false;           // the observer was told of a wait
     bool waited = false;            // the last busy failure came after a wait
     bool absent = false;            // the call failed only on a key or value that is not there
@@ -522,6 +573,10 @@ struct RegistryStore::Impl {
             sqlite3_finalize(st);
             st = nullptr;
         }
+        for (auto& st : walks) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
         if (db) {
             if (depth > 0)
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -579,7 +634,6 @@ struct RegistryStore::Impl {
         // the promise the registry makes to its callers. A store that has
         // its tables opens without a write lock, so another program writing
         // at the time does not keep it shut.
-        bool ready = false;
         int shared = 0;
         bool prepared = false;
         bool journalRefused = false;
@@ -596,8 +650,7 @@ struct RegistryStore::Impl {
                        && exec("PRAGMA locking_mode=NORMAL");
             journalRefused = !prepared;
         }
-        prepared = prepared && exec("PRAGMA synchronous=FULL") && hasSchema(&ready)
-                   && (ready || (begin() && exec(kSchema) && commit()));
+        prepared = prepared && exec("PRAGMA synchronous=FULL") && prepareLayout();
         endWait();
         if (!prepared) {
             // The store's files beside it could not be made or used: a
@@ -649,8 +702,8 @@ struct RegistryStore::Impl {
     // writing to it there.
     bool openForReading(const QString& p)
     {
-        bool ready = false;
-        if (!(openFile(p, SQLITE_OPEN_READONLY) && hasSchema(&ready))) {
+        Layout layout = Layout::Empty;
+        if (!(openFile(p, SQLITE_OPEN_READONLY) && readLayout(&layout))) {
             const QString why = error;
             // Read as it stands only where the log's files were missing,
             // never past another program's lock: it may be writing.
@@ -668,15 +721,246 @@ struct RegistryStore::Impl {
                                            "beside it)")
                                 .arg(why, QDir::toNativeSeparators(log.filePath())));
             const QString asIs = QUrl::fromLocalFile(p).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
-            if (!(openFile(asIs, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && hasSchema(&ready))) {
+            if (!(openFile(asIs, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && readLayout(&layout))) {
                 close();
                 return fail(why);
             }
         }
+        bool ready = layout == Layout::Current;
+        if (layout == Layout::Newer)
+            fail(newerLayoutText());
+        else if (layout == Layout::Empty)
+            fail(QStringLiteral("The registry file %1 holds no keys").arg(p));
+        // A file in the first layout, which cannot be changed here, is read
+        // through a copy in today's layout kept in memory for this
+        // connection alone: its tables stand in for the file's.
+        else if (layout == Layout::First)
+            ready = exec("PRAGMA temp_store=MEMORY") && atomically([&] { return copyFirstLayout(false); })
+                    && exec("PRAGMA query_only=1");    // the copy takes no write either
         if (ready)
             return true;
+        const QString why = error;
         close();
-        return fail(QStringLiteral("The registry file %1 holds no keys").arg(p));
+        return fail(why);
+    }
+
+    static QString newerLayoutText()
+    {
+        return QStringLiteral("The registry file was written by a newer version of Quorvex, whose layout "
+                              "this version cannot read");
+    }
+
+    enum class Layout { Empty, First, Current, Newer };
+
+    // Which layout the file holds.
+    bool readLayout(Layout* layout)
+    {
+        *layout = Layout::Empty;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT (SELECT user_version FROM pragma_user_version), "
+                               "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals'))",
+                               -1, &st, nullptr)
+            != SQLITE_OK)
+            return failDb("Cannot read the registry file");
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const int version = sqlite3_column_int(st, 0);
+            const int tables = sqlite3_column_int(st, 1);
+            *layout = version > kLayout    ? Layout::Newer
+                      : version == kLayout ? Layout::Current
+                      : tables > 0         ? Layout::First
+                                           : Layout::Empty;
+        }
+        sqlite3_finalize(st);
+        return rc == SQLITE_ROW || failDb("Cannot read the registry file");
+    }
+
+    // Makes the store's tables in a new file, and brings a file of the
+    // first layout to today's, in one transaction: a program killed on the
+    // way leaves the file as it was. A file in today's layout opens without
+    // a write lock, so another program writing at the time does not keep it
+    // shut.
+    bool prepareLayout()
+    {
+        Layout layout = Layout::Empty;
+        if (!readLayout(&layout))
+            return false;
+        if (layout == Layout::Current)
+            return true;
+        if (layout == Layout::Newer)
+            return fail(newerLayoutText());
+        bool moved = false;
+        const bool done = atomically([&] {
+            // Another program may have done it while this one waited.
+            if (!readLayout(&layout))
+                return false;
+            if (layout == Layout::Newer)
+                return fail(newerLayoutText());
+            if (layout == Layout::Empty)
+                return exec((layoutSql("main.keys", "main.vals") + layoutNumberSql()).constData());
+            moved = layout == Layout::First;
+            return !moved || copyFirstLayout(true);
+        });
+        if (done && moved)
+            reclaimSpace();
+        return done;
+    }
+
+    // Gives back to the disk the room the first layout took, where most of
+    // the file is free after the move (a file made large by deep keys).
+    // Only a saving: a full disk or another program's lock leaves it as is.
+    void reclaimSpace()
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT (SELECT freelist_count FROM pragma_freelist_count), "
+                                   "(SELECT page_count FROM pragma_page_count), "
+                                   "(SELECT page_size FROM pragma_page_size)",
+                               -1, &st, nullptr)
+            != SQLITE_OK)
+            return;
+        const bool large = sqlite3_step(st) == SQLITE_ROW
+                           && sqlite3_column_int64(st, 0) * 2 > sqlite3_column_int64(st, 1)
+                           && sqlite3_column_int64(st, 0) * sqlite3_column_int64(st, 2) > (qint64(1) << 20);
+        sqlite3_finalize(st);
+        const QString keep = error;
+        if (large) {
+            // Not worth a wait: another program writing now leaves it as is.
+            const bool wait = waitForLocks;
+            waitForLocks = false;
+            exec("VACUUM");
+            waitForLocks = wait;
+        }
+        error = keep;
+    }
+
+    // Copies the first layout's rows into today's tables: in place of the
+    // file's own (inPlace), or into this connection's temporary tables of
+    // the same names, which then stand in for them. A key keeps its row's
+    // number; a parent that has no row of its own (where a key's path leads
+    // through none) is given one, named as its path names it, so that
+    // nothing the file holds is lost. Runs inside a transaction.
+    bool copyFirstLayout(bool inPlace)
+    {
+        const char* keysTo = inPlace ? "main.keys_layout2" : "temp.keys";
+        const char* valsTo = inPlace ? "main.vals_layout2" : "temp.vals";
+        if (inPlace && !exec(kFirstLayout))
+            return false;
+        if (!exec(layoutSql(keysTo, valsTo).constData()))
+            return false;
+        struct Statements {
+            std::array<sqlite3_stmt*, 6> st{};
+            ~Statements()
+            {
+                for (sqlite3_stmt* s : st)
+                    sqlite3_finalize(s);
+            }
+        } own;
+        const QByteArray sql[6] = {
+            "SELECT rowid, path, name FROM main.keys ORDER BY path",
+            "SELECT rowid FROM main.keys WHERE path = ?1",
+            QByteArray("INSERT INTO ") + keysTo + "(id, parent, leaf, name) VALUES (?1, ?2, ?3, ?4)",
+            "SELECT id, key, folded, name, type, data FROM main.vals ORDER BY id",
+            QByteArray("INSERT INTO ") + valsTo + "(id, key, folded, name, type, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+            "SELECT coalesce(max(rowid), 0) + 1 FROM main.keys",
+        };
+        for (int i = 0; i < 6; ++i)
+            if (sqlite3_prepare_v2(db, sql[i].constData(), -1, &own.st[i], nullptr) != SQLITE_OK)
+                return failDb("Cannot read the registry file");
+        sqlite3_stmt* const readKeys = own.st[0];
+        sqlite3_stmt* const findOld = own.st[1];
+        sqlite3_stmt* const insertKey = own.st[2];
+        sqlite3_stmt* const readVals = own.st[3];
+        sqlite3_stmt* const insertVal = own.st[4];
+        if (sqlite3_step(own.st[5]) != SQLITE_ROW)
+            return failDb("Cannot read the registry file");
+        qint64 nextId = sqlite3_column_int64(own.st[5], 0);
+        const auto bytesAt = [](sqlite3_stmt* st, int column) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+            return QByteArray(p ? p : "", sqlite3_column_bytes(st, column));
+        };
+        const auto parentOfPath = [](const QByteArray& path) {
+            const qsizetype cut = path.lastIndexOf('\\');
+            return cut < 0 ? QByteArray() : path.left(cut);
+        };
+        const auto leafOfPath = [](const QByteArray& path) {
+            return path.mid(path.lastIndexOf('\\') + 1);
+        };
+        const auto insertRow = [&](qint64 id, qint64 parent, const QByteArray& leaf, const QByteArray& name) {
+            sqlite3_reset(insertKey);
+            sqlite3_bind_int64(insertKey, 1, id);
+            sqlite3_bind_int64(insertKey, 2, parent);
+            sqlite3_bind_text(insertKey, 3, leaf.constData(), int(leaf.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insertKey, 4, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            return sqlite3_step(insertKey) == SQLITE_DONE || failDb("Cannot move the registry file to its new layout");
+        };
+        // The new row of the key at an old path, made when it has none.
+        QHash<QByteArray, qint64> made;
+        std::function<bool(const QByteArray&, qint64*)> idOf = [&](const QByteArray& path, qint64* id) {
+            *id = 0;
+            if (path.isEmpty())
+                return true;
+            if (const auto it = made.constFind(path); it != made.constEnd()) {
+                *id = it.value();
+                return true;
+            }
+            sqlite3_reset(findOld);
+            sqlite3_bind_text(findOld, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(findOld);
+            if (rc == SQLITE_ROW) {
+                *id = sqlite3_column_int64(findOld, 0);
+                return true;
+            }
+            if (rc != SQLITE_DONE)
+                return failDb("Cannot read the registry file");
+            qint64 parent = 0;
+            if (!idOf(parentOfPath(path), &parent))
+                return false;
+            *id = nextId++;
+            made.insert(path, *id);
+            return insertRow(*id, parent, leafOfPath(path), leafOfPath(path));
+        };
+        int rc;
+        while ((rc = sqlite3_step(readKeys)) == SQLITE_ROW) {
+            const QByteArray path = bytesAt(readKeys, 1);
+            if (path.isEmpty())
+                continue;           // the root has no row
+            qint64 parent = 0;
+            if (!idOf(parentOfPath(path), &parent)
+                || !insertRow(sqlite3_column_int64(readKeys, 0), parent, leafOfPath(path), bytesAt(readKeys, 2)))
+                return false;
+        }
+        if (rc != SQLITE_DONE)
+            return failDb("Cannot read the registry file");
+        while ((rc = sqlite3_step(readVals)) == SQLITE_ROW) {
+            qint64 key = 0;
+            if (!idOf(bytesAt(readVals, 1), &key))
+                return false;
+            sqlite3_reset(insertVal);
+            sqlite3_bind_int64(insertVal, 1, sqlite3_column_int64(readVals, 0));
+            sqlite3_bind_int64(insertVal, 2, key);
+            for (int column : {2, 3}) {
+                const QByteArray text = bytesAt(readVals, column);
+                sqlite3_bind_text(insertVal, column + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            sqlite3_bind_int64(insertVal, 5, sqlite3_column_int64(readVals, 4));
+            const void* blob = sqlite3_column_blob(readVals, 5);
+            sqlite3_bind_blob(insertVal, 6, blob ? blob : "", sqlite3_column_bytes(readVals, 5), SQLITE_TRANSIENT);
+            if (sqlite3_step(insertVal) != SQLITE_DONE)
+                return failDb("Cannot move the registry file to its new layout");
+        }
+        if (rc != SQLITE_DONE)
+            return failDb("Cannot read the registry file");
+        if (!inPlace)
+            return true;
+        for (sqlite3_stmt*& st : own.st) {
+            sqlite3_finalize(st);           // no statement may read the old tables as they go
+            st = nullptr;
+        }
+        return exec("DROP TABLE main.vals; DROP TABLE main.keys;"
+                    "ALTER TABLE main.keys_layout2 RENAME TO keys;"
+                    "ALTER TABLE main.vals_layout2 RENAME TO vals;")
+               && exec(layoutNumberSql().constData());
     }
 
     // Sets the journal mode; false when SQLite kept another.
@@ -702,24 +986,6 @@ struct RegistryStore::Impl {
             return false;
         }
         return true;
-    }
-
-    // Whether the file holds every table and index of the store already.
-    bool hasSchema(bool* complete)
-    {
-        *complete = false;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db,
-                               "SELECT count(*) FROM sqlite_master "
-                               "WHERE name IN ('keys', 'keys_children', 'vals')",
-                               -1, &st, nullptr)
-            != SQLITE_OK)
-            return failDb("Cannot read the registry file");
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW)
-            *complete = sqlite3_column_int(st, 0) == 3;
-        sqlite3_finalize(st);
-        return rc == SQLITE_ROW || failDb("Cannot read the registry file");
     }
 
     sqlite3_stmt* stmt(Stmt id)
@@ -759,15 +1025,14 @@ struct RegistryStore::Impl {
         return query(id, what, bind, [](sqlite3_stmt*) {});
     }
 
-    // Folds key into *folded; fails unless the store is open and the key
+    // The row of the key; fails unless the store is open and the key
     // exists.
-    bool requireKey(const QString& key, QString* folded, bool forWrite = false)
+    bool requireKey(const QString& key, qint64* id, bool forWrite = false)
     {
         if (!ready(forWrite))
             return false;
-        *folded = regFoldPath(key);
         bool exists = false;
-        if (!keyExists(*folded, &exists))
+        if (!findKey(key, id, &exists))
             return false;
         if (!exists)
             return failAbsent(QStringLiteral("The key %1 does not exist").arg(key));
@@ -825,76 +1090,8 @@ struct RegistryStore::Impl {
         error = keep;
     }
 
-    bool keyExists(const QString& folded, bool* exists)
-    {
-        *exists = folded.isEmpty();     // the root always exists
-        if (*exists)
-            return true;
-        return query(
-            StKeyExists, "Cannot look up a registry key",
-            [&](sqlite3_stmt* st) { bindText(st, 1, folded); },
-            [&](sqlite3_stmt*) { *exists = true; });
-    }
-
-    // Adds one key row unless the key is there already.
-    bool insertKey(const QString& folded, const QString& parent, const QString& leaf,
-                   const QString& name)
-    {
-        return execute(StInsertKey, "Cannot create a registry key", [&](sqlite3_stmt* st) {
-            bindText(st, 1, folded);
-            bindText(st, 2, parent);
-            bindText(st, 3, leaf);
-            bindText(st, 4, name);
-        });
-    }
-
-    // Creates the key named by `names` and every missing parent.
-    bool ensureKey(const QStringList& names)
-    {
-        // Mostly the parent is there already (an import goes down a tree
-        // from the top): then only the key itself is added, so that a deep
-        // key costs one row, not one statement per level.
-        if (names.size() > 1) {
-            const QString parent = foldName(names.first(names.size() - 1).join(QLatin1Char('\\')));
-            bool parentExists = false;
-            if (!keyExists(parent, &parentExists))
-                return false;
-            if (parentExists) {
-                const QString leaf = foldName(names.last());
-                return insertKey(parent + QLatin1Char('\\') + leaf, parent, leaf, names.last());
-            }
-        }
-        QString folded;
-        for (const QString& name : names) {
-            const QString leaf = foldName(name);
-            const QString parent = folded;
-            folded = folded.isEmpty() ? leaf : folded + QLatin1Char('\\') + leaf;
-            if (!insertKey(folded, parent, leaf, name))
-                return false;
-        }
-        return true;
-    }
-
-    bool upsertValue(const QString& key, const QString& name, uint32_t type,
-                     const QByteArray& data)
-    {
-        return execute(StUpsertValue, "Cannot write a registry value", [&](sqlite3_stmt* st) {
-            bindText(st, 1, key);
-            bindText(st, 2, foldName(name));
-            bindText(st, 3, name);
-            sqlite3_bind_int64(st, 4, type);
-            sqlite3_bind_blob(st, 5, data.constData(), int(data.size()), SQLITE_TRANSIENT);
-        });
-    }
-
-    // The hot path of every catalogue load: one indexed lookup, with the
-    // texts folded straight into UTF-8 (the file's own encoding, so SQLite
-    // need not convert them) in buffers kept between calls.
-    QByteArray keyBuf;
-    QByteArray nameBuf;
-
-    // Folds an ASCII name or path into buf; anything else takes the general
-    // road.
+    // Folds an ASCII name or path into buf, in UTF-8; anything else takes
+    // the general road.
     static void foldUtf8(QStringView text, bool path, QByteArray* buf)
     {
         buf->resize(text.size());
@@ -920,33 +1117,208 @@ struct RegistryStore::Impl {
         buf->resize(n);
     }
 
+    // The names of a folded path in UTF-8 (a backslash is never part of a
+    // longer character there).
+    static QVarLengthArray<QByteArrayView, 16> namesOf(QByteArrayView folded)
+    {
+        QVarLengthArray<QByteArrayView, 16> names;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= folded.size(); ++i) {
+            if (i == folded.size() || folded.at(i) == '\\') {
+                if (i > start)
+                    names.append(folded.sliced(start, i - start));
+                start = i + 1;
+            }
+        }
+        return names;
+    }
+
+    sqlite3_stmt* walkStmt(int levels, bool withValue)
+    {
+        sqlite3_stmt*& st = walks[size_t((levels - 1) * 2 + (withValue ? 1 : 0))];
+        if (!st) {
+            const QByteArray sql = walkSql(levels, withValue);
+            if (sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+                failDb("Cannot prepare a registry query");
+                st = nullptr;
+            }
+        }
+        return st;
+    }
+
+    // Walks from the key `from` down `names`, kWalkLevels of them a
+    // statement: *id is the key reached, *exists false when a name leads
+    // nowhere. With valueName, the last statement also reads that value of
+    // the key into *value (*found when there is one).
+    bool walk(qint64 from, const QVarLengthArray<QByteArrayView, 16>& names, qint64* id, bool* exists,
+              QByteArrayView valueName = {}, sqlite3_stmt** valueRow = nullptr)
+    {
+        *id = from;
+        *exists = true;
+        for (qsizetype at = 0; at < names.size();) {
+            const int levels = int(std::min<qsizetype>(kWalkLevels, names.size() - at));
+            const bool last = at + levels == names.size();
+            const bool withValue = last && valueRow;
+            sqlite3_stmt* st = walkStmt(levels, withValue);
+            if (!st)
+                return false;
+            sqlite3_bind_int64(st, 1, *id);
+            for (int i = 0; i < levels; ++i) {
+                const QByteArrayView name = names.at(at + i);
+                sqlite3_bind_text(st, i + 2, name.data(), int(name.size()), SQLITE_STATIC);
+            }
+            if (withValue)
+                sqlite3_bind_text(st, levels + 2, valueName.data(), int(valueName.size()), SQLITE_STATIC);
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW && withValue) {
+                *valueRow = st;             // the caller reads and resets it
+                *id = sqlite3_column_int64(st, 0);
+                return true;
+            }
+            StmtUse use(st);
+            if (rc == SQLITE_DONE) {
+                // A value that is not there leaves the key's own presence
+                // to be asked for (readValue does when it must).
+                *exists = false;
+                return true;
+            }
+            if (rc != SQLITE_ROW)
+                return failDb(withValue ? "Cannot read a registry value" : "Cannot look up a registry key");
+            *id = sqlite3_column_int64(st, 0);
+            at += levels;
+        }
+        return true;
+    }
+
+    // The row of the key at `key` (any path, folded here): *exists false
+    // when there is none; the root is row 0.
+    bool findKey(QStringView key, qint64* id, bool* exists)
+    {
+        QByteArray folded;
+        foldUtf8(key, true, &folded);
+        return walk(0, namesOf(folded), id, exists);
+    }
+
+    // The row of the sub-key of `parent` with the folded name leaf.
+    bool findChild(qint64 parent, const QByteArray& leaf, qint64* id, bool* exists)
+    {
+        *exists = false;
+        return query(
+            StChild, "Cannot look up a registry key",
+            [&](sqlite3_stmt* st) {
+                sqlite3_bind_int64(st, 1, parent);
+                sqlite3_bind_text(st, 2, leaf.constData(), int(leaf.size()), SQLITE_STATIC);
+            },
+            [&](sqlite3_stmt* st) {
+                *id = sqlite3_column_int64(st, 0);
+                *exists = true;
+            });
+    }
+
+    // The sub-key of `parent` of that folded name, made with `name` when
+    // there is none.
+    bool childOrNew(qint64 parent, const QByteArray& leaf, const QString& name, qint64* id)
+    {
+        bool exists = false;
+        if (!findChild(parent, leaf, id, &exists))
+            return false;
+        if (exists)
+            return true;
+        if (!execute(StInsertKey, "Cannot create a registry key", [&](sqlite3_stmt* st) {
+                sqlite3_bind_int64(st, 1, parent);
+                sqlite3_bind_text(st, 2, leaf.constData(), int(leaf.size()), SQLITE_STATIC);
+                bindText(st, 3, name);
+            }))
+            return false;
+        *id = sqlite3_last_insert_rowid(db);
+        return true;
+    }
+
+    // Creates the key named by `names` and every missing parent; *id is its
+    // row.
+    bool ensureKey(const QStringList& names, qint64* id)
+    {
+        *id = 0;
+        qsizetype from = 0;
+        // Mostly the parent is there already (an import goes down a tree
+        // from the top): one walk finds it, and only the key itself is
+        // added.
+        if (names.size() > 1) {
+            bool parentExists = false;
+            qint64 parent = 0;
+            if (!findKey(names.first(names.size() - 1).join(QLatin1Char('\\')), &parent, &parentExists))
+                return false;
+            if (parentExists) {
+                *id = parent;
+                from = names.size() - 1;
+            }
+        }
+        for (qsizetype i = from; i < names.size(); ++i) {
+            if (!childOrNew(*id, foldName(names.at(i)).toUtf8(), names.at(i), id))
+                return false;
+        }
+        return true;
+    }
+
+    bool upsertValue(qint64 key, const QString& name, uint32_t type, const QByteArray& data)
+    {
+        return execute(StUpsertValue, "Cannot write a registry value", [&](sqlite3_stmt* st) {
+            sqlite3_bind_int64(st, 1, key);
+            bindText(st, 2, foldName(name));
+            bindText(st, 3, name);
+            sqlite3_bind_int64(st, 4, type);
+            sqlite3_bind_blob(st, 5, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        });
+    }
+
+    // The hot path of every catalogue load: one statement that walks down
+    // the key's path and reads the value, with the texts folded straight
+    // into UTF-8 (the file's own encoding, so SQLite need not convert them)
+    // in buffers kept between calls.
+    QByteArray keyBuf;
+    QByteArray nameBuf;
+
     bool readValue(const QString& key, const QString& name, RegValue* out, bool* found)
     {
         *found = false;
-        sqlite3_stmt* st = stmt(StReadValue);
-        if (!st)
-            return false;
         foldUtf8(key, true, &keyBuf);
         foldUtf8(name, false, &nameBuf);
+        const auto names = namesOf(keyBuf);
+        sqlite3_stmt* st = nullptr;
+        qint64 id = 0;
+        bool exists = false;
+        if (names.isEmpty()) {
+            // The root's own values.
+            st = stmt(StReadValue);
+            if (!st)
+                return false;
+            sqlite3_bind_int64(st, 1, 0);
+            sqlite3_bind_text(st, 2, nameBuf.constData(), int(nameBuf.size()), SQLITE_STATIC);
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_ROW) {
+                StmtUse use(st);
+                return rc == SQLITE_DONE || failDb("Cannot read a registry value");
+            }
+        } else {
+            if (!walk(0, names, &id, &exists, nameBuf, &st))
+                return false;
+            if (!st)
+                return true;
+        }
         StmtUse use(st);
-        sqlite3_bind_text(st, 1, keyBuf.constData(), int(keyBuf.size()), SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, nameBuf.constData(), int(nameBuf.size()), SQLITE_STATIC);
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_DONE)
-            return true;
-        if (rc != SQLITE_ROW)
-            return failDb("Cannot read a registry value");
+        // The walk's columns come first: the key's row, then the value.
+        const int first = names.isEmpty() ? 0 : 1;
         *found = true;
         if (out) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            const int bytes = sqlite3_column_bytes(st, 0);
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, first));
+            const int bytes = sqlite3_column_bytes(st, first);
             // Usually the caller spelled the name as stored: share its text.
             bool same = bytes == name.size();
             for (int i = 0; same && i < bytes; ++i)
                 same = name.at(i).unicode() == uchar(text[i]);
             out->name = same ? name : decodeUtf8(QByteArrayView(text, bytes));
-            out->type = uint32_t(sqlite3_column_int64(st, 1));
-            out->data = columnBlob(st, 2);
+            out->type = uint32_t(sqlite3_column_int64(st, first + 1));
+            out->data = columnBlob(st, first + 2);
         }
         return true;
     }
@@ -1050,8 +1422,8 @@ bool RegistryStore::refuse(const QString& why) { return d->fail(why); }
 bool RegistryStore::keyExists(const QString& key)
 {
     const Impl::WaitScope scope(*d);
-    QString folded;
-    return d->requireKey(key, &folded);
+    qint64 id = 0;
+    return d->requireKey(key, &id);
 }
 
 bool RegistryStore::createKey(const QString& key)
@@ -1062,7 +1434,8 @@ bool RegistryStore::createKey(const QString& key)
     const QStringList names = splitPath(key);
     if (names.isEmpty())
         return true;
-    return d->atomically([&] { return d->ensureKey(names); });
+    qint64 id = 0;
+    return d->atomically([&] { return d->ensureKey(names, &id); });
 }
 
 bool RegistryStore::readValue(const QString& key, const QString& name, RegValue* out)
@@ -1084,24 +1457,26 @@ bool RegistryStore::writeValue(const QString& key, const QString& name, uint32_t
     const Impl::WaitScope scope(*d);
     if (!d->ready(true))
         return false;
-    const QString folded = regFoldPath(key);
     // The key is looked up inside a transaction: another program deleting it
     // in between would leave the value under no key, unseen. An open one
     // holds the write lock already, and a value of a key that is there is
-    // one statement: an import's thousands of writes need no savepoint each.
-    // (SQLite may have ended a transaction that failed; then there is none.)
+    // one walk and one statement: an import's thousands of writes need no
+    // savepoint each. (SQLite may have ended a transaction that failed;
+    // then there is none.)
     if (d->depth > 0 && !sqlite3_get_autocommit(d->db)) {
         bool exists = false;
-        if (!d->keyExists(folded, &exists))
+        qint64 id = 0;
+        if (!d->findKey(key, &id, &exists))
             return false;
         if (exists)
-            return d->upsertValue(folded, name, type, data);
+            return d->upsertValue(id, name, type, data);
     }
     return d->atomically([&] {
         bool exists = false;
-        if (!d->keyExists(folded, &exists))
+        qint64 id = 0;
+        if (!d->findKey(key, &id, &exists))
             return false;
-        return (exists || d->ensureKey(splitPath(key))) && d->upsertValue(folded, name, type, data);
+        return (exists || d->ensureKey(splitPath(key), &id)) && d->upsertValue(id, name, type, data);
     });
 }
 
@@ -1110,16 +1485,29 @@ bool RegistryStore::deleteValue(const QString& key, const QString& name)
     const Impl::WaitScope scope(*d);
     if (!d->ready(true))
         return false;
-    const bool done = d->execute(StDeleteValue, "Cannot delete a registry value",
-                                 [&](sqlite3_stmt* st) {
-                                     bindText(st, 1, regFoldPath(key));
-                                     bindText(st, 2, foldName(name));
-                                 });
+    const auto absent = [&] {
+        return d->failAbsent(QStringLiteral("The value \"%1\" of %2 does not exist").arg(name, key));
+    };
+    bool exists = false;
+    bool deleted = false;
+    const bool done = d->atomically([&] {
+        qint64 id = 0;
+        if (!d->findKey(key, &id, &exists))
+            return false;
+        if (!exists)
+            return true;
+        const QString folded = foldName(name);
+        if (!d->execute(StDeleteValue, "Cannot delete a registry value", [&](sqlite3_stmt* st) {
+                sqlite3_bind_int64(st, 1, id);
+                bindText(st, 2, folded);
+            }))
+            return false;
+        deleted = sqlite3_changes(d->db) > 0;
+        return true;
+    });
     if (!done)
         return false;
-    if (sqlite3_changes(d->db) == 0)
-        return d->failAbsent(QStringLiteral("The value \"%1\" of %2 does not exist").arg(name, key));
-    return true;
+    return deleted || absent();
 }
 
 bool RegistryStore::subKeys(const QString& key, QStringList* names)
@@ -1127,13 +1515,13 @@ bool RegistryStore::subKeys(const QString& key, QStringList* names)
     const Impl::WaitScope scope(*d);
     if (names)
         names->clear();
-    QString folded;
-    if (!d->requireKey(key, &folded))
+    qint64 id = 0;
+    if (!d->requireKey(key, &id))
         return false;
     QStringList found;
     if (!d->query(
             StSubKeys, "Cannot list registry keys",
-            [&](sqlite3_stmt* st) { bindText(st, 1, folded); },
+            [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); },
             [&](sqlite3_stmt* st) { found.append(columnText(st, 0)); }))
         return false;
     if (names)
@@ -1146,13 +1534,13 @@ bool RegistryStore::values(const QString& key, QList<RegValue>* out)
     const Impl::WaitScope scope(*d);
     if (out)
         out->clear();
-    QString folded;
-    if (!d->requireKey(key, &folded))
+    qint64 id = 0;
+    if (!d->requireKey(key, &id))
         return false;
     QList<RegValue> found;
     if (!d->query(
             StValues, "Cannot list registry values",
-            [&](sqlite3_stmt* st) { bindText(st, 1, folded); },
+            [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); },
             [&](sqlite3_stmt* st) { found.append(valueAt(st, 0)); }))
         return false;
     if (out)
@@ -1165,19 +1553,19 @@ bool RegistryStore::subKeysWithValues(const QString& key, QList<RegKeyValues>* o
     const Impl::WaitScope scope(*d);
     if (out)
         out->clear();
-    QString folded;
-    if (!d->requireKey(key, &folded))
+    qint64 id = 0;
+    if (!d->requireKey(key, &id))
         return false;
     QList<RegKeyValues> found;
-    QString lastPath;
+    qint64 lastKey = -1;
     if (!d->query(
             StSubKeysWithValues, "Cannot list registry keys",
-            [&](sqlite3_stmt* st) { bindText(st, 1, folded); },
+            [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); },
             [&](sqlite3_stmt* st) {
-                const QString path = columnText(st, 0);
-                if (found.isEmpty() || path != lastPath) {
+                const qint64 row = sqlite3_column_int64(st, 0);
+                if (found.isEmpty() || row != lastKey) {
                     found.append(RegKeyValues{columnText(st, 1), {}});
-                    lastPath = path;
+                    lastKey = row;
                 }
                 if (sqlite3_column_type(st, 2) != SQLITE_NULL)
                     found.last().values.append(valueAt(st, 2));
@@ -1199,13 +1587,15 @@ const RegValue* RegKeyValues::value(const QString& valueName) const
 bool RegistryStore::deleteKey(const QString& key)
 {
     const Impl::WaitScope scope(*d);
-    QString folded;
-    if (!d->requireKey(key, &folded, true))
+    if (!d->ready(true))
         return false;
-    if (folded.isEmpty())
+    if (splitPath(key).isEmpty())
         return d->fail(QStringLiteral("The root key cannot be deleted"));
-    const auto bindKey = [&](sqlite3_stmt* st) { bindText(st, 1, folded); };
     return d->atomically([&] {
+        qint64 id = 0;
+        if (!d->requireKey(key, &id, true))
+            return false;
+        const auto bindKey = [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); };
         bool hasChildren = false;
         if (!d->query(StHasChildren, "Cannot list registry keys", bindKey,
                       [&](sqlite3_stmt*) { hasChildren = true; }))
@@ -1222,14 +1612,16 @@ bool RegistryStore::deleteTree(const QString& key)
     const Impl::WaitScope scope(*d);
     if (!d->ready(true))
         return false;
-    const QString folded = regFoldPath(key);
-    if (folded.isEmpty())
+    if (splitPath(key).isEmpty())
         return d->fail(QStringLiteral("The root key cannot be deleted"));
-    const auto bindTree = [&](sqlite3_stmt* st) {
-        bindText(st, 1, folded);
-        bindDescendants(st, 2, folded);
-    };
     return d->atomically([&] {
+        qint64 id = 0;
+        bool exists = false;
+        if (!d->findKey(key, &id, &exists))
+            return false;
+        if (!exists)
+            return true;
+        const auto bindTree = [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); };
         return d->execute(StDeleteTreeValues, "Cannot delete a registry key tree", bindTree)
                && d->execute(StDeleteTreeKeys, "Cannot delete a registry key tree", bindTree);
     });
@@ -1238,49 +1630,53 @@ bool RegistryStore::deleteTree(const QString& key)
 bool RegistryStore::copyTree(const QString& from, const QString& to)
 {
     const Impl::WaitScope scope(*d);
-    QString source;
-    if (!d->requireKey(from, &source, true))
+    if (!d->ready(true))
         return false;
     const QStringList targetNames = splitPath(to);
-    const QString target = foldName(targetNames.join(QLatin1Char('\\')));
-    if (source.isEmpty() || target.isEmpty())
+    if (splitPath(from).isEmpty() || targetNames.isEmpty()) {
+        qint64 id = 0;
+        if (!d->requireKey(from, &id, true))
+            return false;
         return d->fail(QStringLiteral("The root key cannot be copied"));
-    const auto moved = [&](const QString& path) { return target + path.mid(source.size()); };
+    }
 
     // Everything is read before anything is written, so a copy into the
     // source's own tree copies the tree as it was; reading inside the
     // transaction keeps another program from changing it in between.
-    struct KeyRow { QString path, name; };
+    struct KeyRow { qint64 id, parent; QByteArray leaf; QString name; };
+    struct ValueRow { qint64 key; RegValue value; };
     QList<KeyRow> keys;
-    QList<RegValue> vals;
-    QStringList valKeys;
+    QList<ValueRow> vals;
     const char* const reading = "Cannot read a registry key tree";
     return d->atomically([&] {
-        const bool read =
-            d->query(
-                StTreeKeys, reading, [&](sqlite3_stmt* st) { bindDescendants(st, 1, source); },
-                [&](sqlite3_stmt* st) { keys.append({columnText(st, 0), columnText(st, 1)}); })
-            && d->query(
-                StTreeValues, reading,
-                [&](sqlite3_stmt* st) {
-                    bindText(st, 1, source);
-                    bindDescendants(st, 2, source);
-                },
-                [&](sqlite3_stmt* st) {
-                    valKeys.append(columnText(st, 0));
-                    vals.append(valueAt(st, 2));
-                });
-        if (!read || !d->ensureKey(targetNames))
+        qint64 source = 0;
+        if (!d->requireKey(from, &source, true))
             return false;
-        // Sorted by path, so every parent is inserted before its children.
+        const auto bindSource = [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, source); };
+        const bool read =
+            d->query(StTreeKeys, reading, bindSource,
+                     [&](sqlite3_stmt* st) {
+                         const auto* leaf = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                         keys.append({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1),
+                                      QByteArray(leaf ? leaf : "", sqlite3_column_bytes(st, 2)),
+                                      columnText(st, 3)});
+                     })
+            && d->query(StTreeValues, reading, bindSource,
+                        [&](sqlite3_stmt* st) { vals.append({sqlite3_column_int64(st, 0), valueAt(st, 1)}); });
+        qint64 target = 0;
+        if (!read || !d->ensureKey(targetNames, &target))
+            return false;
+        // Each key after its parent: the parent's copy is known by then. A
+        // key there already keeps its name.
+        QHash<qint64, qint64> copies{{source, target}};
         for (const KeyRow& k : keys) {
-            const QString path = moved(k.path);
-            if (!d->insertKey(path, parentOf(path), leafOf(path), k.name))
+            qint64 copy = 0;
+            if (!d->childOrNew(copies.value(k.parent), k.leaf, k.name, &copy))
                 return false;
+            copies.insert(k.id, copy);
         }
-        for (qsizetype i = 0; i < vals.size(); ++i) {
-            const RegValue& v = vals.at(i);
-            if (!d->upsertValue(moved(valKeys.at(i)), v.name, v.type, v.data))
+        for (const ValueRow& v : vals) {
+            if (!d->upsertValue(copies.value(v.key), v.value.name, v.value.type, v.value.data))
                 return false;
         }
         return true;

@@ -5,7 +5,11 @@
 // root and use backslashes ("Software\\Quorvex\\Inventory\\Calderune"); the
 // empty path is the root itself. Key and value names compare without regard
 // to case (folded to upper case one character at a time, as Win32 does) and
-// keep the case they were created with.
+// keep the case they were created with. A key's row holds its own name and
+// its parent's row, so that a key costs its name however deep it lies;
+// stores kept in the first layout (each key's whole path on its row) are
+// moved to that one when opened for writing, in one transaction, and read
+// through a copy in memory when opened for reading only.
 // No call throws; every call reports success or failure, and lastError()
 // says why the last call failed.
 //

@@ -297,7 +297,7 @@ void TestRegistryFunctions::copyKey()
     });
     QCOMPARE(sqlite3_exec(db,
                           "CREATE TRIGGER refuse_members BEFORE INSERT ON vals "
-                          "WHEN instr(NEW.key, 'BROKEN\\') > 0 "
+                          "WHEN (SELECT parent FROM keys WHERE id = NEW.key) IN (SELECT id FROM keys WHERE leaf = 'BROKEN') "
                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);

@@ -1,12 +1,14 @@
 // .reg files: the exact export format, round trips through an empty store,
 // hand-written files of both formats, refusal of foreign keys, malformed
 // files, and the registry editor run as a real process.
+#include "platform/AtomicFile.h"
 #include "platform/RegFile.h"
 #include "platform/Registry.h"
 
 #include <QDir>
 #include <algorithm>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -14,7 +16,9 @@
 
 #include <sqlite3.h>
 #include "tests/support/TestRunner.h"
+#include "tests/support/FirstFormatStore.h"
 #include "tests/support/PastedNames.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/Utf16Files.h"
 
 namespace QV_UNIT {
@@ -135,6 +139,11 @@ private Q_SLOTS:
     void namesComeBackThroughTheEditor_data();
     void namesComeBackThroughTheEditor();
     void exportEndsWhateverTheStoreHolds();
+    void exportLeavesOutKeysItCannotWrite_data();
+    void importOnAFullDisk_data();
+    void deepKeyCostsItsNamesOnly();
+    void importOnAFullDisk();
+    void exportLeavesOutKeysItCannotWrite();
     void utf8FileMarksOnlyItsStart();
 };
 
@@ -854,24 +863,13 @@ void TestRegFile::exportEndsWhateverTheStoreHolds()
     // and "<U+FEFF>Calderune" as "Calderune" beside the real one. The export
     // walks such a store to its end, leaves those keys out and says so.
     const QString dbPath = fresh("db");
-    {
-        RegistryStore store(dbPath);
-        QVERIFY(store.writeValue(kInv + QStringLiteral("\\Calderune"), QStringLiteral("7"), RegDword, regDwordData(3)));
-        QVERIFY(store.writeValue(kInv + QStringLiteral("\\\uFEFFCalderune"), QStringLiteral("7"), RegDword,
-                                 regDwordData(5)));
-        QVERIFY(store.writeValue(kInv + QStringLiteral("\\\uFEFF"), QStringLiteral("1"), RegDword, regDwordData(1)));
-        QVERIFY(store.writeValue(kInv + QStringLiteral("\\Yarlonde"), QStringLiteral("2"), RegDword, regDwordData(2)));
-    }
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(dbPath).constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db,
-                          "UPDATE keys SET name = '' WHERE path = 'SOFTWARE\\QUORVEX\\INVENTORY\\' || char(65279);"
-                          "UPDATE keys SET name = 'Calderune' "
-                          "WHERE path = 'SOFTWARE\\QUORVEX\\INVENTORY\\' || char(65279) || 'CALDERUNE';",
-                          nullptr, nullptr, nullptr),
-             SQLITE_OK);
-    QCOMPARE(sqlite3_total_changes(db), 2);
-    sqlite3_close(db);
+    const auto dword = [](const char* n, uint32_t v) { return RegValue{QString::fromLatin1(n), RegDword, regDwordData(v)}; };
+    QCOMPARE(qvtest::writeFirstFormatStore(
+                 dbPath, {{kInv + QStringLiteral("\\Calderune"), {dword("7", 3)}, {}},
+                          {kInv + QStringLiteral("\\\uFEFFCalderune"), {dword("7", 5)}, QStringLiteral("Calderune")},
+                          {kInv + QStringLiteral("\\\uFEFF"), {dword("1", 1)}, QStringLiteral("")},
+                          {kInv + QStringLiteral("\\Yarlonde"), {dword("2", 2)}, {}}}),
+             QString());
 
     RegistryStore store(dbPath);
     QStringList listed;
@@ -902,6 +900,140 @@ void TestRegFile::exportEndsWhateverTheStoreHolds()
     QCOMPARE(editor.exitCode(), int(RegFileInvalidData));
     QVERIFY(QString::fromUtf8(editor.readAllStandardError()).contains(QStringLiteral("was written without 2 keys")));
     QCOMPARE(readFile(byEditor), readFile(file));
+}
+
+void TestRegFile::exportLeavesOutKeysItCannotWrite_data()
+{
+    // Keys a store may hold under names no key of a .reg file can have, or
+    // under a name leading to no key: each is left out with its tree and
+    // named, and the rest of the store is written.
+    QTest::addColumn<QString>("name");          // the key's own name in its path
+    QTest::addColumn<QString>("listed");        // the name the store lists it under
+    QTest::newRow("listed with U+FFFD for the U+FFFF of its path")
+        << QStringLiteral("A\uFFFFB") << QStringLiteral("A\uFFFDB");
+    QTest::newRow("line break") << QStringLiteral("Line\nBreak") << QString();
+    QTest::newRow("carriage return") << QStringLiteral("Cr\rName") << QString();
+    QTest::newRow("256 characters") << QString(256, QLatin1Char('n')) << QString();
+}
+
+void TestRegFile::exportLeavesOutKeysItCannotWrite()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, listed);
+    const QString squads = QStringLiteral("Software\\Quorvex\\Squads");
+    const QString fullSquads = QStringLiteral("HKEY_LOCAL_MACHINE\\") + squads;
+    const QString dbPath = fresh("db");
+    const auto dword = [](const char* n, uint32_t v) { return RegValue{QString::fromLatin1(n), RegDword, regDwordData(v)}; };
+    const QString bad = squads + QLatin1Char('\\') + name;
+    QCOMPARE(qvtest::writeFirstFormatStore(dbPath, {{squads + QStringLiteral("\\Alpha"), {dword("1", 1)}, {}},
+                                                    {bad, {dword("9", 9)}, listed},
+                                                    {bad + QStringLiteral("\\Under"), {dword("8", 8)}, {}},
+                                                    {squads + QStringLiteral("\\Zeta"), {dword("2", 2)}, {}}}),
+             QString());
+    const QString shown = listed.isNull() ? name : listed;
+
+    RegistryStore store(dbPath);
+    QStringList children;
+    QVERIFY2(store.subKeys(squads, &children), qPrintable(store.lastError()));
+    QCOMPARE(children.size(), 3);
+    QVERIFY(children.contains(shown));
+    const QString file = fresh("reg");
+    QString error;
+    QCOMPARE(exportRegFile(store, file, fullSquads, &error), RegFileInvalidData);
+    QVERIFY2(error.startsWith(file + QStringLiteral(" was written without 1 key ")), qPrintable(error));
+    QVERIFY2(error.endsWith(QStringLiteral("\"%1\" in %2").arg(regNameForMessage(shown), fullSquads)), qPrintable(error));
+    const QString text = fromUtf16File(readFile(file));
+    QVERIFY2(text.contains(QStringLiteral("\\Alpha]\r\n\"1\"=dword:00000001")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\\Zeta]\r\n\"2\"=dword:00000002")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("dword:00000009")));
+    QVERIFY(!text.contains(QStringLiteral("dword:00000008")));
+
+    // The registry editor writes the same file and ends with the same code.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEX_REGISTRY"), dbPath);
+    QProcess editor;
+    editor.setProcessEnvironment(env);
+    const QString byEditor = fresh("reg");
+    editor.start(qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/regedit"),
+                 {QStringLiteral("/e"), byEditor, fullSquads});
+    QVERIFY(editor.waitForFinished(20000));
+    const QString said = QString::fromUtf8(editor.readAllStandardError());
+    QVERIFY2(editor.exitCode() == int(RegFileInvalidData), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("was written without 1 key")), qPrintable(said));
+    QCOMPARE(readFile(byEditor), readFile(file));
+}
+
+void TestRegFile::importOnAFullDisk_data()
+{
+    // SQLite keeps a transaction's pages in memory (2 MB) until the commit
+    // writes them; a larger one writes some out while a statement runs. The
+    // full disk is told in the same words wherever it is met.
+    QTest::addColumn<int>("values");
+    QTest::addColumn<bool>("atAStatement");
+    QTest::newRow("full at the commit") << 300 << false;
+    QTest::newRow("full at a statement") << 2500 << true;
+}
+
+void TestRegFile::importOnAFullDisk()
+{
+    QFETCH(int, values);
+    QFETCH(bool, atAStatement);
+    const QString disk = m_dir.filePath(QStringLiteral("small disk %1").arg(++m_serial));
+    const qvtest::SmallDisk small(disk, 512);
+    if (!small.mounted())
+        QSKIP("no small file system can be mounted here");
+    QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[%1\\Calderune]\r\n").arg(kFullInv);
+    for (int i = 0; i < values; ++i)
+        text += QStringLiteral("\"%1\"=\"%2\"\r\n").arg(i).arg(QString(1000, QLatin1Char('a' + i % 26)));
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, utf16File(text)));
+
+    RegistryStore store(disk + QStringLiteral("/registry.db"));
+    QVERIFY(store.writeValue(kInv + QStringLiteral("\\Yarlonde"), QStringLiteral("2"), RegDword, regDwordData(2)));
+    const QStringList before = dump(store);
+    QString error;
+    QCOMPARE(importRegFile(store, file, &error), RegFileStoreError);
+    const QString noSpace = fileErrorText(ENOSPC);
+    QVERIFY2(error.endsWith(QStringLiteral(": %1; nothing was imported").arg(noSpace)), qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("database or disk is full")), qPrintable(error));
+    // Which step met it: a statement's failure names the file's line.
+    QVERIFY2(error.contains(QStringLiteral("line ")) == atAStatement, qPrintable(error));
+    if (atAStatement)
+        QVERIFY2(error.contains(QStringLiteral(": Cannot write a registry value: %1;").arg(noSpace)), qPrintable(error));
+    QCOMPARE(dump(store), before);
+}
+
+void TestRegFile::deepKeyCostsItsNamesOnly()
+{
+    // A file of one key as deep as a key may be, each name as long as a
+    // name may be: the store grows with the names it holds, not with the
+    // square of the key's depth.
+    QByteArray text = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Quorvex";
+    for (int level = 4; level <= 512; ++level)
+        text += '\\' + QByteArray(255, char('A' + level % 26));
+    text += "]\r\n\"Depth\"=dword:00000200\r\n";
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, text));
+    const QString dbPath = fresh("db");
+    {
+        RegistryStore store(dbPath);
+        QString error;
+        QVERIFY2(importRegFile(store, file, &error) == RegFileOk, qPrintable(error));
+    }
+    const qint64 size = QFileInfo(dbPath).size() + QFileInfo(dbPath + QStringLiteral("-wal")).size();
+    QVERIFY2(size < 6 * text.size(), qPrintable(QStringLiteral("a %1-byte file made a %2-byte store")
+                                                    .arg(text.size()).arg(size)));
+    RegistryStore store(dbPath);
+    QString key = QStringLiteral("Software\\Quorvex");
+    for (int level = 4; level <= 512; ++level) {
+        QStringList children;
+        QVERIFY(store.subKeys(key, &children));
+        QCOMPARE(children, QStringList{QString(255, QLatin1Char('A' + level % 26))});
+        key += QLatin1Char('\\') + children.first();
+    }
+    RegValue v;
+    QVERIFY(store.readValue(key.toLower(), QStringLiteral("depth"), &v));
+    QCOMPARE(v.data, regDwordData(512));
 }
 
 void TestRegFile::utf8FileMarksOnlyItsStart()

@@ -1,19 +1,27 @@
 // The registry store: Win32 naming and ordering rules, tree operations,
 // transactions, durability across connections and the data layouts.
+#include "platform/AtomicFile.h"
 #include "platform/NameFolding.h"
 #include "platform/Registry.h"
+#include "tests/support/FirstFormatStore.h"
 #include "tests/support/PastedNames.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/StoreFaults.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -42,6 +50,74 @@ QString describe(const RegValue& v)
 
 QString okText(bool ok) { return ok ? QStringLiteral("ok") : QStringLiteral("fail"); }
 
+// Every key under `key` with its values, one line each, in store order: two
+// stores hold the same tree exactly when their dumps are equal.
+void dumpTree(RegistryStore& store, const QString& key, QStringList* out)
+{
+    out->append(QStringLiteral("[%1]").arg(key));
+    QList<RegValue> values;
+    if (!store.values(key, &values))
+        out->append(QStringLiteral("  ! ") + store.lastError());
+    for (const RegValue& v : values)
+        out->append(QStringLiteral("  %1 %2 %3").arg(v.name).arg(v.type).arg(QString::fromLatin1(v.data.toHex())));
+    QStringList children;
+    store.subKeys(key, &children);
+    for (const QString& c : children)
+        dumpTree(store, key + QLatin1Char('\\') + c, out);
+}
+
+QStringList dump(RegistryStore& store, const QString& key = QStringLiteral("Software"))
+{
+    QStringList out;
+    dumpTree(store, key, &out);
+    return out;
+}
+
+// The layout number of the store file and the columns of its keys table.
+QString layoutOf(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString out;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT (SELECT user_version FROM pragma_user_version) || ':' || "
+                               "(SELECT group_concat(name, ',') FROM pragma_table_info('keys'))",
+                               -1, &st, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+RegValue dwordValue(const QString& name, uint32_t v) { return RegValue{name, RegDword, regDwordData(v)}; }
+
+// Sets the process's wait observer and busy timeout for one test and puts
+// them back however it ends: a failed check returns at once, and an observer
+// left behind would write to the ended test's list in the next one.
+class WaitSettingsScope {
+public:
+    WaitSettingsScope(int busyTimeoutMs, RegistryStore::WaitObserver observer)
+        : m_timeout(RegistryStore::busyTimeout())
+    {
+        RegistryStore::setBusyTimeout(busyTimeoutMs);
+        RegistryStore::setWaitObserver(std::move(observer));
+    }
+    ~WaitSettingsScope()
+    {
+        RegistryStore::setWaitObserver({});
+        RegistryStore::setBusyTimeout(m_timeout);
+    }
+    WaitSettingsScope(const WaitSettingsScope&) = delete;
+    WaitSettingsScope& operator=(const WaitSettingsScope&) = delete;
+
+private:
+    int m_timeout;
+};
+
 } // namespace
 
 class TestRegistry : public QObject {
@@ -69,6 +145,9 @@ private Q_SLOTS:
     void namesComeBackAsWritten_data();
     void namesComeBackAsWritten();
     void textWrittenByEarlierVersionsReadsTheSame();
+    void firstLayoutOpensAsItIs();
+    void firstLayoutMoveThatFailsLeavesItWhole();
+    void firstLayoutMoveKilledLeavesItWhole();
 };
 
 // Each step is "op|arguments...|expected". Operations:
@@ -383,10 +462,8 @@ void TestRegistry::storeHeldByAnotherProgram()
         RegistryStore first(path);
         QVERIFY(first.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(1)));
     }
-    const int timeout = RegistryStore::busyTimeout();
-    RegistryStore::setBusyTimeout(250);
     QList<bool> notices;
-    RegistryStore::setWaitObserver([&](bool waiting) { notices << waiting; });
+    const WaitSettingsScope settings(250, [&](bool waiting) { notices << waiting; });
     {
         // Another program holds the write lock while the store opens: it
         // opens at once, and reads do not wait.
@@ -416,8 +493,6 @@ void TestRegistry::storeHeldByAnotherProgram()
         QCOMPARE(v.data, regDwordData(3));
         QVERIFY(notices.isEmpty());
     }
-    RegistryStore::setWaitObserver({});
-    RegistryStore::setBusyTimeout(timeout);
 }
 
 void TestRegistry::failedOpenIsTriedAgain()
@@ -454,10 +529,8 @@ void TestRegistry::readAfterThePauseDoesNotWaitForAnExclusiveHold()
         RegistryStore first(path);
         QVERIFY(first.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(1)));
     }
-    const int timeout = RegistryStore::busyTimeout();
-    RegistryStore::setBusyTimeout(200);
     QList<bool> notices;
-    RegistryStore::setWaitObserver([&](bool waiting) { notices << waiting; });
+    const WaitSettingsScope settings(200, [&](bool waiting) { notices << waiting; });
     {
         qvtest::ExclusiveHold hold(path);
         QVERIFY(hold.isHeld());
@@ -476,8 +549,6 @@ void TestRegistry::readAfterThePauseDoesNotWaitForAnExclusiveHold()
         QVERIFY2(notices.isEmpty(), qPrintable(QStringLiteral("%1 wait notices").arg(notices.size())));
         QVERIFY2(store.lastError().contains(QStringLiteral("Another program")), qPrintable(store.lastError()));
     }
-    RegistryStore::setWaitObserver({});
-    RegistryStore::setBusyTimeout(timeout);
 }
 
 void TestRegistry::twoWritersAtOnce()
@@ -679,10 +750,7 @@ void TestRegistry::textWrittenByEarlierVersionsReadsTheSame()
     const QString path = freshPath();
     const QString name = QStringLiteral("Kılıç Straße \U0001F30A");
     const QString folded = foldName(name);
-    {
-        RegistryStore first(path);
-        QVERIFY(first.createKey(QStringLiteral("Old")));
-    }
+    QCOMPARE(qvtest::writeFirstFormatStore(path, {{QStringLiteral("Old"), {}, {}}}), QString());
     sqlite3* db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
@@ -724,6 +792,184 @@ void TestRegistry::textWrittenByEarlierVersionsReadsTheSame()
     QCOMPARE(values.size(), 1);
     QCOMPARE(values.at(0).name, name);
     QCOMPARE(values.at(0).data, regDwordData(10));
+}
+
+void TestRegistry::firstLayoutOpensAsItIs()
+{
+    // A store written before keys were kept by their parent's row opens as
+    // it is: every key, name, value and order of values is there, in a
+    // store of today's layout, read-only as well as for writing.
+    const QString odd = QStringLiteral("Kılıç Straße \U0001F30A %1 [=;]");
+    QString deep = QStringLiteral("Software\\Quorvex\\Deep");
+    for (int level = 1; level <= 40; ++level)       // past what one walk statement takes
+        deep += QStringLiteral("\\L%1").arg(level);
+    const QList<qvtest::FirstFormatKey> keys = {
+        {QStringLiteral("Software\\Quorvex\\Inventory\\Calderune"),
+         {dwordValue(QStringLiteral("7"), 3), dwordValue(QStringLiteral("10"), 4), dwordValue(QString(), 5)}, {}},
+        {QStringLiteral("Software\\Quorvex\\Squads\\") + odd, {RegValue{odd, RegSz, regStringData(odd)}}, {}},
+        {QStringLiteral("Software\\Quorvex\\Squads\\") + odd + QStringLiteral("\\Inner"),
+         {dwordValue(QStringLiteral("1"), 1)}, {}},
+        {QStringLiteral("Software\\Quorvex\\Squads\\Empty"), {}, {}},
+        {deep, {dwordValue(QStringLiteral("Depth"), 43)}, {}},
+    };
+    const QString path = freshPath();
+    QCOMPARE(qvtest::writeFirstFormatStore(path, keys), QString());
+    // A key whose parent has no row of its own, and a value of a key with
+    // none: found by their paths there, kept here under parents named as
+    // their paths name them.
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "INSERT INTO keys VALUES ('SOFTWARE\\QUORVEX\\LOST\\FOUND', 'SOFTWARE\\QUORVEX\\LOST', "
+                          "'FOUND', 'Found');"
+                          "INSERT INTO vals(key, folded, name, type, data) VALUES "
+                          "('SOFTWARE\\QUORVEX\\LOST\\FOUND', 'V', 'v', 4, x'02000000'),"
+                          "('SOFTWARE\\QUORVEX\\ASTRAY', 'W', 'w', 4, x'03000000');",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    QVERIFY(layoutOf(path).startsWith(QStringLiteral("0:path,")));
+
+    // The same tree written by today's store.
+    RegistryStore reference(freshPath());
+    for (const qvtest::FirstFormatKey& k : keys) {
+        QVERIFY(reference.createKey(k.path));
+        for (const RegValue& v : k.values)
+            QVERIFY(reference.writeValue(k.path, v.name, v.type, v.data));
+    }
+    QVERIFY(reference.writeValue(QStringLiteral("Software\\Quorvex\\LOST\\Found"), QStringLiteral("v"), RegDword,
+                                 regDwordData(2)));
+    QVERIFY(reference.writeValue(QStringLiteral("Software\\Quorvex\\ASTRAY"), QStringLiteral("w"), RegDword,
+                                 regDwordData(3)));
+    const QStringList expected = dump(reference);
+
+    // Read as it stands, changing nothing in the file.
+    const QString copy = m_dir.filePath(QStringLiteral("first-layout-copy.db"));
+    QVERIFY(QFile::copy(path, copy));
+    QFile original(copy);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    {
+        RegistryStore reader(freshPath());
+        QVERIFY2(reader.reopenForReading(copy), qPrintable(reader.lastError()));
+        QCOMPARE(dump(reader), expected);
+        QVERIFY(!reader.writeValue(QStringLiteral("Software\\X"), QStringLiteral("x"), RegDword, regDwordData(1)));
+    }
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QVERIFY(original.readAll() == bytes);
+    original.close();
+
+    {
+        RegistryStore store(path);
+        QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
+        QCOMPARE(dump(store), expected);
+        RegValue v;
+        QVERIFY(store.readValue(deep.toLower(), QStringLiteral("depth"), &v));
+        QCOMPARE(v.data, regDwordData(43));
+        QVERIFY(store.writeValue(QStringLiteral("Software\\Quorvex\\Squads\\Empty"), QStringLiteral("n"), RegDword,
+                                 regDwordData(9)));
+        QVERIFY(store.deleteTree(QStringLiteral("Software\\Quorvex\\Deep\\L1\\L2")));
+    }
+    QVERIFY(layoutOf(path).startsWith(QStringLiteral("2:id,parent,leaf,name")));
+    RegistryStore again(path);
+    QVERIFY(reference.writeValue(QStringLiteral("Software\\Quorvex\\Squads\\Empty"), QStringLiteral("n"), RegDword,
+                                 regDwordData(9)));
+    QVERIFY(reference.deleteTree(QStringLiteral("Software\\Quorvex\\Deep\\L1\\L2")));
+    QCOMPARE(dump(again), dump(reference));
+}
+
+void TestRegistry::firstLayoutMoveThatFailsLeavesItWhole()
+{
+    // The move to today's layout is one transaction: where it cannot end
+    // (here the disk has no room for it), the file keeps the first layout
+    // whole, and the move is made on a later opening.
+    const QString disk = m_dir.filePath(QStringLiteral("small disk"));
+    const qvtest::SmallDisk small(disk, 2048);
+    if (!small.mounted())
+        QSKIP("no small file system can be mounted here");
+    QList<qvtest::FirstFormatKey> keys;
+    for (int k = 0; k < 4; ++k) {
+        qvtest::FirstFormatKey key{QStringLiteral("Software\\Quorvex\\Squads\\S%1").arg(k), {}, {}};
+        for (int v = 0; v < 60; ++v)
+            key.values.append(RegValue{QStringLiteral("V%1").arg(v), RegSz,
+                                       regStringData(QString(700, QLatin1Char('a' + (k + v) % 26)))});
+        keys.append(key);
+    }
+    const QString path = disk + QStringLiteral("/registry.db");
+    QCOMPARE(qvtest::writeFirstFormatStore(path, keys), QString());
+    RegistryStore reference(freshPath());
+    for (const qvtest::FirstFormatKey& k : keys)
+        for (const RegValue& v : k.values)
+            QVERIFY(reference.writeValue(k.path, v.name, v.type, v.data));
+
+    // Leave the disk 96 KB: room for the store's index of shared memory,
+    // none for the moved rows.
+    QVERIFY(small.fill());
+    QFile filler(disk + QStringLiteral("/filler"));
+    QVERIFY(filler.resize(std::max<qint64>(0, filler.size() - 96 * 1024)));
+    {
+        RegistryStore store(path);
+        QVERIFY(!store.isOpen());
+        QVERIFY2(store.lastError().endsWith(fileErrorText(ENOSPC)), qPrintable(store.lastError()));
+    }
+    QVERIFY(layoutOf(path).startsWith(QStringLiteral("0:path,")));
+    {
+        RegistryStore reader(freshPath());
+        QVERIFY2(reader.reopenForReading(path), qPrintable(reader.lastError()));
+        QCOMPARE(dump(reader), dump(reference));
+    }
+
+    QVERIFY(filler.remove());
+    RegistryStore store(path);
+    QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
+    QVERIFY(layoutOf(path).startsWith(QStringLiteral("2:")));
+    QCOMPARE(dump(store), dump(reference));
+}
+
+void TestRegistry::firstLayoutMoveKilledLeavesItWhole()
+{
+    // The registry editor moves a store of the first layout when it opens
+    // it, and is killed at moments spread over the move and the room it
+    // gives back after: each store opens whole afterwards.
+    QList<qvtest::FirstFormatKey> keys;
+    for (int k = 0; k < 1500; ++k)
+        keys.append({QStringLiteral("Software\\Quorvex\\Inventory\\Set %1\\Box %2").arg(k / 30).arg(k),
+                     {dwordValue(QStringLiteral("1"), uint32_t(k)), dwordValue(QStringLiteral("2"), 2),
+                      RegValue{QStringLiteral("Note"), RegSz, regStringData(QString(200, QLatin1Char('n')))}},
+                     {}});
+    const QString original = freshPath();
+    QCOMPARE(qvtest::writeFirstFormatStore(original, keys), QString());
+    QStringList expected;
+    {
+        RegistryStore reader(freshPath());
+        QVERIFY(reader.reopenForReading(original));
+        expected = dump(reader);
+    }
+    QCOMPARE(expected.size(), 3 + 50 + 1500 * 4);      // keys and values
+    const QString editor = qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/regedit");
+    QVERIFY2(QFile::exists(editor), qPrintable(editor));
+    int stillFirst = 0;
+    int moved = 0;
+    for (int delay = 5; delay <= 305; delay += 25) {
+        const QString path = freshPath();
+        QVERIFY(QFile::copy(original, path));
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEX_REGISTRY"), path);
+        run.setProcessEnvironment(env);
+        run.start(editor, {QStringLiteral("/e"), path + QStringLiteral(".reg"),
+                           QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\Quorvex")});
+        QVERIFY(run.waitForStarted());
+        QThread::msleep(ulong(delay));
+        run.kill();
+        run.waitForFinished();
+        (layoutOf(path).startsWith(QStringLiteral("0:")) ? stillFirst : moved) += 1;
+        RegistryStore store(path);
+        QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
+        QVERIFY2(dump(store) == expected, qPrintable(QStringLiteral("killed after %1 ms").arg(delay)));
+    }
+    qInfo("killed with the first layout still kept: %d, after the move: %d", stillFirst, moved);
 }
 
 } // namespace QV_UNIT

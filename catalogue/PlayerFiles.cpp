@@ -71,10 +71,22 @@ void report(QStringList* problems, const QString& message)
 
 } // namespace
 
+namespace {
+bool g_carriedBuilt = false;
+}
+
 const CarriedCatalogue& CarriedCatalogueKeys()
 {
-    static const CarriedCatalogue carried = buildCarried();
+    static const CarriedCatalogue carried = [] {
+        g_carriedBuilt = true;
+        return buildCarried();
+    }();
     return carried;
+}
+
+bool CarriedCatalogueKeysBuilt()
+{
+    return g_carriedBuilt;
 }
 
 bool IsCarriedSetText(const QString& set)
@@ -92,8 +104,13 @@ void LoadCheckedDynamicSets(TLocalizedTextSource* form, const QString& /*machine
 {
     if (!list)
         return;
+    // The carried keys take a second load of every carried set: only a
+    // folder with a set-data file in it needs them.
+    const QStringList files = DynamicSetFiles(folder);
+    if (files.isEmpty())
+        return;
     const CarriedCatalogue& carried = CarriedCatalogueKeys();
-    for (const QString& path : DynamicSetFiles(folder)) {
+    for (const QString& path : files) {
         const QString file = QFileInfo(path).fileName();
         TMiniatureList read;
         LoadDynamicSetFile(form, path, &read);
@@ -162,11 +179,12 @@ void RemoveUnkeyableSets(TMiniatureList& list, int first, const QString& fileNam
 
 void ReportCustomCollisions(const TMiniatureList& list, int first, QStringList* problems)
 {
-    const CarriedCatalogue& carried = CarriedCatalogueKeys();
     for (int i = std::max(0, first); i < list.Count(); ++i) {
         const TMiniatureData* m = list[i];
         if (!m->IsCustom)
             continue;
+        // Built at the first custom miniature only (see above).
+        const CarriedCatalogue& carried = CarriedCatalogueKeys();
         const auto held = carried.MiniatureNames.constFind(m->MiniID);
         if (held == carried.MiniatureNames.constEnd())
             continue;

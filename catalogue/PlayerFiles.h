@@ -17,9 +17,13 @@ struct CarriedCatalogue {
     QSet<QString> SetTexts;               // the set texts of every record, in lower case
     QHash<int, QString> MiniatureNames;   // identifier -> name of the first miniature holding it
 };
-// Built once per run from a load of every carried set, promotions and the
-// Tavrelline collection included.
+// Built once per run, the first time a check needs them (a set-data file
+// to load, a custom miniature to check or to number), from a load of every
+// carried set, promotions and the Tavrelline collection included.
 const CarriedCatalogue& CarriedCatalogueKeys();
+// Whether this run has built them yet: a start without the player's files
+// does not.
+bool CarriedCatalogueKeysBuilt();
 // Owned counts are kept per set text, found without regard to case.
 bool IsCarriedSetText(const QString& set);
 bool IsCarriedMiniID(int id);

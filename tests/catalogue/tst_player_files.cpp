@@ -98,6 +98,7 @@ class TestPlayerFiles : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void carriedKeysWaitForAPlayersFile();
     void fileNamingACarriedSetIsRefusedWhole_data();
     void fileNamingACarriedSetIsRefusedWhole();
     void setDataRecordHoldingACarriedIdentifierIsLeftOut();
@@ -108,6 +109,30 @@ private Q_SLOTS:
     void setNamesKeepKeysOfTheirOwn_data();
     void setNamesKeepKeysOfTheirOwn();
 };
+
+// The keys take a second load of every carried set. A start with no
+// set-data file and no custom miniature needs none of them and builds none;
+// the first set-data file dropped in builds them, and its checks hold.
+void TestPlayerFiles::carriedKeysWaitForAPlayersFile()
+{
+    if (CarriedCatalogueKeysBuilt())
+        QSKIP("another test of this run built the keys first");
+    const QString dir = freshFolder("nothing-of-the-players");
+    writeFile(dir + "notes.txt", "not a set-data file\n");
+    Load plain;
+    loadWith(plain, dir);
+    QVERIFY(plain.minis.Count() > 0);
+    QVERIFY(plain.problems.isEmpty());
+    QVERIFY2(!CarriedCatalogueKeysBuilt(), "a start without the player's files built the carried keys");
+
+    writeFile(dir + "yarlonde.qvx", "[Set Data]\nTotalInSet=2\n\n" + section("Brine Warden", "Yarlonde", 1, 910001)
+                                        + section("Kelp Runner", "calderune", 2, 910002));
+    Load dropped;
+    loadWith(dropped, dir);
+    QVERIFY(CarriedCatalogueKeysBuilt());
+    QVERIFY(!names(dropped.minis).contains("Brine Warden"));
+    QCOMPARE(dropped.problems.size(), 1);
+}
 
 void TestPlayerFiles::fileNamingACarriedSetIsRefusedWhole_data()
 {

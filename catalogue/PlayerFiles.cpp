@@ -177,16 +177,23 @@ void RemoveUnkeyableSets(TMiniatureList& list, int first, const QString& fileNam
     }
 }
 
-void ReportCustomCollisions(const TMiniatureList& list, int first, QStringList* problems)
+void ReportCustomCollisions(const TMiniatureList& list, int first, QStringList* problems, bool allCarriedListed)
 {
+    // Every carried miniature already in the list, in load order, holds the
+    // same names by identifier as the carried keys, without a second load.
+    QHash<int, QString> listed;
+    if (allCarriedListed)
+        for (int i = 0; i < std::min(first, list.Count()); ++i)
+            if (!list[i]->IsDynamic && !list[i]->IsCustom && !listed.contains(list[i]->MiniID))
+                listed.insert(list[i]->MiniID, list[i]->Name);
     for (int i = std::max(0, first); i < list.Count(); ++i) {
         const TMiniatureData* m = list[i];
         if (!m->IsCustom)
             continue;
-        // Built at the first custom miniature only (see above).
-        const CarriedCatalogue& carried = CarriedCatalogueKeys();
-        const auto held = carried.MiniatureNames.constFind(m->MiniID);
-        if (held == carried.MiniatureNames.constEnd())
+        // Otherwise built at the first custom miniature only (see above).
+        const QHash<int, QString>& names = allCarriedListed ? listed : CarriedCatalogueKeys().MiniatureNames;
+        const auto held = names.constFind(m->MiniID);
+        if (held == names.constEnd())
             continue;
         report(problems, QStringLiteral("The custom miniature \"%1\" has the identifier %2 of the catalogue's "
                                         "\"%3\", so a search by that identifier finds the catalogue's miniature. "

@@ -48,7 +48,10 @@ void RemoveUnkeyableSets(TMiniatureList& list, int first, const QString& fileNam
 // Adds a message for every custom miniature from index `first` of the list
 // whose identifier a carried miniature holds. They stay in the list: custom
 // miniatures stand after every carried record, so the carried one is found.
-void ReportCustomCollisions(const TMiniatureList& list, int first, QStringList* problems);
+// `allCarriedListed`: the list holds every carried miniature before `first`
+// (nothing was excluded), so the carried keys need not be built.
+void ReportCustomCollisions(const TMiniatureList& list, int first, QStringList* problems,
+                            bool allCarriedListed = false);
 
 // The identifier the custom builder gives a figure: the byte form of its
 // number, custom set and faction, unless a carried miniature holds it; then

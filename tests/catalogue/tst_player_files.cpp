@@ -102,6 +102,7 @@ private Q_SLOTS:
     void fileNamingACarriedSetIsRefusedWhole_data();
     void fileNamingACarriedSetIsRefusedWhole();
     void setDataRecordHoldingACarriedIdentifierIsLeftOut();
+    void customHoldingACarriedIdentifierIsReportedAndKept_data();
     void customHoldingACarriedIdentifierIsReportedAndKept();
     void customBuilderIdentifiersStepPastCarriedOnes_data();
     void customBuilderIdentifiersStepPastCarriedOnes();
@@ -189,17 +190,28 @@ void TestPlayerFiles::setDataRecordHoldingACarriedIdentifierIsLeftOut()
     QVERIFY(plain.problems.isEmpty());
 }
 
+// With every carried set loaded the list itself tells the carried
+// identifiers; with the Tavrelline collection left out, the carried keys.
+void TestPlayerFiles::customHoldingACarriedIdentifierIsReportedAndKept_data()
+{
+    QTest::addColumn<bool>("excludeTavrelline");
+    QTest::newRow("every set loaded") << false;
+    QTest::newRow("the collection it collides with left out") << true;
+}
+
 void TestPlayerFiles::customHoldingACarriedIdentifierIsReportedAndKept()
 {
+    QFETCH(bool, excludeTavrelline);
     const QString dir = freshFolder("custom-collision");
     writeFile(dir + "QuorvexCustoms.ini", section("Ashen Tinker", "Custom", 1, kTavrellineFirst)
                                               + section("Quiet Lamplighter", "Custom", 2, 0x10002 + 0x3000000));
     Load load;
-    loadWith(load, dir, false);
+    loadWith(load, dir, excludeTavrelline);
     const QStringList loaded = names(load.minis);
     QVERIFY(loaded.contains("Ashen Tinker"));
     QVERIFY(loaded.contains("Quiet Lamplighter"));
-    QCOMPARE(firstWithId(load.minis, kTavrellineFirst)->Set, QStringLiteral("Tavrelline"));
+    if (!excludeTavrelline)
+        QCOMPARE(firstWithId(load.minis, kTavrellineFirst)->Set, QStringLiteral("Tavrelline"));
     QCOMPARE(load.problems.size(), 1);
     QVERIFY2(load.problems[0].contains("\"Ashen Tinker\""), qPrintable(load.problems[0]));
 }

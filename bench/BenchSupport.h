@@ -2,15 +2,47 @@
 // What several benchmark programs share.
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 namespace bench {
+
+// The run's own registry store and player's data folder, in a scratch folder
+// removed at the end: a bench never reads or writes the player's (the
+// store the environment names, or the one in the home folder). Made first
+// thing in main, before the application object and any store; the program's
+// folder stays the bench's own, with the resource library beside it.
+class ScratchWorld {
+public:
+    ScratchWorld()
+    {
+        if (!m_dir.isValid()) {
+            std::fprintf(stderr, "no temporary folder\n");
+            std::exit(1);
+        }
+        // The data folder is the store's folder while no program folder is
+        // forced on it.
+        qputenv("QUORVEX_REGISTRY", QFile::encodeName(m_dir.filePath(QStringLiteral("registry.db"))));
+        qunsetenv("QUORVEX_APPDIR");
+    }
+    ScratchWorld(const ScratchWorld&) = delete;
+    ScratchWorld& operator=(const ScratchWorld&) = delete;
+
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // The median time of `rounds` runs, in milliseconds.
 inline double medianMs(const std::function<void()>& run, int rounds)

@@ -91,6 +91,8 @@ void benchPaste()
 
 int main(int argc, char** argv)
 {
+    // A store and data folder of its own, never the player's.
+    const bench::ScratchWorld world;
     QApplication app(argc, argv);
     QTemporaryDir dir;
     benchReaders(dir);

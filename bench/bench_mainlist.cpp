@@ -98,6 +98,8 @@ TMiniatureData* makeRecord(int i, bool custom)
 
 int main(int argc, char** argv)
 {
+    // A store and data folder of its own, never the player's.
+    const bench::ScratchWorld world;
     QApplication app(argc, argv);
     // Any box is recorded, never shown: the run must not wait for a click.
     qv::setDialogScript({});

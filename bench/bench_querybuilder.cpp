@@ -14,6 +14,8 @@ using bench::medianMs;
 
 int main(int argc, char** argv)
 {
+    // A store and data folder of its own, never the player's.
+    const bench::ScratchWorld world;
     QApplication app(argc, argv);
     qv::setDialogScript({});
 

@@ -54,6 +54,8 @@ double median(std::vector<double> v)
 
 int main(int argc, char* argv[])
 {
+    // A store and data folder of its own, never the player's.
+    const bench::ScratchWorld world;
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid()) {

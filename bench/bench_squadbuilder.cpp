@@ -103,6 +103,8 @@ void measure(TSquadBuilderWizard4& page, Figures& f)
 
 int main(int argc, char** argv)
 {
+    // A store and data folder of its own, never the player's.
+    const bench::ScratchWorld world;
     QApplication app(argc, argv);
     qv::setDialogScript({});
     CatalogueStore store;

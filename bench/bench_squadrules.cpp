@@ -54,6 +54,8 @@ const char* verdict(double ms, double goal) { return ms < goal ? "OK" : "OVER"; 
 
 int main(int argc, char** argv)
 {
+    // A store and data folder of its own, never the player's.
+    const bench::ScratchWorld world;
     QApplication app(argc, argv);
     qv::setDialogScript({});
     QTemporaryDir dir;

@@ -4,6 +4,7 @@
 //
 // Goal: no failed write while the writers run (default 2 writers, 20 s).
 // Usage: bench_store_writers [writers] [seconds]
+#include "bench/BenchSupport.h"
 #include "platform/Registry.h"
 
 #include <QCoreApplication>
@@ -84,6 +85,8 @@ int runWriter(const QString& path, int id, int seconds)
 
 int main(int argc, char* argv[])
 {
+    // A store and data folder of its own, never the player's.
+    const bench::ScratchWorld world;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 5 && args.at(1) == QLatin1String("--writer"))

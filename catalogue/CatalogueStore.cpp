@@ -31,7 +31,7 @@ void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
         const int firstCustom = minis.Count();
         LoadCustomMiniatures(texts, machine, options.DataDir, options.ExcludeCustoms, &minis);
         RemoveUnkeyableSets(minis, firstCustom, QString::fromLatin1(CustomMiniatureFileName), problems);
-        ReportCustomCollisions(minis, firstCustom, problems);
+        ReportCustomCollisions(minis, firstCustom, problems, !options.ExcludePromos && !options.ExcludeTavrelline);
     }
 
     LoadStarships(texts, machine, &ships, options.ExcludePromos);

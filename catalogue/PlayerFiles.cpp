@@ -71,10 +71,22 @@ void report(QStringList* problems, const QString& message)
 
 } // namespace
 
+namespace {
+bool g_carriedBuilt = false;
+}
+
 const CarriedCatalogue& CarriedCatalogueKeys()
 {
-    static const CarriedCatalogue carried = buildCarried();
+    static const CarriedCatalogue carried = [] {
+        g_carriedBuilt = true;
+        return buildCarried();
+    }();
     return carried;
+}
+
+bool CarriedCatalogueKeysBuilt()
+{
+    return g_carriedBuilt;
 }
 
 bool IsCarriedSetText(const QString& set)
@@ -92,8 +104,13 @@ void LoadCheckedDynamicSets(TLocalizedTextSource* form, const QString& /*machine
 {
     if (!list)
         return;
+    // The carried keys take a second load of every carried set: only a
+    // folder with a set-data file in it needs them.
+    const QStringList files = DynamicSetFiles(folder);
+    if (files.isEmpty())
+        return;
     const CarriedCatalogue& carried = CarriedCatalogueKeys();
-    for (const QString& path : DynamicSetFiles(folder)) {
+    for (const QString& path : files) {
         const QString file = QFileInfo(path).fileName();
         TMiniatureList read;
         LoadDynamicSetFile(form, path, &read);
@@ -160,15 +177,23 @@ void RemoveUnkeyableSets(TMiniatureList& list, int first, const QString& fileNam
     }
 }
 
-void ReportCustomCollisions(const TMiniatureList& list, int first, QStringList* problems)
+void ReportCustomCollisions(const TMiniatureList& list, int first, QStringList* problems, bool allCarriedListed)
 {
-    const CarriedCatalogue& carried = CarriedCatalogueKeys();
+    // Every carried miniature already in the list, in load order, holds the
+    // same names by identifier as the carried keys, without a second load.
+    QHash<int, QString> listed;
+    if (allCarriedListed)
+        for (int i = 0; i < std::min(first, list.Count()); ++i)
+            if (!list[i]->IsDynamic && !list[i]->IsCustom && !listed.contains(list[i]->MiniID))
+                listed.insert(list[i]->MiniID, list[i]->Name);
     for (int i = std::max(0, first); i < list.Count(); ++i) {
         const TMiniatureData* m = list[i];
         if (!m->IsCustom)
             continue;
-        const auto held = carried.MiniatureNames.constFind(m->MiniID);
-        if (held == carried.MiniatureNames.constEnd())
+        // Otherwise built at the first custom miniature only (see above).
+        const QHash<int, QString>& names = allCarriedListed ? listed : CarriedCatalogueKeys().MiniatureNames;
+        const auto held = names.constFind(m->MiniID);
+        if (held == names.constEnd())
             continue;
         report(problems, QStringLiteral("The custom miniature \"%1\" has the identifier %2 of the catalogue's "
                                         "\"%3\", so a search by that identifier finds the catalogue's miniature. "

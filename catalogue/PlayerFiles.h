@@ -17,9 +17,13 @@ struct CarriedCatalogue {
     QSet<QString> SetTexts;               // the set texts of every record, in lower case
     QHash<int, QString> MiniatureNames;   // identifier -> name of the first miniature holding it
 };
-// Built once per run from a load of every carried set, promotions and the
-// Tavrelline collection included.
+// Built once per run, the first time a check needs them (a set-data file
+// to load, a custom miniature to check or to number), from a load of every
+// carried set, promotions and the Tavrelline collection included.
 const CarriedCatalogue& CarriedCatalogueKeys();
+// Whether this run has built them yet: a start without the player's files
+// does not.
+bool CarriedCatalogueKeysBuilt();
 // Owned counts are kept per set text, found without regard to case.
 bool IsCarriedSetText(const QString& set);
 bool IsCarriedMiniID(int id);
@@ -44,7 +48,10 @@ void RemoveUnkeyableSets(TMiniatureList& list, int first, const QString& fileNam
 // Adds a message for every custom miniature from index `first` of the list
 // whose identifier a carried miniature holds. They stay in the list: custom
 // miniatures stand after every carried record, so the carried one is found.
-void ReportCustomCollisions(const TMiniatureList& list, int first, QStringList* problems);
+// `allCarriedListed`: the list holds every carried miniature before `first`
+// (nothing was excluded), so the carried keys need not be built.
+void ReportCustomCollisions(const TMiniatureList& list, int first, QStringList* problems,
+                            bool allCarriedListed = false);
 
 // The identifier the custom builder gives a figure: the byte form of its
 // number, custom set and faction, unless a carried miniature holds it; then

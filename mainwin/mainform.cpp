@@ -758,6 +758,7 @@ void TForm1::ExportDataClick()
     options.filter = QStringLiteral("Astravel® Miniature Data Files |*.reg;*.txt|All Files|*.*");
     options.defaultSuffix = QStringLiteral("reg");
     options.confirmOverwrite = true;
+    options.pathMustExist = true;
     const QString fileName = qv::saveFileName(this, options);
     if (fileName.isEmpty())
         return;
@@ -778,6 +779,7 @@ void TForm1::ImportDataClick()
     options.directory = qv::startFolder();
     options.multiSelect = true;
     options.fileMustExist = true;
+    options.pathMustExist = true;
     const QStringList files = qv::openFileNames(this, options);
     if (!files.isEmpty()) {
         // Only the first of several chosen files is imported.

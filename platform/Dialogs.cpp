@@ -224,6 +224,44 @@ QStringList inShownFolder(QStringList files, const QString& directory)
     return files;
 }
 
+// What the dialog says of a name whose folder does not exist; empty when
+// every named folder is there.
+QString missingFolderText(const QStringList& files)
+{
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        if (!info.absoluteDir().exists())
+            return QStringLiteral("%1\nThe folder %2 does not exist.\nPlease check the folder name and try again.")
+                .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(info.absolutePath()));
+    }
+    return QString();
+}
+
+// The system's dialog checks the names given before it closes: one whose
+// folder does not exist is refused there, and the dialog stays open.
+class CheckingFileDialog : public QFileDialog {
+public:
+    CheckingFileDialog(QWidget* parent, const FileDialogOptions& options)
+        : QFileDialog(parent, options.title, options.directory, qtFileFilter(options.filter)), m_options(options)
+    {
+    }
+
+    void accept() override
+    {
+        if (m_options.pathMustExist) {
+            const QString missing = missingFolderText(selectedFiles());
+            if (!missing.isEmpty()) {
+                messageBox(this, missing, m_options.title, MbOk | MbIconWarning);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    FileDialogOptions m_options;
+};
+
 QStringList runFileDialog(QWidget* parent, const FileDialogOptions& asked, bool save)
 {
     FileDialogOptions options = asked;
@@ -231,23 +269,31 @@ QStringList runFileDialog(QWidget* parent, const FileDialogOptions& asked, bool 
         options.directory = startFolder();
     SeamState& s = seam();
     if (s.active) {
-        ShownBox box;
-        box.kind = save ? QStringLiteral("save") : QStringLiteral("open");
-        box.text = options.title;
-        box.fileOptions = options;
-        s.shown.append(box);
-        QStringList answer = s.script.answerFile ? s.script.answerFile(box) : QStringList();
-        answer.removeAll(QString());
-        answer = inShownFolder(answer, options.directory);
-        if (save) {
+        // The script answers as the player would in the dialog, which asks
+        // again after refusing a name; a script that keeps giving refused
+        // names ends as a cancel.
+        for (int asked = 0; asked < 20; ++asked) {
+            ShownBox box;
+            box.kind = save ? QStringLiteral("save") : QStringLiteral("open");
+            box.text = options.title;
+            box.fileOptions = options;
+            s.shown.append(box);
+            QStringList answer = s.script.answerFile ? s.script.answerFile(box) : QStringList();
+            answer.removeAll(QString());
+            answer = inShownFolder(answer, options.directory);
             if (answer.isEmpty())
                 return {};
-            return accepted(parent, {withDefaultSuffix(answer.first(), options.defaultSuffix)});
+            if (save)
+                answer = {withDefaultSuffix(answer.first(), options.defaultSuffix)};
+            const QString missing = options.pathMustExist ? missingFolderText(answer) : QString();
+            if (missing.isEmpty())
+                return accepted(parent, answer);
+            messageBox(parent, missing, options.title, MbOk | MbIconWarning);
         }
-        return accepted(parent, answer);
+        return {};
     }
 
-    QFileDialog dialog(parent, options.title, options.directory, qtFileFilter(options.filter));
+    CheckingFileDialog dialog(parent, options);
     // Our own dialog, never the desktop's: only it takes the icon provider
     // that leaves the store's files unopened.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -32,6 +32,9 @@ struct FileDialogOptions {
     bool confirmOverwrite = false;
     bool multiSelect = false;
     bool fileMustExist = false;
+    // A name in a folder that does not exist is refused in the dialog: the
+    // player is told so and chooses again.
+    bool pathMustExist = false;
 };
 // Empty when cancelled. A name chosen without a suffix gets defaultSuffix,
 // as the system's dialogs do.

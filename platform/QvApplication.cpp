@@ -1,6 +1,7 @@
 #include "platform/QvApplication.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ModalWindows.h"
 #include "platform/Registry.h"
 
 #include <QCursor>
@@ -12,6 +13,7 @@ namespace qv {
 QvApplication::QvApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     showRegistryWaits();
+    keepMinimisedModalsReachable();
 }
 
 bool QvApplication::notify(QObject* receiver, QEvent* event)

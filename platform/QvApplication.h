@@ -1,7 +1,8 @@
 #pragma once
 // The application object: an exception that escapes an event handler is shown
 // in an error box (through the dialog seam) and the program goes on, as the
-// platform's default exception handling did.
+// platform's default exception handling did. A modal window the player
+// minimises takes the program with it (ModalWindows.h).
 #include <QApplication>
 
 namespace qv {

@@ -584,21 +584,33 @@ void TListView::SetGridLines(bool on)
     viewport()->update();
 }
 
+void TListView::paintEvent(QPaintEvent* event)
+{
+    m_gridOfPaint.clear();
+    m_gridColumnEdges.clear();
+    if (m_gridLines)
+        for (int c = 0; c < columnCount(); ++c)
+            if (!isColumnHidden(c))
+                m_gridColumnEdges << header()->sectionViewportPosition(c) + header()->sectionSize(c) - 1;
+    QTreeWidget::paintEvent(event);
+    if (m_gridOfPaint.isEmpty())
+        return;
+    // Each row's line along its foot and the right edge of each column in
+    // it, as the rows were drawn.
+    QPainter painter(viewport());
+    painter.setPen(QColor(0xd8, 0xd8, 0xd8));
+    painter.drawLines(m_gridOfPaint);
+    m_gridOfPaint.clear();
+}
+
 void TListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const
 {
     QTreeWidget::drawRow(painter, option, index);
     if (!m_gridLines)
         return;
-    painter->save();
-    painter->setPen(QColor(0xd8, 0xd8, 0xd8));
     const QRect r = option.rect;
-    painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    for (int c = 0; c < columnCount(); ++c) {
-        if (isColumnHidden(c))
-            continue;
-        const int x = header()->sectionViewportPosition(c) + header()->sectionSize(c) - 1;
-        painter->drawLine(x, r.top(), x, r.bottom());
-    }
-    painter->restore();
+    m_gridOfPaint << QLine(r.left(), r.bottom(), r.right(), r.bottom());
+    for (const int x : m_gridColumnEdges)
+        m_gridOfPaint << QLine(x, r.top(), x, r.bottom());
 }

@@ -4,6 +4,7 @@
 // small image, several rows selectable, a focused row apart from the selected
 // ones, grid lines, and sorting by a comparison the window supplies.
 #include <QIcon>
+#include <QLine>
 #include <QList>
 #include <QTreeWidget>
 #include <functional>
@@ -108,6 +109,7 @@ Q_SIGNALS:
     void FocusedRowChanged(QTreeWidgetItem* item);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
 
@@ -124,6 +126,11 @@ private:
     QList<QIcon> m_images;
     CompareFunction m_compare;
     bool m_gridLines = true;
+    // The grid of the rows a paint draws, gathered row by row and drawn in
+    // one call once the rows are; the right edges of the shown columns are
+    // found once a paint.
+    mutable QList<QLine> m_gridOfPaint;
+    QList<int> m_gridColumnEdges;
     bool m_resizing = false;
     // Gives every shown column at least its caption's width.
     void keepCaptionsWhole();

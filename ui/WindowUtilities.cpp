@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWidgetAction>
 
 #include <algorithm>
 
@@ -78,6 +79,76 @@ void SetToolHint(QWidget* widget, const QString& hint)
     widget->setProperty("hint", hint);
 }
 
+namespace {
+
+// A bar's entry for a button made beforehand. The bar shows the button
+// itself; the menu behind the bar's "»", which lists what the bar has no
+// room for, shows the entry as an item of its own with the button's picture
+// and caption, and the item clicks the button. (A bar leaves a plain widget
+// entry out of that menu, so a button that did not fit could not be reached.)
+class ToolButtonEntry : public QWidgetAction {
+public:
+    ToolButtonEntry(QToolBar* bar, QToolButton* button) : QWidgetAction(bar), m_button(button)
+    {
+        setObjectName(button->objectName() + QStringLiteral("Entry"));
+        follow();
+        setEnabled(!button->testAttribute(Qt::WA_ForceDisabled));
+        connect(this, &QAction::triggered, button, [button] { button->click(); });
+        button->installEventFilter(this);
+    }
+
+protected:
+    QWidget* createWidget(QWidget* parent) override
+    {
+        // The bar gets the button once; a menu gets none and draws the item.
+        if (m_handed || !m_button || !qobject_cast<QToolBar*>(parent))
+            return nullptr;
+        m_handed = true;
+        m_button->setParent(parent);
+        return m_button;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_button) {
+            // The button enabled or changed directly: its menu item follows.
+            if (event->type() == QEvent::EnabledChange)
+                setEnabled(!m_button->testAttribute(Qt::WA_ForceDisabled));
+            else if (event->type() == QEvent::ToolTipChange || event->type() == QEvent::DynamicPropertyChange)
+                follow();
+        }
+        return QWidgetAction::eventFilter(watched, event);
+    }
+
+private:
+    // The item shows the button's picture, and for caption its tool tip (a
+    // text-only button's text).
+    void follow()
+    {
+        if (!m_button)
+            return;
+        const QString caption = m_button->toolTip().isEmpty() ? m_button->text() : m_button->toolTip();
+        QString text = caption;
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        setText(text);
+        setIcon(m_button->icon());
+        setToolTip(m_button->toolTip());
+        setStatusTip(m_button->statusTip());
+    }
+
+    QPointer<QToolButton> m_button;
+    bool m_handed = false;
+};
+
+} // namespace
+
+QAction* AddToolBarWidgetButton(QToolBar* bar, QToolButton* button)
+{
+    auto* entry = new ToolButtonEntry(bar, button);
+    bar->addAction(entry);
+    return entry;
+}
+
 QToolButton* AddToolBarButton(QToolBar* bar, const char* name, const QPixmap& picture, const QString& hint)
 {
     auto* button = new QToolButton(bar);
@@ -87,7 +158,7 @@ QToolButton* AddToolBarButton(QToolBar* bar, const char* name, const QPixmap& pi
     button->setFixedSize(39, 38);
     button->setAutoRaise(true);
     SetToolHint(button, hint);
-    bar->addWidget(button);
+    AddToolBarWidgetButton(bar, button);
     return button;
 }
 

@@ -44,6 +44,11 @@ struct WaitCursor {
 // A tool button of the house's tool bars, added at the end of `bar`: 39 by
 // 38 with a 32-by-32 picture, raised under the mouse, with its tool hint.
 QToolButton* AddToolBarButton(QToolBar* bar, const char* name, const QPixmap& picture, const QString& hint);
+// Adds a button made beforehand at the end of `bar`, so that when the bar
+// has no room for it the bar's "»" menu lists it, with its picture and tool
+// tip, and the item clicks it. The bar's entry for it is returned: hiding
+// that hides the button and its item; disabling either disables both.
+QAction* AddToolBarWidgetButton(QToolBar* bar, QToolButton* button);
 
 // Gives `owner` (a list, or a window) the short cuts of its pop-up menu's
 // items. A key acts while its item is enabled, and the items keep the state

@@ -10,6 +10,7 @@
 #include "platform/TListView.h"
 #include "ui/CardStyle.h"
 #include "ui/MiniatureCard.h"
+#include "ui/WindowUtilities.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -224,7 +225,8 @@ void TSquadBuilderWizard4::buildToolBars()
         b->setIcon(icon);
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, twin, &QAction::trigger);
-        bar->addWidget(b);
+        // Listed in the bar's "»" menu when the bar has no room for it.
+        AddToolBarWidgetButton(bar, b);
         return b;
     };
     for (const SetCommand& s : kSets)
@@ -245,7 +247,7 @@ void TSquadBuilderWizard4::buildToolBars()
         b->setText(caption);
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, action(menuItem), &QAction::trigger);
-        TheSecondaryToolBar->addWidget(b);
+        AddToolBarWidgetButton(TheSecondaryToolBar, b);
     };
     textButton("QueryBuilderButton", QStringLiteral("Query Builder"), "QueryBuilderMMItem");
     TheSecondaryToolBar->addSeparator();

@@ -98,9 +98,11 @@ class TestPlayerFiles : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void carriedKeysWaitForAPlayersFile();
     void fileNamingACarriedSetIsRefusedWhole_data();
     void fileNamingACarriedSetIsRefusedWhole();
     void setDataRecordHoldingACarriedIdentifierIsLeftOut();
+    void customHoldingACarriedIdentifierIsReportedAndKept_data();
     void customHoldingACarriedIdentifierIsReportedAndKept();
     void customBuilderIdentifiersStepPastCarriedOnes_data();
     void customBuilderIdentifiersStepPastCarriedOnes();
@@ -108,6 +110,30 @@ private Q_SLOTS:
     void setNamesKeepKeysOfTheirOwn_data();
     void setNamesKeepKeysOfTheirOwn();
 };
+
+// The keys take a second load of every carried set. A start with no
+// set-data file and no custom miniature needs none of them and builds none;
+// the first set-data file dropped in builds them, and its checks hold.
+void TestPlayerFiles::carriedKeysWaitForAPlayersFile()
+{
+    if (CarriedCatalogueKeysBuilt())
+        QSKIP("another test of this run built the keys first");
+    const QString dir = freshFolder("nothing-of-the-players");
+    writeFile(dir + "notes.txt", "not a set-data file\n");
+    Load plain;
+    loadWith(plain, dir);
+    QVERIFY(plain.minis.Count() > 0);
+    QVERIFY(plain.problems.isEmpty());
+    QVERIFY2(!CarriedCatalogueKeysBuilt(), "a start without the player's files built the carried keys");
+
+    writeFile(dir + "yarlonde.qvx", "[Set Data]\nTotalInSet=2\n\n" + section("Brine Warden", "Yarlonde", 1, 910001)
+                                        + section("Kelp Runner", "calderune", 2, 910002));
+    Load dropped;
+    loadWith(dropped, dir);
+    QVERIFY(CarriedCatalogueKeysBuilt());
+    QVERIFY(!names(dropped.minis).contains("Brine Warden"));
+    QCOMPARE(dropped.problems.size(), 1);
+}
 
 void TestPlayerFiles::fileNamingACarriedSetIsRefusedWhole_data()
 {
@@ -164,17 +190,28 @@ void TestPlayerFiles::setDataRecordHoldingACarriedIdentifierIsLeftOut()
     QVERIFY(plain.problems.isEmpty());
 }
 
+// With every carried set loaded the list itself tells the carried
+// identifiers; with the Tavrelline collection left out, the carried keys.
+void TestPlayerFiles::customHoldingACarriedIdentifierIsReportedAndKept_data()
+{
+    QTest::addColumn<bool>("excludeTavrelline");
+    QTest::newRow("every set loaded") << false;
+    QTest::newRow("the collection it collides with left out") << true;
+}
+
 void TestPlayerFiles::customHoldingACarriedIdentifierIsReportedAndKept()
 {
+    QFETCH(bool, excludeTavrelline);
     const QString dir = freshFolder("custom-collision");
     writeFile(dir + "QuorvexCustoms.ini", section("Ashen Tinker", "Custom", 1, kTavrellineFirst)
                                               + section("Quiet Lamplighter", "Custom", 2, 0x10002 + 0x3000000));
     Load load;
-    loadWith(load, dir, false);
+    loadWith(load, dir, excludeTavrelline);
     const QStringList loaded = names(load.minis);
     QVERIFY(loaded.contains("Ashen Tinker"));
     QVERIFY(loaded.contains("Quiet Lamplighter"));
-    QCOMPARE(firstWithId(load.minis, kTavrellineFirst)->Set, QStringLiteral("Tavrelline"));
+    if (!excludeTavrelline)
+        QCOMPARE(firstWithId(load.minis, kTavrellineFirst)->Set, QStringLiteral("Tavrelline"));
     QCOMPARE(load.problems.size(), 1);
     QVERIFY2(load.problems[0].contains("\"Ashen Tinker\""), qPrintable(load.problems[0]));
 }

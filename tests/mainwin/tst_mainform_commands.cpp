@@ -463,6 +463,49 @@ private Q_SLOTS:
         QCOMPARE(ui(form).TheListView->Row(5)->text(MiniatureColumn::Have), QStringLiteral("4"));
     }
 
+    // Both dialogs want a folder that exists: a name in one that does not is
+    // refused in the dialog, which says so and asks again, before the
+    // registry editor is ever started (it would fail and only then say so).
+    void transferToAMissingFolderIsRefusedInTheDialog_data()
+    {
+        QTest::addColumn<bool>("exporting");
+        QTest::newRow("export") << true;
+        QTest::newRow("import") << false;
+    }
+
+    void transferToAMissingFolderIsRefusedInTheDialog()
+    {
+        QFETCH(bool, exporting);
+        WriteInventoryCount(QString(), kSet, 6, 4);
+        auto form = makeForm();
+        const QString missing = fixture::scratchDir(QStringLiteral("transfer"))
+                                + QStringLiteral("/no such folder %1 \u0131/inventory.reg");
+        int asked = 0;
+        qv::DialogScript s;
+        s.answerFile = [&](const qv::ShownBox&) { return ++asked == 1 ? QStringList{missing} : QStringList(); };
+        qv::setDialogScript(s);
+        qv::clearShownBoxes();
+        if (exporting) {
+            pressInDialog("InventoryRadioButton", "ExecuteButton");
+            form->ExportDataClick();
+        } else {
+            form->ImportDataClick();
+        }
+        QStringList kinds;
+        for (const qv::ShownBox& box : qv::shownBoxes())
+            kinds << box.kind;
+        const QString dialog = exporting ? QStringLiteral("save") : QStringLiteral("open");
+        QCOMPARE(kinds, QStringList({dialog, QStringLiteral("message"), dialog}));
+        QVERIFY(qv::shownBoxes().at(0).fileOptions.pathMustExist);
+        const qv::ShownBox warning = qv::shownBoxes().at(1);
+        QCOMPARE(warning.flags, int(qv::MbOk | qv::MbIconWarning));
+        QCOMPARE(warning.caption, qv::shownBoxes().at(0).text);
+        QVERIFY2(warning.text.contains(QFileInfo(missing).absolutePath() + QStringLiteral(" does not exist")),
+                 qPrintable(warning.text));
+        QVERIFY(!QFileInfo::exists(QFileInfo(missing).absolutePath()));
+        QCOMPARE(storedCount(6), 4);
+    }
+
     void failedImportIsReportedWithoutReload()
     {
         auto form = makeForm();

@@ -25,7 +25,11 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -228,6 +232,60 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!window.windowHandle()->frameMargins().isNull());
         const QStringList found = misfits(&window);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // The bars of the trade list, the inventory overview and the starship
+    // window hold more than a small screen has room for: each button they
+    // cut is an item of their "\u00bb" menu (misfits checks its picture and
+    // caption), and the item runs the button's command.
+    void cutToolButtonsRunFromTheMenu_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("leastCut");
+        QTest::newRow("trade list") << "MercaviaMMItem" << 6;
+        QTest::newRow("inventory overview") << "InventoryOverviewMMItem" << 4;
+        QTest::newRow("starships") << "VoidclashMMItem" << 0;
+    }
+
+    void cutToolButtonsRunFromTheMenu()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, leastCut);
+        auto form = makeForm();
+        QStringList found = visit(form.get(), action.toLatin1().constData(), [&](QWidget* w) {
+            auto* bar = w->findChild<QToolBar*>(QStringLiteral("TheMainToolBar"));
+            if (!bar) {
+                found << QStringLiteral("no tool bar");
+                return;
+            }
+            const QList<QAction*> cut = qvtest::cutToolEntries(bar);
+            if (cut.size() < leastCut)
+                found << QStringLiteral("%1 buttons cut, %2 expected on this screen").arg(cut.size()).arg(leastCut);
+            QToolButton* more = qvtest::barExtension(bar);
+            for (QAction* entry : cut) {
+                auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(entry));
+                if (!more || !more->menu() || !more->menu()->actions().contains(entry)) {
+                    found << QStringLiteral("%1 is not in the menu").arg(button->objectName());
+                    continue;
+                }
+                QSignalSpy clicked(button, &QToolButton::clicked);
+                // A window the command opens (the query builder) is closed.
+                QTimer closer;
+                QObject::connect(&closer, &QTimer::timeout, [w] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    if (modal && modal != w)
+                        modal->close();
+                });
+                closer.start(20);
+                entry->trigger();
+                closer.stop();
+                if (clicked.count() != 1)
+                    found << QStringLiteral("the menu item of %1 ran it %2 times")
+                                 .arg(button->objectName())
+                                 .arg(clicked.count());
+            }
+        });
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 

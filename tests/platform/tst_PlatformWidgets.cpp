@@ -258,6 +258,41 @@ private Q_SLOTS:
         QCOMPARE(list.topLevelItem(1), row);
     }
 
+    // The grid: a line along the foot of every row and down the right edge
+    // of every shown column, in the rows only; none with the grid off.
+    void listGridLinesFollowRowsAndColumns()
+    {
+        TListView list;
+        list.AddColumn(QStringLiteral("A"), 40);
+        list.AddColumn(QStringLiteral("B"), 50);
+        list.AddColumn(QStringLiteral("C"), 30);
+        list.setColumnHidden(1, true);
+        for (int i = 0; i < 4; ++i)
+            list.AddRow({QString::number(i), QStringLiteral("x"), QString()}, nullptr, -1);
+        list.resize(200, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QColor grid(0xd8, 0xd8, 0xd8);
+        const QRect last = list.visualItemRect(list.Row(3));
+        const auto isGrid = [&](const QImage& image, int x, int y) { return image.pixelColor(x, y) == grid; };
+        const auto edge = [&](int c) { return list.header()->sectionViewportPosition(c) + list.header()->sectionSize(c) - 1; };
+        const int bWouldEnd = edge(0) + 50;
+        QVERIFY(bWouldEnd < edge(2));
+        const QImage on = list.viewport()->grab().toImage();
+        for (int row = 0; row < 4; ++row) {
+            const QRect r = list.visualItemRect(list.Row(row));
+            QVERIFY2(isGrid(on, 20, r.bottom()), qPrintable(QStringLiteral("row %1's foot").arg(row)));
+            QVERIFY(isGrid(on, edge(0), r.center().y()));      // A's edge
+            QVERIFY(isGrid(on, edge(2), r.center().y()));      // C's
+            QVERIFY(!isGrid(on, bWouldEnd, r.center().y()));   // B is hidden
+        }
+        QVERIFY(!isGrid(on, edge(0), last.bottom() + 6));   // below the rows
+        list.SetGridLines(false);
+        const QImage off = list.viewport()->grab().toImage();
+        QVERIFY(!isGrid(off, 20, last.bottom()));
+        QVERIFY(!isGrid(off, edge(0), last.center().y()));
+    }
+
     // A row shows the image it was made with, and the one set later: an
     // image outside the list shows none, and a copy keeps what it shows.
     void listRowsShowTheirImages()

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -245,6 +246,49 @@ private Q_SLOTS:
         qInstallMessageHandler(earlier);
         QVERIFY(shown);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    }
+
+    // The real save dialog refuses a name in a folder that does not exist
+    // before it closes: it says so over itself and stays open, and the name
+    // in a folder that exists then closes it.
+    void realSaveDialogRefusesAMissingFolder()
+    {
+        clearDialogScript();
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString missing = folder.filePath(QStringLiteral("gone %1/export.reg"));
+        const QString good = folder.filePath(QStringLiteral("export.reg"));
+        QString warned;
+        bool stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!name)
+                return;
+            QTimer::singleShot(0, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    warned = box->text();
+                    box->accept();
+                }
+            });
+            // (The dialog's button: accept is public on a dialog.)
+            QDialog* asDialog = dialog;
+            name->setText(missing);
+            asDialog->accept();
+            stayedOpen = dialog->isVisible();
+            name->setText(good);
+            asDialog->accept();
+        });
+        FileDialogOptions options;
+        options.title = QStringLiteral("Astravel\u00AE Miniature Export Data File");
+        options.directory = folder.path();
+        options.filter = QStringLiteral("Data|*.reg|All Files|*.*");
+        options.defaultSuffix = QStringLiteral("reg");
+        options.pathMustExist = true;
+        QCOMPARE(saveFileName(nullptr, options), good);
+        QVERIFY(stayedOpen);
+        QVERIFY2(warned.contains(QFileInfo(missing).absolutePath() + QStringLiteral(" does not exist")),
+                 qPrintable(warned));
     }
 
     // The store's own files are refused wherever a dialog offers them, with

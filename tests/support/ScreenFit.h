@@ -4,11 +4,15 @@
 // (inside the window, or inside a scroll area's content).
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QRect>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace qvtest {
@@ -39,6 +43,58 @@ inline bool withinReach(const QAbstractButton* button, const QWidget* window)
     return r.size() == button->size();
 }
 
+// The bar's "»" button, which it shows when it has no room for all it holds.
+inline QToolButton* barExtension(QToolBar* bar)
+{
+    return bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+}
+
+// The bar's entries whose buttons it has no room for (it hides them).
+inline QList<QAction*> cutToolEntries(QToolBar* bar)
+{
+    QList<QAction*> cut;
+    for (QAction* a : bar->actions())
+        if (a->isVisible() && qobject_cast<QToolButton*>(bar->widgetForAction(a))
+            && bar->widgetForAction(a)->isHidden())
+            cut << a;
+    return cut;
+}
+
+// Where the tool bars of the window leave a button out: every button a bar
+// has no room for is reachable from its "»": listed in its menu with a
+// picture and a caption, or shown when a window's bar of its own unfolds.
+inline QStringList unreachableToolButtons(QWidget* window)
+{
+    QStringList out;
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        if (bar->window() != window || !bar->isVisibleTo(window))
+            continue;
+        const QList<QAction*> cut = cutToolEntries(bar);
+        if (cut.isEmpty())
+            continue;
+        QToolButton* more = barExtension(bar);
+        if (!more || !more->isVisibleTo(window) || !more->isEnabled()) {
+            out << QStringLiteral("%1: bar %2 cuts %3 buttons and offers no \u00bb")
+                       .arg(window->objectName(), bar->objectName())
+                       .arg(cut.size());
+            continue;
+        }
+        if (!more->menu())
+            continue;   // the bar unfolds in place
+        const QList<QAction*> listed = more->menu()->actions();
+        for (QAction* a : cut) {
+            const QWidget* button = bar->widgetForAction(a);
+            if (!listed.contains(a))
+                out << QStringLiteral("%1: button %2 cut and not in the \u00bb menu")
+                           .arg(window->objectName(), button->objectName());
+            else if (a->icon().isNull() || a->text().isEmpty())
+                out << QStringLiteral("%1: button %2 in the \u00bb menu without picture or caption (\"%3\")")
+                           .arg(window->objectName(), button->objectName(), a->text());
+        }
+    }
+    return out;
+}
+
 // What keeps the window from fitting: empty when it fits.
 inline QStringList misfits(QWidget* window)
 {
@@ -60,6 +116,7 @@ inline QStringList misfits(QWidget* window)
                        .arg(b->parentWidget()->objectName())
                        .arg(b->parentWidget()->width()).arg(b->parentWidget()->height());
     }
+    out << unreachableToolButtons(window);
     // A one-line text a label shows must not run past the label's edge. The
     // card's own labels fit their names by a font size of their own, and a
     // label that elides or wraps its text is not cut.

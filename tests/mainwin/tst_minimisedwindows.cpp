@@ -1,0 +1,245 @@
+// A window that blocks the main window while it is open, minimised by the
+// player, takes the program with it: the main window (and any window
+// between them) goes too, so that nothing dead is left on the screen, and
+// when the player brings the main window back the blocking window comes
+// back with it, shown on top and active. Run on the offscreen platform by
+// CTest; on X with a window manager the desktop does the minimising and
+// the bringing back.
+#include "MainwinFixture.h"
+
+#include "mainwin/mainform.h"
+#include "model/RegistryFunctions.h"
+#include "model/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/ModalWindows.h"
+#include "squads/SquadStorage.h"
+#include "tests/support/PageDriver.h"
+#include "tests/support/WidgetTestSupport.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
+
+using qvtest::item;
+
+namespace {
+
+// Minimised as the platform (on X the window manager) has it, not only as
+// the program asked.
+bool minimised(const QWidget* w)
+{
+    if (!(w->windowState() & Qt::WindowMinimized))
+        return false;
+    const QWindow* handle = w->windowHandle();
+    if (!handle)
+        return true;
+    // On X the window manager has taken it off the screen.
+    const bool gone = QGuiApplication::platformName() != QLatin1String("xcb") || !handle->isExposed();
+    return (handle->windowStates() & Qt::WindowMinimized) && gone;
+}
+
+bool shown(const QWidget* w)
+{
+    return w->isVisible() && !(w->windowState() & Qt::WindowMinimized) && w->windowHandle()
+        && !(w->windowHandle()->windowStates() & Qt::WindowMinimized);
+}
+
+// Minimises `w`, then brings `main` back as the player would, and says what
+// went wrong.
+QStringList minimiseAndBringBack(QWidget* w, QWidget* main)
+{
+    QStringList found;
+    const QString name = w->objectName();
+    QList<QWidget*> others;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != w && t->isVisible() && (t->windowType() == Qt::Window || t->windowType() == Qt::Dialog))
+            others << t;
+    w->showMinimized();
+    if (!QTest::qWaitFor([&] { return minimised(w); }, 5000))
+        return {QStringLiteral("%1 could not be minimised").arg(name)};
+    for (QWidget* t : others)
+        if (!QTest::qWaitFor([&] { return minimised(t); }, 5000))
+            found << QStringLiteral("%1 minimised, %2 stayed on the screen").arg(name, t->objectName());
+    // The platform's word on each window, which follows the program's,
+    // all in before the player comes back (a player takes a moment; what
+    // comes back at once is the desktop's echo, and goes again).
+    QTest::qWait(QGuiApplication::platformName() == QLatin1String("xcb") ? 1500 : 200);
+    const QList<QWidget*> all = QList<QWidget*>(others) << w;
+    for (QWidget* t : all)
+        if (!minimised(t))
+            found << QStringLiteral("%1 minimised, %2 came straight back").arg(name, t->objectName());
+
+    // The player brings the main window back (from the desktop's list of
+    // windows) and clicks it.
+    main->showNormal();
+    main->activateWindow();
+    if (!QTest::qWaitFor([&] { return shown(w) && QApplication::activeWindow() == w; }, 5000))
+        found << QStringLiteral("%1 did not come back with the main window (%2, active: %3)")
+                     .arg(name, minimised(w) ? QStringLiteral("still minimised") : QStringLiteral("shown"),
+                          QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                       : QStringLiteral("none"));
+    for (QWidget* t : others)
+        if (!QTest::qWaitFor([&] { return shown(t); }, 5000))
+            found << QStringLiteral("%1 stayed minimised").arg(t->objectName());
+    // Nothing still on its way (a late word from the platform) minimises
+    // the program again.
+    QTest::qWait(100);
+    if (!shown(w) || QApplication::activeWindow() != w)
+        found << QStringLiteral("%1 went again").arg(name);
+    return found;
+}
+
+using Reach = std::function<void(QWidget* main, const std::function<void(QWidget*)>& check)>;
+
+// Opens the window the main window's item opens, and checks it.
+Reach byItem(const char* action)
+{
+    return [action](QWidget* main, const std::function<void(QWidget*)>& check) {
+        bool opened = false;
+        qvtest::whileModal([&](QWidget* w) {
+            opened = true;
+            check(w);
+        });
+        item(main, action)->trigger();
+        if (!opened)
+            check(nullptr);
+    };
+}
+
+// Opens a window from inside another the main window's item opens.
+Reach byItems(const char* first, const std::function<void(QWidget*)>& prepare, const char* second)
+{
+    return [=](QWidget* main, const std::function<void(QWidget*)>& check) {
+        byItem(first)(main, [&](QWidget* outer) {
+            if (!outer) {
+                check(nullptr);
+                return;
+            }
+            prepare(outer);
+            byItem(second)(outer, check);
+        });
+    };
+}
+
+} // namespace
+
+class TstMinimisedWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> makeForm()
+    {
+        Settings::SetWindowBounds({20, 20, 1000, 560});
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("the main window was not shown");
+        item(form.get(), "LirrenholdMMItem")->trigger();
+        return form;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // As the program's application object does.
+        qv::keepMinimisedModalsReachable();
+        const QString dir = fixture::scratchDir(QStringLiteral("minimised"));
+        qputenv("QUORVEX_APPDIR", dir.toUtf8());
+        fixture::writeSetFile(dir, QStringLiteral("lirrenhold.qvx"), QStringLiteral("Lirrenhold"),
+                              fixture::makeMinis(dir, 30));
+        QVERIFY(QFile::copy(QStringLiteral(QV_MEDIA_LIBRARY), dir + QStringLiteral("/QuorvexResources.dll")));
+    }
+
+    void init()
+    {
+        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
+        qv::setDialogScript({});
+        for (const auto& [name, first] : {std::pair{QStringLiteral("Tide Wardens"), 1}, std::pair{QStringLiteral("Reed Runners"), 11}}) {
+            SavedSquad squad;
+            squad.Name = name;
+            squad.Faction = QStringLiteral("Orrinth");
+            squad.Value = 200;
+            squad.MemberIds = {0x7000 + first, 0x7000 + first + 1, 0x7000 + first + 2};
+            QVERIFY(WriteSavedSquad(squad));
+        }
+    }
+
+    void cleanup() { qv::clearDialogScript(); }
+
+    // Each window with a minimise box that blocks the main window.
+    void blockingWindowComesBackWithTheMainWindow_data()
+    {
+        QTest::addColumn<Reach>("reach");
+        QTest::newRow("trade list") << byItem("MercaviaMMItem");
+        QTest::newRow("inventory overview") << byItem("InventoryOverviewMMItem");
+        QTest::newRow("starships") << byItem("VoidclashMMItem");
+        QTest::newRow("starship rules") << byItems("VoidclashMMItem", [](QWidget*) {}, "RulesMMItem");
+        QTest::newRow("media viewer") << byItem("MediaViewerMMItem");
+        QTest::newRow("help") << byItem("HelpTopicsMMItem");
+        QTest::newRow("squad compare") << byItems(
+            "SquadViewerMMItem",
+            [](QWidget* viewer) { qvtest::selectRows(viewer, "TheSavedSquadsListView", {0, 1}); },
+            "CompareSquadsPMItem");
+    }
+
+    void blockingWindowComesBackWithTheMainWindow()
+    {
+        QFETCH(Reach, reach);
+        auto form = makeForm();
+        QStringList found;
+        bool reached = false;
+        reach(form.get(), [&](QWidget* w) {
+            if (!w)
+                return;
+            reached = true;
+            found << minimiseAndBringBack(w, form.get());
+        });
+        QVERIFY(reached);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QVERIFY(shown(form.get()));
+    }
+
+    // The squad builder's last page, reached through the first two.
+    void squadBuilderLastPageComesBack()
+    {
+        auto form = makeForm();
+        QStringList found;
+        qvtest::PageDriver driver({
+            {"SquadBuilderWizard1", qvtest::next},
+            {"SquadBuilderWizard2",
+             [](QWidget* w) {
+                 qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tide Wardens II"));
+                 qvtest::click(w, "NextButton");
+             }},
+            {"SquadBuilderWizard4",
+             [&](QWidget* w) {
+                 found << minimiseAndBringBack(w, form.get());
+                 w->close();
+             }},
+        });
+        item(form.get(), "SquadBuilderMMItem")->trigger();
+        QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A window that does not block (the main window itself) minimises alone.
+    void mainWindowMinimisesAlone()
+    {
+        auto form = makeForm();
+        form->showMinimized();
+        QTRY_VERIFY(minimised(form.get()));
+        form->showNormal();
+        QTRY_VERIFY(shown(form.get()));
+    }
+};
+
+} // namespace QV_UNIT
+
+QV_TEST_MAIN(TstMinimisedWindows)
+#include "tst_minimisedwindows.moc"

@@ -208,11 +208,8 @@ int TForm1::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int da
 
 void TForm1::LoadColumnSettings()
 {
-    int stored = 0;
-    const bool read = Settings::ReadColumns(&stored);
-    m_ColumnsKnown = read || RegNothingStored();
-    if (read)
-        applyColumnMask(EffectiveColumnMask(unsigned(stored)));
+    if (const std::optional<unsigned> stored = m_ColumnChoice.Load())
+        applyColumnMask(*stored);
 }
 
 void TForm1::applyColumnMask(unsigned mask)
@@ -235,15 +232,6 @@ unsigned TForm1::columnMaskShown() const
     return mask;
 }
 
-bool TForm1::readColumnsAgain(unsigned* merged)
-{
-    int value = 0;
-    if (!Settings::ReadColumns(&value) && !RegNothingStored())
-        return false;
-    *merged = ColumnChoiceWithChanges(unsigned(value), m_ColumnTouched, columnMaskShown());
-    return true;
-}
-
 void TForm1::showColumn(const ColumnMaskEntry& entry, bool shown)
 {
     if (!shown)
@@ -255,21 +243,7 @@ void TForm1::showColumn(const ColumnMaskEntry& entry, bool shown)
         TheListView->SetColumnWidths(entry.Column, entry.Width, entry.Width, entry.Width);
 }
 
-void TForm1::SaveColumnSettings()
-{
-    if (m_ColumnsKnown) {
-        Settings::SetColumns(int(columnMaskShown()));
-        return;
-    }
-    // The stored choice was not read at the start: only the columns the
-    // player ticked or unticked are written, into the choice read again
-    // now, every other bit as stored; when it still cannot be read,
-    // nothing is.
-    unsigned merged = 0;
-    if (m_ColumnTouched == 0 || !qv::RegistryStore::instance().ensureOpen() || !readColumnsAgain(&merged))
-        return;
-    Settings::SetColumns(int(merged));
-}
+void TForm1::SaveColumnSettings() { m_ColumnChoice.Save(columnMaskShown()); }
 
 void TForm1::RefreshColumnList(QAction* sender)
 {
@@ -278,13 +252,11 @@ void TForm1::RefreshColumnList(QAction* sender)
     if (i < 0)
         return;
     showColumn(ColumnMaskTable(i), sender->isChecked());
-    if (!m_ColumnsKnown)
-        m_ColumnTouched |= unsigned(ColumnMaskTable(i).Bit);
     // Where the stored choice could not be read at the start but can be
     // now, the list takes it, with the columns the player set as set.
-    unsigned merged = 0;
-    if (!m_ColumnsKnown && readColumnsAgain(&merged)) {
-        applyColumnMask(merged);
+    if (const std::optional<unsigned> merged
+        = m_ColumnChoice.Changed(unsigned(ColumnMaskTable(i).Bit), columnMaskShown())) {
+        applyColumnMask(*merged);
         return;
     }
     fitListToColumns();

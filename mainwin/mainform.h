@@ -7,6 +7,7 @@
 #include "model/MiniatureFilter.h"
 #include "model/LocalizedText.h"
 #include "model/MediaData.h"
+#include "model/Settings.h"
 #include "model/MiniatureData.h"
 #include "model/StarshipData.h"
 
@@ -264,10 +265,6 @@ private:
     void applyColumnMask(unsigned mask);
     // The mask of the columns ticked now.
     unsigned columnMaskShown() const;
-    // The stored column choice read again, with the columns the player
-    // ticked or unticked since an unread start as the player left them;
-    // false when the store still cannot be read.
-    bool readColumnsAgain(unsigned* merged);
     void setViewMode(int mode);
     void setCardColour(int bgr);
     // Loads a record's picture; an error is reported and leaves an empty
@@ -291,12 +288,8 @@ private:
     CatalogueStore* m_Store = nullptr;
     const QEvent* m_keyHandled = nullptr;   // the key press the hot keys saw last
     bool m_shown = false;
-    // The stored column choice was read at the start (or none is stored):
-    // the ticks are the stored ones and the player's, all written at the end.
-    bool m_ColumnsKnown = false;
-    // When it was not: the columns the player ticked or unticked since, the
-    // only ones written at the end.
-    unsigned m_ColumnTouched = 0;
+    // The stored column choice, and what of it the end writes back.
+    Settings::ColumnChoice m_ColumnChoice{Settings::ReadColumns, Settings::SetColumns};
     // The bounds were read at the start (or none were stored): the window's
     // state is the stored one, or the player's.
     bool m_BoundsKnown = false;

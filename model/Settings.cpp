@@ -1,7 +1,9 @@
 #include "model/Settings.h"
 
 #include "model/LocalizedText.h"
+#include "model/MiniatureList.h"
 #include "model/RegistryFunctions.h"
+#include "platform/Registry.h"
 
 namespace Settings {
 namespace {
@@ -65,6 +67,44 @@ bool ReadColumns(int* mask) { return readDword(ColumnsName, mask); }
 void SetColumns(int mask) { WriteSetting(name(ColumnsName), mask); }
 bool ReadSquadColumns(int* mask) { return readDword(SquadColumnsName, mask); }
 void SetSquadColumns(int mask) { WriteSetting(name(SquadColumnsName), mask); }
+
+std::optional<unsigned> ColumnChoice::Load()
+{
+    int stored = 0;
+    const bool read = m_read(&stored);
+    m_known = read || RegNothingStored();
+    if (!read)
+        return std::nullopt;
+    return EffectiveColumnMask(unsigned(stored));
+}
+
+std::optional<unsigned> ColumnChoice::readAgain(unsigned shown) const
+{
+    int value = 0;
+    if (!m_read(&value) && !RegNothingStored())
+        return std::nullopt;
+    return ColumnChoiceWithChanges(unsigned(value), m_touched, shown);
+}
+
+std::optional<unsigned> ColumnChoice::Changed(unsigned bit, unsigned shown)
+{
+    if (m_known)
+        return std::nullopt;
+    m_touched |= bit;
+    return readAgain(shown);
+}
+
+void ColumnChoice::Save(unsigned shown) const
+{
+    if (m_known) {
+        m_write(int(shown));
+        return;
+    }
+    if (m_touched == 0 || !qv::RegistryStore::instance().ensureOpen())
+        return;
+    if (const std::optional<unsigned> merged = readAgain(shown))
+        m_write(int(*merged));
+}
 
 bool SampleSquadsVisible() { return flag(SampleSquadsVisibleName, false); }
 void SetSampleSquadsVisible(bool visible) { setFlag(SampleSquadsVisibleName, visible); }

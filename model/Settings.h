@@ -6,6 +6,8 @@
 // not reported.
 #include <QString>
 
+#include <optional>
+
 namespace Settings {
 
 // The value names, as the store and exported files hold them.
@@ -57,6 +59,35 @@ bool ReadColumns(int* mask);
 void SetColumns(int mask);
 bool ReadSquadColumns(int* mask);
 void SetSquadColumns(int mask);
+
+// A list's column choice kept in one of those settings. Where the stored
+// choice could not be read when the list opened, the ticks shown are the
+// defaults, not the player's: the choice is read again as the player sets a
+// column, and at the end only the columns the player ticked or unticked are
+// written into it, every other bit as stored; while it still cannot be
+// read, nothing is written.
+class ColumnChoice {
+public:
+    ColumnChoice(bool (*read)(int*), void (*write)(int))
+        : m_read(read), m_write(write) {}
+    // The stored choice to show; nothing when none is stored or it could
+    // not be read (the defaults stay).
+    std::optional<unsigned> Load();
+    // The player set the column `bit` and the list now shows `shown`: the
+    // choice to show instead, when the stored one could not be read at the
+    // opening but can be now.
+    std::optional<unsigned> Changed(unsigned bit, unsigned shown);
+    // At the end, with the list showing `shown`.
+    void Save(unsigned shown) const;
+
+private:
+    std::optional<unsigned> readAgain(unsigned shown) const;
+
+    bool (*m_read)(int*);
+    void (*m_write)(int);
+    bool m_known = false;      // the stored choice was read at opening (or none is stored)
+    unsigned m_touched = 0;    // when it was not: the columns the player set since
+};
 
 // Whether the squad viewer lists the sample squads; false when none stored.
 bool SampleSquadsVisible();

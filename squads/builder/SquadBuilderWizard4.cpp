@@ -1055,13 +1055,10 @@ void TSquadBuilderWizard4::RefreshColumnList(QAction* item)
     const int column = pageColumnOf(entry->Column);
     if (column >= 0)
         applyColumn(column, item->isChecked());
-    if (!m_ColumnsKnown)
-        m_ColumnTouched |= unsigned(entry->Bit);
     // Where the stored choice could not be read when the page opened but
     // can be now, the lists take it, with the columns the player set as set.
-    unsigned merged = 0;
-    if (!m_ColumnsKnown && readColumnsAgain(&merged)) {
-        applyColumnMask(merged);
+    if (const std::optional<unsigned> merged = m_ColumnChoice.Changed(unsigned(entry->Bit), columnMaskShown())) {
+        applyColumnMask(*merged);
         return;
     }
     FitListPanel();
@@ -1069,11 +1066,8 @@ void TSquadBuilderWizard4::RefreshColumnList(QAction* item)
 
 void TSquadBuilderWizard4::LoadColumnSettings()
 {
-    int stored = 0;
-    const bool read = Settings::ReadSquadColumns(&stored);
-    m_ColumnsKnown = read || RegNothingStored();
-    if (read)
-        applyColumnMask(EffectiveColumnMask(unsigned(stored)));
+    if (const std::optional<unsigned> stored = m_ColumnChoice.Load())
+        applyColumnMask(*stored);
 }
 
 void TSquadBuilderWizard4::applyColumnMask(unsigned mask)
@@ -1096,27 +1090,4 @@ unsigned TSquadBuilderWizard4::columnMaskShown() const
     return mask;
 }
 
-bool TSquadBuilderWizard4::readColumnsAgain(unsigned* merged)
-{
-    int value = 0;
-    if (!Settings::ReadSquadColumns(&value) && !RegNothingStored())
-        return false;
-    *merged = ColumnChoiceWithChanges(unsigned(value), m_ColumnTouched, columnMaskShown());
-    return true;
-}
-
-void TSquadBuilderWizard4::SaveColumnSettings()
-{
-    if (m_ColumnsKnown) {
-        Settings::SetSquadColumns(int(columnMaskShown()));
-        return;
-    }
-    // The stored choice was not read when the page opened: only the
-    // columns the player ticked or unticked are written, into the choice
-    // read again now, every other bit as stored; when it still cannot be
-    // read, nothing is.
-    unsigned merged = 0;
-    if (m_ColumnTouched == 0 || !qv::RegistryStore::instance().ensureOpen() || !readColumnsAgain(&merged))
-        return;
-    Settings::SetSquadColumns(int(merged));
-}
+void TSquadBuilderWizard4::SaveColumnSettings() { m_ColumnChoice.Save(columnMaskShown()); }

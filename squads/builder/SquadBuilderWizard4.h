@@ -5,6 +5,7 @@
 // the card of the focused miniature and the squad's totals; the random
 // squad, clearing, saving and the column choice.
 #include "model/MiniatureFilter.h"
+#include "model/Settings.h"
 #include "squads/SquadRules.h"
 #include "squads/builder/SquadBuilderRules.h"
 
@@ -174,17 +175,12 @@ private:
     // Every changeable column shown or hidden by the mask, ticks and all.
     void applyColumnMask(unsigned mask);
     unsigned columnMaskShown() const;
-    // The stored column choice read again, with the columns the player
-    // ticked or unticked since an unread opening as the player left them;
-    // false when the store still cannot be read.
-    bool readColumnsAgain(unsigned* merged);
     int columnWidthShown(int column, TListView* list) const;
 
     int m_Tolerance = DefaultPruneTolerance;
     bool m_Generating = false;      // a random squad is being drawn
     bool m_Shown = false;           // FormShow ran: the column ticks are the player's
-    bool m_ColumnsKnown = false;    // the stored choice was read at opening (or none is stored)
-    unsigned m_ColumnTouched = 0;   // when it was not: the columns the player ticked or unticked since
+    Settings::ColumnChoice m_ColumnChoice{Settings::ReadSquadColumns, Settings::SetSquadColumns};
     QTreeWidgetItem* m_CardItem = nullptr;
     TListView* m_CardList = nullptr;
     CatalogueStore* m_Store = nullptr;

@@ -116,6 +116,8 @@ public:
                 // Text is written as it stands, references and all: the
                 // reader decodes them as it would have.
                 m_out += text;
+                if (!text.trimmed().isEmpty())
+                    m_textSinceBreak = true;
             }
             m_pos = next;
             if (m_pos < m_len) {
@@ -353,11 +355,14 @@ private:
                 ++m_leftOutTables;
                 return;
             }
-            // The text of the rows and cells keeps them apart.
-            if (name == u"tr")
+            // The texts of rows and cells left out stay apart: a row's on a
+            // line of its own, a cell's after a blank.
+            if (m_textSinceBreak && name == u"tr") {
                 m_out += QStringLiteral("<br />");
-            else if (name == u"td" || name == u"th")
+                m_textSinceBreak = false;
+            } else if (m_textSinceBreak && (name == u"td" || name == u"th")) {
                 m_out += QLatin1Char(' ');
+            }
             if (isTablePart(name))
                 return;
         }
@@ -453,6 +458,7 @@ private:
     QString m_out;
     QStringList m_open;          // the open elements, outermost first
     int m_leftOutTables = 0;     // tables being left out, nested
+    bool m_textSinceBreak = false;   // text written since the last break
 };
 
 } // namespace

@@ -36,7 +36,7 @@ bool isBlock(const QString& name)
 // Elements of a table's structure, left out with a table that is left out.
 bool isTablePart(const QString& name)
 {
-    static const char* const parts[] = {"tr", "td", "th", "thead", "tbody", "tfoot", "caption", "col", "colgroup"};
+    static const char* const parts[] = {"tr", "td", "th", "thead", "tbody", "tfoot"};
     for (const char* p : parts)
         if (name == QLatin1String(p))
             return true;
@@ -346,9 +346,21 @@ private:
         return true;
     }
 
+    // Parts of a table the viewer has no use for: a caption is shown as
+    // text of the table, and columns are left to their cells.
+    static bool isIgnoredTablePart(const QString& name)
+    {
+        return name == u"caption" || name == u"col" || name == u"colgroup";
+    }
+
+    static bool isRowGroup(const QString& name)
+    {
+        return name == u"thead" || name == u"tbody" || name == u"tfoot";
+    }
+
     void openTag(const QString& name, const QList<Attribute>& attrs, bool empty)
     {
-        if (name.isEmpty())
+        if (name.isEmpty() || isIgnoredTablePart(name))
             return;
         if (m_leftOutTables > 0) {
             if (name == u"table") {
@@ -372,10 +384,12 @@ private:
             qsizetype row = nearest({"tr"});
             if (row < 0) {
                 // A cell outside a row: the reader makes a table and a row
-                // for it, written out here; without room for them the cell's
-                // text stays where it stands.
+                // for it (a row only, in a table's body), written out here;
+                // without room for them the cell's text stays where it
+                // stands.
                 const qsizetype before = m_open.size();
-                if (!push(QStringLiteral("table"), QStringLiteral("<table>")))
+                const bool inTable = !m_open.isEmpty() && (m_open.last() == u"table" || isRowGroup(m_open.last()));
+                if (!inTable && !push(QStringLiteral("table"), QStringLiteral("<table>")))
                     return;
                 if (!push(QStringLiteral("tr"), QStringLiteral("<tr>"))) {
                     closeDownTo(before);
@@ -388,8 +402,11 @@ private:
             if (nearest({"table"}) < 0 && !push(QStringLiteral("table"), QStringLiteral("<table>")))
                 return;
             closeDownTo(nearest({"table", "thead", "tbody", "tfoot"}) + 1);
-        } else if (name == u"thead" || name == u"tbody" || name == u"tfoot" || name == u"caption") {
-            closeDownTo(nearest({"table"}) + 1);
+        } else if (isRowGroup(name)) {
+            const qsizetype table = nearest({"table"});
+            if (table < 0)
+                return;
+            closeDownTo(table + 1);
         } else if (name == u"dd") {
             closeDownTo(nearest({"dt", "dl"}) + 1);
         } else if (name == u"dt") {
@@ -405,6 +422,25 @@ private:
         }
         if (name == u"li" && !m_open.isEmpty() && m_open.last() == name)
             closeDownTo(m_open.size() - 1);
+
+        // Anything but rows and cells stands in a cell: an element directly
+        // in a table or a row gets a cell of its own, so that no table is
+        // laid out inside another one but in one of its cells.
+        if (!(name == u"tr" || name == u"td" || name == u"th" || isRowGroup(name)) && !m_open.isEmpty()) {
+            const QString& top = m_open.last();
+            const qsizetype before = m_open.size();
+            bool placed = true;
+            if (top == u"table" || isRowGroup(top))
+                placed = push(QStringLiteral("tr"), QStringLiteral("<tr>"));
+            if (placed && m_open.last() == u"tr")
+                placed = push(QStringLiteral("td"), QStringLiteral("<td>"));
+            if (!placed) {
+                closeDownTo(before);
+                if (name == u"table" && !empty)
+                    ++m_leftOutTables;
+                return;
+            }
+        }
 
         const QString written = writtenName(name);
         QString tag = QLatin1Char('<') + (written.isEmpty() ? QStringLiteral("span") : written);
@@ -432,7 +468,7 @@ private:
 
     void closeTag(const QString& name)
     {
-        if (name.isEmpty())
+        if (name.isEmpty() || isIgnoredTablePart(name))
             return;
         if (m_leftOutTables > 0) {
             if (name == u"table") {

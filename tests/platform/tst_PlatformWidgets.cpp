@@ -410,6 +410,9 @@ private Q_SLOTS:
         QTest::newRow("50 tables never closed") << nested("<table><tr><td>", "", 50);
         QTest::newRow("cells without rows") << nested("<td><table><td>", "", 50);
         QTest::newRow("rows without tables") << nested("<b><tr><td><i>", "", 50);
+        QTest::newRow("cells in a table's head") << nested("<td><thead><td>", "", 50);
+        QTest::newRow("tables straight in a table") << nested("<td><tbody><td><tr/><td></table>", "", 50);
+        QTest::newRow("tables straight in a row") << nested("<table><tr><table><tr>", "", 50);
         QTest::newRow("names written as references") << nested("<ta&#98;le><t&#x72;><td>", "", 50);
         QTest::newRow("quoted names") << nested("<\"table\"><'tr'><td>", "", 50);
         QTest::newRow("end tags in a broken reference") << nested("<table><tr><td>&x", "</td></tr></table>;", 50);

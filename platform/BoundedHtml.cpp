@@ -7,10 +7,12 @@
 // names and values, and an element is closed by the nearest open element of
 // its name or where the reader closes it itself (a paragraph by the next
 // one, a cell by the next cell, and so on). The text is then written out
-// again with each element it keeps opened and closed explicitly. What the
-// reader builds from that text nests no deeper than what is written here,
-// whatever the original held, so the limits below hold for the document
-// the viewer lays out.
+// again with each element it keeps opened and closed explicitly, and with
+// whatever stands straight in a table or a row given a cell of its own (the
+// layout would otherwise nest such a table in its parent without one, past
+// any count of the markup). What the reader builds from that text nests no
+// deeper than what is written here, whatever the original held, so the
+// limits hold for the document the viewer lays out.
 
 namespace {
 

@@ -360,9 +360,18 @@ private:
         return name == u"thead" || name == u"tbody" || name == u"tfoot";
     }
 
+    // Elements whose content is text to the viewer, never shown: a style
+    // sheet, a title, a script. The reader takes markup inside them in ways
+    // of its own, and none belongs there, so it is left out.
+    bool inPlainContent() const
+    {
+        return !m_open.isEmpty()
+            && (m_open.last() == u"style" || m_open.last() == u"title" || m_open.last() == u"script");
+    }
+
     void openTag(const QString& name, const QList<Attribute>& attrs, bool empty)
     {
-        if (name.isEmpty() || isIgnoredTablePart(name))
+        if (name.isEmpty() || isIgnoredTablePart(name) || inPlainContent())
             return;
         if (m_leftOutTables > 0) {
             if (name == u"table") {
@@ -470,7 +479,7 @@ private:
 
     void closeTag(const QString& name)
     {
-        if (name.isEmpty() || isIgnoredTablePart(name))
+        if (name.isEmpty() || isIgnoredTablePart(name) || (inPlainContent() && name != m_open.last()))
             return;
         if (m_leftOutTables > 0) {
             if (name == u"table") {

@@ -413,6 +413,9 @@ private Q_SLOTS:
         QTest::newRow("cells in a table's head") << nested("<td><thead><td>", "", 50);
         QTest::newRow("tables straight in a table") << nested("<td><tbody><td><tr/><td></table>", "", 50);
         QTest::newRow("tables straight in a row") << nested("<table><tr><table><tr>", "", 50);
+        QTest::newRow("markup inside a style sheet")
+            << nested("<td><\"table\"><\"table\"><style><table><td><ta&#98;le><p></table></style><table><e><tbody><th><table><d>",
+                      "", 50);
         QTest::newRow("names written as references") << nested("<ta&#98;le><t&#x72;><td>", "", 50);
         QTest::newRow("quoted names") << nested("<\"table\"><'tr'><td>", "", 50);
         QTest::newRow("end tags in a broken reference") << nested("<table><tr><td>&x", "</td></tr></table>;", 50);

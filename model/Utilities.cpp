@@ -73,19 +73,33 @@ void LoadJpegFromResource(const QString& resourceName, QPixmap* picture)
     *picture = decodeOrThrow(data, resourceName);
 }
 
+QString CardPictureTooLargeText(const QString& filePath)
+{
+    return QStringLiteral("Cannot show %1: a card picture may be %2 MB at most")
+        .arg(filePath, QString::number(MaxCardPictureBytes / (1024 * 1024)));
+}
+
 void LoadJpegFromFile(const QString& filePath, QPixmap* picture)
 {
     if (!picture)
         return;
-    if (filePath.isEmpty() || !QFileInfo(filePath).isFile()) {
+    const QFileInfo info(filePath);
+    if (filePath.isEmpty() || !info.isFile()) {
         *picture = QPixmap();
         return;
     }
+    if (info.size() > MaxCardPictureBytes)
+        throw qv::DecodeError(CardPictureTooLargeText(filePath).toStdString());
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         throw qv::DecodeError(
             QStringLiteral("Cannot read %1: %2").arg(filePath, file.errorString()).toStdString());
-    *picture = decodeOrThrow(file.readAll(), filePath);
+    // A file that grows after the look above is still read no further than
+    // the limit.
+    const QByteArray data = file.read(MaxCardPictureBytes + 1);
+    if (data.size() > MaxCardPictureBytes)
+        throw qv::DecodeError(CardPictureTooLargeText(filePath).toStdString());
+    *picture = decodeOrThrow(data, filePath);
 }
 
 void LoadJpegFromResourceDll(const QString& resourceName, QPixmap* picture)

@@ -30,10 +30,17 @@ inline constexpr char ResourceStringMissingText[] =
 // qv::ResourceError when there is no such resource and qv::DecodeError when
 // its data is not a JPEG. Without picture nothing happens.
 void LoadJpegFromResource(const QString& resourceName, QPixmap* picture);
-// Decodes the file into the picture; a missing file (or an empty path) clears
-// the picture. Throws qv::DecodeError when the file is not a JPEG. Without
-// picture nothing happens.
+// Decodes the file into the picture; a missing file (or an empty path), a
+// folder, a device or a pipe clears the picture. Throws qv::DecodeError when
+// the file is not a JPEG, and without reading it when it is larger than
+// MaxCardPictureBytes. Without picture nothing happens.
 void LoadJpegFromFile(const QString& filePath, QPixmap* picture);
+// A card shows its picture at a few hundred pixels; a photograph straight
+// from a camera stays well under this size, and a larger file would be read
+// whole every time the card is shown.
+inline constexpr qint64 MaxCardPictureBytes = 16 * 1024 * 1024;
+// "Cannot show <path>: a card picture may be 16 MB at most".
+QString CardPictureTooLargeText(const QString& filePath);
 // Decodes a picture of the resource library into the picture; every failure
 // leaves the picture as it was.
 void LoadJpegFromResourceDll(const QString& resourceName, QPixmap* picture);

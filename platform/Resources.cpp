@@ -4,6 +4,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QResource>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -195,6 +197,70 @@ private:
     QHash<int, QString> m_table;
 };
 
+// Whether the file is a resource bundle as the build writes it: "qres", the
+// format's version (1 to 3), the offsets of its tree, data and names, each
+// within the file, and from version 3 on flags that name no more than the
+// two kinds of compression. Qt keeps the mapping of a file it refuses as a
+// bundle, so a file is registered only once it has passed this look.
+bool isResourceBundle(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const QByteArray head = file.read(24);
+    if (head.size() < 20 || !head.startsWith("qres"))
+        return false;
+    const auto word = [&head](int at) { return qFromBigEndian<quint32>(head.constData() + at); };
+    const quint32 version = word(4);
+    if (version < 1 || version > 3 || (version >= 3 && head.size() < 24))
+        return false;
+    for (const int at : {8, 12, 16})
+        if (qint64(word(at)) >= size)
+            return false;
+    constexpr quint32 kCompressionFlags = 0x1 | 0x4;   // zlib, zstd
+    return version < 3 || (word(20) & ~kCompressionFlags) == 0;
+}
+
+// What is known of the resource library's file: whether it is a bundle that
+// can be mapped, for the file as it was (path, size and time of change) when
+// it was looked at. A file is looked at once; another file in its place is
+// looked at anew.
+class LibraryCheck {
+public:
+    bool usable(const QString& path, const QFileInfo& info)
+    {
+        const qint64 size = info.size();
+        const QDateTime modified = info.lastModified();
+        if (!(m_checked && path == m_path && size == m_size && modified == m_modified)) {
+            m_checked = true;
+            m_path = path;
+            m_size = size;
+            m_modified = modified;
+            m_usable = isResourceBundle(path);
+        }
+        return m_usable;
+    }
+    // The file passed the look but could not be mapped: it is not tried again.
+    void refused() { m_usable = false; }
+
+    QMutex& mutex() { return m_mutex; }
+
+private:
+    QMutex m_mutex;
+    bool m_checked = false;
+    bool m_usable = false;
+    QString m_path;
+    qint64 m_size = -1;
+    QDateTime m_modified;
+};
+
+LibraryCheck& libraryCheck()
+{
+    static LibraryCheck check;
+    return check;
+}
+
 } // namespace
 
 QString compactFormPath(const QString& jsonPath, QLatin1String extension)
@@ -279,13 +345,22 @@ bool resourceLibraryExists()
 bool loadFromResourceLibrary(const QString& name, const QString& type, QByteArray* data)
 {
     const QString path = resourceLibraryPath();
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    LibraryCheck& check = libraryCheck();
+    const QMutexLocker locker(&check.mutex());
+    if (!check.usable(path, info))
         return false;
     // The library is a binary resource bundle: data only. It is mapped under a
-    // root of its own for this one load and released afterwards.
+    // root of its own for this one load and released afterwards: while it is
+    // mapped, its files are found without the root too, among the
+    // executable's own.
     static const QString root = QStringLiteral("/quorvex-resource-library");
-    if (!QResource::registerResource(path, root))
+    if (!QResource::registerResource(path, root)) {
+        check.refused();
         return false;
+    }
     QByteArray bytes;
     const bool found = readResource(QLatin1Char(':') + root + QLatin1Char('/'), name, type, &bytes);
     QResource::unregisterResource(path, root);

@@ -46,6 +46,8 @@ QImage decodeJpeg(const QByteArray& data);
 QString resourceLibraryPath();
 bool resourceLibraryExists();
 // Opens the library as data only for this one load; false on any failure.
+// A file that is no resource bundle is never opened, and is looked at again
+// only once it has changed.
 bool loadFromResourceLibrary(const QString& name, const QString& type, QByteArray* data);
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "platform/THtmlLite.h"
 
+#include "platform/BoundedHtml.h"
 #include "platform/FontFamilies.h"
 
 #include <QFile>
@@ -93,7 +94,9 @@ void THtmlLite::LoadFromString(const QString& html)
         return;
     }
     setWordWrapMode(WrapModeFor(html));
-    setHtml(html);
+    // Every card text and help page passes here: nothing it holds may nest
+    // deep enough to freeze the layout.
+    setHtml(BoundedHtml(html));
 }
 
 bool THtmlLite::LoadFromStream(QIODevice& stream)

@@ -14,6 +14,7 @@
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
 #include "model/RegistryFunctions.h"
+#include "platform/BoundedHtml.h"
 #include "platform/Dialogs.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
@@ -28,6 +29,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextStream>
 #include <QTimer>
 
@@ -96,6 +99,24 @@ QString shownAs(const QTextDocument* document)
     return out;
 }
 
+// The deep texts: abilities whose tables nest that many levels.
+const int kDeepLevels[] = {24, 50};
+QString deepName(int levels) { return QStringLiteral("Deep Case %1").arg(levels); }
+QString deepText(int levels)
+{
+    return QStringLiteral("<table><tr><td>").repeated(levels) + QStringLiteral("Held fast")
+        + QStringLiteral("</td></tr></table>").repeated(levels);
+}
+
+// How deep the tables of a card's document nest.
+int tableDepth(const QTextFrame* frame)
+{
+    int most = 0;
+    for (QTextFrame* child : frame->childFrames())
+        most = std::max(most, tableDepth(child) + (qobject_cast<QTextTable*>(child) ? 1 : 0));
+    return most;
+}
+
 THtmlLite* cardText(QWidget* window)
 {
     const QList<THtmlLite*> found = window->findChildren<THtmlLite*>(QStringLiteral("TheAbilityText"));
@@ -162,6 +183,20 @@ class TstCardTexts : public QObject {
                 << "SpecialAbilities=" << text << "\nDescription=" << text << "\nSquadSuggestions=" << text << "\n\n";
         }
         file.close();
+
+        QFile deep(m_dir + QStringLiteral("/deeplist.qvx"));
+        QVERIFY(deep.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream deepOut(&deep);
+        deepOut << "[Set Data]\nTotalInSet=" << std::size(kDeepLevels) << "\n\n";
+        for (int i = 0; i < int(std::size(kDeepLevels)); ++i) {
+            const int levels = kDeepLevels[i];
+            deepOut << "[" << deepName(levels) << "]\nName=" << deepName(levels)
+                    << "\nSet=Lirrenhold\nSetDisplay=Lirrenhold\nFaction=Orrinth\nFactionID=1\nNumber=" << 40 + i
+                    << "\nPlayCost=10\nType=1\nHitPoints=40\nDefense=14\nAttack=5\nDamage=10\nMiniID=" << 0x7300 + i
+                    << "\nAbilitiesMask1=4\nSpecialAbilities=" << deepText(levels) << "\nDescription=" << deepText(levels)
+                    << "\nSquadSuggestions=" << deepText(levels) << "\n\n";
+        }
+        deep.close();
 
         for (int i = 0; i < int(std::size(kTexts)); ++i) {
             TMiniatureData custom;
@@ -270,6 +305,39 @@ private Q_SLOTS:
             page.Execute(record, QString(), special, {}, {}, {}, {});
             QCOMPARE(preview, QStringLiteral("\n*+Own+* ") + shown);
         }
+    }
+
+    // A set-data file whose texts nest tables 24 and 50 levels deep: each
+    // card lays out no more than the viewer's few levels, so selecting the
+    // record shows it at once, with the innermost text.
+    void deepTablesShowAtOnce_data()
+    {
+        QTest::addColumn<int>("levels");
+        for (const int levels : kDeepLevels)
+            QTest::newRow(qPrintable(QStringLiteral("%1 levels").arg(levels))) << levels;
+    }
+    void deepTablesShowAtOnce()
+    {
+        QFETCH(int, levels);
+        const auto bounded = [](QWidget* window, TListView* list, const QString& name) {
+            QStringList views = viewsOf(window, list, name);
+            THtmlLite* card = cardText(window);
+            return card && tableDepth(card->document()->rootFrame()) <= MaxTableNesting && views.size() == 3
+                && views.filter(QStringLiteral("Held fast")).size() == 3;
+        };
+        auto* mainList = m_form->findChild<TListView*>(QStringLiteral("TheListView"));
+        QVERIFY(bounded(m_form.get(), mainList, deepName(levels)));
+
+        TMercaviaBox box(m_form.get());
+        bool tradeCard = false;
+        qvtest::whileExecuting<TMercaviaBox>(
+            box,
+            [&](TMercaviaBox& b) {
+                qvtest::item(&b, "AllSetsMMItem")->trigger();
+                tradeCard = bounded(&b, b.TheListView, deepName(levels));
+            },
+            [&] { box.Execute(m_form->Store().Options().MachineName, m_form->Store(), m_form->geometry()); });
+        QVERIFY(tradeCard);
     }
 };
 

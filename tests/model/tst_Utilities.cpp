@@ -54,6 +54,8 @@ private Q_SLOTS:
     void rowTextsShowEveryNumber();
     void jpegFromResource();
     void jpegFromFile();
+    void jpegFromFileRefusesHugeFiles_data();
+    void jpegFromFileRefusesHugeFiles();
     void jpegFromResourceDll();
     void runProcessErrors();
     void runProcessResults();
@@ -301,6 +303,59 @@ void TestUtilities::jpegFromFile()
         qv::DecodeError,
         LoadJpegFromFile(QStringLiteral(QV_MODEL_FIXTURE_DIR "/BROKEN_M01_JPEG.jpg"), &picture));
     LoadJpegFromFile(QStringLiteral(QV_MODEL_FIXTURE_DIR "/BROKEN_M01_JPEG.jpg"), nullptr);
+}
+
+namespace {
+// The bytes this process has read from files so far.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+} // namespace
+
+// A picture file of any size is refused by its size, before a byte of it is
+// read; one at the limit is read and judged by its content.
+void TestUtilities::jpegFromFileRefusesHugeFiles_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("2 GB") << qint64(2) * 1024 * 1024 * 1024 << true;
+    QTest::newRow("one byte past the limit") << MaxCardPictureBytes + 1 << true;
+    QTest::newRow("at the limit") << MaxCardPictureBytes << false;
+}
+void TestUtilities::jpegFromFileRefusesHugeFiles()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, tooLarge);
+    const QString path = m_work + QStringLiteral("/huge.jpg");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.resize(size));   // sparse: nothing is written
+    }
+    QPixmap picture(3, 3);
+    const qint64 before = bytesRead();
+    QString message;
+    try {
+        LoadJpegFromFile(path, &picture);
+    } catch (const qv::DecodeError& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    const qint64 read = bytesRead() - before;
+    QFile::remove(path);
+    QCOMPARE(picture.size(), QSize(3, 3));
+    if (tooLarge) {
+        QCOMPARE(message, QStringLiteral("Cannot show %1: a card picture may be 16 MB at most").arg(path));
+        QVERIFY2(read < 64 * 1024, qPrintable(QString::number(read)));
+    } else {
+        QCOMPARE(message, QStringLiteral("%1 is not a valid JPEG picture").arg(path));
+    }
 }
 
 void TestUtilities::jpegFromResourceDll()

@@ -1,5 +1,6 @@
 // The list view, the HTML viewer and the pie chart the windows are built
 // from, and the font families they name.
+#include "platform/BoundedHtml.h"
 #include "platform/FontFamilies.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
@@ -17,7 +18,13 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 #include <QSignalSpy>
 #include <memory>
 #include <tuple>
@@ -114,6 +121,31 @@ int legendColumn(const QImage& image, const QRect& row, int from, const QColor& 
                 return x;
         }
     return -1;
+}
+
+// The text nested that many times in the opening and closing markup.
+QString nested(const char* open, const char* close, int levels, const QString& inner = QStringLiteral("Held"))
+{
+    return QString::fromLatin1(open).repeated(levels) + inner + QString::fromLatin1(close).repeated(levels);
+}
+
+// How deep the document's tables nest.
+int tableDepth(const QTextFrame* frame)
+{
+    int most = 0;
+    for (QTextFrame* child : frame->childFrames())
+        most = std::max(most, tableDepth(child) + (qobject_cast<QTextTable*>(child) ? 1 : 0));
+    return most;
+}
+
+// How deep the document's lists nest.
+int listDepth(const QTextDocument& document)
+{
+    int most = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.textList())
+            most = std::max(most, block.textList()->format().indent());
+    return most;
 }
 
 } // namespace
@@ -435,6 +467,115 @@ private Q_SLOTS:
         // Clicking a link goes nowhere.
         QVERIFY(!viewer.openLinks());
         QVERIFY(!viewer.openExternalLinks());
+    }
+
+    // A text from another player's file may nest tables, lists or any
+    // element as deep as it likes: the document the viewer lays out keeps
+    // the limits, so it is shown at once, and the innermost text still is.
+    void viewerBoundsNesting_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("24 tables") << nested("<table><tr><td>", "</td></tr></table>", 24);
+        QTest::newRow("50 tables") << nested("<TABLE><TR><TD>", "</TD></TR></TABLE>", 50);
+        QTest::newRow("50 tables never closed") << nested("<table><tr><td>", "", 50);
+        QTest::newRow("cells without rows") << nested("<td><table><td>", "", 50);
+        QTest::newRow("rows without tables") << nested("<b><tr><td><i>", "", 50);
+        QTest::newRow("cells in a table's head") << nested("<td><thead><td>", "", 50);
+        QTest::newRow("tables straight in a table") << nested("<td><tbody><td><tr/><td></table>", "", 50);
+        QTest::newRow("tables straight in a row") << nested("<table><tr><table><tr>", "", 50);
+        QTest::newRow("markup inside a style sheet")
+            << nested("<td><\"table\"><\"table\"><style><table><td><ta&#98;le><p></table></style><table><e><tbody><th><table><d>",
+                      "", 50);
+        QTest::newRow("names written as references") << nested("<ta&#98;le><t&#x72;><td>", "", 50);
+        QTest::newRow("quoted names") << nested("<\"table\"><'tr'><td>", "", 50);
+        QTest::newRow("end tags in a broken reference") << nested("<table><tr><td>&x", "</td></tr></table>;", 50);
+        QTest::newRow("2000 lists") << nested("<ul><li>", "</li></ul>", 2000);
+        QTest::newRow("2000 lists never closed") << nested("<ol><li>", "", 2000);
+    }
+    void viewerBoundsNesting()
+    {
+        QFETCH(QString, text);
+        QTextDocument document;
+        document.setHtml(BoundedHtml(text));
+        QVERIFY2(tableDepth(document.rootFrame()) <= MaxTableNesting,
+                 qPrintable(QString::number(tableDepth(document.rootFrame()))));
+        QVERIFY2(listDepth(document) <= MaxElementNesting, qPrintable(QString::number(listDepth(document))));
+        QVERIFY(document.toPlainText().contains(QLatin1String("Held")));
+
+        THtmlLite viewer;
+        viewer.resize(300, 200);
+        viewer.LoadFromString(text);
+        QVERIFY(tableDepth(viewer.document()->rootFrame()) <= MaxTableNesting);
+        QVERIFY(viewer.document()->documentLayout()->documentSize().height() > 0);
+        QVERIFY(viewer.DocumentText().contains(QLatin1String("Held")));
+    }
+
+    // Lengths and spans of millions of pixels run the table layout past its
+    // range and it never ends; no card needs five digits.
+    void viewerHoldsNumbersOfTheMarkup_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("bounded");
+        QTest::newRow("cell padding") << QStringLiteral("<table cellpadding=100000000><tr><td>x</td></tr></table>")
+                                      << QStringLiteral("<table cellpadding=\"9999\"><tr><td>x</td></tr></table>");
+        QTest::newRow("spacing as a reference")
+            << QStringLiteral("<table cellspacing=\"&#49;00000000\"><tr><td>x</td></tr></table>")
+            << QStringLiteral("<table cellspacing=\"9999\"><tr><td>x</td></tr></table>");
+        QTest::newRow("style of a cell") << QStringLiteral("<table><tr><td style='padding:100000000px'>x</td></tr></table>")
+                                         << QStringLiteral("<table><tr><td style=\"padding:9999px\">x</td></tr></table>");
+        QTest::newRow("style sheet") << QStringLiteral("<style>table { margin: 100000000px }</style><table><tr><td>x")
+                                     << QStringLiteral("<style>table { margin: 9999px }</style><table><tr><td>x");
+        QTest::newRow("a picture's name keeps its digits")
+            << QStringLiteral("<img src=\"CU_M1234567.jpg\" width=1234567>")
+            << QStringLiteral("<img src=\"CU_M1234567.jpg\" width=\"9999\" />");
+    }
+    void viewerHoldsNumbersOfTheMarkup()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, bounded);
+        QCOMPARE(BoundedHtml(text), bounded);
+    }
+
+    // The markup the cards and the help pages use shows as it did, down to
+    // each format: written out again, it makes the same document.
+    void viewerKeepsTheMarkupItShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        const char* const texts[] = {
+            "<FONT SIZE=5><B>Special Abilities</B></FONT><BR><FONT SIZE=4><B>Stealth</B></FONT> (Hidden)<BR>",
+            "<B>Held</B> the <I>line</I>, %1 of %2 &amp; 100% sure &lt;tag&gt; &bogus; &#x130;stanbul",
+            "one<BR>two<br/>three<br />four</br>five",
+            "<p>first<p>second<ul><li>a<li>b</ul><p class=\"q\">third",
+            "<table width=\"100%\" border=1><tr><th>Key<th>What<tr><td nowrap>F1<td>Opens</table>after",
+            "<td>cell without a row</td> and <tr><td>a row without a table",
+            "<table><tr><td><table><tr><td>inner</td></tr></table>outer</td></tr></table>",
+            "<dl><dt>term<dd>meaning<dt>next</dl>",
+            "<!-- a remark <b> --><b>bold</b><!DOCTYPE html><i>it</I></b>",
+            "<a href=\"http://example.invalid/?a=1&b=2\" title='say \"hi\"'>link</a> <img src=x alt=\"a<b\">",
+            "<b>unclosed <i>italic <u>under</b> after",
+            "a < b and c > d, <3",
+            "<html><head><title>T</title><style>p { margin-left: 18px; }</style></head><body><h1>One</h1><p>two</body></html>",
+            "<FONT COLOR=#ff0000 size=+1>red</font><span style=\"font-weight:600; color:#123456\">bold</span>",
+            "<pre>  kept   spaces\n and lines</pre><blockquote>quoted</blockquote><center>mid</center>",
+        };
+        for (const char* text : texts)
+            QTest::newRow(text) << QString::fromUtf8(text);
+        const QDir help(qEnvironmentVariable("QUORVEX_SOURCE_DIR") + QStringLiteral("/resources/html"));
+        const QStringList pages = help.entryList({QStringLiteral("*.html")});
+        QVERIFY(!pages.isEmpty());
+        for (const QString& page : pages) {
+            QFile file(help.filePath(page));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QTest::newRow(qPrintable(page)) << QString::fromUtf8(file.readAll());
+        }
+    }
+    void viewerKeepsTheMarkupItShows()
+    {
+        QFETCH(QString, text);
+        QTextDocument original, bounded;
+        original.setHtml(text);
+        bounded.setHtml(BoundedHtml(text));
+        QCOMPARE(bounded.toHtml(), original.toHtml());
     }
 
     void viewerFindsForwardFromTheCaret()

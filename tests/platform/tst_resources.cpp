@@ -188,6 +188,70 @@ private Q_SLOTS:
         QVERIFY(loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &data));
     }
 
+    // Every catalogue load reads the library again: however often it is read,
+    // the library is mapped only while a picture is read, and a file that is
+    // no resource bundle is never mapped (the resource system would keep
+    // each mapping it refuses).
+    void resourceLibraryLeavesNoMapping_data()
+    {
+        QTest::addColumn<QByteArray>("library");
+        QTest::addColumn<bool>("loads");
+        QByteArray garbage("MZ this is not a bundle of pictures");
+        garbage = garbage.repeated(65536 / garbage.size());
+        QByteArray pastItsEnd("qres", 4);
+        for (const quint32 word : {3u, 0x7FFFFFF0u, 0x7FFFFFF4u, 0x7FFFFFF8u, 0u})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                pastItsEnd.append(char((word >> shift) & 0xFF));
+        pastItsEnd.append(QByteArray(65536, '\0'));
+        // Offsets the resource system reads as negative numbers, which it
+        // would take and read before the file's start.
+        QByteArray beforeItsStart("qres", 4);
+        for (const quint32 word : {3u, 0x80000000u, 0x80000010u, 0x80000020u, 0u})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                beforeItsStart.append(char((word >> shift) & 0xFF));
+        beforeItsStart.append(QByteArray(65536, '\0'));
+        QByteArray unknownVersion = fileBytes(QV_FIXTURE_LIBRARY_DIR "/QuorvexResources.dll");
+        unknownVersion[7] = 9;
+        QTest::newRow("not a bundle") << garbage << false;
+        QTest::newRow("offsets past its end") << pastItsEnd << false;
+        QTest::newRow("offsets before its start") << beforeItsStart << false;
+        QTest::newRow("a version not known") << unknownVersion << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("the library") << fileBytes(QV_FIXTURE_LIBRARY_DIR "/QuorvexResources.dll") << true;
+    }
+    void resourceLibraryLeavesNoMapping()
+    {
+        QFETCH(QByteArray, library);
+        QFETCH(bool, loads);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("QuorvexResources.dll"));
+        const auto write = [&path](const QByteArray& bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(library));
+        const auto mappings = [&path] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) ? int(maps.readAll().count(QFile::encodeName(path))) : -1;
+        };
+        AppDir appDir(dir.path());
+        for (int i = 0; i < 100; ++i) {
+            QByteArray data;
+            QCOMPARE(loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &data), loads);
+        }
+        QCOMPARE(mappings(), 0);
+
+        // Another file in its place is looked at anew.
+        const QByteArray other = fileBytes(QV_FIXTURE_LIBRARY_DIR "/QuorvexResources.dll") + QByteArray(4096, '\0');
+        QVERIFY(QFile::remove(path));
+        QVERIFY(write(other));
+        QByteArray data;
+        QVERIFY(loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &data));
+        QCOMPARE(data, fileBytes(QV_FIXTURE_DIR "/MD_M07_JPEG.jpg"));
+        QCOMPARE(mappings(), 0);
+    }
+
     void resourceLibraryFailures()
     {
         QTemporaryDir empty;

@@ -182,7 +182,12 @@ void TCustomBuilderWizard3::OnCustomFileBoxChange()
 {
     m_lastFileText = CustomFileBox->text();
     const QString hint = QStringLiteral("The image file associated with this custom miniature.");
-    CustomFileBox->setToolTip(CustomFileBox->text());
+    // The path is the player's own text: shown as typed, never read as
+    // markup (a path holding tables nested deep would stall every hover).
+    const QString path = CustomFileBox->text();
+    CustomFileBox->setToolTip(path.isEmpty() ? QString()
+                                             : QStringLiteral("<p style=\"white-space:pre\">%1</p>")
+                                                   .arg(path.toHtmlEscaped()));
     CustomFileBox->setStatusTip(hint);
     CustomFileBox->setProperty("Hint", CustomFileBox->text() + QLatin1Char('|') + hint);
 }

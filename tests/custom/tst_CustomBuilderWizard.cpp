@@ -33,10 +33,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTest>
+#include <QTextDocument>
 #include <functional>
 #include "tests/support/TestRunner.h"
 
@@ -370,6 +372,27 @@ private Q_SLOTS:
             QCOMPARE(button->iconSize(), QSize(16, 16));
             QCOMPARE(button->icon().pixmap(button->iconSize()).toImage().convertToFormat(carried.format()), carried);
         }
+    }
+
+    // The picture path's tip shows the path as typed, whatever markup it
+    // holds: a tip that looks like markup is laid out as such.
+    void picturePathTipIsPlainText()
+    {
+        TCustomBuilderWizard3 page(nullptr);
+        auto* box = child<QLineEdit>(&page, "CustomFileBox");
+        QString nested;
+        for (int i = 0; i < 50; ++i)
+            nested += QStringLiteral("<table><tr><td>");
+        const QStringList paths = {QStringLiteral("/home/ayşe/<b>%1</b> & %2.jpg"), nested + QStringLiteral("x.jpg"),
+                                   QStringLiteral("a  b\u00A0c.jpg")};
+        for (const QString& path : paths) {
+            box->setText(path);
+            QTextDocument tip;
+            tip.setHtml(box->toolTip());
+            QCOMPARE(tip.toRawText(), path);
+        }
+        box->clear();
+        QVERIFY(box->toolTip().isEmpty());
     }
 
     void fullMemoKeepsItsEnd()

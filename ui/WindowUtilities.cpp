@@ -88,7 +88,7 @@ namespace {
 // entry out of that menu, so a button that did not fit could not be reached.)
 class ToolButtonEntry : public QWidgetAction {
 public:
-    ToolButtonEntry(QToolBar* bar, QToolButton* button) : QWidgetAction(bar), m_button(button)
+    ToolButtonEntry(QToolBar* bar, QToolButton* button) : QWidgetAction(bar), m_button(button), m_watched(button)
     {
         setObjectName(button->objectName() + QStringLiteral("Entry"));
         follow();
@@ -110,7 +110,9 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_button) {
+        // Compared as an object: while the button is being destroyed it is a
+        // button no more, and the guarded pointer must not be read as one.
+        if (watched == m_watched && qobject_cast<QToolButton*>(watched)) {
             // The button enabled or changed directly: its menu item follows.
             if (event->type() == QEvent::EnabledChange)
                 setEnabled(!m_button->testAttribute(Qt::WA_ForceDisabled));
@@ -137,6 +139,7 @@ private:
     }
 
     QPointer<QToolButton> m_button;
+    const QObject* m_watched = nullptr;   // the button, for the filter
     bool m_handed = false;
 };
 

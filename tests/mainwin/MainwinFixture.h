@@ -1,6 +1,8 @@
 #pragma once
 // A program directory for the main window's tests: a set-data file with a
 // few records and a picture, in a scratch folder that QUORVEX_APPDIR names.
+#include "squads/SquadStorage.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QString>
 #include <QTextStream>
 #include <QtGlobal>
+#include <utility>
 
 namespace fixture {
 
@@ -110,6 +113,34 @@ inline QList<Mini> makeMinis(const QString& dir, int n)
     for (int k = 0; k < 5; ++k)
         writePicture(dir + QStringLiteral("/mini%1.jpg").arg(k), QColor::fromHsv(k * 70, 160, 170));
     return out;
+}
+
+#ifdef QV_MEDIA_LIBRARY
+// The data folder the tests of where windows open and how they minimise
+// start the main window on: the set-data file "lirrenhold.qvx" of 30
+// records, and the resource library the media viewer opens only beside.
+// False when the library could not be copied.
+inline bool writeWindowWorld(const QString& dir)
+{
+    writeSetFile(dir, QStringLiteral("lirrenhold.qvx"), QStringLiteral("Lirrenhold"), makeMinis(dir, 30));
+    return QFile::copy(QStringLiteral(QV_MEDIA_LIBRARY), dir + QStringLiteral("/QuorvexResources.dll"));
+}
+#endif
+
+// Two saved Orrinth squads of three of those records each, for the squad
+// viewer and the comparison. False when one could not be written.
+inline bool writeTwoSquads()
+{
+    for (const auto& [name, first] : {std::pair{QStringLiteral("Tide Wardens"), 1}, std::pair{QStringLiteral("Reed Runners"), 11}}) {
+        SavedSquad squad;
+        squad.Name = name;
+        squad.Faction = QStringLiteral("Orrinth");
+        squad.Value = 200;
+        squad.MemberIds = {0x7000 + first, 0x7000 + first + 1, 0x7000 + first + 2};
+        if (!WriteSavedSquad(squad))
+            return false;
+    }
+    return true;
 }
 
 } // namespace fixture

@@ -151,23 +151,14 @@ private Q_SLOTS:
         qv::keepMinimisedModalsReachable();
         const QString dir = fixture::scratchDir(QStringLiteral("minimised"));
         qputenv("QUORVEX_APPDIR", dir.toUtf8());
-        fixture::writeSetFile(dir, QStringLiteral("lirrenhold.qvx"), QStringLiteral("Lirrenhold"),
-                              fixture::makeMinis(dir, 30));
-        QVERIFY(QFile::copy(QStringLiteral(QV_MEDIA_LIBRARY), dir + QStringLiteral("/QuorvexResources.dll")));
+        QVERIFY(fixture::writeWindowWorld(dir));
     }
 
     void init()
     {
         RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
         qv::setDialogScript({});
-        for (const auto& [name, first] : {std::pair{QStringLiteral("Tide Wardens"), 1}, std::pair{QStringLiteral("Reed Runners"), 11}}) {
-            SavedSquad squad;
-            squad.Name = name;
-            squad.Faction = QStringLiteral("Orrinth");
-            squad.Value = 200;
-            squad.MemberIds = {0x7000 + first, 0x7000 + first + 1, 0x7000 + first + 2};
-            QVERIFY(WriteSavedSquad(squad));
-        }
+        QVERIFY(fixture::writeTwoSquads());
     }
 
     void cleanup() { qv::clearDialogScript(); }

@@ -1255,9 +1255,7 @@ void TestSquadBuilder::columnChoiceUnreadAtOpeningIsKept()
 
 void TestSquadBuilder::pageTwoNameCheckedAgainstUnreadNames_data()
 {
-    QTest::addColumn<int>("how");
-    QTest::newRow("held at opening") << int(qvtest::UnreadableStoreOf::Held);
-    QTest::newRow("open, reads kept out") << int(qvtest::UnreadableStoreOf::KeptOut);
+    qvtest::UnreadableStoreOf::addRows();
 }
 
 void TestSquadBuilder::pageTwoNameCheckedAgainstUnreadNames()
@@ -1307,9 +1305,7 @@ void TestSquadBuilder::pageTwoNameCheckedAgainstUnreadNames()
 
 void TestSquadBuilder::pageOneSaysWhySavedSquadsCannotBeRead_data()
 {
-    QTest::addColumn<int>("how");
-    QTest::newRow("held at opening") << int(qvtest::UnreadableStoreOf::Held);
-    QTest::newRow("open, reads kept out") << int(qvtest::UnreadableStoreOf::KeptOut);
+    qvtest::UnreadableStoreOf::addRows();
 }
 
 void TestSquadBuilder::pageOneSaysWhySavedSquadsCannotBeRead()

@@ -998,9 +998,7 @@ void TestSquadWindows::viewerNeverTakesAnUnreadSquadForAnEmptyOne()
 
 void TestSquadWindows::viewerSaysWhySquadsCannotBeRead_data()
 {
-    QTest::addColumn<int>("how");
-    QTest::newRow("held at opening") << int(qvtest::UnreadableStoreOf::Held);
-    QTest::newRow("open, reads kept out") << int(qvtest::UnreadableStoreOf::KeptOut);
+    qvtest::UnreadableStoreOf::addRows();
 }
 
 void TestSquadWindows::viewerSaysWhySquadsCannotBeRead()

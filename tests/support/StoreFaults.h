@@ -304,6 +304,13 @@ private:
 class UnreadableStoreOf {
 public:
     enum How { Held, KeptOut };
+    // A test's rows, one for each way, in the int column "how".
+    static void addRows()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("held at opening") << int(Held);
+        QTest::newRow("open, reads kept out") << int(KeptOut);
+    }
     UnreadableStoreOf(How how, const QString& scratchFolder)
     {
         if (how == Held)

@@ -169,18 +169,14 @@ private Q_SLOTS:
     void opensOnTheLeftText()
     {
         TMiniCompareBox box(nullptr);
-        QString focused, afterTab;
+        QStringList seen;
         qvtest::whileModal([&](QWidget* modal) {
             QTRY_VERIFY(modal->isActiveWindow());
-            QTRY_VERIFY(QApplication::focusWidget());
-            focused = QApplication::focusWidget()->objectName();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            afterTab = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            seen = qvtest::focusThenTab();
             modal->close();
         });
         box.Execute(&m_list, 502, 501);
-        QCOMPARE(focused, QStringLiteral("TheAbilityText1"));
-        QCOMPARE(afterTab, QStringLiteral("TheAbilityText2"));
+        QCOMPARE(seen, (QStringList{QStringLiteral("TheAbilityText1"), QStringLiteral("TheAbilityText2")}));
     }
 
     void missingRecordOrList()

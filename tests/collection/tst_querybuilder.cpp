@@ -326,21 +326,17 @@ private Q_SLOTS:
     {
         TQueryBuilderBox box(nullptr);
         for (int opening = 0; opening < 2; ++opening) {
-            QString focused, afterTab;
+            QStringList seen;
             qvtest::whileModal([&](QWidget* modal) {
                 QTRY_VERIFY(modal->isActiveWindow());
-                QTRY_VERIFY(QApplication::focusWidget());
-                focused = QApplication::focusWidget()->objectName();
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                afterTab = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                seen = qvtest::focusThenTab();
                 // Somewhere else when the window closes.
                 modal->findChild<QLineEdit*>(QStringLiteral("SearchPhraseBox"))->setFocus();
                 modal->close();
             });
             MiniatureQuery q;
             QVERIFY(!box.Execute(false, -1, -1, q));
-            QCOMPARE(focused, QStringLiteral("CalderuneCheckBox"));
-            QCOMPARE(afterTab, QStringLiteral("PellaricCheckBox"));
+            QCOMPARE(seen, (QStringList{QStringLiteral("CalderuneCheckBox"), QStringLiteral("PellaricCheckBox")}));
         }
     }
 

@@ -53,6 +53,18 @@ class TstCustomBuilderWizard : public QObject {
 
     QString customFile() const { return CustomMiniatureFilePath(m_dir); }
 
+    // The name page's step that pastes `typed` over the name and goes on.
+    static std::function<void(QWidget*)> pastedName(const QString& typed)
+    {
+        return [typed](QWidget* w) {
+            auto* box = child<QLineEdit>(w, "CustomNameBox");
+            box->selectAll();
+            box->insert(typed);
+            QCOMPARE(box->text(), typed);
+            click(w, "NextButton");
+        };
+    }
+
     bool runBuilder(QList<PageDriver::Step> steps, QStringList* seen = nullptr)
     {
         PageDriver driver(std::move(steps));
@@ -230,13 +242,7 @@ private Q_SLOTS:
         QVERIFY(WriteCustomMiniature(&held));
         const QByteArray before = fileBytes(customFile());
 
-        const auto pasteName = [typed](QWidget* w) {
-            auto* box = child<QLineEdit>(w, "CustomNameBox");
-            box->selectAll();
-            box->insert(typed);
-            QCOMPARE(box->text(), typed);
-            click(w, "NextButton");
-        };
+        const auto pasteName = pastedName(typed);
         if (refusal.isEmpty()) {
             QVERIFY(runBuilder({{"TCustomBuilderWizard1", pasteName},
                                 {"TCustomBuilderWizard2", next},
@@ -313,13 +319,7 @@ private Q_SLOTS:
         QVERIFY(WriteCustomMiniature(&first));
         const QByteArray before = fileBytes(customFile());
 
-        const auto pasteName = [typed](QWidget* w) {
-            auto* box = child<QLineEdit>(w, "CustomNameBox");
-            box->selectAll();
-            box->insert(typed);
-            QCOMPARE(box->text(), typed);
-            click(w, "NextButton");
-        };
+        const auto pasteName = pastedName(typed);
         if (refusal.isEmpty()) {
             QVERIFY(runBuilder({{"TCustomBuilderWizard1", pasteName},
                                 {"TCustomBuilderWizard2",

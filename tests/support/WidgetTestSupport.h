@@ -210,6 +210,20 @@ inline QStringList arrivalsAtTheLimit(QLineEdit* box)
     return kept;
 }
 
+// The control that has the focus in a window just opened (waited for), and
+// the one a Tab then moves it to: their object names, empty where none has it.
+inline QStringList focusThenTab()
+{
+    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+    const auto focused = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    const QString first = focused();
+    if (QApplication::focusWidget())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return {first, focused()};
+}
+
 inline QString shotDir()
 {
     return qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");

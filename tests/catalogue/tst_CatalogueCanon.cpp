@@ -1,7 +1,8 @@
 // The catalogue's texts tell one history. The canon beside the authored sets
 // (resources/catalogue/CANON.md) lists the names each character's records
-// bear, the family names, the stock phrases allowed once, the names we
-// retired and the rules words that stay out of the stories; the records the
+// bear, the family names, the records named for a power they do not serve,
+// the stock phrases allowed once, the names we retired and the rules words
+// that stay out of the stories; the records the
 // program carries must agree with it.
 #include "CatalogueTestSupport.h"
 
@@ -21,6 +22,8 @@ struct Canon {
     std::map<uint64_t, QStringList> names;            // character bit -> names
     struct Family { QString name; uint64_t bit; QStringList others; };
     QList<Family> families;
+    struct Serving { QString name; QString power; };
+    QList<Serving> serving;    // named for one power, serving another
     QStringList uniquePhrases;
     QStringList retired;
     QStringList rulesWords;    // allowed in squad advice, never in a story
@@ -33,6 +36,7 @@ struct Entry {
     QStringList texts;      // flavour, description, squad advice
     QStringList stories;    // flavour and description
     QStringList card;       // the card's ability and commander texts
+    QString faction;
 };
 
 QStringList cells(const QString& line)
@@ -78,6 +82,11 @@ Canon parseCanon(const QString& text)
         if (!line.startsWith(QLatin1Char('|')) || line.startsWith(QLatin1String("|---")))
             continue;
         const QStringList c = cells(line);
+        if (section.startsWith(QLatin1String("Powers in record names"))) {
+            if (c.value(0) != QLatin1String("Name"))    // the header row
+                canon.serving.append({c.value(0), c.value(1)});
+            continue;
+        }
         bool ok = false;
         const uint64_t bit = c.value(section.startsWith(QLatin1String("Family")) ? 1 : 0).toULongLong(&ok, 0);
         if (!ok)
@@ -101,7 +110,21 @@ QStringList canonFaults(const Canon& canon, const QList<Entry>& entries)
 {
     QStringList faults;
     QSet<QString> texts;
+    QSet<QString> powers;
+    for (const Entry& e : entries)
+        if (!e.faction.isEmpty())
+            powers.insert(e.faction);
     for (const Entry& e : entries) {
+        for (const QString& p : powers) {
+            const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(p)));
+            if (p == e.faction || !e.name.contains(word))
+                continue;
+            const bool named = std::any_of(canon.serving.begin(), canon.serving.end(), [&](const Canon::Serving& s) {
+                return e.name.contains(s.name) && s.power == e.faction;
+            });
+            if (!named)
+                faults.append(QStringLiteral("%1: \"%2\" is named for the %3 but serves the %4").arg(e.key, e.name, p, e.faction));
+        }
         for (int b = 0; b < 64 && e.uid > 1; ++b) {
             const uint64_t bit = uint64_t(1) << b;
             if (!(e.uid & bit))
@@ -168,6 +191,7 @@ private Q_SLOTS:
         const Canon canon = readCanon();
         QVERIFY2(canon.names.size() >= 56, "the canon's character table is missing");
         QVERIFY(!canon.families.isEmpty());
+        QVERIFY(!canon.serving.isEmpty());
         QVERIFY(!canon.uniquePhrases.isEmpty());
         QVERIFY(!canon.retired.isEmpty());
         QVERIFY(!canon.rulesWords.isEmpty());
@@ -186,7 +210,7 @@ private Q_SLOTS:
             entries.append({where(m), m->Name, uint64_t(m->UniqueIdentifier),
                             {m->FlavorText, m->Description, m->SquadSuggestions},
                             {m->FlavorText, m->Description},
-                            {m->SpecialAbilities, m->CommanderEffect}});
+                            {m->SpecialAbilities, m->CommanderEffect}, m->Faction});
         }
         QVERIFY(entries.size() >= 846);
         const QStringList faults = canonFaults(canon, entries);
@@ -201,19 +225,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("story");
         QTest::addColumn<bool>("onCard");
+        QTest::addColumn<QString>("faction");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("agrees") << "Selka Drennick" << 0x4ULL << "A quiet charge." << true << false << "";
-        QTest::newRow("bit under a name of another") << "Tamsin Rowe" << 0x8ULL << "" << true << false << "bears none of the names of 0x8";
-        QTest::newRow("bit the canon lacks") << "Nobody" << 0x10ULL << "" << true << false << "has no row in the canon";
-        QTest::newRow("family stranger") << "Ilse Drennick" << 0x1ULL << "" << true << false << "is a Drennick the canon does not know";
-        QTest::newRow("named other of the family") << "Ostrin Drennick" << 0x1ULL << "" << true << false << "";
-        QTest::newRow("retired name") << "Dravik Warframe Droid" << 0x0ULL << "" << true << false << "retired \"Warframe\"";
-        QTest::newRow("retired in a text") << "Line Trooper" << 0x0ULL << "Sworn to a <B>Kessarion legion</B>." << true << false << "retired \"Kessarion legion\"";
-        QTest::newRow("retired in a card's ability") << "Line Trooper" << 0x0ULL << "<B>QT-11's Trick</B> (Once per turn)" << false << true << "retired \"QT-11\"";
-        QTest::newRow("stock phrase twice") << "Line Trooper" << 0x0ULL << "He has never needed to." << true << false << "written 2 times";
-        QTest::newRow("rules word in a story") << "Line Trooper" << 0x0ULL << "The Force found him." << true << false << "rules word \"the Force\"";
-        QTest::newRow("word that only begins like it") << "Line Trooper" << 0x0ULL << "He held the forces together." << true << false << "";
-        QTest::newRow("rules word in advice") << "Line Trooper" << 0x0ULL << "Spend <B>Master of the Force</B> early." << false << false << "";
+        QTest::newRow("agrees") << "Selka Drennick" << 0x4ULL << "A quiet charge." << true << false << "Dravik" << "";
+        QTest::newRow("bit under a name of another") << "Tamsin Rowe" << 0x8ULL << "" << true << false << "Dravik" << "bears none of the names of 0x8";
+        QTest::newRow("bit the canon lacks") << "Nobody" << 0x10ULL << "" << true << false << "Dravik" << "has no row in the canon";
+        QTest::newRow("family stranger") << "Ilse Drennick" << 0x1ULL << "" << true << false << "Dravik" << "is a Drennick the canon does not know";
+        QTest::newRow("named other of the family") << "Ostrin Drennick" << 0x1ULL << "" << true << false << "Dravik" << "";
+        QTest::newRow("retired name") << "Dravik Warframe Droid" << 0x0ULL << "" << true << false << "Dravik" << "retired \"Warframe\"";
+        QTest::newRow("retired in a text") << "Line Trooper" << 0x0ULL << "Sworn to a <B>Kessarion legion</B>." << true << false << "Dravik" << "retired \"Kessarion legion\"";
+        QTest::newRow("retired in a card's ability") << "Line Trooper" << 0x0ULL << "<B>QT-11's Trick</B> (Once per turn)" << false << true << "Dravik" << "retired \"QT-11\"";
+        QTest::newRow("stock phrase twice") << "Line Trooper" << 0x0ULL << "He has never needed to." << true << false << "Dravik" << "written 2 times";
+        QTest::newRow("rules word in a story") << "Line Trooper" << 0x0ULL << "The Force found him." << true << false << "Dravik" << "rules word \"the Force\"";
+        QTest::newRow("word that only begins like it") << "Line Trooper" << 0x0ULL << "He held the forces together." << true << false << "Dravik" << "";
+        QTest::newRow("named for another power") << "Orrinth Relay Officer" << 0x0ULL << "" << true << false << "Kastovel" << "is named for the Orrinth but serves the Kastovel";
+        QTest::newRow("named for the power it serves") << "Kastovel Relay Officer" << 0x0ULL << "" << true << false << "Kastovel" << "";
+        QTest::newRow("serving another as the canon says") << "Kastovel Hollowblade (Promo)" << 0x0ULL << "" << true << false << "Morrak" << "";
+        QTest::newRow("serving another the canon does not name") << "Kastovel Hollowblade" << 0x0ULL << "" << true << false << "Orrinth" << "is named for the Kastovel but serves the Orrinth";
+        QTest::newRow("rules word in advice") << "Line Trooper" << 0x0ULL << "Spend <B>Master of the Force</B> early." << false << false << "Dravik" << "";
     }
     void eachKindOfDisagreementIsFound()
     {
@@ -222,18 +251,22 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, story);
         QFETCH(bool, onCard);
+        QFETCH(QString, faction);
         QFETCH(QString, fault);
         const Canon canon = parseCanon(QStringLiteral(
             "## Family names *(checked)*\n| Family | Bit | Others |\n|---|---|---|\n| Drennick | 0x4 | Ostrin Drennick |\n"
             "## Characters *(checked)*\n| Bit | Names | Why |\n|---|---|---|\n| 0x4 | Tamsin Rowe; Selka Drennick | one man |\n"
             "| 0x8 | Corvan Hale | |\n"
+            "## Powers in record names *(checked)*\n| Name | Serves | Why |\n|---|---|---|\n| Kastovel Hollowblade | Morrak | turned |\n"
             "## Not checked\n| 0x10 | Grell | |\n- in that order\n"
             "## Phrases that stay unique *(checked)*\n- never needed to\n"
             "## Names we retired *(checked)*\n- Warframe\n- Kessarion legion\n- QT-11\n"
             "## Rules words kept out of the stories *(checked)*\n- the Force\n"));
         QList<Entry> entries{{QStringLiteral("Test 1"), name, uid, onCard ? QStringList{} : QStringList{text},
-                              story ? QStringList{text} : QStringList{}, onCard ? QStringList{text} : QStringList{}},
-                             {QStringLiteral("Test 2"), QStringLiteral("Corvan Hale"), 0x8, {QStringLiteral("She never needed to ask.")}, {}}};
+                              story ? QStringList{text} : QStringList{}, onCard ? QStringList{text} : QStringList{}, faction},
+                             {QStringLiteral("Test 2"), QStringLiteral("Corvan Hale"), 0x8, {QStringLiteral("She never needed to ask.")}, {}, {},
+                              QStringLiteral("Orrinth")},
+                             {QStringLiteral("Test 3"), QStringLiteral("Kastovel Bell Warden"), 0x0, {}, {}, {}, QStringLiteral("Kastovel")}};
         const QStringList faults = canonFaults(canon, entries);
         if (fault.isEmpty())
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -3,6 +3,7 @@
 // language and the census of its twenty records.
 #include "CatalogueTestSupport.h"
 
+#include <QHash>
 #include <QTest>
 #include "tests/support/TestRunner.h"
 
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void census();
     void sameTextsInEveryLanguage();
     void ownedCounts();
+    void flavourLinesAreTheCirclesOwn();
 };
 
 void TestTavrelline::leftOutByItsSetting_data()
@@ -133,6 +135,34 @@ void TestTavrelline::ownedCounts()
         QCOMPARE(list[i]->InventoryCount, list[i]->Number == 7 ? 2 : 0);
     WriteInventoryCount(kMachine, "Tavrelline", 7, 0);
     WriteInventoryCount(kMachine, "Kelvathar", 7, 0);
+}
+
+// The circle redraws versions of the history's people, but it writes their
+// lines itself: a fan-made flavour line never repeats one of a numbered
+// record, not even the one of the version it redraws.
+void TestTavrelline::flavourLinesAreTheCirclesOwn()
+{
+    TextSource source;
+    TMiniatureList all;
+    Exclusions everything;
+    everything.promos = false;
+    everything.tavrelline = false;
+    loadCatalogue(&source, kMachine, &all, everything);
+    QHash<QString, QString> numbered;    // flavour line -> the first record that carries it
+    QList<const TMiniatureData*> circle;
+    for (int i = 0; i < all.Count(); ++i) {
+        const TMiniatureData* m = all[i];
+        if (m->Set == QLatin1String("Tavrelline"))
+            circle.append(m);
+        else if (!m->IsCustom && !m->FlavorText.isEmpty() && !numbered.contains(m->FlavorText))
+            numbered.insert(m->FlavorText, where(m));
+    }
+    QCOMPARE(circle.size(), 20);
+    QStringList copies;
+    for (const TMiniatureData* m : circle)
+        if (numbered.contains(m->FlavorText))
+            copies.append(QStringLiteral("%1 repeats %2").arg(where(m), numbered.value(m->FlavorText)));
+    QVERIFY2(copies.isEmpty(), qPrintable(copies.join(QLatin1Char('\n'))));
 }
 
 } // namespace QV_UNIT

@@ -12,6 +12,8 @@
 #include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
@@ -218,6 +220,84 @@ private Q_SLOTS:
         QCOMPARE(QString::number(stored, 16), QString::number(columns, 16));
         const std::pair<const char*, int> bounds[] = {{"Left", 40}, {"Top", 50}, {"Width", 900}, {"Height", 600}};
         for (const auto& [name, value] : bounds) {
+            int read = 0;
+            QVERIFY2(RegReadDword(HKEY_LOCAL_MACHINE, key, QString::fromLatin1(name), &read), name);
+            QCOMPARE(read, value);
+        }
+    }
+
+    // Another program holds the store's write lock as the player closes the
+    // window: the window stays up while it waits, saying what for, then says
+    // what it could not save and tries again or closes without it, as the
+    // player chooses. Nothing is written behind that choice.
+    void closedWhileStoreHeld_data()
+    {
+        QTest::addColumn<bool>("tryAgain");
+        QTest::newRow("tried again once let go") << true;
+        QTest::newRow("closed without saving") << false;
+    }
+    void closedWhileStoreHeld()
+    {
+        QFETCH(bool, tryAgain);
+        const QString key = QStringLiteral("Software\\Quorvex");
+        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, key);
+        const std::pair<const char*, int> stored[] = {
+            {"Columns", 0x0A2B}, {"Left", 40}, {"Top", 50}, {"Width", 900}, {"Height", 600}};
+        for (const auto& [name, value] : stored)
+            QVERIFY(WriteSetting(QString::fromLatin1(name), value));
+        const int timeout = qv::RegistryStore::busyTimeout();
+        const auto restore = qScopeGuard([timeout] {
+            qv::RegistryStore::setBusyTimeout(timeout);
+            qv::RegistryStore::setWaitObserver({});
+            qv::setDialogScript({});
+        });
+        qv::RegistryStore::setBusyTimeout(300);
+        std::optional<qvtest::HeldWriteLock> lock;
+        QRect kept;
+        {
+            TForm1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QVERIFY(!form.isMaximized());
+            // The player's session: another place and size, Attack unticked.
+            form.setGeometry(60, 70, 950, 620);
+            item(&form, "AttackColumnMMItem")->trigger();
+
+            lock.emplace(qv::RegistryStore::instance().path());
+            QVERIFY(lock->isHeld());
+            QString waitShown;
+            qv::RegistryStore::setWaitObserver([&](bool waiting) {
+                const auto* reason = form.findChild<QLabel*>(QStringLiteral("WaitReasonLabel"));
+                if (waiting && form.isVisible() && reason && reason->isVisible())
+                    waitShown = reason->text();
+            });
+            bool upWhenAsked = false;
+            qv::setDialogScript({[&](const qv::ShownBox&) {
+                                     upWhenAsked = form.isVisible();
+                                     if (tryAgain)
+                                         lock->release();
+                                     return int(tryAgain ? qv::IdYes : qv::IdNo);
+                                 },
+                                 {}});
+            qv::clearShownBoxes();
+            kept = form.geometry();
+            QVERIFY(form.close());
+            const QList<qv::ShownBox> boxes = qv::shownBoxes();
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes[0].text.contains(QStringLiteral("could not be saved"))
+                         && boxes[0].text.contains(QStringLiteral("did not let go")),
+                     qPrintable(boxes[0].text));
+            QVERIFY(upWhenAsked);
+            QVERIFY2(waitShown.contains(QStringLiteral("Waiting up to")), qPrintable(waitShown));
+            lock.reset();
+        }
+        const std::pair<const char*, int> expected[] = {
+            {"Columns", tryAgain ? 0x0228 : 0x0A2B},   // the columns shown, Attack unticked
+            {"Left", tryAgain ? kept.x() : 40},
+            {"Top", tryAgain ? kept.y() : 50},
+            {"Width", tryAgain ? kept.width() : 900},
+            {"Height", tryAgain ? kept.height() : 600}};
+        for (const auto& [name, value] : expected) {
             int read = 0;
             QVERIFY2(RegReadDword(HKEY_LOCAL_MACHINE, key, QString::fromLatin1(name), &read), name);
             QCOMPARE(read, value);

@@ -233,12 +233,16 @@ private Q_SLOTS:
     void closedWhileStoreHeld_data()
     {
         QTest::addColumn<bool>("tryAgain");
-        QTest::newRow("tried again once let go") << true;
-        QTest::newRow("closed without saving") << false;
+        QTest::addColumn<bool>("maximised");   // kept as no bounds at all
+        QTest::newRow("tried again once let go") << true << false;
+        QTest::newRow("closed without saving") << false << false;
+        QTest::newRow("maximised, tried again") << true << true;
+        QTest::newRow("maximised, closed without saving") << false << true;
     }
     void closedWhileStoreHeld()
     {
         QFETCH(bool, tryAgain);
+        QFETCH(bool, maximised);
         const QString key = QStringLiteral("Software\\Quorvex");
         RegDeleteKeyTree(HKEY_LOCAL_MACHINE, key);
         const std::pair<const char*, int> stored[] = {
@@ -246,11 +250,7 @@ private Q_SLOTS:
         for (const auto& [name, value] : stored)
             QVERIFY(WriteSetting(QString::fromLatin1(name), value));
         const int timeout = qv::RegistryStore::busyTimeout();
-        const auto restore = qScopeGuard([timeout] {
-            qv::RegistryStore::setBusyTimeout(timeout);
-            qv::RegistryStore::setWaitObserver({});
-            qv::setDialogScript({});
-        });
+        const auto restore = qScopeGuard([timeout] { qv::RegistryStore::setBusyTimeout(timeout); });
         qv::RegistryStore::setBusyTimeout(300);
         std::optional<qvtest::HeldWriteLock> lock;
         QRect kept;
@@ -259,12 +259,24 @@ private Q_SLOTS:
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             QVERIFY(!form.isMaximized());
-            // The player's session: another place and size, Attack unticked.
-            form.setGeometry(60, 70, 950, 620);
+            // The player's session: another place and size (or the whole
+            // screen), Attack unticked.
+            if (maximised) {
+                form.showMaximized();
+                QTRY_VERIFY(form.isMaximized());
+            } else {
+                form.setGeometry(60, 70, 950, 620);
+            }
             item(&form, "AttackColumnMMItem")->trigger();
 
             lock.emplace(qv::RegistryStore::instance().path());
             QVERIFY(lock->isHeld());
+            // Gone before the window, whatever check fails: neither is
+            // told of the window's destruction.
+            const auto forget = qScopeGuard([] {
+                qv::RegistryStore::setWaitObserver({});
+                qv::setDialogScript({});
+            });
             QString waitShown;
             qv::RegistryStore::setWaitObserver([&](bool waiting) {
                 const auto* reason = form.findChild<QLabel*>(QStringLiteral("WaitReasonLabel"));
@@ -299,7 +311,12 @@ private Q_SLOTS:
             {"Height", tryAgain ? kept.height() : 600}};
         for (const auto& [name, value] : expected) {
             int read = 0;
-            QVERIFY2(RegReadDword(HKEY_LOCAL_MACHINE, key, QString::fromLatin1(name), &read), name);
+            const bool found = RegReadDword(HKEY_LOCAL_MACHINE, key, QString::fromLatin1(name), &read);
+            if (maximised && tryAgain && qstrcmp(name, "Columns") != 0) {
+                QVERIFY2(!found, name);
+                continue;
+            }
+            QVERIFY2(found, name);
             QCOMPARE(read, value);
         }
     }

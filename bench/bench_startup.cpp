@@ -91,11 +91,10 @@ int programChild(int argc, char** argv, const QElapsedTimer& sinceMain)
     benchchild::quietOffscreenNotes();
     qv::QvApplication app(argc, argv);
     qv::SingleInstance instance(QStringLiteral("TApplication.Quorvex"), qv::applicationTitle());
-    if (instance.activateRunningInstance()) {
+    if (qv::claimSingleInstance(instance, 15000, [] { return false; }) != qv::StartDecision::Run) {
         std::fprintf(stderr, "another copy answered\n");
         return 1;
     }
-    instance.listen();
     // A box at start would wait for a click: record it instead, and say so.
     qv::setDialogScript({});
     QApplication::setApplicationDisplayName(QString());

@@ -1,5 +1,6 @@
 // One running copy per session: a second start hands over to the first and
-// ends, between real processes.
+// ends, between real processes; while the first is still ending, the second
+// waits for it and runs.
 #include "mainwin/ProgramEntry.h"
 #include "mainwin/mainform.h"
 #include "platform/Dialogs.h"

@@ -56,6 +56,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -90,11 +91,10 @@ int programChild(int argc, char** argv, const QElapsedTimer& sinceMain)
     benchchild::quietOffscreenNotes();
     qv::QvApplication app(argc, argv);
     qv::SingleInstance instance(QStringLiteral("TApplication.Quorvex"), qv::applicationTitle());
-    if (instance.activateRunningInstance()) {
+    if (qv::claimSingleInstance(instance, 15000, [] { return false; }) != qv::StartDecision::Run) {
         std::fprintf(stderr, "another copy answered\n");
         return 1;
     }
-    instance.listen();
     // A box at start would wait for a click: record it instead, and say so.
     qv::setDialogScript({});
     QApplication::setApplicationDisplayName(QString());
@@ -120,6 +120,9 @@ int programChild(int argc, char** argv, const QElapsedTimer& sinceMain)
         customs += r && r->IsCustom ? 1 : 0;
     std::printf("catalogue %d miniatures (%d custom), %d starships, %d media\n", int(store.Miniatures().Count()),
                 customs, int(store.Starships().Count()), int(store.Media().Count()));
+    // The start ends without running its destructors, the one that takes the
+    // socket away among them: the socket goes here.
+    QFile::remove(instance.serverName());
     benchchild::endNow();
 }
 
@@ -436,6 +439,10 @@ int main(int argc, char** argv)
     screen.close();
     platforms << QStringLiteral("offscreen:configfile=") + screenFile;
     QCoreApplication app(argc, argv);
+    // A start that was cut short leaves its socket behind: none stays in the
+    // runtime folder, which may be the session's own.
+    const QString socket = qv::SingleInstance::nameFor(QStringLiteral("TApplication.Quorvex"), qv::applicationTitle());
+    const auto removeSocket = qScopeGuard([&socket] { QFile::remove(socket); });
     if (!QFileInfo(binFile("bench_startup_floor")).isExecutable()) {
         std::fprintf(stderr, "bench_startup_floor is missing beside this program\n");
         return 1;

@@ -243,7 +243,7 @@ void TForm1::showColumn(const ColumnMaskEntry& entry, bool shown)
         TheListView->SetColumnWidths(entry.Column, entry.Width, entry.Width, entry.Width);
 }
 
-void TForm1::SaveColumnSettings() { m_ColumnChoice.Save(columnMaskShown()); }
+bool TForm1::SaveColumnSettings() { return m_ColumnChoice.Save(columnMaskShown()); }
 
 void TForm1::RefreshColumnList(QAction* sender)
 {

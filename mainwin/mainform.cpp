@@ -139,6 +139,8 @@ TForm1::~TForm1()
 void TForm1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // Shown again after a close: the destruction keeps what it shows then.
+    m_settingsDoneAtClose = false;
     if (!m_shown) {
         m_shown = true;
         FormShow();
@@ -147,7 +149,42 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    Q_EMIT Closing();
+    // What the destruction would write is written now, while the window is
+    // still there to show a wait for another program and to ask about what
+    // could not be written. A window never shown has nothing to keep.
+    if (m_shown && !m_destroyed && !m_settingsDoneAtClose)
+        saveSettingsAtClose();
     event->accept();
+}
+
+void TForm1::saveSettingsAtClose()
+{
+    const QString waiting =
+        QStringLiteral("Another program, such as the registry editor, is using the collection store. Waiting up "
+                       "to %1 seconds for it to let go, to keep this window's size and columns...")
+            .arg(qv::RegistryStore::busyTimeout() / 1000.0, 0, 'g', 3);
+    for (;;) {
+        bool boundsSaved = false;
+        bool columnsSaved = false;
+        showingStoreWaits(waiting, [&](const bool&) {
+            // Where the bounds could not be written the columns could not
+            // be either: one wait for the other program, not two.
+            boundsSaved = SaveWindowPosition();
+            columnsSaved = boundsSaved && SaveColumnSettings();
+        });
+        if (boundsSaved && columnsSaved)
+            break;
+        const QString what = boundsSaved
+                                 ? QStringLiteral("The columns of the list could not be saved.")
+                                 : QStringLiteral("The size and place of this window and the columns of its list "
+                                                  "could not be saved.");
+        const QString text = what + QStringLiteral("\n\n") + RegLastError()
+                             + QStringLiteral("\n\nTry again? No closes the window without saving them.");
+        if (qv::messageBox(this, text, qv::applicationTitle(), qv::MbYesNo | qv::MbIconWarning) != qv::IdYes)
+            break;
+    }
+    m_settingsDoneAtClose = true;
 }
 
 void TForm1::FormShow()
@@ -194,7 +231,7 @@ void TForm1::FormDestroy()
     // A window never shown has no bounds or columns of the player's to keep.
     // Nor are the defaults shown because the stored ones could not be read:
     // of those, only what the player changed is written.
-    if (m_shown) {
+    if (m_shown && !m_settingsDoneAtClose) {
         SaveWindowPosition();
         SaveColumnSettings();
     }
@@ -275,6 +312,22 @@ void TForm1::ShowSplash()
 
 void TForm1::openStoreAtStart()
 {
+    const QString waiting =
+        QStringLiteral("Another program, such as the registry editor, is using the collection store. "
+                       "Waiting up to %1 seconds for it to let go...")
+            .arg(qv::RegistryStore::busyTimeout() / 1000.0, 0, 'g', 3);
+    showingStoreWaits(waiting, [](const bool& waited) {
+        // The first use opens the store; one that failed before (a test's,
+        // or a store shut since) is tried once more here, and waits the
+        // same way.
+        qv::RegistryStore& registry = qv::RegistryStore::instance();
+        if (!registry.isOpen() && !waited)
+            registry.ensureOpen();
+    });
+}
+
+void TForm1::showingStoreWaits(const QString& what, const std::function<void(const bool& waited)>& call)
+{
     using Observer = qv::RegistryStore::WaitObserver;
     const Observer shown = qv::RegistryStore::waitObserver();
     bool waited = false;
@@ -282,19 +335,12 @@ void TForm1::openStoreAtStart()
         if (waiting && !waited) {
             waited = true;
             ShowSplash();
-            m_Splash->ShowWaitingFor(
-                QStringLiteral("Another program, such as the registry editor, is using the collection store. "
-                               "Waiting up to %1 seconds for it to let go...")
-                    .arg(qv::RegistryStore::busyTimeout() / 1000.0, 0, 'g', 3));
+            m_Splash->ShowWaitingFor(what);
         }
         if (shown)
             shown(waiting);
     });
-    // The first use opens the store; one that failed before (a test's, or a
-    // store shut since) is tried once more here, and waits the same way.
-    qv::RegistryStore& registry = qv::RegistryStore::instance();
-    if (!registry.isOpen() && !waited)
-        registry.ensureOpen();
+    call(waited);
     qv::RegistryStore::setWaitObserver(shown);
     CloseSplash();
 }
@@ -410,18 +456,16 @@ void TForm1::RestoreWindowPosition()
 
 // A maximised window is stored as maximised (no bounds), not as a normal
 // window the size of the screen.
-void TForm1::SaveWindowPosition()
+bool TForm1::SaveWindowPosition()
 {
     if (isMaximized()) {
         // Maximised because the stored bounds could not be read at the
         // start, and left so: the stored bounds were never the player's to
         // clear.
-        if (m_BoundsKnown)
-            Settings::ClearWindowBounds();
-        return;
+        return !m_BoundsKnown || Settings::ClearWindowBounds();
     }
     const QRect client = geometry();
-    Settings::SetWindowBounds({client.x(), client.y(), client.width(), client.height()});
+    return Settings::SetWindowBounds({client.x(), client.y(), client.width(), client.height()});
 }
 
 void TForm1::DumpDataList()

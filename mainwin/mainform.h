@@ -71,7 +71,8 @@ public:
     bool LoadMiniatureData();
     void UpdateCaption();
     void RestoreWindowPosition();
-    void SaveWindowPosition();
+    // False when the bounds to keep could not be written.
+    bool SaveWindowPosition();
     void DumpDataList();
     QString GetLocalizedString(int id) override;
     bool IsInventoryEmpty() const;
@@ -95,7 +96,8 @@ public:
     void OnListColumnClick(int column);
     int OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const;
     void LoadColumnSettings();
-    void SaveColumnSettings();
+    // False when the column choice to keep could not be written.
+    bool SaveColumnSettings();
     void RefreshColumnList(QAction* sender);
 
     // ---- Card ------------------------------------------------------------------
@@ -238,6 +240,10 @@ public:
     QAction* SpanishMMItem = nullptr;
     QList<QAction*> ColumnItems;          // the eleven optional column items, table order
 
+Q_SIGNALS:
+    // The player closes the window: the run ends once it has gone.
+    void Closing();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -276,6 +282,15 @@ private:
     // when the key is used up.
     bool handleListKey(QKeyEvent* event);
     void changeOwnedCount(int delta);
+    // Writes the bounds and the column choice as the window closes, while
+    // it is still up: a wait for another program's lock is shown on it, and
+    // what could not be written is told, with the choice to try again or to
+    // close without it. Always ends with the window free to go.
+    void saveSettingsAtClose();
+    // Runs `call` with the please-wait box saying `what` from the moment it
+    // starts to wait for another program's lock; `waited` tells the call
+    // whether it has waited so far.
+    void showingStoreWaits(const QString& what, const std::function<void(const bool& waited)>& call);
     // The store was shut at the last load: its warning was shown.
     bool m_StoreShutAtLoad = false;
     // The set's rows, then only the rows of one pack drawn from them.
@@ -294,5 +309,8 @@ private:
     // state is the stored one, or the player's.
     bool m_BoundsKnown = false;
     bool m_destroyed = false;
+    // The close wrote the bounds and columns, or the player chose to close
+    // without them: the destruction does not write them again.
+    bool m_settingsDoneAtClose = false;
     TMiniatureCard* m_Card = nullptr;    // the card the components above belong to
 };

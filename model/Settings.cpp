@@ -47,26 +47,32 @@ bool InScreenRange(const WindowBounds& bounds)
     return coordinate(bounds.Left) && coordinate(bounds.Top) && size(bounds.Width) && size(bounds.Height);
 }
 
-void SetWindowBounds(const WindowBounds& bounds)
+bool SetWindowBounds(const WindowBounds& bounds)
 {
     // The four are read back only together: one transaction, so a failed
     // write never leaves a size from one session and a place from another.
-    RegWriteAtomically([&] {
+    return RegWriteAtomically([&] {
         return WriteSetting(name(WidthName), bounds.Width) && WriteSetting(name(HeightName), bounds.Height)
             && WriteSetting(name(TopName), bounds.Top) && WriteSetting(name(LeftName), bounds.Left);
     });
 }
 
-void ClearWindowBounds()
+bool ClearWindowBounds()
 {
-    for (const char* value : {WidthName, HeightName, TopName, LeftName})
-        RegDeleteValueAt(QString(), QString::fromLatin1(QuorvexKeyPath), name(value));
+    // One transaction: a store another program holds is waited for once,
+    // not once for each value.
+    return RegWriteAtomically([] {
+        for (const char* value : {WidthName, HeightName, TopName, LeftName})
+            if (!RegDeleteValueAt(QString(), QString::fromLatin1(QuorvexKeyPath), name(value)) && !RegNothingStored())
+                return false;
+        return true;
+    });
 }
 
 bool ReadColumns(int* mask) { return readDword(ColumnsName, mask); }
-void SetColumns(int mask) { WriteSetting(name(ColumnsName), mask); }
+bool SetColumns(int mask) { return WriteSetting(name(ColumnsName), mask); }
 bool ReadSquadColumns(int* mask) { return readDword(SquadColumnsName, mask); }
-void SetSquadColumns(int mask) { WriteSetting(name(SquadColumnsName), mask); }
+bool SetSquadColumns(int mask) { return WriteSetting(name(SquadColumnsName), mask); }
 
 std::optional<unsigned> ColumnChoice::Load()
 {
@@ -94,16 +100,16 @@ std::optional<unsigned> ColumnChoice::Changed(unsigned bit, unsigned shown)
     return readAgain(shown);
 }
 
-void ColumnChoice::Save(unsigned shown) const
+bool ColumnChoice::Save(unsigned shown) const
 {
-    if (m_known) {
-        m_write(int(shown));
-        return;
-    }
-    if (m_touched == 0 || !qv::RegistryStore::instance().ensureOpen())
-        return;
-    if (const std::optional<unsigned> merged = readAgain(shown))
-        m_write(int(*merged));
+    if (m_known)
+        return m_write(int(shown));
+    if (m_touched == 0)
+        return true;
+    if (!qv::RegistryStore::instance().ensureOpen())
+        return false;
+    const std::optional<unsigned> merged = readAgain(shown);
+    return merged && m_write(int(*merged));
 }
 
 bool SampleSquadsVisible() { return flag(SampleSquadsVisibleName, false); }

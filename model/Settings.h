@@ -2,8 +2,9 @@
 // The program's settings: REG_DWORD values directly under
 // HKEY_LOCAL_MACHINE\Software\Quorvex, one typed accessor pair per setting.
 // A read with no value stored gives the setting's default (or false for the
-// Read... forms, whose callers then keep what they show); a failed write is
-// not reported.
+// Read... forms, whose callers then keep what they show). The writes of the
+// window bounds and column choices tell whether they were stored, for the
+// windows that write them as they close; the other writes are not reported.
 #include <QString>
 
 #include <optional>
@@ -49,16 +50,17 @@ inline constexpr int LargestScreenCoordinate = 16777215;
 // height of 1 to LargestScreenCoordinate, a left and a top within
 // LargestScreenCoordinate of 0 either way.
 bool InScreenRange(const WindowBounds& bounds);
-void SetWindowBounds(const WindowBounds& bounds);
-// Removes the four values: the next start opens the window maximised.
-void ClearWindowBounds();
+bool SetWindowBounds(const WindowBounds& bounds);
+// Removes the four values: the next start opens the window maximised. True
+// when none is left (none stored counts).
+bool ClearWindowBounds();
 
 // The column masks of the main list ("Columns") and the squad builder's
 // lists ("SquadColumns"). False, with *mask 0, when none is stored.
 bool ReadColumns(int* mask);
-void SetColumns(int mask);
+bool SetColumns(int mask);
 bool ReadSquadColumns(int* mask);
-void SetSquadColumns(int mask);
+bool SetSquadColumns(int mask);
 
 // A list's column choice kept in one of those settings. Where the stored
 // choice could not be read when the list opened, the ticks shown are the
@@ -68,7 +70,7 @@ void SetSquadColumns(int mask);
 // read, nothing is written.
 class ColumnChoice {
 public:
-    ColumnChoice(bool (*read)(int*), void (*write)(int))
+    ColumnChoice(bool (*read)(int*), bool (*write)(int))
         : m_read(read), m_write(write) {}
     // The stored choice to show; nothing when none is stored or it could
     // not be read (the defaults stay).
@@ -77,14 +79,15 @@ public:
     // choice to show instead, when the stored one could not be read at the
     // opening but can be now.
     std::optional<unsigned> Changed(unsigned bit, unsigned shown);
-    // At the end, with the list showing `shown`.
-    void Save(unsigned shown) const;
+    // At the end, with the list showing `shown`. False when a choice to
+    // write could not be written; nothing to write counts as written.
+    bool Save(unsigned shown) const;
 
 private:
     std::optional<unsigned> readAgain(unsigned shown) const;
 
     bool (*m_read)(int*);
-    void (*m_write)(int);
+    bool (*m_write)(int);
     bool m_known = false;      // the stored choice was read at opening (or none is stored)
     unsigned m_touched = 0;    // when it was not: the columns the player set since
 };

@@ -29,6 +29,7 @@ namespace qv {
 namespace {
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
+const QByteArray kEndingAnswer = QByteArrayLiteral("ending\n");
 // A line of the exchange is never longer; anything longer is not ours.
 constexpr qsizetype kLongestLine = 64;
 
@@ -127,7 +128,10 @@ int bindSocket(const QString& path)
 class Listener : public QThread {
     Q_OBJECT
 public:
-    Listener(int listenFd, int wakeFd, QObject* parent) : QThread(parent), m_listen(listenFd), m_wake(wakeFd) {}
+    Listener(int listenFd, int wakeFd, std::shared_ptr<std::atomic<bool>> ending, QObject* parent)
+        : QThread(parent), m_listen(listenFd), m_wake(wakeFd), m_ending(std::move(ending))
+    {
+    }
 
 Q_SIGNALS:
     void requested();
@@ -152,7 +156,8 @@ protected:
             // A caller that connects and says nothing holds the others up
             // for two seconds at most.
             QByteArray line;
-            if (readLine(client, &line, QDeadlineTimer(2000)) && line == kActivate && writeAll(client, kAnswer))
+            if (readLine(client, &line, QDeadlineTimer(2000)) && line == kActivate
+                && writeAll(client, m_ending->load() ? kEndingAnswer : kAnswer))
                 Q_EMIT requested();
             ::close(client);
         }
@@ -161,7 +166,23 @@ protected:
 private:
     int m_listen;
     int m_wake;
+    std::shared_ptr<std::atomic<bool>> m_ending;
 };
+
+// Whether something accepts connections on the socket: a copy listening,
+// busy or not. Says nothing, so it asks nothing of that copy.
+bool someoneListens(const QString& path)
+{
+    sockaddr_un address;
+    if (!makeAddress(path, &address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
 } // namespace
 
 QString SingleInstance::nameFor(const QString& applicationClass, const QString& title)
@@ -207,22 +228,37 @@ SingleInstance::~SingleInstance()
     QFile::remove(m_serverName);
 }
 
-bool SingleInstance::activateRunningInstance(int timeoutMs)
+SingleInstance::Answer SingleInstance::askRunningInstance(int timeoutMs)
 {
     sockaddr_un address;
     if (!makeAddress(m_serverName, &address))
-        return false;
+        return Answer::None;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
+        return Answer::None;
     const QDeadlineTimer deadline(timeoutMs);
     QByteArray line;
     // The running copy answers once it has taken the request; a socket that
     // accepts but never answers is not a running copy of ours.
     const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
-                          && writeAll(fd, kActivate) && readLine(fd, &line, deadline) && line == kAnswer;
+                          && writeAll(fd, kActivate) && readLine(fd, &line, deadline);
     ::close(fd);
-    return answered;
+    if (answered && line == kAnswer)
+        return Answer::Running;
+    if (answered && line == kEndingAnswer)
+        return Answer::Ending;
+    return Answer::None;
+}
+
+bool SingleInstance::waitUntilNoneListens(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (someoneListens(m_serverName)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(quint64(std::min<qint64>(50, std::max<qint64>(1, deadline.remainingTime()))));
+    }
+    return true;
 }
 
 bool SingleInstance::listen()
@@ -231,7 +267,7 @@ bool SingleInstance::listen()
         return true;
     int fd = bindSocket(m_serverName);
     // Only a socket file that nobody answers on is stale.
-    if (fd < 0 && errno == EADDRINUSE && !activateRunningInstance(500)) {
+    if (fd < 0 && errno == EADDRINUSE && askRunningInstance(500) == Answer::None) {
         QFile::remove(m_serverName);
         fd = bindSocket(m_serverName);
     }
@@ -246,12 +282,38 @@ bool SingleInstance::listen()
     m_listenFd = fd;
     m_wakeRead = wake[0];
     m_wakeWrite = wake[1];
-    auto* listener = new Listener(m_listenFd, m_wakeRead, this);
+    auto* listener = new Listener(m_listenFd, m_wakeRead, m_ending, this);
     // Queued to this object's thread: the window is raised by the main thread.
     connect(listener, &Listener::requested, this, &SingleInstance::activationRequested, Qt::QueuedConnection);
     listener->start();
     m_thread = listener;
     return true;
+}
+
+StartDecision claimSingleInstance(SingleInstance& instance, int endingWaitMs, const std::function<bool()>& waitAgain)
+{
+    // Two copies started at the same moment: the one that loses the socket
+    // asks the one that won it. A few rounds settle any such race; past
+    // them the copy runs on its own rather than not at all.
+    for (int round = 0; round < 4; ++round) {
+        switch (instance.askRunningInstance()) {
+        case SingleInstance::Answer::Running:
+            return StartDecision::HandedOver;
+        case SingleInstance::Answer::Ending:
+            // Its window has gone: this start's window is the one to show,
+            // once that copy has let go of the socket.
+            while (!instance.waitUntilNoneListens(endingWaitMs)) {
+                if (!waitAgain())
+                    return StartDecision::GaveUp;
+            }
+            continue;
+        case SingleInstance::Answer::None:
+            if (instance.listen())
+                return StartDecision::Run;
+            continue;
+        }
+    }
+    return StartDecision::Run;
 }
 
 void bringToFront(QWidget* mainWindow)

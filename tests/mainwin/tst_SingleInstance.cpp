@@ -1,6 +1,13 @@
 // One running copy per session: a second start hands over to the first and
-// ends, between real processes.
+// ends, between real processes; while the first is still ending, the second
+// waits for it and runs.
+#include "mainwin/ProgramEntry.h"
+#include "mainwin/mainform.h"
+#include "platform/Dialogs.h"
+#include "platform/QvApplication.h"
+#include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "tests/support/StoreFaults.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -8,23 +15,34 @@
 #include <QTest>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
-// The copy this test starts: "second" when another copy answered, else
-// "listening", then "activated" once asked to come to the front. With
-// --busy it keeps its main thread busy for a while after it starts to
-// listen, as the program does while the catalogue loads.
+// The copy this test starts: "second" when another copy took the request,
+// "gave up" when a copy still ending did not end in time, else "listening",
+// then "activated" once asked to come to the front. With --busy it keeps its
+// main thread busy for a while after it starts to listen, as the program
+// does while the catalogue loads; with --ending MS it is a copy whose window
+// has gone and that takes MS milliseconds more to end.
 int runCopy(int argc, char** argv)
 {
     const bool busy = argc > 2 && qstrcmp(argv[2], "--busy") == 0;
+    const int endingMs = argc > 3 && qstrcmp(argv[2], "--ending") == 0 ? std::atoi(argv[3]) : -1;
     QApplication app(argc, argv);
     qv::SingleInstance instance(QStringLiteral("TApplication.Test"), QStringLiteral("Title"));
-    if (instance.activateRunningInstance()) {
+    switch (qv::claimSingleInstance(instance, 20000, [] { return false; })) {
+    case qv::StartDecision::HandedOver:
         std::printf("second\n");
         return 3;
+    case qv::StartDecision::GaveUp:
+        std::printf("gave up\n");
+        return 5;
+    case qv::StartDecision::Run:
+        break;
     }
-    if (!instance.listen()) {
+    if (!QFile::exists(instance.serverName())) {
         std::printf("cannot listen\n");
         return 4;
     }
@@ -33,6 +51,13 @@ int runCopy(int argc, char** argv)
         std::fflush(stdout);
         QTimer::singleShot(100, qApp, &QCoreApplication::quit);
     });
+    if (endingMs >= 0) {
+        instance.setEnding();
+        std::printf("ending\n");
+        std::fflush(stdout);
+        QThread::msleep(ulong(endingMs));
+        return 0;
+    }
     std::printf("listening\n");
     std::fflush(stdout);
     if (busy)
@@ -131,6 +156,49 @@ private Q_SLOTS:
         QVERIFY(first.waitForFinished(30000));
     }
 
+    // A copy whose window has gone and that is still ending: a later start
+    // waits for it to end and runs, rather than handing over to a copy that
+    // will never show a window again.
+    void startWaitsForACopyThatIsEnding()
+    {
+        QProcess first;
+        startCopy(first, {QStringLiteral("--ending"), QStringLiteral("1500")});
+        QVERIFY(waitForLine(first, "ending"));
+
+        QProcess second;
+        startCopy(second);
+        QVERIFY(waitForLine(second, "listening"));
+        QVERIFY(first.waitForFinished(5000));
+        second.kill();
+        second.waitForFinished(5000);
+    }
+
+    // One that does not end is said so each time the wait passes: the start
+    // waits again or gives up, and never takes the socket from it.
+    void startSaysWhyWhileACopyDoesNotEnd()
+    {
+        QProcess first;
+        startCopy(first, {QStringLiteral("--ending"), QStringLiteral("60000")});
+        const auto stop = qScopeGuard([&first] {
+            first.kill();
+            first.waitForFinished(5000);
+        });
+        QVERIFY(waitForLine(first, "ending"));
+
+        qv::SingleInstance instance(QStringLiteral("TApplication.Test"), QStringLiteral("Title"));
+        int asked = 0;
+        QElapsedTimer waited;
+        waited.start();
+        // Asked twice: waits again the first time, gives up the second.
+        const qv::StartDecision decision = qv::claimSingleInstance(instance, 300, [&] { return ++asked < 2; });
+        QVERIFY(decision == qv::StartDecision::GaveUp);
+        QCOMPARE(asked, 2);
+        QVERIFY(waited.elapsed() >= 600);
+        QCOMPARE(first.state(), QProcess::Running);
+        QVERIFY(qv::SingleInstance(QStringLiteral("TApplication.Test"), QStringLiteral("Title")).askRunningInstance()
+                == qv::SingleInstance::Answer::Ending);
+    }
+
     void copyThatDiedLeavesNoLock()
     {
         QProcess first;
@@ -201,12 +269,138 @@ private Q_SLOTS:
             first.kill();
         first.waitForFinished(5000);
     }
+
+    // The real program, closed while another program holds its store's
+    // write lock: its window stays up while it waits and then says what it
+    // could not save; a start meanwhile neither ends silently nor runs
+    // beside it, but waits for it to end and then shows its own window.
+    void programClosedWhileStoreHeld()
+    {
+        const QString work = qEnvironmentVariable("QUORVEX_TEST_WORKDIR", QDir::tempPath())
+                             + QStringLiteral("/held-at-exit");
+        QDir(work).removeRecursively();
+        QVERIFY(QDir().mkpath(work + QStringLiteral("/app")));
+        const QString store = work + QStringLiteral("/registry.db");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEX_APPDIR"), work + QStringLiteral("/app"));
+        env.insert(QStringLiteral("QUORVEX_REGISTRY"), store);
+        env.insert(QStringLiteral("QUORVEX_INSTANCE_NAME"),
+                   QStringLiteral("tst-held-%1").arg(QCoreApplication::applicationPid()));
+        const auto flag = [&work](const char* name) { return work + QLatin1Char('/') + QLatin1String(name); };
+        const auto raise = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly);
+        };
+        QProcess first;
+        QProcess second;
+        const auto stop = qScopeGuard([&] {
+            for (QProcess* p : {&first, &second}) {
+                if (QTest::currentTestFailed())
+                    qWarning("%s said: %s", p == &first ? "first" : "second", p->readAll().constData());
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        });
+        for (QProcess* p : {&first, &second}) {
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        }
+        first.setProgram(m_self);
+        first.setArguments({QStringLiteral("--program"), flag("close-first"), flag("answer-first")});
+        first.start();
+        QVERIFY(waitForLine(first, "shown", 60000));
+        // What the start does after its window shows is over.
+        QTest::qWait(1000);
+
+        std::optional<qvtest::HeldWriteLock> lock(std::in_place, store);
+        QVERIFY(lock->isHeld());
+        QVERIFY(raise(flag("close-first")));
+        // The first run is closing: the window waits for the lock.
+        QTest::qWait(500);
+        second.setProgram(m_self);
+        second.setArguments({QStringLiteral("--program"), flag("close-second"), flag("answer-second")});
+        second.start();
+        QVERIFY(second.waitForStarted());
+        QTest::qWait(1500);
+        QVERIFY2(second.state() == QProcess::Running, "the second start ended while the first was closing");
+
+        // The first run says what it could not save and waits for the answer.
+        QVERIFY(waitForLine(first, "asked", 60000));
+        QTRY_VERIFY_WITH_TIMEOUT(first.canReadLine(), 10000);
+        const QByteArray box = first.readLine().trimmed();
+        QVERIFY2(box.contains("could not be saved") && box.contains("did not let go"), box.constData());
+        QCOMPARE(second.state(), QProcess::Running);
+
+        // Closed without saving: it ends, and the second start shows its window.
+        lock.reset();
+        QVERIFY(raise(flag("answer-first")));
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitCode(), 0);
+        QVERIFY(waitForLine(second, "shown", 60000));
+        QVERIFY(raise(flag("close-second")));
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!second.readAll().contains("asked"));
+    }
 };
+
+// The real program's run, with the player's part scripted: "shown" once the
+// main window is up; the window closes once the file CLOSE exists; a box
+// about what could not be saved is printed after "asked" and answered No
+// once the file ANSWER exists; every other box is answered at once.
+int runProgram(char** argv)
+{
+    const QString closeFlag = QString::fromLocal8Bit(argv[2]);
+    const QString answerFlag = QString::fromLocal8Bit(argv[3]);
+    int argc = 1;
+    qv::QvApplication app(argc, argv);
+    qv::RegistryStore::setBusyTimeout(3000);
+    qv::setDialogScript({[answerFlag](const qv::ShownBox& box) {
+                             if (!box.text.contains(QStringLiteral("could not be saved")))
+                                 return int(qv::IdNo);
+                             QString line = box.text;
+                             line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                             std::printf("asked\n%s\n", line.toUtf8().constData());
+                             std::fflush(stdout);
+                             QDeadlineTimer deadline(60000);
+                             while (!QFile::exists(answerFlag) && !deadline.hasExpired())
+                                 QTest::qWait(20);
+                             return int(qv::IdNo);
+                         },
+                         {}});
+    bool shown = false;
+    bool closed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        TForm1* form = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TForm1*>(w))
+                form = f;
+        // Up once the start is over and the run's own loop turns: the
+        // start paints its please-wait box between steps, and this timer
+        // fires there too.
+        if (!form || !form->isVisible() || QThread::currentThread()->loopLevel() == 0)
+            return;
+        if (!shown) {
+            shown = true;
+            std::printf("shown\n");
+            std::fflush(stdout);
+        }
+        if (!closed && QFile::exists(closeFlag)) {
+            closed = true;
+            form->close();
+        }
+    });
+    watch.start(50);
+    return RunQuorvex();
+}
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--copy") == 0)
         return runCopy(argc, argv);
+    if (argc > 3 && qstrcmp(argv[1], "--program") == 0)
+        return runProgram(argv);
     QApplication app(argc, argv);
     TstSingleInstance test;
     return QTest::qExec(&test, argc, argv);

@@ -12,6 +12,8 @@
 #include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
@@ -220,6 +222,101 @@ private Q_SLOTS:
         for (const auto& [name, value] : bounds) {
             int read = 0;
             QVERIFY2(RegReadDword(HKEY_LOCAL_MACHINE, key, QString::fromLatin1(name), &read), name);
+            QCOMPARE(read, value);
+        }
+    }
+
+    // Another program holds the store's write lock as the player closes the
+    // window: the window stays up while it waits, saying what for, then says
+    // what it could not save and tries again or closes without it, as the
+    // player chooses. Nothing is written behind that choice.
+    void closedWhileStoreHeld_data()
+    {
+        QTest::addColumn<bool>("tryAgain");
+        QTest::addColumn<bool>("maximised");   // kept as no bounds at all
+        QTest::newRow("tried again once let go") << true << false;
+        QTest::newRow("closed without saving") << false << false;
+        QTest::newRow("maximised, tried again") << true << true;
+        QTest::newRow("maximised, closed without saving") << false << true;
+    }
+    void closedWhileStoreHeld()
+    {
+        QFETCH(bool, tryAgain);
+        QFETCH(bool, maximised);
+        const QString key = QStringLiteral("Software\\Quorvex");
+        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, key);
+        const std::pair<const char*, int> stored[] = {
+            {"Columns", 0x0A2B}, {"Left", 40}, {"Top", 50}, {"Width", 900}, {"Height", 600}};
+        for (const auto& [name, value] : stored)
+            QVERIFY(WriteSetting(QString::fromLatin1(name), value));
+        const int timeout = qv::RegistryStore::busyTimeout();
+        const auto restore = qScopeGuard([timeout] { qv::RegistryStore::setBusyTimeout(timeout); });
+        qv::RegistryStore::setBusyTimeout(300);
+        std::optional<qvtest::HeldWriteLock> lock;
+        QRect kept;
+        {
+            TForm1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QVERIFY(!form.isMaximized());
+            // The player's session: another place and size (or the whole
+            // screen), Attack unticked.
+            if (maximised) {
+                form.showMaximized();
+                QTRY_VERIFY(form.isMaximized());
+            } else {
+                form.setGeometry(60, 70, 950, 620);
+            }
+            item(&form, "AttackColumnMMItem")->trigger();
+
+            lock.emplace(qv::RegistryStore::instance().path());
+            QVERIFY(lock->isHeld());
+            // Gone before the window, whatever check fails: neither is
+            // told of the window's destruction.
+            const auto forget = qScopeGuard([] {
+                qv::RegistryStore::setWaitObserver({});
+                qv::setDialogScript({});
+            });
+            QString waitShown;
+            qv::RegistryStore::setWaitObserver([&](bool waiting) {
+                const auto* reason = form.findChild<QLabel*>(QStringLiteral("WaitReasonLabel"));
+                if (waiting && form.isVisible() && reason && reason->isVisible())
+                    waitShown = reason->text();
+            });
+            bool upWhenAsked = false;
+            qv::setDialogScript({[&](const qv::ShownBox&) {
+                                     upWhenAsked = form.isVisible();
+                                     if (tryAgain)
+                                         lock->release();
+                                     return int(tryAgain ? qv::IdYes : qv::IdNo);
+                                 },
+                                 {}});
+            qv::clearShownBoxes();
+            kept = form.geometry();
+            QVERIFY(form.close());
+            const QList<qv::ShownBox> boxes = qv::shownBoxes();
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes[0].text.contains(QStringLiteral("could not be saved"))
+                         && boxes[0].text.contains(QStringLiteral("did not let go")),
+                     qPrintable(boxes[0].text));
+            QVERIFY(upWhenAsked);
+            QVERIFY2(waitShown.contains(QStringLiteral("Waiting up to")), qPrintable(waitShown));
+            lock.reset();
+        }
+        const std::pair<const char*, int> expected[] = {
+            {"Columns", tryAgain ? 0x0228 : 0x0A2B},   // the columns shown, Attack unticked
+            {"Left", tryAgain ? kept.x() : 40},
+            {"Top", tryAgain ? kept.y() : 50},
+            {"Width", tryAgain ? kept.width() : 900},
+            {"Height", tryAgain ? kept.height() : 600}};
+        for (const auto& [name, value] : expected) {
+            int read = 0;
+            const bool found = RegReadDword(HKEY_LOCAL_MACHINE, key, QString::fromLatin1(name), &read);
+            if (maximised && tryAgain && qstrcmp(name, "Columns") != 0) {
+                QVERIFY2(!found, name);
+                continue;
+            }
+            QVERIFY2(found, name);
             QCOMPARE(read, value);
         }
     }

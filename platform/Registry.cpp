@@ -701,11 +701,20 @@ struct RegistryStore::Impl final : registrylayout::Connection {
         if (!(openFile(p, SQLITE_OPEN_READONLY) && readLayout(&layout))) {
             const QString why = error;
             // Read as it stands only where the log's files were missing,
-            // never past another program's lock: it may be writing.
-            const int rc = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_CANTOPEN;
-            const bool logMissing = !lockedOut() && (rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR);
+            // never past another program's lock: it may be writing. SQLite
+            // tells a folder that takes no new file (mode 555) as a store
+            // that is read-only, a medium that refuses the files (a
+            // read-only share) as a failed open or read. A journal left by
+            // a write that never ended is never read past.
+            const int extended = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
+            const int rc = extended & 0xff;
+            const bool logMissing = !lockedOut() && extended != SQLITE_READONLY_ROLLBACK
+                                    && (rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR || rc == SQLITE_READONLY);
             close();
             if (!logMissing)
+                return fail(why);
+            const QFileInfo journal(p + QStringLiteral("-journal"));
+            if (journal.exists() && journal.size() > 0)
                 return fail(why);
             // A log that holds writes (a program killed before it closed
             // the store) can be read only with its index beside it; the

@@ -231,6 +231,7 @@ enum Stmt {
     StTreeKeys,
     StTreeValues,
     StSubKeysWithValues,
+    StSubKeyTrees,
     StCount
 };
 
@@ -263,6 +264,11 @@ const char* const kStatements[StCount] = {
     // A sub-key without values gives one row whose value columns are null.
     "SELECT k.id, k.name, v.name, v.type, v.data FROM keys k LEFT JOIN vals v ON v.key = k.id "
     "WHERE k.parent = ?1 ORDER BY k.leaf, v.id",
+    // Each sub-key of ?1 with the keys of its tree, itself included.
+    "WITH RECURSIVE tree(top, id, depth) AS (SELECT id, id, 0 FROM keys WHERE parent = ?1 UNION ALL "
+    "SELECT tree.top, k.id, tree.depth + 1 FROM keys k JOIN tree ON k.parent = tree.id WHERE tree.depth < 600) "
+    "SELECT c.name, c.leaf, count(*) FROM keys c JOIN tree ON tree.top = c.id WHERE c.parent = ?1 "
+    "GROUP BY c.id ORDER BY c.leaf",
 };
 
 #undef QV_TREE_OF_KEY
@@ -1374,6 +1380,38 @@ bool RegistryStore::subKeys(const QString& key, QStringList* names)
         return false;
     if (names)
         *names = found;
+    return true;
+}
+
+bool RegistryStore::subKeyTrees(const QString& key, QList<RegSubKeyTree>* out)
+{
+    const Impl::WaitScope scope(*d);
+    if (out)
+        out->clear();
+    qint64 id = 0;
+    if (!d->requireKey(key, &id))
+        return false;
+    QList<RegSubKeyTree> found;
+    QByteArray folded;
+    if (!d->query(
+            StSubKeyTrees, "Cannot list registry keys",
+            [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); },
+            [&](sqlite3_stmt* st) {
+                RegSubKeyTree tree;
+                tree.name = columnText(st, 0);
+                // A path finds the key whose folded name is the listed
+                // name's folding, and never by an empty name or one that
+                // holds its separator.
+                Impl::foldUtf8(tree.name, false, &folded);
+                const QByteArrayView leaf(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                          sqlite3_column_bytes(st, 1));
+                tree.foundByName = !tree.name.isEmpty() && !tree.name.contains(QLatin1Char('\\')) && leaf == folded;
+                tree.keys = sqlite3_column_int64(st, 2);
+                found.append(tree);
+            }))
+        return false;
+    if (out)
+        *out = found;
     return true;
 }
 

@@ -232,6 +232,7 @@ enum Stmt {
     StTreeValues,
     StSubKeysWithValues,
     StSubKeyTrees,
+    StTreeSize,
     StCount
 };
 
@@ -264,11 +265,8 @@ const char* const kStatements[StCount] = {
     // A sub-key without values gives one row whose value columns are null.
     "SELECT k.id, k.name, v.name, v.type, v.data FROM keys k LEFT JOIN vals v ON v.key = k.id "
     "WHERE k.parent = ?1 ORDER BY k.leaf, v.id",
-    // Each sub-key of ?1 with the keys of its tree, itself included.
-    "WITH RECURSIVE tree(top, id, depth) AS (SELECT id, id, 0 FROM keys WHERE parent = ?1 UNION ALL "
-    "SELECT tree.top, k.id, tree.depth + 1 FROM keys k JOIN tree ON k.parent = tree.id WHERE tree.depth < 600) "
-    "SELECT c.name, c.leaf, count(*) FROM keys c JOIN tree ON tree.top = c.id WHERE c.parent = ?1 "
-    "GROUP BY c.id ORDER BY c.leaf",
+    "SELECT id, name, leaf FROM keys WHERE parent = ?1 ORDER BY leaf",
+    QV_TREE_OF_KEY "SELECT count(*) FROM tree",
 };
 
 #undef QV_TREE_OF_KEY
@@ -1392,24 +1390,37 @@ bool RegistryStore::subKeyTrees(const QString& key, QList<RegSubKeyTree>* out)
     if (!d->requireKey(key, &id))
         return false;
     QList<RegSubKeyTree> found;
+    QList<qint64> ids;
     QByteArray folded;
     if (!d->query(
             StSubKeyTrees, "Cannot list registry keys",
             [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); },
             [&](sqlite3_stmt* st) {
                 RegSubKeyTree tree;
-                tree.name = columnText(st, 0);
+                tree.name = columnText(st, 1);
                 // A path finds the key whose folded name is the listed
                 // name's folding, and never by an empty name or one that
                 // holds its separator.
                 Impl::foldUtf8(tree.name, false, &folded);
-                const QByteArrayView leaf(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                                          sqlite3_column_bytes(st, 1));
+                const QByteArrayView leaf(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                                          sqlite3_column_bytes(st, 2));
                 tree.foundByName = !tree.name.isEmpty() && !tree.name.contains(QLatin1Char('\\')) && leaf == folded;
-                tree.keys = sqlite3_column_int64(st, 2);
                 found.append(tree);
+                ids.append(sqlite3_column_int64(st, 0));
             }))
         return false;
+    // Only a key that a path cannot reach by its listed name has its tree
+    // counted: the count walks the whole tree.
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        RegSubKeyTree& tree = found[i];
+        if (tree.foundByName && isRegKeyName(tree.name))
+            continue;
+        if (!d->query(
+                StTreeSize, "Cannot list registry keys",
+                [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, ids.at(i)); },
+                [&](sqlite3_stmt* st) { tree.keys = sqlite3_column_int64(st, 0); }))
+            return false;
+    }
     if (out)
         *out = found;
     return true;

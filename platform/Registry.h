@@ -81,7 +81,9 @@ struct RegSubKeyTree {
     // versions listed some keys under a name that leads to another key or
     // to none.
     bool foundByName = true;
-    qint64 keys = 1;            // the keys of its tree, itself included
+    // The keys of its tree, itself included; counted only where its name is
+    // no key's (isRegKeyName()) or does not lead to it, else 1.
+    qint64 keys = 1;
 };
 
 class RegistryStore {
@@ -150,8 +152,9 @@ public:
     // its sub-keys') in values() order. One query, where subKeys() and a
     // values() call per sub-key would take one per sub-key.
     bool subKeysWithValues(const QString& key, QList<RegKeyValues>* out);
-    // The key's sub-keys in subKeys() order, each with the size of its tree
-    // and whether its listed name leads to it.
+    // The key's sub-keys in subKeys() order, each with whether its listed
+    // name leads to it and, where it cannot be reached so, the size of its
+    // tree.
     bool subKeyTrees(const QString& key, QList<RegSubKeyTree>* out);
     // Deletes the key with its values; fails when it has sub-keys or is absent.
     bool deleteKey(const QString& key);

@@ -4,7 +4,9 @@
 #include "platform/EightBitText.h"
 #include "platform/NameFolding.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 #include <QtEndian>
@@ -640,31 +642,42 @@ namespace {
 // name first) and its values; false ends the walk.
 using KeyVisitor = std::function<bool(const QString& fullPath, const QList<RegValue>& values)>;
 
+// A key the walk leaves out, with its tree.
+struct LeftOut {
+    QString parent;         // the full path of the key it is listed under
+    QString name;           // as listed
+    qint64 keys = 1;        // its tree's keys, itself included
+    bool nameTaken = false; // a key that is written is listed under a name folding alike
+};
+
 // The key and its whole tree, parents before children and sub-keys in the
 // store's order, each given to visit. The walk keeps its own stack, so a
 // deep tree cannot exhaust the program's, and holds no more than the keys
 // still to be read: a deep tree is not held whole.
 RegFileStatus walkTree(RegistryStore& store, const QString& fullPath, const QString& storePath,
-                       const KeyVisitor& visit, QString* error, QStringList* skipped)
+                       const KeyVisitor& visit, QString* error, QList<LeftOut>* skipped)
 {
     struct Pending {
         QString full;
         QString stored;
+        QString parent;
+        QString name;
+        qint64 keys = 1;
     };
-    QList<Pending> stack{{fullPath, storePath}};
+    QList<Pending> stack{{fullPath, storePath, QString(), QString(), 1}};
     QList<Pending> children;
-    QSet<QString> siblings;
+    QSet<QString> written;
     bool top = true;
     while (!stack.isEmpty()) {
         const Pending at = stack.takeLast();
         QList<RegValue> values;
-        QStringList names;
-        if (!store.values(at.stored, &values) || !store.subKeys(at.stored, &names)) {
-            // A listed name that finds no key (an earlier version changed
-            // the name a key is listed under, U+FFFF to U+FFFD, but not the
-            // one it is found by) is left out like the names below.
+        QList<RegSubKeyTree> trees;
+        if (!store.values(at.stored, &values) || !store.subKeyTrees(at.stored, &trees)) {
+            // A listed name that finds no key is left out like the names
+            // below (the store tells such names apart; this is the last
+            // guard).
             if (!top && store.lastCallFoundNothing()) {
-                skipped->append(at.full);
+                skipped->append({at.parent, at.name, at.keys, false});
                 continue;
             }
             *error = store.lastError();
@@ -673,24 +686,25 @@ RegFileStatus walkTree(RegistryStore& store, const QString& fullPath, const QStr
         top = false;
         if (!visit(at.full, values))
             return RegFileInvalidData;
-        // A listed name that is no key's name (a line break, past 255
-        // characters, empty) cannot be written as one; a name met before
-        // among the key's sub-keys leads to that key again, and an empty one
-        // to the key itself, again and again without end: earlier versions
-        // listed a key named U+FEFF with no name, and "<U+FEFF>X" as "X".
-        // Names lead to one key only when they fold alike, so the names of
-        // one key's sub-keys are all there is to compare.
+        // A listed name that is no key's name (a line break, a backslash,
+        // past 255 characters, empty) cannot be written as one; a name that
+        // leads to another key than the one listed under it, or to none,
+        // would write that other key in its place: earlier versions listed
+        // a key named U+FEFF with no name, "<U+FEFF>X" as "X", and a name
+        // holding U+FFFF with U+FFFD. Each is left out with its tree.
         children.clear();
-        siblings.clear();
-        for (const QString& name : names) {
-            const Pending child{at.full + QLatin1Char('\\') + name, at.stored + QLatin1Char('\\') + name};
-            const QString folded = foldName(name);
-            if (!isRegKeyName(name) || siblings.contains(folded)) {
-                skipped->append(child.full);
+        written.clear();
+        for (const RegSubKeyTree& tree : trees) {
+            if (isRegKeyName(tree.name) && tree.foundByName)
+                written.insert(foldName(tree.name));
+        }
+        for (const RegSubKeyTree& tree : trees) {
+            if (!isRegKeyName(tree.name) || !tree.foundByName) {
+                skipped->append({at.full, tree.name, tree.keys, written.contains(foldName(tree.name))});
                 continue;
             }
-            siblings.insert(folded);
-            children.append(child);
+            children.append({at.full + QLatin1Char('\\') + tree.name, at.stored + QLatin1Char('\\') + tree.name,
+                             at.full, tree.name, tree.keys});
         }
         // Pushed last to first, so the first sub-key is read next.
         for (qsizetype i = children.size() - 1; i >= 0; --i)
@@ -713,7 +727,7 @@ namespace {
 // that the tree is one consistent picture even while another process
 // writes.
 RegFileStatus walkKey(RegistryStore& store, const QString& fullPath, const KeyVisitor& visit, QString* error,
-                      QStringList* skipped)
+                      QList<LeftOut>* skipped)
 {
     const QString clean = cleanFullPath(fullPath);
     QString storePath;
@@ -769,9 +783,9 @@ RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath, QList<R
 {
     QString dummy;
     QString& err = error ? *error : dummy;
-    QStringList skippedHere;
-    QStringList& left = skipped ? *skipped : skippedHere;
-    left.clear();
+    QList<LeftOut> left;
+    if (skipped)
+        skipped->clear();
     keys->clear();
     const RegFileStatus st = walkKey(
         store, fullPath,
@@ -786,7 +800,11 @@ RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath, QList<R
         &err, &left);
     if (st != RegFileOk) {
         keys->clear();
-        left.clear();
+        return st;
+    }
+    if (skipped) {
+        for (const LeftOut& out : left)
+            skipped->append(out.parent + QLatin1Char('\\') + out.name);
     }
     return st;
 }
@@ -865,7 +883,7 @@ RegFileStatus exportRegFile(RegistryStore& store, const QString& fileName,
     // Each key goes into the file's bytes as the walk reaches it: what the
     // export holds is the file it writes, not the tree as well.
     QByteArray bytes = fileStart();
-    QStringList skipped;
+    QList<LeftOut> skipped;
     QString what;
     const RegFileStatus st = walkKey(
         store, clean,
@@ -885,22 +903,39 @@ RegFileStatus exportRegFile(RegistryStore& store, const QString& fileName,
         return st;
     QString reason;
     if (!writeFileAtomically(fileName, bytes, &reason)) {
+        // A folder that is not there is named, not the file to be made in it.
+        const QFileInfo target(fileName);
+        const QString folder = target.absolutePath();
+        if (!QFileInfo(folder).isDir())
+            reason = QStringLiteral("the folder %1 does not exist").arg(QDir::toNativeSeparators(folder));
         err = QStringLiteral("cannot write the file %1: %2").arg(fileName, reason);
         return RegFileWriteFault;
     }
     if (!skipped.isEmpty()) {
-        // Everything else is in the file; the player learns what is not.
+        // Everything else is in the file; the player learns what is not:
+        // every key left out, those below the ones named as well.
         QStringList shown;
-        for (const QString& path : skipped) {
-            const qsizetype cut = path.lastIndexOf(QLatin1Char('\\'));
-            shown << QStringLiteral("\"%1\" in %2").arg(regNameForMessage(QStringView(path).mid(cut + 1)),
-                                                       path.left(cut));
+        qint64 total = 0;
+        for (const LeftOut& out : skipped) {
+            const QString name = QStringLiteral("\"%1\"").arg(regNameForMessage(out.name));
+            shown << (out.nameTaken ? QStringLiteral("another key listed as %1 in %2") : QStringLiteral("%1 in %2"))
+                         .arg(name, out.parent);
+            total += out.keys;
         }
-        err = QStringLiteral("%1 was written without %2 that the store lists under a name leading to no key "
-                             "of its own or to another key (an earlier version wrote them so): %3")
-                  .arg(fileName,
-                       skipped.size() == 1 ? QStringLiteral("1 key") : QStringLiteral("%1 keys").arg(skipped.size()),
-                       shown.join(QStringLiteral("; ")));
+        const auto keysText = [](qint64 n) {
+            return n == 1 ? QStringLiteral("1 key") : QStringLiteral("%1 keys").arg(n);
+        };
+        const QString listed = QStringLiteral("that the store lists under a name leading to no key of its own or to "
+                                              "another key (an earlier version wrote them so)");
+        const qint64 below = total - skipped.size();
+        if (below == 0)
+            err = QStringLiteral("%1 was written without %2 %3: %4")
+                      .arg(fileName, keysText(total), listed, shown.join(QStringLiteral("; ")));
+        else
+            err = QStringLiteral("%1 was written without %2: %3 %4, and the %5 below %6: %7")
+                      .arg(fileName, keysText(total), keysText(skipped.size()), listed, keysText(below),
+                           skipped.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                           shown.join(QStringLiteral("; ")));
         return RegFileInvalidData;
     }
     return RegFileOk;

@@ -86,10 +86,11 @@ bool regInEditorSubtree(const QString& fullPath);
 
 // The key at fullPath with its whole tree, parents before children and
 // sub-keys in the store's order. A sub-key listed under a name that no key
-// of a .reg file can have (empty, a line break, past 255 characters), that
-// finds no key, or that leads to a key met before (stores written by
+// of a .reg file can have (empty, a line break, a backslash, past 255
+// characters), or that leads to another key or to none (stores written by
 // earlier versions hold such keys) is left out with its tree, its full path
-// as listed added to *skipped. The export writes the rest and names those.
+// as listed added to *skipped. The export writes the rest and names those,
+// counting every key it leaves out.
 RegFileStatus regReadTree(RegistryStore& store, const QString& fullPath,
                           QList<RegFileKey>* keys, QString* error, QStringList* skipped = nullptr);
 

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/EightBitText.h"
 #include "platform/NameFolding.h"
+#include "platform/RegistryFirstLayout.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -230,6 +231,8 @@ enum Stmt {
     StTreeKeys,
     StTreeValues,
     StSubKeysWithValues,
+    StSubKeyTrees,
+    StTreeSize,
     StCount
 };
 
@@ -262,6 +265,8 @@ const char* const kStatements[StCount] = {
     // A sub-key without values gives one row whose value columns are null.
     "SELECT k.id, k.name, v.name, v.type, v.data FROM keys k LEFT JOIN vals v ON v.key = k.id "
     "WHERE k.parent = ?1 ORDER BY k.leaf, v.id",
+    "SELECT id, name, leaf FROM keys WHERE parent = ?1 ORDER BY leaf",
+    QV_TREE_OF_KEY "SELECT count(*) FROM tree",
 };
 
 #undef QV_TREE_OF_KEY
@@ -273,7 +278,9 @@ const char* const kStatements[StCount] = {
 // a file of one key 500 levels deep took a thousand times its size.)
 constexpr int kLayout = 2;              // PRAGMA user_version; 0 was the first layout
 
-QByteArray layoutSql(const char* keys, const char* vals)
+} // namespace
+
+QByteArray registrylayout::layoutSql(const char* keys, const char* vals)
 {
     return QByteArray("CREATE TABLE ") + keys + " ("
            "  id INTEGER PRIMARY KEY,"
@@ -293,10 +300,15 @@ QByteArray layoutSql(const char* keys, const char* vals)
            ");";
 }
 
-QByteArray layoutNumberSql()
+QByteArray registrylayout::layoutNumberSql()
 {
     return "PRAGMA main.user_version = " + QByteArray::number(kLayout) + ";";
 }
+
+namespace {
+
+using registrylayout::layoutNumberSql;
+using registrylayout::layoutSql;
 
 // The most levels one statement walks down a path; a deeper path takes one
 // statement for each such part of it.
@@ -322,26 +334,6 @@ QByteArray walkSql(int levels, bool withValue)
     sql += " WHERE k1.parent = ?1 AND k1.leaf = ?2";
     return sql;
 }
-
-// The first layout, in which every store was kept until its tables were
-// moved to today's; its tables are completed, should a file lack one,
-// before their rows are moved.
-const char* const kFirstLayout =
-    "CREATE TABLE IF NOT EXISTS main.keys ("
-    "  path TEXT PRIMARY KEY,"          // full path, folded
-    "  parent TEXT NOT NULL,"           // parent's full path, folded
-    "  leaf TEXT NOT NULL,"             // own name, folded
-    "  name TEXT NOT NULL"              // own name as created
-    ");"
-    "CREATE TABLE IF NOT EXISTS main.vals ("
-    "  id INTEGER PRIMARY KEY,"         // order of first write
-    "  key TEXT NOT NULL,"              // owning key's full path, folded
-    "  folded TEXT NOT NULL,"
-    "  name TEXT NOT NULL,"
-    "  type INTEGER NOT NULL,"
-    "  data BLOB NOT NULL,"
-    "  UNIQUE(key, folded)"
-    ");";
 
 // Texts go to the store and come back in UTF-8, the file's own encoding.
 // SQLite's UTF-16 side would take a leading U+FEFF or U+FFFE for a
@@ -458,7 +450,7 @@ bool sharedMemoryWorks(sqlite3* db, int* err)
 
 } // namespace
 
-struct RegistryStore::Impl {
+struct RegistryStore::Impl final : registrylayout::Connection {
     sqlite3* db = nullptr;
     QString path;
     QString error;
@@ -474,6 +466,13 @@ struct RegistryStore::Impl {
     bool readOnly = false;          // opened for an export only
 
     ~Impl() { close(); }
+
+    // What the first layout's move asks of the connection.
+    sqlite3* handle() const override { return db; }
+    bool waitsForLocks() const override { return waitForLocks; }
+    void setWaitsForLocks(bool wait) override { waitForLocks = wait; }
+    QString errorText() const override { return error; }
+    void setErrorText(const QString& text) override { error = text; }
 
     // SQLite's busy handler: waits for another program's lock in growing
     // steps up to the process's busy timeout, counted from the start of the
@@ -599,7 +598,7 @@ struct RegistryStore::Impl {
         return fail(text);
     }
 
-    bool failDb(const char* what)
+    bool failDb(const char* what) override
     {
         // A lock is told on its own: "Cannot write a registry value" adds
         // nothing to it.
@@ -706,11 +705,20 @@ struct RegistryStore::Impl {
         if (!(openFile(p, SQLITE_OPEN_READONLY) && readLayout(&layout))) {
             const QString why = error;
             // Read as it stands only where the log's files were missing,
-            // never past another program's lock: it may be writing.
-            const int rc = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_CANTOPEN;
-            const bool logMissing = !lockedOut() && (rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR);
+            // never past another program's lock: it may be writing. SQLite
+            // tells a folder that takes no new file (mode 555) as a store
+            // that is read-only, a medium that refuses the files (a
+            // read-only share) as a failed open or read. A journal left by
+            // a write that never ended is never read past.
+            const int extended = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
+            const int rc = extended & 0xff;
+            const bool logMissing = !lockedOut() && extended != SQLITE_READONLY_ROLLBACK
+                                    && (rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR || rc == SQLITE_READONLY);
             close();
             if (!logMissing)
+                return fail(why);
+            const QFileInfo journal(p + QStringLiteral("-journal"));
+            if (journal.exists() && journal.size() > 0)
                 return fail(why);
             // A log that holds writes (a program killed before it closed
             // the store) can be read only with its index beside it; the
@@ -735,7 +743,7 @@ struct RegistryStore::Impl {
         // through a copy in today's layout kept in memory for this
         // connection alone: its tables stand in for the file's.
         else if (layout == Layout::First)
-            ready = exec("PRAGMA temp_store=MEMORY") && atomically([&] { return copyFirstLayout(false); })
+            ready = exec("PRAGMA temp_store=MEMORY") && atomically([&] { return registrylayout::copyFirstLayout(*this, false); })
                     && exec("PRAGMA query_only=1");    // the copy takes no write either
         if (ready)
             return true;
@@ -800,167 +808,11 @@ struct RegistryStore::Impl {
             if (layout == Layout::Empty)
                 return exec((layoutSql("main.keys", "main.vals") + layoutNumberSql()).constData());
             moved = layout == Layout::First;
-            return !moved || copyFirstLayout(true);
+            return !moved || registrylayout::copyFirstLayout(*this, true);
         });
         if (done && moved)
-            reclaimSpace();
+            registrylayout::reclaimSpace(*this);
         return done;
-    }
-
-    // Gives back to the disk the room the first layout took, where most of
-    // the file is free after the move (a file made large by deep keys).
-    // Only a saving: a full disk or another program's lock leaves it as is.
-    void reclaimSpace()
-    {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT (SELECT freelist_count FROM pragma_freelist_count), "
-                                   "(SELECT page_count FROM pragma_page_count), "
-                                   "(SELECT page_size FROM pragma_page_size)",
-                               -1, &st, nullptr)
-            != SQLITE_OK)
-            return;
-        const bool large = sqlite3_step(st) == SQLITE_ROW
-                           && sqlite3_column_int64(st, 0) * 2 > sqlite3_column_int64(st, 1)
-                           && sqlite3_column_int64(st, 0) * sqlite3_column_int64(st, 2) > (qint64(1) << 20);
-        sqlite3_finalize(st);
-        const QString keep = error;
-        if (large) {
-            // Not worth a wait: another program writing now leaves it as is.
-            const bool wait = waitForLocks;
-            waitForLocks = false;
-            exec("VACUUM");
-            waitForLocks = wait;
-        }
-        error = keep;
-    }
-
-    // Copies the first layout's rows into today's tables: in place of the
-    // file's own (inPlace), or into this connection's temporary tables of
-    // the same names, which then stand in for them. A key keeps its row's
-    // number; a parent that has no row of its own (where a key's path leads
-    // through none) is given one, named as its path names it, so that
-    // nothing the file holds is lost. Runs inside a transaction.
-    bool copyFirstLayout(bool inPlace)
-    {
-        const char* keysTo = inPlace ? "main.keys_layout2" : "temp.keys";
-        const char* valsTo = inPlace ? "main.vals_layout2" : "temp.vals";
-        if (inPlace && !exec(kFirstLayout))
-            return false;
-        if (!exec(layoutSql(keysTo, valsTo).constData()))
-            return false;
-        struct Statements {
-            std::array<sqlite3_stmt*, 6> st{};
-            ~Statements()
-            {
-                for (sqlite3_stmt* s : st)
-                    sqlite3_finalize(s);
-            }
-        } own;
-        const QByteArray sql[6] = {
-            "SELECT rowid, path, name FROM main.keys ORDER BY path",
-            "SELECT rowid FROM main.keys WHERE path = ?1",
-            QByteArray("INSERT INTO ") + keysTo + "(id, parent, leaf, name) VALUES (?1, ?2, ?3, ?4)",
-            "SELECT id, key, folded, name, type, data FROM main.vals ORDER BY id",
-            QByteArray("INSERT INTO ") + valsTo + "(id, key, folded, name, type, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-            "SELECT coalesce(max(rowid), 0) + 1 FROM main.keys",
-        };
-        for (int i = 0; i < 6; ++i)
-            if (sqlite3_prepare_v2(db, sql[i].constData(), -1, &own.st[i], nullptr) != SQLITE_OK)
-                return failDb("Cannot read the registry file");
-        sqlite3_stmt* const readKeys = own.st[0];
-        sqlite3_stmt* const findOld = own.st[1];
-        sqlite3_stmt* const insertKey = own.st[2];
-        sqlite3_stmt* const readVals = own.st[3];
-        sqlite3_stmt* const insertVal = own.st[4];
-        if (sqlite3_step(own.st[5]) != SQLITE_ROW)
-            return failDb("Cannot read the registry file");
-        qint64 nextId = sqlite3_column_int64(own.st[5], 0);
-        const auto bytesAt = [](sqlite3_stmt* st, int column) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-            return QByteArray(p ? p : "", sqlite3_column_bytes(st, column));
-        };
-        const auto parentOfPath = [](const QByteArray& path) {
-            const qsizetype cut = path.lastIndexOf('\\');
-            return cut < 0 ? QByteArray() : path.left(cut);
-        };
-        const auto leafOfPath = [](const QByteArray& path) {
-            return path.mid(path.lastIndexOf('\\') + 1);
-        };
-        const auto insertRow = [&](qint64 id, qint64 parent, const QByteArray& leaf, const QByteArray& name) {
-            sqlite3_reset(insertKey);
-            sqlite3_bind_int64(insertKey, 1, id);
-            sqlite3_bind_int64(insertKey, 2, parent);
-            sqlite3_bind_text(insertKey, 3, leaf.constData(), int(leaf.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insertKey, 4, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-            return sqlite3_step(insertKey) == SQLITE_DONE || failDb("Cannot move the registry file to its new layout");
-        };
-        // The new row of the key at an old path, made when it has none.
-        QHash<QByteArray, qint64> made;
-        std::function<bool(const QByteArray&, qint64*)> idOf = [&](const QByteArray& path, qint64* id) {
-            *id = 0;
-            if (path.isEmpty())
-                return true;
-            if (const auto it = made.constFind(path); it != made.constEnd()) {
-                *id = it.value();
-                return true;
-            }
-            sqlite3_reset(findOld);
-            sqlite3_bind_text(findOld, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
-            const int rc = sqlite3_step(findOld);
-            if (rc == SQLITE_ROW) {
-                *id = sqlite3_column_int64(findOld, 0);
-                return true;
-            }
-            if (rc != SQLITE_DONE)
-                return failDb("Cannot read the registry file");
-            qint64 parent = 0;
-            if (!idOf(parentOfPath(path), &parent))
-                return false;
-            *id = nextId++;
-            made.insert(path, *id);
-            return insertRow(*id, parent, leafOfPath(path), leafOfPath(path));
-        };
-        int rc;
-        while ((rc = sqlite3_step(readKeys)) == SQLITE_ROW) {
-            const QByteArray path = bytesAt(readKeys, 1);
-            if (path.isEmpty())
-                continue;           // the root has no row
-            qint64 parent = 0;
-            if (!idOf(parentOfPath(path), &parent)
-                || !insertRow(sqlite3_column_int64(readKeys, 0), parent, leafOfPath(path), bytesAt(readKeys, 2)))
-                return false;
-        }
-        if (rc != SQLITE_DONE)
-            return failDb("Cannot read the registry file");
-        while ((rc = sqlite3_step(readVals)) == SQLITE_ROW) {
-            qint64 key = 0;
-            if (!idOf(bytesAt(readVals, 1), &key))
-                return false;
-            sqlite3_reset(insertVal);
-            sqlite3_bind_int64(insertVal, 1, sqlite3_column_int64(readVals, 0));
-            sqlite3_bind_int64(insertVal, 2, key);
-            for (int column : {2, 3}) {
-                const QByteArray text = bytesAt(readVals, column);
-                sqlite3_bind_text(insertVal, column + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            }
-            sqlite3_bind_int64(insertVal, 5, sqlite3_column_int64(readVals, 4));
-            const void* blob = sqlite3_column_blob(readVals, 5);
-            sqlite3_bind_blob(insertVal, 6, blob ? blob : "", sqlite3_column_bytes(readVals, 5), SQLITE_TRANSIENT);
-            if (sqlite3_step(insertVal) != SQLITE_DONE)
-                return failDb("Cannot move the registry file to its new layout");
-        }
-        if (rc != SQLITE_DONE)
-            return failDb("Cannot read the registry file");
-        if (!inPlace)
-            return true;
-        for (sqlite3_stmt*& st : own.st) {
-            sqlite3_finalize(st);           // no statement may read the old tables as they go
-            st = nullptr;
-        }
-        return exec("DROP TABLE main.vals; DROP TABLE main.keys;"
-                    "ALTER TABLE main.keys_layout2 RENAME TO keys;"
-                    "ALTER TABLE main.vals_layout2 RENAME TO vals;")
-               && exec(layoutNumberSql().constData());
     }
 
     // Sets the journal mode; false when SQLite kept another.
@@ -977,7 +829,7 @@ struct RegistryStore::Impl {
         return set || failDb("Cannot set the journal of the registry file");
     }
 
-    bool exec(const char* sql)
+    bool exec(const char* sql) override
     {
         char* msg = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
@@ -1526,6 +1378,51 @@ bool RegistryStore::subKeys(const QString& key, QStringList* names)
         return false;
     if (names)
         *names = found;
+    return true;
+}
+
+bool RegistryStore::subKeyTrees(const QString& key, QList<RegSubKeyTree>* out)
+{
+    const Impl::WaitScope scope(*d);
+    if (out)
+        out->clear();
+    qint64 id = 0;
+    if (!d->requireKey(key, &id))
+        return false;
+    QList<RegSubKeyTree> found;
+    QList<qint64> ids;
+    QByteArray folded;
+    if (!d->query(
+            StSubKeyTrees, "Cannot list registry keys",
+            [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); },
+            [&](sqlite3_stmt* st) {
+                RegSubKeyTree tree;
+                tree.name = columnText(st, 1);
+                // A path finds the key whose folded name is the listed
+                // name's folding, and never by an empty name or one that
+                // holds its separator.
+                Impl::foldUtf8(tree.name, false, &folded);
+                const QByteArrayView leaf(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                                          sqlite3_column_bytes(st, 2));
+                tree.foundByName = !tree.name.isEmpty() && !tree.name.contains(QLatin1Char('\\')) && leaf == folded;
+                found.append(tree);
+                ids.append(sqlite3_column_int64(st, 0));
+            }))
+        return false;
+    // Only a key that a path cannot reach by its listed name has its tree
+    // counted: the count walks the whole tree.
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        RegSubKeyTree& tree = found[i];
+        if (tree.foundByName && isRegKeyName(tree.name))
+            continue;
+        if (!d->query(
+                StTreeSize, "Cannot list registry keys",
+                [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, ids.at(i)); },
+                [&](sqlite3_stmt* st) { tree.keys = sqlite3_column_int64(st, 0); }))
+            return false;
+    }
+    if (out)
+        *out = found;
     return true;
 }
 

@@ -74,6 +74,18 @@ QByteArray regQwordData(uint64_t value);
 QByteArray regMultiStringData(const QStringList& list);
 QStringList regMultiStringFromData(const QByteArray& data);
 
+// A sub-key as RegistryStore::subKeyTrees() lists it.
+struct RegSubKeyTree {
+    QString name;               // as subKeys() lists it
+    // Whether the key's path by that name leads to this key: earlier
+    // versions listed some keys under a name that leads to another key or
+    // to none.
+    bool foundByName = true;
+    // The keys of its tree, itself included; counted only where its name is
+    // no key's (isRegKeyName()) or does not lead to it, else 1.
+    qint64 keys = 1;
+};
+
 class RegistryStore {
 public:
     // Told true when a call starts to wait for another program's lock and
@@ -140,6 +152,10 @@ public:
     // its sub-keys') in values() order. One query, where subKeys() and a
     // values() call per sub-key would take one per sub-key.
     bool subKeysWithValues(const QString& key, QList<RegKeyValues>* out);
+    // The key's sub-keys in subKeys() order, each with whether its listed
+    // name leads to it and, where it cannot be reached so, the size of its
+    // tree.
+    bool subKeyTrees(const QString& key, QList<RegSubKeyTree>* out);
     // Deletes the key with its values; fails when it has sub-keys or is absent.
     bool deleteKey(const QString& key);
     // Deletes the key with everything below it, as one transaction. A key

@@ -33,8 +33,13 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
+#include <linux/securebits.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,47 +60,97 @@ QString resourceText(int id)
 }
 
 // Makes a folder take no new file and keep every name it has, for as long as
-// the object lives: its mode bits for a player, the immutable mark for an
-// administrator, whom mode bits do not stop.
+// the object lives: its mode bits (555), as a player without the right to
+// write it meets it. An administrator, whom mode bits do not stop, gives up
+// for the while the rights that pass them by, for this thread and for the
+// programs it starts (the registry editor); where the system does not let
+// it, the folder is mounted over itself read-only, as a read-only share
+// gives it, or else given the immutable mark.
 class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const QString& path) : m_path(QFile::encodeName(path))
     {
         if (::geteuid() != 0) {
-            m_on = ::chmod(m_path.constData(), 0555) == 0;
+            m_how = ::chmod(m_path.constData(), 0555) == 0 ? How::Mode : How::None;
             return;
         }
-        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            m_on = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (::chmod(m_path.constData(), 0555) == 0) {
+            if (actAsPlayer())
+                return;
+            ::chmod(m_path.constData(), 0755);
         }
-        if (fd >= 0)
-            ::close(fd);
+        if (::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) == 0) {
+            if (::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) {
+                m_how = How::Mount;
+                return;
+            }
+            ::umount2(m_path.constData(), MNT_DETACH);
+        }
+        if (setImmutable(true))
+            m_how = How::Immutable;
     }
     ~ReadOnlyFolder()
     {
-        if (!m_on)
-            return;
-        if (::geteuid() != 0) {
+        switch (m_how) {
+        case How::None: break;
+        case How::Mode: ::chmod(m_path.constData(), 0755); break;
+        case How::ModeAsPlayer:
+            ::syscall(SYS_capset, &m_capHeader, m_caps);
+            ::prctl(PR_SET_SECUREBITS, m_secureBits, 0, 0, 0);
             ::chmod(m_path.constData(), 0755);
-            return;
+            break;
+        case How::Mount: ::umount2(m_path.constData(), MNT_DETACH); break;
+        case How::Immutable: setImmutable(false); break;
         }
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool on() const { return m_how != How::None; }
+
+private:
+    enum class How { None, Mode, ModeAsPlayer, Mount, Immutable };
+
+    // Drops the rights that pass mode bits by from this thread's working
+    // set (kept, to be taken back), and starts programs without any: an
+    // administrator's program then meets the folder as a player does.
+    bool actAsPlayer()
+    {
+        m_capHeader = {_LINUX_CAPABILITY_VERSION_3, 0};
+        const int bits = ::prctl(PR_GET_SECUREBITS, 0, 0, 0, 0);
+        if (bits < 0 || ::syscall(SYS_capget, &m_capHeader, m_caps) != 0)
+            return false;
+        m_secureBits = bits;
+        if (::prctl(PR_SET_SECUREBITS, bits | SECBIT_NOROOT, 0, 0, 0) != 0)
+            return false;
+        __user_cap_data_struct dropped[2] = {m_caps[0], m_caps[1]};
+        dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        if (::syscall(SYS_capset, &m_capHeader, dropped) != 0) {
+            ::prctl(PR_SET_SECUREBITS, m_secureBits, 0, 0, 0);
+            return false;
+        }
+        m_how = How::ModeAsPlayer;
+        return true;
+    }
+
+    bool setImmutable(bool on) const
+    {
         const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
         int flags = 0;
+        bool set = false;
         if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_IMMUTABLE_FL;
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
         }
         if (fd >= 0)
             ::close(fd);
+        return set;
     }
-    bool on() const { return m_on; }
 
-private:
     QByteArray m_path;
-    bool m_on = false;
+    How m_how = How::None;
+    __user_cap_header_struct m_capHeader{};
+    __user_cap_data_struct m_caps[2]{};
+    int m_secureBits = 0;
 };
 
 } // namespace
@@ -478,7 +533,7 @@ private Q_SLOTS:
         {
             ReadOnlyFolder readOnly(folder);
             if (!readOnly.on())
-                QSKIP("the folder cannot be made read-only here");
+                QSKIP("the folder cannot be made read-only here: neither its mode, nor a read-only mount of it, nor its immutable mark can be set");
             exported = runEditor(folder + "/registry.db", true, backup);
             imported = runEditor(folder + "/registry.db", false, backup);
         }

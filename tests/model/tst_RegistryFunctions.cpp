@@ -3,6 +3,10 @@
 #include "model/RegistryFunctions.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -42,6 +46,7 @@ private Q_SLOTS:
     void mercaviaValues();
     void settings();
     void refusedWritesReportFailure();
+    void runByHandLeavesTheNamedStoreAlone();
 
 private:
     QTemporaryDir m_dir;
@@ -423,6 +428,47 @@ void TestRegistryFunctions::refusedWritesReportFailure()
     exec("DROP TRIGGER no_insert; DROP TRIGGER no_update; DROP TRIGGER no_delete;");
     QVERIFY(WriteInventoryCount(machine, "Media", 4, 0));
     QCOMPARE(ReadInventoryCount(machine, "Media", 4), 0);
+}
+
+void TestRegistryFunctions::runByHandLeavesTheNamedStoreAlone()
+{
+    // A test program run by hand with QUORVEX_REGISTRY naming a store (the
+    // player's own) writes only a store of its own: this one wipes its
+    // store's Software tree before each function.
+    QTemporaryDir dir(qEnvironmentVariable("QUORVEX_TEST_WORKDIR", QDir::tempPath()) + "/by-hand-XXXXXX");
+    QVERIFY(dir.isValid());
+    const QString players = dir.filePath("registry.db");
+    const QString key = QStringLiteral("Software\\Quorvex\\Inventory\\Calderune");
+    {
+        qv::RegistryStore player(players);
+        QVERIFY2(player.writeValue(key, "7", qv::RegDword, qv::regDwordData(3)), qPrintable(player.lastError()));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* set : {"QUORVEX_TEST_WORKDIR", "QUORVEX_TEST_RUN", "QUORVEX_INSTANCE_NAME"})
+        env.remove(QString::fromLatin1(set));
+    env.insert(QStringLiteral("QUORVEX_REGISTRY"), players);
+    env.insert(QStringLiteral("TMPDIR"), dir.path());
+    QProcess run;
+    run.setProcessEnvironment(env);
+#ifdef QUORVEX_TEST_RUNNER
+    const QStringList args{QStringLiteral("tst_RegistryFunctions"), QStringLiteral("keyExists")};
+#else
+    const QStringList args{QStringLiteral("keyExists")};
+#endif
+    run.start(QCoreApplication::applicationFilePath(), args);
+    if (!run.waitForFinished(60000)) {
+        run.kill();
+        run.waitForFinished();
+        QFAIL("the test run by hand did not end");
+    }
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
+             run.readAllStandardOutput() + run.readAllStandardError());
+    qv::RegistryStore player(players);
+    qv::RegValue value;
+    QVERIFY2(player.readValue(key, "7", &value), qPrintable(player.lastError()));
+    QCOMPARE(value.data, qv::regDwordData(3));
+    // The run's own folder went with it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 
 } // namespace QV_UNIT

@@ -752,7 +752,8 @@ void TestRegFile::editorProcess()
         {{QStringLiteral("/s"), m_dir.filePath(QStringLiteral("missing.reg"))}, RegFileNotFound, "does not exist"},
         {{QStringLiteral("/e"), kept, kFullInv + QStringLiteral("\\Nope")}, RegFileNotFound, "does not exist"},
         {{QStringLiteral("/e"), kept, QStringLiteral("HKEY_LOCAL_MACHINE\\Software")}, RegFileAccessDenied, "outside"},
-        {{QStringLiteral("/e"), m_dir.filePath(QStringLiteral("no/such/dir/x.reg")), kFullInv}, RegFileWriteFault, "cannot write"},
+        {{QStringLiteral("/e"), m_dir.filePath(QStringLiteral("no/such/dir/x.reg")), kFullInv}, RegFileWriteFault,
+         "cannot write"},
         {{QStringLiteral("/e"), kept}, RegFileBadArguments, "usage"},
         {{}, RegFileBadArguments, "usage"},
         {{QStringLiteral("/x"), kept}, RegFileBadArguments, "usage"},
@@ -762,6 +763,11 @@ void TestRegFile::editorProcess()
         QVERIFY2(r.code == f.code, qPrintable(f.args.join(QLatin1Char(' ')) + QStringLiteral(": exit %1, ").arg(r.code) + r.err));
         QVERIFY2(r.err.contains(QString::fromUtf8(f.message)), qPrintable(r.err));
     }
+    // An export into a folder that is not there names the folder.
+    r = run({QStringLiteral("/e"), m_dir.filePath(QStringLiteral("no/such/dir/x.reg")), kFullInv});
+    QVERIFY2(r.err.contains(QStringLiteral("the folder %1 does not exist")
+                                .arg(QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("no/such/dir"))))),
+             qPrintable(r.err));
     QVERIFY(!store.keyExists(QStringLiteral("Software\\Quorvex\\New")));
     QCOMPARE(readFile(kept), QByteArray("keep me"));
     QCOMPARE(dump(store), before);
@@ -878,9 +884,10 @@ void TestRegFile::exportEndsWhateverTheStoreHolds()
     const QString file = fresh("reg");
     QString error;
     QCOMPARE(exportRegFile(store, file, kFullInv, &error), RegFileInvalidData);
+    // The key left out is told from the one written under the same name.
     QCOMPARE(error, file + QStringLiteral(" was written without 2 keys that the store lists under a name leading to "
                                          "no key of its own or to another key (an earlier version wrote them so): "
-                                         "\"\" in %1; \"Calderune\" in %1").arg(kFullInv));
+                                         "\"\" in %1; another key listed as \"Calderune\" in %1").arg(kFullInv));
     // Everything else is in the file, each key once.
     const QString text = fromUtf16File(readFile(file));
     QCOMPARE(text.count(QStringLiteral("\\Calderune]")), 1);
@@ -914,6 +921,7 @@ void TestRegFile::exportLeavesOutKeysItCannotWrite_data()
     QTest::newRow("line break") << QStringLiteral("Line\nBreak") << QString();
     QTest::newRow("carriage return") << QStringLiteral("Cr\rName") << QString();
     QTest::newRow("256 characters") << QString(256, QLatin1Char('n')) << QString();
+    QTest::newRow("listed with a backslash") << QStringLiteral("Bs") << QStringLiteral("Back\\slash");
 }
 
 void TestRegFile::exportLeavesOutKeysItCannotWrite()
@@ -928,6 +936,7 @@ void TestRegFile::exportLeavesOutKeysItCannotWrite()
     QCOMPARE(qvtest::writeFirstFormatStore(dbPath, {{squads + QStringLiteral("\\Alpha"), {dword("1", 1)}, {}},
                                                     {bad, {dword("9", 9)}, listed},
                                                     {bad + QStringLiteral("\\Under"), {dword("8", 8)}, {}},
+                                                    {bad + QStringLiteral("\\Under\\Deeper"), {dword("6", 6)}, {}},
                                                     {squads + QStringLiteral("\\Zeta"), {dword("2", 2)}, {}}}),
              QString());
     const QString shown = listed.isNull() ? name : listed;
@@ -940,13 +949,16 @@ void TestRegFile::exportLeavesOutKeysItCannotWrite()
     const QString file = fresh("reg");
     QString error;
     QCOMPARE(exportRegFile(store, file, fullSquads, &error), RegFileInvalidData);
-    QVERIFY2(error.startsWith(file + QStringLiteral(" was written without 1 key ")), qPrintable(error));
+    // The key is named whole, and its tree counted with it.
+    QVERIFY2(error.startsWith(file + QStringLiteral(" was written without 3 keys: 1 key that")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("and the 2 keys below it: ")), qPrintable(error));
     QVERIFY2(error.endsWith(QStringLiteral("\"%1\" in %2").arg(regNameForMessage(shown), fullSquads)), qPrintable(error));
     const QString text = fromUtf16File(readFile(file));
     QVERIFY2(text.contains(QStringLiteral("\\Alpha]\r\n\"1\"=dword:00000001")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\\Zeta]\r\n\"2\"=dword:00000002")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("dword:00000009")));
     QVERIFY(!text.contains(QStringLiteral("dword:00000008")));
+    QVERIFY(!text.contains(QStringLiteral("dword:00000006")));
 
     // The registry editor writes the same file and ends with the same code.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -959,7 +971,7 @@ void TestRegFile::exportLeavesOutKeysItCannotWrite()
     QVERIFY(editor.waitForFinished(20000));
     const QString said = QString::fromUtf8(editor.readAllStandardError());
     QVERIFY2(editor.exitCode() == int(RegFileInvalidData), qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("was written without 1 key")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("was written without 3 keys")), qPrintable(said));
     QCOMPARE(readFile(byEditor), readFile(file));
 }
 

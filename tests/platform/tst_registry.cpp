@@ -118,6 +118,69 @@ private:
     int m_timeout;
 };
 
+// Takes the write lock of a store for another connection, as another
+// program would, right after the store's own connection commits its first
+// write: between the move of a store of the first layout and the room that
+// move gives back. Connections opened while the object lives are watched,
+// each statement of theirs as it starts.
+class LockAfterFirstCommit {
+public:
+    explicit LockAfterFirstCommit(const QString& path)
+    {
+        s_self = this;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&LockAfterFirstCommit::onOpen));
+        m_watching = true;
+    }
+    ~LockAfterFirstCommit()
+    {
+        if (m_watching)
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&LockAfterFirstCommit::onOpen));
+        release();
+        sqlite3_close_v2(m_other);
+        s_self = nullptr;
+    }
+    LockAfterFirstCommit(const LockAfterFirstCommit&) = delete;
+    LockAfterFirstCommit& operator=(const LockAfterFirstCommit&) = delete;
+
+    bool watching() const { return m_watching; }
+    bool tookLock() const { return m_took; }
+    void release()
+    {
+        if (m_held)
+            sqlite3_exec(m_other, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_held = false;
+    }
+
+private:
+    static int onOpen(sqlite3* db, const char**, const void*)
+    {
+        if (s_self && db != s_self->m_other)
+            sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &LockAfterFirstCommit::onStatement, s_self);
+        return SQLITE_OK;
+    }
+    // Each statement of the store's connection as it starts: the first one
+    // after its first commit takes the lock.
+    static int onStatement(unsigned, void* self, void*, void* text)
+    {
+        auto* lock = static_cast<LockAfterFirstCommit*>(self);
+        if (lock->m_committed && !lock->m_took
+            && sqlite3_exec(lock->m_other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+            lock->m_took = lock->m_held = true;
+        if (qstrnicmp(static_cast<const char*>(text), "COMMIT", 6) == 0)
+            lock->m_committed = true;
+        return 0;
+    }
+
+    static inline LockAfterFirstCommit* s_self = nullptr;
+    sqlite3* m_other = nullptr;
+    bool m_watching = false;
+    bool m_committed = false;
+    bool m_took = false;
+    bool m_held = false;
+};
+
 } // namespace
 
 class TestRegistry : public QObject {
@@ -148,6 +211,7 @@ private Q_SLOTS:
     void firstLayoutOpensAsItIs();
     void firstLayoutMoveThatFailsLeavesItWhole();
     void firstLayoutMoveKilledLeavesItWhole();
+    void roomAfterTheMoveWaitsForNoLock();
 };
 
 // Each step is "op|arguments...|expected". Operations:
@@ -970,6 +1034,50 @@ void TestRegistry::firstLayoutMoveKilledLeavesItWhole()
         QVERIFY2(dump(store) == expected, qPrintable(QStringLiteral("killed after %1 ms").arg(delay)));
     }
     qInfo("killed with the first layout still kept: %d, after the move: %d", stillFirst, moved);
+}
+
+void TestRegistry::roomAfterTheMoveWaitsForNoLock()
+{
+    // The move of a large store of the first layout leaves most of its file
+    // free, and the store gives that room back after. That is only a
+    // saving: where another program takes the store's lock between the two
+    // (the registry editor at the program's start), the start does not wait
+    // for it.
+    QList<qvtest::FirstFormatKey> keys;
+    const QString deep = QStringLiteral("Software\\Quorvex\\Inventory\\") + QString(200, QLatin1Char('d'));
+    for (int k = 0; k < 1200; ++k)
+        keys.append({QStringLiteral("%1\\Box %2").arg(deep).arg(k),
+                     {dwordValue(QStringLiteral("1"), uint32_t(k)), dwordValue(QStringLiteral("2"), 2)}, {}});
+    const QString path = freshPath();
+    QCOMPARE(qvtest::writeFirstFormatStore(path, keys), QString());
+    QStringList expected;
+    {
+        RegistryStore reader(freshPath());
+        QVERIFY(reader.reopenForReading(path));
+        expected = dump(reader);
+    }
+    QCOMPARE(expected.size(), 4 + 1200 * 3);
+
+    LockAfterFirstCommit other(path);
+    QVERIFY(other.watching());
+    bool waited = false;
+    // Were the store to wait, the other program lets go at once: the check
+    // fails, and nothing hangs.
+    const WaitSettingsScope settings(60000, [&](bool waiting) {
+        if (waiting) {
+            waited = true;
+            other.release();
+        }
+    });
+    {
+        RegistryStore store(path);
+        QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
+        QVERIFY(other.tookLock());
+        QVERIFY2(!waited, "the room given back after the move waited for another program's lock");
+        other.release();
+        QVERIFY(layoutOf(path).startsWith(QStringLiteral("2:")));
+        QCOMPARE(dump(store), expected);
+    }
 }
 
 } // namespace QV_UNIT

@@ -295,4 +295,7 @@ private:
     bool m_BoundsKnown = false;
     bool m_destroyed = false;
     TMiniatureCard* m_Card = nullptr;    // the card the components above belong to
+    // In the status bar while the list shows a saved squad: how many of its
+    // members are not listed because their sets are not loaded.
+    QLabel* m_SquadNote = nullptr;
 };

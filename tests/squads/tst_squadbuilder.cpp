@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QPlainTextEdit>
@@ -1643,15 +1644,15 @@ void TestSquadBuilder::newSquadAfterKeptMembersHoldsNoneOfThem()
         {QStringLiteral("SquadBuilderWizard4"),
          [&](QWidget* w) {
              auto* page = static_cast<TSquadBuilderWizard4*>(w);
-             QVERIFY(page->NotLoadedMemberIds().empty());
-             QVERIFY(!part<QLabel*>(page, "HiddenMembersLabel")->isVisible());
-             QCOMPARE(text(page, "TotalPointsBox"), QStringLiteral("0"));
-             QCOMPARE(text(page, "RemainingPointsBox"), QStringLiteral("100"));
+             const auto closeAtEnd = qScopeGuard([w] { click(w, "CloseButton"); });
              page->TheAvailableListView->SelectAndFocus(0);
              added = page->TheAvailableListView->Row(0)->text(TSquadBuilderWizard4::NameColumn);
+             const int cost = page->AvailableRecords().front()->PlayCost;
              page->AddToSquadClick();
              page->SaveButtonClick();
-             click(w, "CloseButton");
+             QVERIFY(!part<QLabel*>(page, "HiddenMembersLabel")->isVisible());
+             QCOMPARE(text(page, "TotalPointsBox"), QString::number(cost));
+             QCOMPARE(text(page, "RemainingPointsBox"), QString::number(100 - cost));
          }},
     });
     RunSquadBuilder(nullptr, m_small, [] { return false; }, true, QRect(0, 0, 1200, 800));

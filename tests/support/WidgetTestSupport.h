@@ -59,9 +59,11 @@ inline QObject* modalCallbackOwner()
 }
 
 // A modal window stays on top this long while its test has failed, or this
-// long in any case, before the watchdog closes it.
+// long in any case, before the watchdog closes it. No window of the suite
+// stays on top, unchanged, for more than a second and a half while its test
+// works with it, even with eight tests running at once.
 inline constexpr int kModalGraceAfterFailureMs = 300;
-inline constexpr int kModalUnansweredMs = 20000;
+inline constexpr int kModalUnansweredMs = 8000;
 
 class ModalWatchdog : public QObject {
 public:
@@ -128,15 +130,22 @@ inline void disarmModalCallbacks()
 }
 
 // Runs `act` on the first modal window that `wanted` accepts, polling until
-// one opens or waitMs pass (then nothing runs: the test's own check of what
-// act should have done fails it).
-inline void onModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> act, int waitMs)
+// one opens, waitMs pass or `over` says the window it was meant for can no
+// longer come (then nothing runs: the test's own check of what act should
+// have done fails it).
+inline void onModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> act, int waitMs,
+                    std::function<bool()> over = {})
 {
     watchModalWindows();
     auto* timer = new QTimer(detail::modalCallbackOwner());
     timer->setInterval(10);
     const QDeadlineTimer deadline(waitMs);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted, act, deadline] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted, act, deadline, over] {
+        if (over && over()) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !wanted(modal)) {
             if (deadline.hasExpired()) {
@@ -160,11 +169,15 @@ inline void whenModal(std::function<void(QWidget*)> act, int waitMs = 10000)
 }
 
 // Runs `act` on the next modal window other than the one open now (a box
-// the open window is about to open), for at most waitMs.
+// the open window is about to open), for at most waitMs, and only while the
+// window open now stays: once it is closed, a window of a later step is not
+// the box this was meant for.
 inline void whenNextModal(std::function<void(QWidget*)> act, int waitMs = 2000)
 {
-    const QPointer<QWidget> current = QApplication::activeModalWidget();
-    onModal([current](QWidget* modal) { return modal != current.data(); }, std::move(act), waitMs);
+    QWidget* open = QApplication::activeModalWidget();
+    const QPointer<QWidget> current = open;
+    onModal([current](QWidget* modal) { return modal != current.data(); }, std::move(act), waitMs,
+            [current, open] { return open && (!current || !current->isVisible()); });
 }
 
 // Runs check on the modal window once it is up, then closes it (when check

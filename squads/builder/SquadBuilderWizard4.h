@@ -122,12 +122,10 @@ public:
     // The identifiers of the saved squad's members that match no loaded
     // record (their sets are not loaded): not on the page, but kept in the
     // squad by every save.
+    // Those whose records the catalogue leaves out but the program can read
+    // (promotions, the fan-made set or custom miniatures excluded) count in
+    // the totals and in what may join; the others' costs are not known.
     const std::vector<int>& NotLoadedMemberIds() const { return m_NotLoadedIds; }
-    // The records of those members that the catalogue leaves out but the
-    // program can read (promotions, the fan-made set or custom miniatures
-    // excluded): they count in the totals and in what may join. The others'
-    // costs are not known.
-    const SquadMemberList& KeptMemberRecords() const { return m_Kept.Known; }
 
     TListView* TheAvailableListView = nullptr;
     TListView* TheSquadListView = nullptr;

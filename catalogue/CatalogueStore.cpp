@@ -40,6 +40,17 @@ void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
     LoadMedia(texts, machine, &media);
 }
 
+void LoadLeftOutMiniatures(const CatalogueOptions& options, TMiniatureList& minis)
+{
+    const QString& machine = options.MachineName;
+    if (options.ExcludePromos)
+        LoadPromos(nullptr, machine, &minis);
+    if (options.ExcludeTavrelline)
+        LoadTavrellineSet(nullptr, machine, &minis);
+    if (options.ExcludeCustoms && !options.DataDir.isEmpty())
+        LoadCustomMiniatures(nullptr, machine, options.DataDir, false, &minis);
+}
+
 CatalogueStore::CatalogueStore(QObject* parent)
     : QObject(parent)
 {

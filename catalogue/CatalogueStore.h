@@ -39,6 +39,14 @@ struct CatalogueOptions {
 void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
                    TStarshipList& ships, TMediaList& media, QStringList* problems = nullptr);
 
+// The miniatures the options leave out of the catalogue that the program can
+// read all the same: the promotional miniatures, the fan-made collection and
+// the custom miniatures, each only when excluded, in catalogue order, with
+// no texts fetched. The records of a set-data file that is gone are in
+// neither list. Appends to the list. A squad that keeps members of these
+// sets counts their costs from here.
+void LoadLeftOutMiniatures(const CatalogueOptions& options, TMiniatureList& minis);
+
 // The lists whose records carry owned counts.
 enum class CountedList { Miniatures, Starships, Media };
 

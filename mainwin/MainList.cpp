@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QSplitter>
 #include <QTimer>
@@ -106,6 +107,10 @@ void TForm1::fillList(const std::function<void(QList<TMiniatureData*>&)>& collec
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TheListView->BeginUpdate();
     TheListView->ClearRows();
+    // The note of a squad shown before goes with its rows.
+    m_SquadNote->clear();
+    m_SquadNote->setToolTip(QString());
+    m_SquadNote->hide();
     QList<TMiniatureData*> records;
     collect(records);
     QList<QTreeWidgetItem*> rows;
@@ -168,10 +173,17 @@ void TForm1::DisplaySquad(const QString& squadName)
 {
     if (!m_DataList)
         return;
+    // Members of sets that are not loaded cannot be listed: the status bar
+    // says how many, in the words of the squad viewer.
+    std::vector<int> notLoaded;
     fillList([&](QList<TMiniatureData*>& records) {
-        for (TMiniatureData* record : ResolveSquadMembers(ReadSquadMemberIds(squadName), *m_DataList))
+        for (TMiniatureData* record : ResolveSquadMembers(ReadSquadMemberIds(squadName), *m_DataList, &notLoaded))
             records.append(record);
     });
+    const QString note = MembersNotShownText(int(notLoaded.size()));
+    m_SquadNote->setText(note);
+    m_SquadNote->setToolTip(note);
+    m_SquadNote->setVisible(!note.isEmpty());
 }
 
 void TForm1::SortByCost(TListView* list)

@@ -119,6 +119,13 @@ TForm1::TForm1(QWidget* owner)
     TheStatusBar = new QStatusBar(this);
     TheStatusBar->setObjectName(QStringLiteral("TheStatusBar"));
     setStatusBar(TheStatusBar);
+    m_SquadNote = new QLabel(TheStatusBar);
+    m_SquadNote->setObjectName(QStringLiteral("SquadMembersNotShownLabel"));
+    // A narrow window cuts the note short rather than grow for it; the tip
+    // holds it whole.
+    m_SquadNote->setMinimumWidth(1);
+    m_SquadNote->hide();
+    TheStatusBar->addPermanentWidget(m_SquadNote);
 
     // Hot keys are seen before the focused control.
     qApp->installEventFilter(this);

@@ -313,4 +313,7 @@ private:
     // without them: the destruction does not write them again.
     bool m_settingsDoneAtClose = false;
     TMiniatureCard* m_Card = nullptr;    // the card the components above belong to
+    // In the status bar while the list shows a saved squad: how many of its
+    // members are not listed because their sets are not loaded.
+    QLabel* m_SquadNote = nullptr;
 };

@@ -1,8 +1,11 @@
 #include "squads/builder/SquadBuilderRules.h"
 
 #include "model/CodeTables.h"
+#include "squads/CostModifiers.h"
+#include "squads/SquadStorage.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -148,6 +151,58 @@ SquadMemberList AvailableRecords(const TMiniatureList& list, const MiniatureQuer
             out.push_back(r);
     }
     return out;
+}
+
+KeptMembers ResolveKeptMembers(const std::vector<int>& memberIds, const TMiniatureList& leftOut)
+{
+    KeptMembers kept;
+    std::vector<int> unknown;
+    for (const TMiniatureData* r : ResolveSquadMembers(memberIds, leftOut, &unknown))
+        kept.Known.push_back(r);
+    kept.Unknown = int(unknown.size());
+    return kept;
+}
+
+SquadMemberList WholeSquad(const SquadMemberList& shown, const SquadMemberList& kept)
+{
+    SquadMemberList whole = shown;
+    whole.insert(whole.end(), kept.begin(), kept.end());
+    return whole;
+}
+
+KeptTotals KeptMembersTotals(const SquadMemberList& shown, const SquadMemberList& kept)
+{
+    const std::vector<std::optional<int>> costs = ApplyCostModifiers(WholeSquad(shown, kept), CostRounding::Up);
+    KeptTotals totals;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const TMiniatureData* r = kept[i];
+        if (!r)
+            continue;
+        const std::optional<int>& cost = costs[shown.size() + i];
+        totals.Cost = AddToBudget(totals.Cost, cost ? *cost : r->PlayCost);
+        totals.HitPoints = AddToBudget(totals.HitPoints, r->HitPoints);
+        totals.ForcePoints = AddToBudget(totals.ForcePoints, r->ForcePoints);
+    }
+    return totals;
+}
+
+QString KeptMembersText(int kept, int unknown)
+{
+    QString text = MembersNotShownText(kept, true);
+    if (text.isEmpty())
+        return text;
+    unknown = std::clamp(unknown, 0, kept);
+    if (unknown == 0)
+        text += kept == 1 ? QStringLiteral(" The totals count it.") : QStringLiteral(" The totals count them.");
+    else if (unknown == kept)
+        text += kept == 1 ? QStringLiteral(" Its cost is not known: the totals leave it out.")
+                          : QStringLiteral(" Their costs are not known: the totals leave them out.");
+    else
+        text += QStringLiteral(" The totals count %1 of them and leave out %2 whose %3 not known.")
+                    .arg(kept - unknown)
+                    .arg(unknown)
+                    .arg(unknown == 1 ? QStringLiteral("cost is") : QStringLiteral("costs are"));
+    return text;
 }
 
 RandomDraw ClockSeededDraw()

@@ -87,6 +87,41 @@ SquadMemberList AvailableRecords(const TMiniatureList& list, const MiniatureQuer
                                  bool allMiniatures, const SquadFactionMasks& masks,
                                  const SquadMemberList& members, int remainingPoints);
 
+// ---- Page 4: the members kept but not shown --------------------------------
+
+// The members of a saved squad that the page keeps without showing them,
+// their sets not being loaded: the records found for them among the
+// miniatures the catalogue leaves out (LoadLeftOutMiniatures), in stored
+// order, the first record of an identifier as a search of the whole
+// catalogue finds it; and how many match no record there either (a
+// set-data file gone, a custom miniature deleted), whose costs cannot be
+// known.
+struct KeptMembers {
+    SquadMemberList Known;
+    int Unknown = 0;
+};
+KeptMembers ResolveKeptMembers(const std::vector<int>& memberIds, const TMiniatureList& leftOut);
+
+// The shown members followed by the kept ones of known records: the squad
+// as its costs, uniqueness and joining are judged.
+SquadMemberList WholeSquad(const SquadMemberList& shown, const SquadMemberList& kept);
+
+// What the kept members add to the page's totals: each priced in the whole
+// squad by the builder's cost modifiers (its catalogue cost where none
+// applies), with its hit points and force points.
+struct KeptTotals {
+    int Cost = 0;
+    int HitPoints = 0;
+    int ForcePoints = 0;
+};
+KeptTotals KeptMembersTotals(const SquadMemberList& shown, const SquadMemberList& kept);
+
+// What the page says under the squad list of the members it keeps without
+// showing (kept of them, unknown of those with costs not known): how many,
+// why, that saving keeps them, and whether the totals count them. Empty for
+// none.
+QString KeptMembersText(int kept, int unknown);
+
 // Activations of the members; 0 for a list without rows.
 // (CountActivations of squads/SquadRules.h.)
 

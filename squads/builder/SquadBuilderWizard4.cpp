@@ -293,6 +293,8 @@ int TSquadBuilderWizard4::Execute(CatalogueStore& store, const QString& name, co
 {
     m_Store = &store;
     m_DataList = &store.Miniatures();
+    m_Kept = {};
+    m_LeftOut.Clear();
     m_Faction = faction;
     m_Budget = value;
     m_SquadValue = value;
@@ -316,6 +318,8 @@ int TSquadBuilderWizard4::Execute(CatalogueStore& store, const QString& name, co
         clearRows(TheSquadListView);
         ClearCard();
         m_DataList = nullptr;
+        m_Kept = {};
+        m_LeftOut.Clear();
         m_Result = PageCancel;
         reject();
     });
@@ -345,16 +349,20 @@ void TSquadBuilderWizard4::FormShow()
 {
     m_Shown = true;
     clearRows(TheSquadListView);
+    // What an earlier showing kept belongs to its squad, not to this one.
+    m_NotLoadedIds.clear();
+    m_Kept = {};
     resetTotals();
     m_SquadRead = true;
-    m_NotLoadedIds.clear();
     if (m_ExistingSquad)
         LoadSquad();
     else
         m_Description.clear();
     showNotLoadedMembers();
-    SaveButton->setEnabled(m_ExistingSquad);
-    SaveAsButton->setEnabled(m_ExistingSquad);
+    // A squad stored over its value (its kept members counted) is not saved
+    // as it stands.
+    SaveButton->setEnabled(m_ExistingSquad && !IsOverLimit());
+    SaveAsButton->setEnabled(m_ExistingSquad && !IsOverLimit());
 
     const int allowed = m_Masks.AllowedFactions;
     for (const FactionCommand& f : FactionCommands()) {
@@ -398,13 +406,23 @@ bool TSquadBuilderWizard4::LoadSquad()
     ReadSavedSquad(m_SquadName, &squad, &m_SquadRead);
     m_Description = squad.Description;
     m_NotLoadedIds.clear();
+    m_Kept = {};
     if (m_DataList) {
         // Members of sets that are not loaded cannot be shown, but they are
-        // the player's all the same: every save keeps them.
-        for (TMiniatureData* record : ResolveSquadMembers(squad.MemberIds, *m_DataList, &m_NotLoadedIds)) {
+        // the player's all the same: every save keeps them, and those whose
+        // records the program can read count against the squad's value.
+        const std::vector<TMiniatureData*> shown = ResolveSquadMembers(squad.MemberIds, *m_DataList, &m_NotLoadedIds);
+        if (!m_NotLoadedIds.empty()) {
+            if (m_LeftOut.Count() == 0 && m_Store)
+                LoadLeftOutMiniatures(m_Store->Options(), m_LeftOut);
+            m_Kept = ResolveKeptMembers(m_NotLoadedIds, m_LeftOut);
+        }
+        for (TMiniatureData* record : shown) {
             TheSquadListView->AddRows({makeRow(*record, TheSquadListView)});
             UpdateTotals();
         }
+        if (!m_Kept.Known.empty())
+            UpdateTotals();
     }
     TheSquadListView->EndUpdate();
     showNotLoadedMembers();
@@ -413,7 +431,7 @@ bool TSquadBuilderWizard4::LoadSquad()
 
 void TSquadBuilderWizard4::showNotLoadedMembers()
 {
-    const QString text = MembersNotShownText(int(m_NotLoadedIds.size()), true);
+    const QString text = KeptMembersText(int(m_NotLoadedIds.size()), m_Kept.Unknown);
     HiddenMembersLabel->setText(text);
     HiddenMembersLabel->setVisible(!text.isEmpty());
 }
@@ -458,6 +476,7 @@ static SquadMemberList recordsOf(const TListView* list)
 
 SquadMemberList TSquadBuilderWizard4::AvailableRecords() const { return recordsOf(TheAvailableListView); }
 SquadMemberList TSquadBuilderWizard4::MemberRecords() const { return recordsOf(TheSquadListView); }
+SquadMemberList TSquadBuilderWizard4::wholeSquad() const { return WholeSquad(MemberRecords(), m_Kept.Known); }
 
 void TSquadBuilderWizard4::clearRows(TListView* list)
 {
@@ -509,7 +528,7 @@ void TSquadBuilderWizard4::FillAvailableList(const MiniatureQuery& filter)
     m_Filter = filter;
     m_Filter.Phrase.clear();
     const SquadMemberList records =
-        ::AvailableRecords(*m_DataList, filter, m_AllMinis, m_Masks, MemberRecords(), remaining);
+        ::AvailableRecords(*m_DataList, filter, m_AllMinis, m_Masks, wholeSquad(), remaining);
     QList<QTreeWidgetItem*> rows;
     rows.reserve(qsizetype(records.size()));
     for (const TMiniatureData* r : records)
@@ -541,7 +560,7 @@ void TSquadBuilderWizard4::AddToSquadClick()
 
     SquadMemberList available = AvailableRecords();
     std::vector<int> removed;
-    const bool pruned = PruneAvailableList(available, MemberRecords(), numberOf(RemainingPointsBox->text(), 100),
+    const bool pruned = PruneAvailableList(available, wholeSquad(), numberOf(RemainingPointsBox->text(), 100),
                                            m_Tolerance, &removed);
     deleteRows(TheAvailableListView, removed);
 
@@ -557,7 +576,7 @@ void TSquadBuilderWizard4::AddToSquadClick()
 bool TSquadBuilderWizard4::AddMiniature(QTreeWidgetItem* row)
 {
     const TMiniatureData* record = TListView::RowRecord<TMiniatureData>(row);
-    if (!record || !CanJoinSquad(m_Masks, MemberRecords(), *record))
+    if (!record || !CanJoinSquad(m_Masks, wholeSquad(), *record))
         return false;
     QTreeWidgetItem* member = makeRow(*record, TheSquadListView);
     member->setText(NumberColumn, row->text(NumberColumn));
@@ -590,9 +609,13 @@ void TSquadBuilderWizard4::RemoveMiniature(QTreeWidgetItem* row)
         return;
     deleteRows(TheSquadListView, {TheSquadListView->IndexOf(row)});
     m_Budget = AddToBudget(m_Budget, -record->ReinforcementsAvailable);
-    SquadMemberList members = MemberRecords();
+    // The kept members are judged last, and only the shown ones can go.
+    const int shown = TheSquadListView->RowCount();
+    SquadMemberList members = wholeSquad();
     std::vector<int> dropped;
     RevalidateSquad(m_Masks, members, &dropped);
+    dropped.erase(std::remove_if(dropped.begin(), dropped.end(), [shown](int row) { return row >= shown; }),
+                  dropped.end());
     deleteRows(TheSquadListView, dropped);
     UpdateTotals();
     m_Modified = true;
@@ -600,9 +623,11 @@ void TSquadBuilderWizard4::RemoveMiniature(QTreeWidgetItem* row)
 
 void TSquadBuilderWizard4::UpdateTotals()
 {
-    const SquadMemberList members = MemberRecords();
+    const SquadMemberList members = wholeSquad();
     const std::vector<std::optional<int>> costs = ApplyCostModifiers(members, CostRounding::Up);
-    int cost = 0, hitPoints = 0, force = 0;
+    // The kept members first: what they cost, the shown rows add to.
+    const KeptTotals kept = KeptMembersTotals(MemberRecords(), m_Kept.Known);
+    int cost = kept.Cost, hitPoints = kept.HitPoints, force = kept.ForcePoints;
     for (int i = 0; i < TheSquadListView->RowCount(); ++i) {
         QTreeWidgetItem* row = TheSquadListView->Row(i);
         if (size_t(i) < costs.size() && costs[size_t(i)])
@@ -621,7 +646,7 @@ void TSquadBuilderWizard4::UpdateTotals()
 
 int TSquadBuilderWizard4::CountActivations() const
 {
-    return ::CountActivations(MemberRecords());
+    return ::CountActivations(wholeSquad());
 }
 
 bool TSquadBuilderWizard4::IsOverLimit() const
@@ -904,6 +929,10 @@ void TSquadBuilderWizard4::ClearSquad()
     m_Budget = m_SquadValue;
     clearRows(TheSquadListView);
     resetTotals();
+    // The members kept without being shown stay in the squad, and the
+    // available list offers only what fits beside them.
+    if (!m_Kept.Known.empty())
+        UpdateTotals();
     FillAvailableList(-1, m_Masks.AllowedFactions, AllAbilities, AllAbilities, AllAbilities, -1, -1, false,
                       QString());
     RemoveZeroCostMinis();

@@ -122,6 +122,9 @@ public:
     // The identifiers of the saved squad's members that match no loaded
     // record (their sets are not loaded): not on the page, but kept in the
     // squad by every save.
+    // Those whose records the catalogue leaves out but the program can read
+    // (promotions, the fan-made set or custom miniatures excluded) count in
+    // the totals and in what may join; the others' costs are not known.
     const std::vector<int>& NotLoadedMemberIds() const { return m_NotLoadedIds; }
 
     TListView* TheAvailableListView = nullptr;
@@ -168,6 +171,8 @@ private:
     void clearRows(TListView* list);
     void resetTotals();
     void showNotLoadedMembers();
+    // The members shown, then the kept ones of known records.
+    SquadMemberList wholeSquad() const;
     void enableSaving();
     void focusFirstRow(TListView* list);
     TListView* focusedList() const;
@@ -189,6 +194,8 @@ private:
     bool m_ExistingSquad = false;
     bool m_SquadRead = true;        // the existing squad's members and description were read
     std::vector<int> m_NotLoadedIds;    // stored members whose sets are not loaded, in stored order
+    TMiniatureList m_LeftOut;           // the miniatures the store's catalogue leaves out, read when needed
+    KeptMembers m_Kept;                 // m_NotLoadedIds as m_LeftOut knows them
     int m_SortColumn = 0;
     int m_Result = PageCancel;
     QString m_SquadName;

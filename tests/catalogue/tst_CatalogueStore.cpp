@@ -13,6 +13,7 @@
 #include <QTest>
 #include "tests/support/TestRunner.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void changesAndRemovalsAreAnnounced();
     void countsReadBeforeTheStoreOpenedAreMarked_data();
     void countsReadBeforeTheStoreOpenedAreMarked();
+    void leftOutMiniaturesAreWhatTheCatalogueLeavesOut_data();
+    void leftOutMiniaturesAreWhatTheCatalogueLeavesOut();
 };
 
 void TestCatalogueStore::playerFilesFollowTheCatalogue_data()
@@ -259,6 +262,53 @@ void TestCatalogueStore::countsReadBeforeTheStoreOpenedAreMarked()
     QVERIFY(!store.CountsReadWhileShut(CountedList::Miniatures));
     QCOMPARE(record->InventoryCount, 4);
     QVERIFY(WriteInventoryCount(kMachine, set, number, 0));
+}
+
+void TestCatalogueStore::leftOutMiniaturesAreWhatTheCatalogueLeavesOut_data()
+{
+    QTest::addColumn<bool>("promos");
+    QTest::addColumn<bool>("tavrelline");
+    QTest::addColumn<bool>("customs");
+    QTest::newRow("the defaults") << true << true << false;
+    QTest::newRow("everything loaded") << false << false << false;
+    QTest::newRow("everything excluded") << true << true << true;
+    QTest::newRow("customs alone") << false << false << true;
+}
+
+void TestCatalogueStore::leftOutMiniaturesAreWhatTheCatalogueLeavesOut()
+{
+    // A squad keeps members of the collections a setting leaves out; their
+    // records, read here, and the catalogue loaded under the same options
+    // hold every miniature once, whatever is excluded. The set-data files
+    // are in the catalogue or nowhere.
+    QFETCH(bool, promos);
+    QFETCH(bool, tavrelline);
+    QFETCH(bool, customs);
+    CatalogueOptions options;
+    options.MachineName = kMachine;
+    options.DataDir = playerFolder();
+    options.ExcludePromos = promos;
+    options.ExcludeTavrelline = tavrelline;
+    options.ExcludeCustoms = customs;
+    const auto idsOf = [](const TMiniatureList& list) {
+        QList<int> ids;
+        for (const auto& r : list)
+            ids << r->MiniID;
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    TMiniatureList loaded, leftOut, whole;
+    TStarshipList ships;
+    TMediaList media;
+    LoadCatalogue(options, loaded, ships, media);
+    LoadLeftOutMiniatures(options, leftOut);
+    options.ExcludePromos = options.ExcludeTavrelline = options.ExcludeCustoms = false;
+    LoadCatalogue(options, whole, ships, media);
+    QCOMPARE(leftOut.Count(), (promos ? 71 : 0) + (tavrelline ? 20 : 0) + (customs ? 1 : 0));
+    QCOMPARE(loaded.Count() + leftOut.Count(), whole.Count());
+    QList<int> both = idsOf(loaded) + idsOf(leftOut);
+    std::sort(both.begin(), both.end());
+    QCOMPARE(both, idsOf(whole));
 }
 
 } // namespace QV_UNIT

@@ -9,6 +9,7 @@
 #include "squads/SquadStorage.h"
 #include "tests/support/WidgetTestSupport.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include "tests/support/TestRunner.h"
@@ -18,8 +19,16 @@ namespace QV_UNIT {
 class TestSquadViewerLauncher : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup();
     void launcher();
+    void membersNotListedAreTold();
 };
+
+void TestSquadViewerLauncher::cleanup()
+{
+    qvtest::disarmModalCallbacks();
+    qv::clearDialogScript();
+}
 
 void TestSquadViewerLauncher::launcher()
 {
@@ -55,6 +64,47 @@ void TestSquadViewerLauncher::launcher()
     expected.sort();
     QCOMPARE(names, expected);
     qv::clearDialogScript();
+}
+
+void TestSquadViewerLauncher::membersNotListedAreTold()
+{
+    // A squad of seven, four of them of sets that are not loaded: the main
+    // list shows three, and the status bar says what the viewer said of
+    // the other four, until the list shows something else.
+    qv::setDialogScript({});
+    TForm1 form;
+    form.show();
+    QApplication::processEvents();
+    RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QString::fromLatin1(SquadsKeyPath));
+    const TMiniatureList& minis = form.Store().Miniatures();
+    QVERIFY(minis.Count() > 3);
+    SavedSquad seven;
+    seven.Name = QStringLiteral("Seven");
+    seven.Faction = QStringLiteral("All Factions");
+    seven.Value = 500;
+    seven.MemberIds = {0x6F0771, minis.Items(0)->MiniID, 0x6F0772, minis.Items(1)->MiniID, 0x6F0773,
+                       minis.Items(2)->MiniID, 0x6F0774};
+    QVERIFY(WriteSavedSquad(seven));
+    const QString note =
+        QStringLiteral("4 members of this squad are not shown because their sets are not loaded.");
+    QString viewerSaid;
+    qvtest::whileModal([&](QWidget* viewer) {
+        viewerSaid = qvtest::part<QLabel*>(viewer, "HiddenMembersLabel")->text();
+        qvtest::part<QPushButton*>(viewer, "ViewButton")->click();
+    });
+    qvtest::item(&form, "SquadViewerMMItem")->trigger();
+    QCOMPARE(viewerSaid, note);
+    auto* list = qvtest::part<TListView*>(&form, "TheListView");
+    QCOMPARE(list->RowCount(), 3);
+    auto* label = qvtest::part<QLabel*>(&form, "SquadMembersNotShownLabel");
+    QVERIFY(label);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), note);
+    qvtest::shoot(&form, QStringLiteral("main_squad_members_not_shown"));
+    // Another list takes the note away with the squad's rows.
+    qvtest::item(&form, "CalderuneMMItem")->trigger();
+    QVERIFY(list->RowCount() > 3);
+    QVERIFY(!label->isVisible());
 }
 
 } // namespace QV_UNIT

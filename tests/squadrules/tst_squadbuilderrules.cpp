@@ -44,6 +44,8 @@ private Q_SLOTS:
     void randomPickPrefersOwnFaction();
     void randomPickNeverHangs();
     void guardEndsAPickThatNeverProgresses();
+    void keptMembersText_data();
+    void keptMembersText();
 };
 
 void TestSquadBuilderRules::squadValue_data()
@@ -137,6 +139,36 @@ void TestSquadBuilderRules::guardEndsAPickThatNeverProgresses()
         bounded.NotePick(a.get(), true);
     QVERIFY(bounded.ShouldStop(rows));
     QCOMPARE(bounded.Picks(), 5);
+}
+
+void TestSquadBuilderRules::keptMembersText_data()
+{
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("unknown");
+    QTest::addColumn<QString>("said");
+    const QString two = QStringLiteral("2 members of this squad are not shown because their sets are not loaded. "
+                                       "Saving the squad keeps them.");
+    QTest::newRow("none") << 0 << 0 << QString();
+    QTest::newRow("one, known") << 1 << 0
+                                << "1 member of this squad is not shown because its set is not loaded. Saving the "
+                                   "squad keeps it. The totals count it.";
+    QTest::newRow("one, unknown") << 1 << 1
+                                  << "1 member of this squad is not shown because its set is not loaded. Saving the "
+                                     "squad keeps it. Its cost is not known: the totals leave it out.";
+    QTest::newRow("two, known") << 2 << 0 << two + " The totals count them.";
+    QTest::newRow("two, unknown") << 2 << 2 << two + " Their costs are not known: the totals leave them out.";
+    QTest::newRow("five, two unknown")
+        << 5 << 2
+        << "5 members of this squad are not shown because their sets are not loaded. Saving the squad keeps them. "
+           "The totals count 3 of them and leave out 2 whose costs are not known.";
+}
+
+void TestSquadBuilderRules::keptMembersText()
+{
+    QFETCH(int, kept);
+    QFETCH(int, unknown);
+    QFETCH(QString, said);
+    QCOMPARE(KeptMembersText(kept, unknown), said);
 }
 
 } // namespace QV_UNIT

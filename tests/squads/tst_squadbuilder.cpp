@@ -1,6 +1,7 @@
 // The squad builder driven headless: its four pages by object name, the run
 // from page to page, and the builder page's rules over a small fixture
 // catalogue whose costs make each worked case plain.
+#include "catalogue/CatalogueLoaders.h"
 #include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
 #include "model/LocalizedText.h"
@@ -9,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Resources.h"
 #include "platform/TListView.h"
+#include "squads/CostModifiers.h"
 #include "squads/RenameSquadBox.h"
 #include "squads/SquadStorage.h"
 #include "squads/builder/SquadBuilderLauncher.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QPlainTextEdit>
@@ -58,6 +61,7 @@ public:
     explicit PageScript(std::deque<Step> steps)
         : m_steps(std::move(steps))
     {
+        qvtest::watchModalWindows();
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
         m_timer.start();
@@ -69,9 +73,16 @@ private:
     void poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || m_steps.empty() || modal == m_last)
+        if (!modal || modal == m_last)
             return;
-        if (modal->objectName() != m_steps.front().first) {
+        // A page after the last step (one that did not close, or a page too
+        // many) is closed, not waited on; the boxes a step opens are its own.
+        if (m_steps.empty() && !modal->objectName().startsWith(QLatin1String("SquadBuilderWizard")))
+            return;
+        if (m_steps.empty() || modal->objectName() != m_steps.front().first) {
+            if (m_steps.empty())
+                QTest::qFail(qPrintable(QStringLiteral("%1 open after the last step").arg(modal->objectName())),
+                             __FILE__, __LINE__);
             Seen << QStringLiteral("unexpected ") + modal->objectName();
             modal->close();
             return;
@@ -174,6 +185,7 @@ class TestSquadBuilder : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanup();
     void squadNameBoxesKeepWholeCharacters();
     void pageOneOffersWhatExists_data();
     void pageOneOffersWhatExists();
@@ -215,6 +227,9 @@ private Q_SLOTS:
     void pageOneSaysWhySavedSquadsCannotBeRead();
     void membersOfSetsNotLoadedAreKept_data();
     void membersOfSetsNotLoadedAreKept();
+    void keptMembersCountAgainstTheValue_data();
+    void keptMembersCountAgainstTheValue();
+    void newSquadAfterKeptMembersHoldsNoneOfThem();
     void squadListShowsItsColumnsWhole();
 };
 
@@ -234,6 +249,11 @@ void TestSquadBuilder::init()
     qv::clearShownBoxes();
     m_small.Clear();
     m_nextId = 0x7E0000;
+}
+
+void TestSquadBuilder::cleanup()
+{
+    qvtest::disarmModalCallbacks();
 }
 
 // ---- Page 1 ------------------------------------------------------------------
@@ -1394,7 +1414,8 @@ void TestSquadBuilder::membersOfSetsNotLoadedAreKept()
             auto* label = part<QLabel*>(page, "HiddenMembersLabel");
             QVERIFY(label->isVisible());
             QCOMPARE(label->text(), QStringLiteral("3 members of this squad are not shown because their sets are not "
-                                                   "loaded. Saving the squad keeps them."));
+                                                   "loaded. Saving the squad keeps them. Their costs are not known: "
+                                                   "the totals leave them out."));
             QCOMPARE(page->NotLoadedMemberIds(), (std::vector<int>{promo, custom, promo}));
             qvtest::shoot(page, QStringLiteral("builder_members_not_loaded"));
             TListView* avail = page->TheAvailableListView;
@@ -1437,6 +1458,211 @@ void TestSquadBuilder::membersOfSetsNotLoadedAreKept()
     QCOMPARE(stored, expected);
     if (target != s.Name)   // the squad under its old name stays as it was
         QCOMPARE(ReadSquadMemberIds(s.Name), s.MemberIds);
+}
+
+void TestSquadBuilder::keptMembersCountAgainstTheValue_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("opened") << "opened";
+    QTest::newRow("cleared") << "clear";
+    QTest::newRow("random squad, saved") << "random";
+    QTest::newRow("added up to the value, saved") << "add";
+    QTest::newRow("stored over its value") << "over";
+}
+
+void TestSquadBuilder::keptMembersCountAgainstTheValue()
+{
+    // Two promotional members stay in the squad while promotions are not
+    // loaded; the program carries their records, so their costs are known,
+    // and they count against the value in every total, in what the
+    // available list offers, in a cleared squad and in a random one. A third
+    // hidden member matches no record at all: the page says the totals
+    // leave it out. No save stores more than the value.
+    QFETCH(QString, action);
+    TMiniatureList promos;
+    LoadPromos(nullptr, QStringLiteral("\\\\LocalMachine"), &promos);
+    std::vector<const TMiniatureData*> hidden;
+    for (const auto& p : promos)
+        if (hidden.size() < 2 && p->PlayCost >= 12 && p->PlayCost <= 22 && p->UniqueIdentifier == 0
+            && !ModifiedCost(*p, {p.get()}, CostRounding::Up))
+            hidden.push_back(p.get());
+    QCOMPARE(int(hidden.size()), 2);
+    const int hiddenCost = hidden[0]->PlayCost + hidden[1]->PlayCost;
+    const int hiddenHitPoints = hidden[0]->HitPoints + hidden[1]->HitPoints;
+    const int unknown = 0x6F0777;   // in no set the program has
+
+    TMiniatureData* keeper = add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10, 30);
+    for (const auto& [name, cost] : {std::pair{"Mooring Sergeant", 35}, {"Quay Warden", 24}, {"Harbour Picket", 17},
+                                     {"Tide Caller", 48}, {"Net Hauler", 6}, {"Bell Warden", 29}, {"Reef Diver", 41},
+                                     {"Signal Runner", 13}, {"Breakwater Mason", 58}})
+        add(QString::fromLatin1(name), QStringLiteral("Orrinth"), 1, cost);
+    const int value = action == "over" ? 10 + hiddenCost - 1 : 200;
+    SavedSquad s;
+    s.Name = QStringLiteral("Promo Mix B");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = value;
+    s.MemberIds = {hidden[0]->MiniID, keeper->MiniID, unknown, hidden[1]->MiniID};
+    QVERIFY(WriteSavedSquad(s));
+    // The costs of what a save stored, where known.
+    const auto storedCost = [&] {
+        int cost = 0;
+        for (int id : ReadSquadMemberIds(s.Name)) {
+            if (const TMiniatureData* r = FindMiniatureById(m_small.Miniatures(), id))
+                cost += r->PlayCost;
+            else if (const TMiniatureData* p = FindMiniatureById(promos, id))
+                cost += p->PlayCost;
+        }
+        return cost;
+    };
+    bool checked = false;
+    runPage(
+        QStringLiteral("Orrinth"), value,
+        [&](TSquadBuilderWizard4* page) {
+            TListView* avail = page->TheAvailableListView;
+            const auto used = [&] { return text(page, "TotalPointsBox").toInt(); };
+            const auto remaining = [&] { return text(page, "RemainingPointsBox").toInt(); };
+            // The dearest row the available list offers.
+            const auto dearest = [&] {
+                int most = 0;
+                for (const TMiniatureData* r : page->AvailableRecords())
+                    most = std::max(most, r->PlayCost);
+                return most;
+            };
+            QCOMPARE(captions(page->TheSquadListView), QStringList{QStringLiteral("Lamp Keeper")});
+            QCOMPARE(part<QLabel*>(page, "HiddenMembersLabel")->text(),
+                     QStringLiteral("3 members of this squad are not shown because their sets are not loaded. "
+                                    "Saving the squad keeps them. The totals count 2 of them and leave out 1 "
+                                    "whose cost is not known."));
+            QCOMPARE(used(), 10 + hiddenCost);
+            QCOMPARE(remaining(), value - 10 - hiddenCost);
+            if (action == "over") {
+                // Saved over its value by an earlier version: not saved
+                // again as it stands.
+                QVERIFY(page->IsOverLimit());
+                QVERIFY(!page->SaveButton->isEnabled());
+                QVERIFY(!page->SaveAsButton->isEnabled());
+                checked = true;
+                return;
+            }
+            QCOMPARE(text(page, "HitPointsBox").toInt(), 30 + hiddenHitPoints);
+            QCOMPARE(text(page, "ActivationsBox"), QStringLiteral("3"));
+            QVERIFY2(dearest() <= remaining() + AvailableFillAllowance, qPrintable(QString::number(dearest())));
+            if (action == "clear") {
+                page->ClearSquad();
+                QCOMPARE(page->TheSquadListView->RowCount(), 0);
+                QCOMPARE(used(), hiddenCost);
+                QCOMPARE(remaining(), value - hiddenCost);
+                QCOMPARE(text(page, "ActivationsBox"), QStringLiteral("2"));
+                QVERIFY(dearest() <= remaining() + AvailableFillAllowance);
+            } else if (action == "random") {
+                page->GenerateRandomSquad();
+                QVERIFY(page->TheSquadListView->RowCount() > 0);
+                int shown = 0;
+                for (const TMiniatureData* m : page->MemberRecords())
+                    shown += m->PlayCost;
+                QCOMPARE(used(), shown + hiddenCost);
+                QVERIFY2(used() <= value, qPrintable(QString::number(used())));
+                QVERIFY(page->SaveButton->isEnabled());
+                page->SaveButtonClick();
+            } else if (action == "add") {
+                // The player adds the dearest row that fits what is left,
+                // while one does.
+                for (;;) {
+                    const SquadMemberList offered = page->AvailableRecords();
+                    const auto fits = std::find_if(offered.begin(), offered.end(), [&](const TMiniatureData* r) {
+                        return r->PlayCost <= remaining();
+                    });
+                    if (fits == offered.end())
+                        break;
+                    avail->SelectAndFocus(int(fits - offered.begin()));
+                    page->AddToSquadClick();
+                }
+                QVERIFY(page->TheSquadListView->RowCount() > 1);
+                QVERIFY2(used() <= value, qPrintable(QString::number(used())));
+                QVERIFY(page->SaveButton->isEnabled());
+                page->SaveButtonClick();
+            }
+            checked = true;
+        },
+        true, s.Name);
+    QVERIFY(checked);
+    if (action == "over") {
+        QCOMPARE(ReadSquadMemberIds(s.Name), s.MemberIds);
+        return;
+    }
+    QVERIFY2(storedCost() <= value, qPrintable(QString::number(storedCost())));
+    std::vector<int> stored = ReadSquadMemberIds(s.Name);
+    for (int id : {hidden[0]->MiniID, unknown, hidden[1]->MiniID})
+        QVERIFY(std::find(stored.begin(), stored.end(), id) != stored.end());
+}
+
+void TestSquadBuilder::newSquadAfterKeptMembersHoldsNoneOfThem()
+{
+    // The builder shows a squad with members it cannot show, the player
+    // goes back to the first page and begins a new squad: the new squad
+    // holds only what the player put in it.
+    TMiniatureData* keeper = add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    add(QStringLiteral("Mooring Sergeant"), QStringLiteral("Orrinth"), 1, 35);
+    TMiniatureList promos;
+    LoadPromos(nullptr, QStringLiteral("\\\\LocalMachine"), &promos);
+    QVERIFY(promos.Count() > 0);
+    const int promo = promos.Items(0)->MiniID, unknown = 0x6F0777;
+    SavedSquad s;
+    s.Name = QStringLiteral("Lead");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = 150;
+    s.MemberIds = {promo, keeper->MiniID, unknown};
+    QVERIFY(WriteSavedSquad(s));
+    QString added;
+    PageScript script({
+        {QStringLiteral("SquadBuilderWizard1"),
+         [](QWidget* w) {
+             part<QRadioButton*>(w, "SavedSquadRadio")->setChecked(true);
+             part<QRadioButton*>(w, "AllMinisRadio")->setChecked(true);
+             click(w, "NextButton");
+         }},
+        {QStringLiteral("SquadBuilderWizard3"), [](QWidget* w) { click(w, "NextButton"); }},
+        {QStringLiteral("SquadBuilderWizard4"),
+         [&](QWidget* w) {
+             auto* page = static_cast<TSquadBuilderWizard4*>(w);
+             QCOMPARE(page->NotLoadedMemberIds(), (std::vector<int>{promo, unknown}));
+             click(w, "BackButton");
+         }},
+        {QStringLiteral("SquadBuilderWizard3"), [](QWidget* w) { click(w, "BackButton"); }},
+        {QStringLiteral("SquadBuilderWizard1"),
+         [](QWidget* w) {
+             part<QRadioButton*>(w, "NewSquadRadio")->setChecked(true);
+             click(w, "NextButton");
+         }},
+        {QStringLiteral("SquadBuilderWizard2"),
+         [](QWidget* w) {
+             part<QLineEdit*>(w, "TheSquadNameBox")->setText(QStringLiteral("Fresh Tide"));
+             part<QRadioButton*>(w, "OrrinthRadioButton")->setChecked(true);
+             part<QLineEdit*>(w, "SquadValueEditBox")->setText(QStringLiteral("100"));
+             click(w, "NextButton");
+         }},
+        {QStringLiteral("SquadBuilderWizard4"),
+         [&](QWidget* w) {
+             auto* page = static_cast<TSquadBuilderWizard4*>(w);
+             const auto closeAtEnd = qScopeGuard([w] { click(w, "CloseButton"); });
+             page->TheAvailableListView->SelectAndFocus(0);
+             added = page->TheAvailableListView->Row(0)->text(TSquadBuilderWizard4::NameColumn);
+             const int cost = page->AvailableRecords().front()->PlayCost;
+             page->AddToSquadClick();
+             page->SaveButtonClick();
+             QVERIFY(!part<QLabel*>(page, "HiddenMembersLabel")->isVisible());
+             QCOMPARE(text(page, "TotalPointsBox"), QString::number(cost));
+             QCOMPARE(text(page, "RemainingPointsBox"), QString::number(100 - cost));
+         }},
+    });
+    RunSquadBuilder(nullptr, m_small, [] { return false; }, true, QRect(0, 0, 1200, 800));
+    QVERIFY2(script.Done(), qPrintable(script.Seen.join(QLatin1Char(','))));
+    std::vector<int> stored = ReadSquadMemberIds(QStringLiteral("Fresh Tide"));
+    QCOMPARE(int(stored.size()), 1);
+    const TMiniatureData* member = FindMiniatureById(m_small.Miniatures(), stored.front());
+    QVERIFY(member);
+    QCOMPARE(member->Name, added);
+    QCOMPARE(ReadSquadMemberIds(s.Name), s.MemberIds);   // the shown squad as it was
 }
 
 // Both lists show every column whole, whichever list was sorted last: the

@@ -58,21 +58,6 @@ public:
     QString GetLocalizedString(int id) override { return qv::stringTableText(id); }
 };
 
-// Runs act on the next modal window other than the one open now.
-void onNextModal(std::function<void(QWidget*)> act, int attempts = 200)
-{
-    QWidget* current = QApplication::activeModalWidget();
-    QTimer::singleShot(10, [act, attempts, current] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != current) {
-            act(modal);
-            return;
-        }
-        if (attempts > 0)
-            onNextModal(act, attempts - 1);
-    });
-}
-
 TListView* savedList(QWidget* w) { return part<TListView*>(w, "TheSavedSquadsListView"); }
 TListView* memberList(QWidget* w) { return part<TListView*>(w, "TheSquadListView"); }
 QString box(QWidget* w, const char* name) { return part<QLineEdit*>(w, name)->text(); }
@@ -210,6 +195,7 @@ void TestSquadWindows::init()
 
 void TestSquadWindows::cleanup()
 {
+    qvtest::disarmModalCallbacks();
     qv::clearDialogScript();
 }
 
@@ -390,7 +376,7 @@ void TestSquadWindows::viewerRename()
     QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Beta"), QStringLiteral("Dravik"), 100, {3})));
     runViewer([&](TSquadViewerBox* v) {
         select(savedList(v), QStringLiteral("Alpha"));
-        onNextModal([](QWidget* rename) {
+        qvtest::whenNextModal([](QWidget* rename) {
             QCOMPARE(part<QLineEdit*>(rename, "SquadNameBox")->text(), QStringLiteral("Alpha"));
             qvtest::shoot(rename, QStringLiteral("renamesquad"));
             part<QLineEdit*>(rename, "NewSquadNameBox")->setText(QStringLiteral("Harbour Watch"));
@@ -516,7 +502,7 @@ void TestSquadWindows::viewerRenamesToAPastedName()
         QVERIFY(WriteSavedSquad(squadOf(plain, QStringLiteral("Dravik"), 100, {3})));
     runViewer([&](TSquadViewerBox* v) {
         select(savedList(v), QStringLiteral("Alpha"));
-        onNextModal([&](QWidget* rename) {
+        qvtest::whenNextModal([&](QWidget* rename) {
             part<QLineEdit*>(rename, "NewSquadNameBox")->setText(pasted);
             part<QPushButton*>(rename, "OKBtn")->click();
         });
@@ -796,7 +782,7 @@ void TestSquadWindows::compareWindow()
                                         std::pair{Qt::Key_F2, "TSelvarCounselingBox"},
                                         std::pair{Qt::Key_F3, "TFrequentlyAskedQuestionsBox"}}) {
             QString opened;
-            onNextModal([&opened](QWidget* box) {
+            qvtest::whenNextModal([&opened](QWidget* box) {
                 opened = QString::fromLatin1(box->metaObject()->className());
                 box->close();
             });
@@ -971,7 +957,7 @@ void TestSquadWindows::viewerNeverTakesAnUnreadSquadForAnEmptyOne()
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 
         qv::clearShownBoxes();
-        onNextModal([&](QWidget* rename) {
+        qvtest::whenNextModal([&](QWidget* rename) {
             qvtest::CloseAtEnd closer{rename};
             auto* name = part<QLineEdit*>(rename, "NewSquadNameBox");
             name->setText(QStringLiteral("Harbour Watch"));
@@ -1060,7 +1046,7 @@ void TestSquadWindows::membersOfSetsNotLoadedAreToldAndKept()
         QCOMPARE(label->text(), told);
         qvtest::shoot(v, QStringLiteral("TSquadViewerBox_members_not_loaded"));
         part<QPushButton*>(v, "CopyToClipboardButton")->click();
-        onNextModal([](QWidget* rename) {
+        qvtest::whenNextModal([](QWidget* rename) {
             part<QLineEdit*>(rename, "NewSquadNameBox")->setText(QStringLiteral("Lead Again"));
             part<QPushButton*>(rename, "OKBtn")->click();
         });

@@ -8,6 +8,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -34,20 +38,146 @@ template <typename T> T part(QWidget* w, const char* name)
     return w->findChild<T>(QString::fromLatin1(name));
 }
 
-// Runs `act` on the next modal dialog as soon as it is open; polls until one
-// opens.
-inline void whenModal(std::function<void(QWidget*)> act)
+// ---- Modal windows: answering them, and never waiting on them for ever ------
+//
+// Every callback armed to answer a modal window runs on a timer owned by one
+// object, so that a test's cleanup() can disarm what its test armed: a test
+// that failed before its window opened must not leave a callback holding
+// its locals for the next test's window. And while any test of the program
+// runs, a watchdog closes a modal window nobody is answering: at once (a
+// moment's grace) once the test has failed, and after a bound in any case,
+// failing the test, so that no test waits until CTest gives up on it.
+
+namespace detail {
+
+inline QObject* modalCallbackOwner()
 {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+    static QPointer<QObject> owner;
+    if (!owner)
+        owner = new QObject(qApp);
+    return owner;
+}
+
+// A modal window stays on top this long while its test has failed, or this
+// long in any case, before the watchdog closes it. No window of the suite
+// stays on top, unchanged, for more than a second and a half while its test
+// works with it, even with eight tests running at once.
+inline constexpr int kModalGraceAfterFailureMs = 300;
+inline constexpr int kModalUnansweredMs = 8000;
+
+class ModalWatchdog : public QObject {
+public:
+    explicit ModalWatchdog(QObject* parent) : QObject(parent)
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start();
+    }
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            m_top = nullptr;
+            return;
+        }
+        if (modal != m_top) {
+            m_top = modal;
+            m_since.start();
+            return;
+        }
+        const qint64 open = m_since.elapsed();
+        const bool failed = QTest::currentTestFailed();
+        if (!(failed && open >= kModalGraceAfterFailureMs) && open < kModalUnansweredMs)
+            return;
+        if (!failed) {
+            const QByteArray why = QStringLiteral("the modal window \"%1\" (%2) stayed open %3 s with nothing "
+                                                  "to answer it")
+                                       .arg(modal->objectName(), QLatin1String(modal->metaObject()->className()))
+                                       .arg(open / 1000)
+                                       .toUtf8();
+            QTest::qFail(why.constData(), __FILE__, __LINE__);
+        }
+        m_since.start();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_top;
+    QElapsedTimer m_since;
+};
+
+} // namespace detail
+
+// Starts the watchdog of modal windows for the rest of the program (once).
+// Every helper below that answers a modal window starts it; a test that
+// answers its windows by its own means calls it from init().
+inline void watchModalWindows()
+{
+    static QPointer<QObject> watchdog;
+    if (!watchdog)
+        watchdog = new detail::ModalWatchdog(qApp);
+}
+
+// Ends every callback armed below and not yet run: for cleanup().
+inline void disarmModalCallbacks()
+{
+    qDeleteAll(detail::modalCallbackOwner()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly));
+}
+
+// Runs `act` on the first modal window that `wanted` accepts, polling until
+// one opens, waitMs pass or `over` says the window it was meant for can no
+// longer come (then nothing runs: the test's own check of what act should
+// have done fails it).
+inline void onModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> act, int waitMs,
+                    std::function<bool()> over = {})
+{
+    watchModalWindows();
+    auto* timer = new QTimer(detail::modalCallbackOwner());
+    timer->setInterval(10);
+    const QDeadlineTimer deadline(waitMs);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted, act, deadline, over] {
+        if (over && over()) {
             timer->stop();
             timer->deleteLater();
-            act(modal);
+            return;
         }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !wanted(modal)) {
+            if (deadline.hasExpired()) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
     });
     timer->start();
+}
+
+// Runs `act` on the next modal dialog as soon as it is open; polls until one
+// opens, for at most waitMs.
+inline void whenModal(std::function<void(QWidget*)> act, int waitMs = 10000)
+{
+    onModal([](QWidget*) { return true; }, std::move(act), waitMs);
+}
+
+// Runs `act` on the next modal window other than the one open now (a box
+// the open window is about to open), for at most waitMs, and only while the
+// window open now stays: once it is closed, a window of a later step is not
+// the box this was meant for.
+inline void whenNextModal(std::function<void(QWidget*)> act, int waitMs = 2000)
+{
+    QWidget* open = QApplication::activeModalWidget();
+    const QPointer<QWidget> current = open;
+    onModal([current](QWidget* modal) { return modal != current.data(); }, std::move(act), waitMs,
+            [current, open] { return open && (!current || !current->isVisible()); });
 }
 
 // Runs check on the modal window once it is up, then closes it (when check
@@ -56,17 +186,14 @@ inline void whenModal(std::function<void(QWidget*)> act)
 // well over a second to come up.
 inline void whileModal(const std::function<void(QWidget*)>& check, int waitMs = 10000)
 {
-    QTimer::singleShot(0, [check, waitMs] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (waitMs > 0)
-                QTimer::singleShot(10, [check, waitMs] { whileModal(check, waitMs - 10); });
-            return;
-        }
-        check(modal);
-        if (modal->isVisible())
-            modal->close();
-    });
+    onModal([](QWidget*) { return true; },
+            [check](QWidget* modal) {
+                const QPointer<QWidget> window = modal;
+                check(modal);
+                if (window && window->isVisible())
+                    window->close();
+            },
+            waitMs);
 }
 
 // Fires `action` in `from` and hands the modal window it opens to `look`,

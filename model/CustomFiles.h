@@ -14,6 +14,9 @@
 #include <cstdint>
 
 class TLocalizedTextSource;
+namespace qv {
+class IniFile;
+}
 
 inline constexpr char CustomMiniatureFileName[] = "QuorvexCustoms.ini";
 inline constexpr char DynamicSetFilePattern[] = "*.qvx";
@@ -50,6 +53,14 @@ bool ReadCustomMiniature(TMiniatureData* record, const QString& sectionName);
 // failed write leaves it as it was. False on failure, with the reason in
 // *reason when given; never shows a message.
 bool WriteCustomMiniature(TMiniatureData* record, QString* reason = nullptr);
+
+// Erases from the custom-miniature file, as read into `file`, the section
+// the record was read from, and that one alone: the file may hold others
+// it keys alike ("[Rex]" and "[ REX ]"), each listed as a miniature of its
+// own. False, with nothing erased, when the file no longer holds that
+// section as it was read (another program changed the file meanwhile). A
+// record that was not read from the file goes by its Name.
+bool EraseCustomMiniatureSection(qv::IniFile* file, const TMiniatureData& record);
 
 // Runs ScanDynamicSetFiles unless there is no list.
 void LoadDynamicSets(TLocalizedTextSource* form, const QString& machineName,

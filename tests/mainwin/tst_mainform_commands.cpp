@@ -408,6 +408,106 @@ private Q_SLOTS:
         QFile::remove(CustomMiniatureFilePath(m_dir));
     }
 
+    // A custom file edited by hand or written by another program may hold
+    // two sections whose names the file keys alike. Each is listed as a
+    // miniature of its own, and Delete Custom takes the section of the row
+    // the player chose: every other byte of the file stays as it was.
+    void deleteCustomTakesOnlyTheChosenSection_data()
+    {
+        QTest::addColumn<QString>("firstHeader");
+        QTest::addColumn<QString>("secondHeader");
+        QTest::addColumn<QByteArray>("newline");
+        QTest::addColumn<int>("chosen");   // the Number of the row deleted: 7 the first, 8 the second
+        const struct {
+            const char* row;
+            QString first;
+            QString second;
+            QByteArray newline;
+        } pairs[] = {
+            {"outer spaces", QStringLiteral("[Rex]"), QStringLiteral("[ Rex ]"), "\n"},
+            {"other case", QStringLiteral("[Rex]"), QStringLiteral("[REX]"), "\r\n"},
+            {"a tab behind", QStringLiteral("[Rex]"), QStringLiteral("[Rex\t]"), "\n"},
+            {"blanks around the header", QStringLiteral("  [Rex]"), QStringLiteral("\t[ rex\t]  "), "\r\n"},
+            {"the same header twice", QStringLiteral("[Rex]"), QStringLiteral("[Rex]"), "\n"},
+            {"dotless i", QStringLiteral("[KILIÇ]"), QStringLiteral("[Kılıç]"), "\n"},
+            // A no-break space is part of a name: two sections the program
+            // always kept apart, which must stay so.
+            {"no-break space", QStringLiteral("[Rex]"), QStringLiteral("[Rex\u00A0]"), "\n"},
+        };
+        for (const auto& p : pairs) {
+            for (int chosen : {7, 8})
+                QTest::addRow("%s, %s deleted", p.row, chosen == 7 ? "first" : "second")
+                    << p.first << p.second << p.newline << chosen;
+        }
+    }
+
+    void deleteCustomTakesOnlyTheChosenSection()
+    {
+        QFETCH(QString, firstHeader);
+        QFETCH(QString, secondHeader);
+        QFETCH(QByteArray, newline);
+        QFETCH(int, chosen);
+        const QString path = CustomMiniatureFilePath(m_dir);
+        const QByteArray head = "; customs of the club night" + newline
+            + qvtest::customSectionBytes(QStringLiteral("[Keeper]"), QStringLiteral("Keeper"), 2, newline);
+        const QByteArray first = qvtest::customSectionBytes(firstHeader, QStringLiteral("Rex"), 7, newline);
+        const QByteArray second = qvtest::customSectionBytes(secondHeader, QStringLiteral("Rex the Second"), 8, newline);
+        const QByteArray tail = qvtest::customSectionBytes(QStringLiteral("[Tail]"), QStringLiteral("Tail"), 9, newline);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(f.write(head + first + second + tail) > 0);
+        }
+        struct RemoveAtEnd {
+            QString path;
+            ~RemoveAtEnd() { QFile::remove(path); }
+        } removeAtEnd{path};
+
+        auto form = makeForm();
+        item(form.get(), "CustomsMMitem")->trigger();
+        TListView* list = ui(form).TheListView;
+        QStringList shown;
+        int row = -1;
+        for (int i = 0; i < list->RowCount(); ++i) {
+            const TMiniatureData* r = TListView::RowRecord<TMiniatureData>(list->Row(i));
+            shown << r->Name;
+            if (r->Number == chosen)
+                row = i;
+        }
+        shown.sort();
+        QCOMPARE(shown, QStringList({"Keeper", "Rex", "Rex the Second", "Tail"}));
+        QVERIFY(row >= 0);
+        list->SelectAndFocus(row);
+        form->InitializeTheListViewPopup();
+        QVERIFY(ui(form).DeleteCustomPMItem->isEnabled());
+        script(qv::IdYes);
+        ui(form).DeleteCustomPMItem->trigger();
+        QCOMPARE(qv::shownBoxes().size(), 1);   // the question alone
+
+        QCOMPARE(list->RowCount(), 3);
+        for (int i = 0; i < list->RowCount(); ++i)
+            QVERIFY(TListView::RowRecord<TMiniatureData>(list->Row(i))->Number != chosen);
+        const QByteArray expected = head + (chosen == 7 ? second : first) + tail;
+        QCOMPARE(qvtest::fileBytes(path), expected);
+
+        // The one left is listed and deleted in its turn at the next start.
+        form.reset();
+        form = makeForm();
+        item(form.get(), "CustomsMMitem")->trigger();
+        list = ui(form).TheListView;
+        QCOMPARE(list->RowCount(), 3);
+        const int other = chosen == 7 ? 8 : 7;
+        row = -1;
+        for (int i = 0; i < list->RowCount(); ++i)
+            if (TListView::RowRecord<TMiniatureData>(list->Row(i))->Number == other)
+                row = i;
+        QVERIFY(row >= 0);
+        list->SelectAndFocus(row);
+        form->InitializeTheListViewPopup();
+        ui(form).DeleteCustomPMItem->trigger();
+        QCOMPARE(qvtest::fileBytes(path), head + tail);
+    }
+
     void exportOfMissingDataIsRefused()
     {
         auto form = makeForm();

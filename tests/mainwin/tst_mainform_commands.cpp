@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <memory>
 #include "tests/support/TestRunner.h"
 
@@ -139,6 +140,48 @@ private Q_SLOTS:
         list->clearSelection();
         form->AddItemToInventory();
         QCOMPARE(storedCount(3), 0);
+    }
+
+    // Counts a .reg file may store, to the ends of a 32-bit value, changed
+    // with the list's keys: Ctrl+A on the largest keeps it, a count read as
+    // negative (0xFFFFFFFF, 0x80000000) goes to 0 either way, and nothing
+    // wraps round to the other end.
+    void ownedCountAtItsLimits_data()
+    {
+        QTest::addColumn<quint32>("stored");   // the value as a .reg file holds it
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("after");        // 0: no value stored
+        constexpr int most = std::numeric_limits<int>::max();
+        QTest::newRow("largest, Ctrl+A") << quint32(0x7FFFFFFF) << int(Qt::Key_A) << most;
+        QTest::newRow("largest, Ctrl+R") << quint32(0x7FFFFFFF) << int(Qt::Key_R) << most - 1;
+        QTest::newRow("one below the largest, Ctrl+A") << quint32(0x7FFFFFFE) << int(Qt::Key_A) << most;
+        QTest::newRow("0xFFFFFFFF, Ctrl+A") << quint32(0xFFFFFFFF) << int(Qt::Key_A) << 0;
+        QTest::newRow("0xFFFFFFFF, Ctrl+R") << quint32(0xFFFFFFFF) << int(Qt::Key_R) << 0;
+        QTest::newRow("0x80000000, Ctrl+A") << quint32(0x80000000) << int(Qt::Key_A) << 0;
+        QTest::newRow("0x80000000, Ctrl+R") << quint32(0x80000000) << int(Qt::Key_R) << 0;
+    }
+
+    void ownedCountAtItsLimits()
+    {
+        QFETCH(quint32, stored);
+        QFETCH(int, key);
+        QFETCH(int, after);
+        const QString setKey = QString::fromLatin1(InventoryKeyPath) + QStringLiteral("\\") + kSet;
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, setKey, QStringLiteral("3"), int(stored)));
+        auto form = makeForm();
+        TListView* list = ui(form).TheListView;
+        QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QString::number(int(stored)));
+        list->SelectAndFocus(2);   // number 3
+        QTRY_VERIFY(list->hasFocus());
+        form->InitializeTheListViewPopup();
+        QTest::keyClick(list, Qt::Key(key), Qt::ControlModifier);
+        int value = -1;
+        QCOMPARE(RegReadDword(HKEY_LOCAL_MACHINE, setKey, QStringLiteral("3"), &value), after != 0);
+        if (after != 0)
+            QCOMPARE(value, after);
+        QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QString::number(after));
+        QCOMPARE(TListView::RowRecord<TMiniatureData>(list->Row(2))->InventoryCount, after);
+        QVERIFY(qv::shownBoxes().isEmpty());
     }
 
     // A count the store does not take is not shown: the player is told why,

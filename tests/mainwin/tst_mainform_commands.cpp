@@ -213,11 +213,26 @@ private Q_SLOTS:
             QVERIFY(fault.isSet());
             form->AddItemToInventory();      // a value written
             expectKept(qvtest::RefusedWrites::refusal());
+            if (QTest::currentTestFailed())
+                return;
             form->RemoveItemFromInventory(); // a value deleted
             expectKept(qvtest::RefusedWrites::refusal());
+            if (QTest::currentTestFailed())
+                return;
         }
 
-        const int timeout = qv::RegistryStore::busyTimeout();
+        // However this test ends, the next one finds no observer of this
+        // one's locals, the usual wait and no busy cursor.
+        struct RestoreWaits {
+            int timeout = qv::RegistryStore::busyTimeout();
+            ~RestoreWaits()
+            {
+                qv::RegistryStore::setWaitObserver({});
+                qv::RegistryStore::setBusyTimeout(timeout);
+                while (QApplication::overrideCursor())
+                    QApplication::restoreOverrideCursor();
+            }
+        } restoreWaits;
         qv::RegistryStore::setBusyTimeout(200);
         qv::showRegistryWaits();
         QList<int> cursors;   // the override cursor after each wait notice, -1 for none
@@ -231,6 +246,8 @@ private Q_SLOTS:
             QVERIFY(lock.isHeld());
             form->AddItemToInventory();
             expectKept(QStringLiteral("did not let go of it within 0.2 seconds"));
+            if (QTest::currentTestFailed())
+                return;
         }
         QCOMPARE(cursors, QList<int>({int(Qt::WaitCursor), -1}));
         cursors.clear();
@@ -238,8 +255,6 @@ private Q_SLOTS:
         QCOMPARE(storedCount(3), 2);
         QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QStringLiteral("2"));
         QVERIFY(cursors.isEmpty());
-        qv::RegistryStore::setWaitObserver({});
-        qv::RegistryStore::setBusyTimeout(timeout);
     }
 
     // A store that cannot be opened at start is told, and tried again at the

@@ -533,20 +533,19 @@ private Q_SLOTS:
                 row = i;
         }
         shown.sort();
-        QCOMPARE(shown, QStringList({"Keeper", "Rex", "Rex the Second", "Tail"}));
-        QVERIFY(row >= 0);
+        QVERIFY2(row >= 0, qPrintable(shown.join(QStringLiteral(", "))));
         list->SelectAndFocus(row);
         form->InitializeTheListViewPopup();
         QVERIFY(ui(form).DeleteCustomPMItem->isEnabled());
         script(qv::IdYes);
         ui(form).DeleteCustomPMItem->trigger();
         QCOMPARE(qv::shownBoxes().size(), 1);   // the question alone
-
+        const QByteArray expected = head + (chosen == 7 ? second : first) + tail;
+        QCOMPARE(qvtest::fileBytes(path), expected);
+        QCOMPARE(shown, QStringList({"Keeper", "Rex", "Rex the Second", "Tail"}));
         QCOMPARE(list->RowCount(), 3);
         for (int i = 0; i < list->RowCount(); ++i)
             QVERIFY(TListView::RowRecord<TMiniatureData>(list->Row(i))->Number != chosen);
-        const QByteArray expected = head + (chosen == 7 ? second : first) + tail;
-        QCOMPARE(qvtest::fileBytes(path), expected);
 
         // The one left is listed and deleted in its turn at the next start.
         form.reset();

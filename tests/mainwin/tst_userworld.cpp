@@ -147,7 +147,7 @@ private Q_SLOTS:
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(listed(form, QStringLiteral("Rex the Second")));
+        const bool bothListed = listed(form, QStringLiteral("Rex the Second"));
         int row = -1;
         QVERIFY(listed(form, QStringLiteral("Rex"), &row));
         form.TheListView->SelectAndFocus(row);
@@ -155,6 +155,7 @@ private Q_SLOTS:
         form.InitializeTheListViewPopup();
         form.findChild<QAction*>(QStringLiteral("DeleteCustomPMItem"))->trigger();
         QCOMPARE(fileBytes(path), second);
+        QVERIFY(bothListed);
         QVERIFY(!listed(form, QStringLiteral("Rex")));
         QVERIFY(listed(form, QStringLiteral("Rex the Second")));
         QVERIFY(programFiles().isEmpty());

@@ -28,7 +28,9 @@ QString CustomMiniatureFilePath(const QString& directory);
 
 // The section names of the custom-miniature file in the directory, in file
 // order (the names of the custom miniatures); empty when there is no file.
-// Like the readers it lists every section, however many.
+// It lists every name the file keys apart, however many, once: the first of
+// sections keyed alike stands for the others, which is all a check that a
+// new name is free needs (the reader lists each of them).
 QStringList CustomMiniatureNames(const QString& directory);
 // The same names, false when the file exists but cannot be read (the names
 // are then unknown, and nothing may be written over the file).

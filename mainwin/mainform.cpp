@@ -767,9 +767,18 @@ void TForm1::DeleteCustom()
         qv::IniFile file(CustomMiniatureFilePath(m_UserDataPath));
         if (!record->IsCustom)
             return;
-        // The section the record came from, which its Name need not match;
-        // a record made in this run and never read back is under its Name.
-        file.eraseSection(record->SectionName.isEmpty() ? record->Name : record->SectionName);
+        // The section the record came from, which its Name need not match,
+        // and no other section the file keys alike. (A file that could not
+        // be read is not written below, which says why.)
+        if (!file.readFailed() && !EraseCustomMiniatureSection(&file, *record)) {
+            qv::messageBox(this,
+                           QStringLiteral("The custom miniature \"%1\" could not be deleted: the custom file "
+                                          "has changed since it was read and no longer holds it as it was. "
+                                          "Nothing was deleted.\n\n%2")
+                               .arg(record->Name, QDir::toNativeSeparators(file.fileName())),
+                           qv::applicationTitle(), qv::MbOk | qv::MbIconError);
+            return;
+        }
         // A file that could not be written still holds the miniature, so
         // its row stays as well, and the player who said Yes learns why.
         if (!file.updateFile()) {

@@ -54,7 +54,7 @@ private:
     QSet<QString> m_texts;
 };
 
-void readCommonTexts(const qv::IniFile& ini, const QString& section, TMiniatureData* record,
+void readCommonTexts(const qv::IniFile& ini, const qv::IniSection& section, TMiniatureData* record,
                      const SectionDefaults& defaults, SharedTexts* shared)
 {
     const auto text = [&](const QString& key, const QString& fallback) {
@@ -73,7 +73,7 @@ void readCommonTexts(const qv::IniFile& ini, const QString& section, TMiniatureD
     record->FlavorText = text(QStringLiteral("FlavorText"), QStringLiteral(" "));
 }
 
-void readCommonIntegers(const qv::IniFile& ini, const QString& section, TMiniatureData* record,
+void readCommonIntegers(const qv::IniFile& ini, const qv::IniSection& section, TMiniatureData* record,
                         bool withSetId, const SectionDefaults& defaults)
 {
     const auto integer = [&](const char* key, int def) {
@@ -95,7 +95,7 @@ void readCommonIntegers(const qv::IniFile& ini, const QString& section, TMiniatu
     record->ReinforcementsAvailable = integer("ReinforcementsAvailable", defaults.reinforcements);
 }
 
-void readCommonWords(const qv::IniFile& ini, const QString& section, TMiniatureData* record)
+void readCommonWords(const qv::IniFile& ini, const qv::IniSection& section, TMiniatureData* record)
 {
     const auto word = [&](const char* key, const char* def) {
         return TextToInt64(
@@ -131,7 +131,7 @@ int ownedCount(OwnedCounts* counts, const TMiniatureData* record)
                   : ReadInventoryCount(record->MachineName, record->Set, record->Number);
 }
 
-bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const QString& section,
+bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const qv::IniSection& section,
                        OwnedCounts* counts = nullptr, SharedTexts* shared = nullptr)
 {
     if (!record)
@@ -141,7 +141,8 @@ bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const QSt
         record->IsAnimated = false;
         record->IsCustom = true;
         record->InventoryCount = 0;
-        record->SectionName = section;
+        record->SectionName = section.name;
+        record->SectionOrdinal = section.ordinal;
         readCommonTexts(ini, section, record, defaults, shared);
         readCommonIntegers(ini, section, record, true, defaults);
         readCommonWords(ini, section, record);
@@ -152,7 +153,7 @@ bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const QSt
     }
 }
 
-bool readDynamicSection(const qv::IniFile& ini, TMiniatureData* record, const QString& section,
+bool readDynamicSection(const qv::IniFile& ini, TMiniatureData* record, const qv::IniSection& section,
                         OwnedCounts* counts = nullptr, SharedTexts* shared = nullptr)
 {
     if (!record)
@@ -231,7 +232,11 @@ void ReadCustomMiniatureFile(TLocalizedTextSource* /*form*/, const QString& /*ma
             blank.ApplicationDirectory = withSeparator(programDirectory);
         OwnedCounts counts;
         SharedTexts shared;
-        for (const QString& section : ini.sections()) {
+        // Every section is a miniature of its own, also where the file
+        // holds names it keys alike ("[Rex]" and "[ REX ]", written by hand
+        // or by another program): none is hidden behind another, and each
+        // record knows which of them it is, for Delete Custom.
+        for (const qv::IniSection& section : ini.everySection()) {
             auto record = std::make_unique<TMiniatureData>(blank);
             if (readCustomSection(ini, record.get(), section, &counts, &shared))
                 list->Add(std::move(record));
@@ -248,7 +253,7 @@ bool ReadCustomMiniature(TMiniatureData* record, const QString& sectionName)
     try {
         qv::IniFile ini(CustomMiniatureFilePath(record->ApplicationDirectory));
         ini.setValueLengthLimit(0);
-        return readCustomSection(ini, record, sectionName);
+        return readCustomSection(ini, record, qv::IniSection{sectionName});
     } catch (...) {
         return false;
     }
@@ -315,6 +320,30 @@ bool WriteCustomMiniature(TMiniatureData* record, QString* reason)
     }
 }
 
+bool EraseCustomMiniatureSection(qv::IniFile* file, const TMiniatureData& record)
+{
+    if (!file)
+        return false;
+    if (record.SectionOrdinal < 0) {
+        file->eraseSection(record.Name);
+        return true;
+    }
+    const qv::IniSection section{record.SectionName, record.SectionOrdinal};
+    // The same place among the sections keyed alike, under the same exact
+    // name and with the same Name key, is the section the record came
+    // from; a file changed since it was read may have put another there.
+    bool found = false;
+    for (const qv::IniSection& s : file->everySection())
+        found = found || (s.ordinal == section.ordinal && s.name == section.name);
+    if (!found)
+        return false;
+    file->setValueLengthLimit(0);
+    if (file->readString(section, QStringLiteral("Name"), kError) != record.Name)
+        return false;
+    file->eraseSection(section);
+    return true;
+}
+
 void LoadDynamicSets(TLocalizedTextSource* form, const QString& machineName,
                      const QString& programDirectory, TMiniatureList* list)
 {
@@ -365,7 +394,7 @@ void LoadDynamicSetFile(TLocalizedTextSource* /*form*/, const QString& filePath,
             if (section.compare(QLatin1String(DynamicSetDataSection), Qt::CaseInsensitive) == 0)
                 continue;
             auto record = std::make_unique<TMiniatureData>(blank);
-            if (readDynamicSection(ini, record.get(), section, &counts, &shared))
+            if (readDynamicSection(ini, record.get(), qv::IniSection{section}, &counts, &shared))
                 list->Add(std::move(record));
         }
     } catch (...) {
@@ -380,7 +409,7 @@ bool ReadDynamicMiniature(TMiniatureData* record, const QString& filePath,
         return false;
     try {
         const qv::IniFile ini(filePath);
-        return readDynamicSection(ini, record, sectionName);
+        return readDynamicSection(ini, record, qv::IniSection{sectionName});
     } catch (...) {
         return false;
     }

@@ -14,6 +14,9 @@
 #include <cstdint>
 
 class TLocalizedTextSource;
+namespace qv {
+class IniFile;
+}
 
 inline constexpr char CustomMiniatureFileName[] = "QuorvexCustoms.ini";
 inline constexpr char DynamicSetFilePattern[] = "*.qvx";
@@ -25,7 +28,9 @@ QString CustomMiniatureFilePath(const QString& directory);
 
 // The section names of the custom-miniature file in the directory, in file
 // order (the names of the custom miniatures); empty when there is no file.
-// Like the readers it lists every section, however many.
+// It lists every name the file keys apart, however many, once: the first of
+// sections keyed alike stands for the others, which is all a check that a
+// new name is free needs (the reader lists each of them).
 QStringList CustomMiniatureNames(const QString& directory);
 // The same names, false when the file exists but cannot be read (the names
 // are then unknown, and nothing may be written over the file).
@@ -50,6 +55,14 @@ bool ReadCustomMiniature(TMiniatureData* record, const QString& sectionName);
 // failed write leaves it as it was. False on failure, with the reason in
 // *reason when given; never shows a message.
 bool WriteCustomMiniature(TMiniatureData* record, QString* reason = nullptr);
+
+// Erases from the custom-miniature file, as read into `file`, the section
+// the record was read from, and that one alone: the file may hold others
+// it keys alike ("[Rex]" and "[ REX ]"), each listed as a miniature of its
+// own. False, with nothing erased, when the file no longer holds that
+// section as it was read (another program changed the file meanwhile). A
+// record that was not read from the file goes by its Name.
+bool EraseCustomMiniatureSection(qv::IniFile* file, const TMiniatureData& record);
 
 // Runs ScanDynamicSetFiles unless there is no list.
 void LoadDynamicSets(TLocalizedTextSource* form, const QString& machineName,

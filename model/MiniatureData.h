@@ -108,8 +108,12 @@ public:
     bool IsCustom = false;
     bool IsDynamic = false;
     // The section of the custom-miniature file a custom record was read
-    // from; its Name key may be missing or differ from it.
+    // from; its Name key may be missing or differ from it. A file may hold
+    // several sections whose names it keys alike ("[Rex]", "[ REX ]"): the
+    // ordinal says which of them (0 the first); -1 when the record was not
+    // read as one of the file's sections.
     QString SectionName;
+    int SectionOrdinal = -1;
     int ReinforcementsAvailable = 0;
     QString SquadSuggestions;
     QString Description;

@@ -171,6 +171,12 @@ struct Section {
     QString name;       // empty for the lines before the first section
     QString header;     // the header line as read
     bool headerless = false;
+    // Among the sections the file keys alike: this one's place (0 for the
+    // first), the next one's index in the file, and, on the first, the
+    // last one's.
+    int ordinal = 0;
+    qsizetype nextAlike = -1;
+    qsizetype lastAlike = -1;
     QList<Line> lines;
 };
 
@@ -234,6 +240,7 @@ struct IniFile::Impl {
     // The last section looked up: a record's keys are read one after the
     // other from the same section, and the name need not be folded again.
     mutable QString lastName;
+    mutable int lastOrdinal = -1;
     mutable qsizetype lastIndex = -1;
     QString newline = QStringLiteral("\n");
     IniFileEncoding encoding = IniFileEncoding::EightBit;
@@ -246,10 +253,10 @@ struct IniFile::Impl {
 
     void load();
     void reindex();
-    qsizetype sectionIndex(const QString& name) const;
-    const Section* findSection(const QString& name) const;
-    Section* findSection(const QString& name);
-    const Line* findLine(const QString& section, const QString& key) const;
+    qsizetype sectionIndex(const QString& name, int ordinal = -1) const;
+    const Section* findSection(const IniSection& section) const;
+    Section* findSection(const IniSection& section);
+    const Line* findLine(const IniSection& section, const QString& key) const;
 };
 
 void IniFile::Impl::load()
@@ -339,40 +346,59 @@ void IniFile::Impl::reindex()
         const QString& name = sections.at(i).name;
         const QString key = IniFile::sectionKey(name);
         const auto first = index.constFind(key);
-        if (first == index.constEnd())
+        Section& section = sections[i];
+        section.nextAlike = -1;
+        section.lastAlike = i;
+        section.ordinal = 0;
+        if (first == index.constEnd()) {
             index.insert(key, i);               // the first of a name wins
-        else if (sections.at(*first).name.toCaseFolded() != name.toCaseFolded() && !shadowed.contains(name))
+            continue;
+        }
+        Section& head = sections[*first];
+        Section& previous = sections[head.lastAlike];
+        previous.nextAlike = i;
+        section.ordinal = previous.ordinal + 1;
+        head.lastAlike = i;
+        if (head.name.toCaseFolded() != name.toCaseFolded() && !shadowed.contains(name))
             shadowed.insert(name, i);   // apart by Qt's case folding, which once keyed sections
     }
 }
 
-qsizetype IniFile::Impl::sectionIndex(const QString& name) const
+qsizetype IniFile::Impl::sectionIndex(const QString& name, int ordinal) const
 {
-    if (lastIndex >= 0 && name == lastName)
+    if (lastIndex >= 0 && ordinal == lastOrdinal && name == lastName)
         return lastIndex;
-    qsizetype at = shadowed.isEmpty() ? -1 : shadowed.value(trimBlanks(name), -1);
-    if (at < 0)
+    qsizetype at = -1;
+    if (ordinal < 0) {
+        at = shadowed.isEmpty() ? -1 : shadowed.value(trimBlanks(name), -1);
+        if (at < 0)
+            at = index.value(IniFile::sectionKey(name), -1);
+    } else {
         at = index.value(IniFile::sectionKey(name), -1);
+        for (int step = 0; at >= 0 && step < ordinal; ++step)
+            at = sections.at(at).nextAlike;
+    }
     if (at >= 0) {
         lastName = name;
+        lastOrdinal = ordinal;
         lastIndex = at;
     }
     return at;
 }
 
-const Section* IniFile::Impl::findSection(const QString& name) const
+const Section* IniFile::Impl::findSection(const IniSection& section) const
 {
-    const qsizetype at = sectionIndex(name);
+    const qsizetype at = sectionIndex(section.name, section.ordinal);
     return at < 0 ? nullptr : &sections.at(at);
 }
 
-Section* IniFile::Impl::findSection(const QString& name)
+Section* IniFile::Impl::findSection(const IniSection& section)
 {
-    const qsizetype at = sectionIndex(name);
+    const qsizetype at = sectionIndex(section.name, section.ordinal);
     return at < 0 ? nullptr : &sections[at];
 }
 
-const Line* IniFile::Impl::findLine(const QString& section, const QString& key) const
+const Line* IniFile::Impl::findLine(const IniSection& section, const QString& key) const
 {
     const Section* s = findSection(section);
     if (!s)
@@ -401,6 +427,11 @@ QString IniFile::fileName() const
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
+    return readString(IniSection{section}, key, def);
+}
+
+QString IniFile::readString(const IniSection& section, const QString& key, const QString& def) const
+{
     const Line* line = d->findLine(section, key);
     const QString value = line ? line->value() : def;
     const int limit = d->maxValueLength;
@@ -408,6 +439,11 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
+{
+    return readInteger(IniSection{section}, key, def);
+}
+
+int IniFile::readInteger(const IniSection& section, const QString& key, int def) const
 {
     // Read through views of the value: a record reads a dozen numbers, and
     // copies of their texts would cost more than the reading.
@@ -456,12 +492,17 @@ int IniFile::readInteger(const QString& section, const QString& key, int def) co
 
 bool IniFile::sectionExists(const QString& section) const
 {
+    return sectionExists(IniSection{section});
+}
+
+bool IniFile::sectionExists(const IniSection& section) const
+{
     return d->findSection(section) != nullptr;
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
 {
-    return d->findLine(section, key) != nullptr;
+    return d->findLine(IniSection{section}, key) != nullptr;
 }
 
 QStringList IniFile::sections() const
@@ -476,10 +517,21 @@ QStringList IniFile::sections() const
     return names;
 }
 
+QList<IniSection> IniFile::everySection() const
+{
+    QList<IniSection> all;
+    all.reserve(d->sections.size());
+    for (const Section& s : d->sections) {
+        if (!s.headerless)
+            all.append(IniSection{s.name, s.ordinal});
+    }
+    return all;
+}
+
 QStringList IniFile::keys(const QString& section) const
 {
     QStringList names;
-    const Section* s = d->findSection(section);
+    const Section* s = d->findSection(IniSection{section});
     if (!s)
         return names;
     for (const Line& line : s->lines) {
@@ -531,12 +583,13 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         d->refused = true;
         return false;
     }
-    Section* s = d->findSection(section);
+    Section* s = d->findSection(IniSection{section});
     if (!s) {
         // Written as it will be read back: without outer blanks.
         Section added;
         added.name = trimBlanks(section);
         added.header = QLatin1Char('[') + added.name + QLatin1Char(']');
+        added.lastAlike = d->sections.size();
         d->sections.append(added);
         d->index.insert(IniFile::sectionKey(section), d->sections.size() - 1);
         s = &d->sections.last();
@@ -577,9 +630,23 @@ bool IniFile::writeInteger(const QString& section, const QString& key, int value
     return writeString(section, key, QString::number(value));
 }
 
+void IniFile::eraseSection(const IniSection& section)
+{
+    if (section.ordinal < 0) {
+        eraseSection(section.name);
+        return;
+    }
+    const qsizetype at = d->sectionIndex(section.name, section.ordinal);
+    if (at < 0)
+        return;
+    d->sections.removeAt(at);
+    d->dirty = true;
+    d->reindex();
+}
+
 void IniFile::eraseSection(const QString& section)
 {
-    if (!d->findSection(section))
+    if (!d->findSection(IniSection{section}))
         return;
     const qsizetype at = d->sectionIndex(section);
     const QString erased = d->sections.at(at).name;
@@ -600,7 +667,7 @@ void IniFile::eraseSection(const QString& section)
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
-    Section* s = d->findSection(section);
+    Section* s = d->findSection(IniSection{section});
     if (!s)
         return;
     for (int i = s->lines.size() - 1; i >= 0; --i) {

@@ -23,6 +23,16 @@
 
 namespace qv {
 
+// One section of a file: the one its name finds (ordinal -1), or the
+// ordinal-th, from 0 in file order, of the sections whose names the file
+// keys alike (IniFile::sectionKey). A file edited by hand or written by
+// another program may hold "[Rex]", "[ Rex ]" and "[REX]": a read by name
+// finds the first of them only, a read by ordinal each in turn.
+struct IniSection {
+    QString name;
+    int ordinal = -1;
+};
+
 class IniFile {
 public:
     explicit IniFile(const QString& path);
@@ -33,11 +43,17 @@ public:
     QString fileName() const;
 
     QString readString(const QString& section, const QString& key, const QString& def) const;
+    QString readString(const IniSection& section, const QString& key, const QString& def) const;
     // Decimal, or hexadecimal with 0x or $; anything else gives the default.
     int readInteger(const QString& section, const QString& key, int def) const;
+    int readInteger(const IniSection& section, const QString& key, int def) const;
     bool sectionExists(const QString& section) const;
+    bool sectionExists(const IniSection& section) const;
     bool valueExists(const QString& section, const QString& key) const;
     QStringList sections() const;                               // in file order
+    // Every section of the file, in file order, each with its ordinal among
+    // those keyed alike: none is left out, however its name is spelt.
+    QList<IniSection> everySection() const;
     QStringList keys(const QString& section) const;             // in file order
 
     // A section or key name that would not read back as written (a line
@@ -56,7 +72,11 @@ public:
     // is new.
     static QString sectionKey(const QString& name);
     static bool isWritableKeyName(const QString& key);
+    // By name: the section the name finds and every other one keyed alike
+    // that no exact name of its own finds.
     void eraseSection(const QString& section);
+    // By ordinal: that one section alone; every other stays as it was.
+    void eraseSection(const IniSection& section);
     void deleteKey(const QString& section, const QString& key);
 
     // True when the file exists but could not be read: it then reads as

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <memory>
 #include "tests/support/TestRunner.h"
 
@@ -141,6 +142,48 @@ private Q_SLOTS:
         QCOMPARE(storedCount(3), 0);
     }
 
+    // Counts a .reg file may store, to the ends of a 32-bit value, changed
+    // with the list's keys: Ctrl+A on the largest keeps it, a count read as
+    // negative (0xFFFFFFFF, 0x80000000) goes to 0 either way, and nothing
+    // wraps round to the other end.
+    void ownedCountAtItsLimits_data()
+    {
+        QTest::addColumn<quint32>("stored");   // the value as a .reg file holds it
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("after");        // 0: no value stored
+        constexpr int most = std::numeric_limits<int>::max();
+        QTest::newRow("largest, Ctrl+A") << quint32(0x7FFFFFFF) << int(Qt::Key_A) << most;
+        QTest::newRow("largest, Ctrl+R") << quint32(0x7FFFFFFF) << int(Qt::Key_R) << most - 1;
+        QTest::newRow("one below the largest, Ctrl+A") << quint32(0x7FFFFFFE) << int(Qt::Key_A) << most;
+        QTest::newRow("0xFFFFFFFF, Ctrl+A") << quint32(0xFFFFFFFF) << int(Qt::Key_A) << 0;
+        QTest::newRow("0xFFFFFFFF, Ctrl+R") << quint32(0xFFFFFFFF) << int(Qt::Key_R) << 0;
+        QTest::newRow("0x80000000, Ctrl+A") << quint32(0x80000000) << int(Qt::Key_A) << 0;
+        QTest::newRow("0x80000000, Ctrl+R") << quint32(0x80000000) << int(Qt::Key_R) << 0;
+    }
+
+    void ownedCountAtItsLimits()
+    {
+        QFETCH(quint32, stored);
+        QFETCH(int, key);
+        QFETCH(int, after);
+        const QString setKey = QString::fromLatin1(InventoryKeyPath) + QStringLiteral("\\") + kSet;
+        QVERIFY(RegWriteDword(HKEY_LOCAL_MACHINE, setKey, QStringLiteral("3"), int(stored)));
+        auto form = makeForm();
+        TListView* list = ui(form).TheListView;
+        QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QString::number(int(stored)));
+        list->SelectAndFocus(2);   // number 3
+        QTRY_VERIFY(list->hasFocus());
+        form->InitializeTheListViewPopup();
+        QTest::keyClick(list, Qt::Key(key), Qt::ControlModifier);
+        int value = -1;
+        QCOMPARE(RegReadDword(HKEY_LOCAL_MACHINE, setKey, QStringLiteral("3"), &value), after != 0);
+        if (after != 0)
+            QCOMPARE(value, after);
+        QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QString::number(after));
+        QCOMPARE(TListView::RowRecord<TMiniatureData>(list->Row(2))->InventoryCount, after);
+        QVERIFY(qv::shownBoxes().isEmpty());
+    }
+
     // A count the store does not take is not shown: the player is told why,
     // and the row and the record keep the stored count. A store that
     // another program holds shows a busy cursor while the change waits.
@@ -170,11 +213,26 @@ private Q_SLOTS:
             QVERIFY(fault.isSet());
             form->AddItemToInventory();      // a value written
             expectKept(qvtest::RefusedWrites::refusal());
+            if (QTest::currentTestFailed())
+                return;
             form->RemoveItemFromInventory(); // a value deleted
             expectKept(qvtest::RefusedWrites::refusal());
+            if (QTest::currentTestFailed())
+                return;
         }
 
-        const int timeout = qv::RegistryStore::busyTimeout();
+        // However this test ends, the next one finds no observer of this
+        // one's locals, the usual wait and no busy cursor.
+        struct RestoreWaits {
+            int timeout = qv::RegistryStore::busyTimeout();
+            ~RestoreWaits()
+            {
+                qv::RegistryStore::setWaitObserver({});
+                qv::RegistryStore::setBusyTimeout(timeout);
+                while (QApplication::overrideCursor())
+                    QApplication::restoreOverrideCursor();
+            }
+        } restoreWaits;
         qv::RegistryStore::setBusyTimeout(200);
         qv::showRegistryWaits();
         QList<int> cursors;   // the override cursor after each wait notice, -1 for none
@@ -188,6 +246,8 @@ private Q_SLOTS:
             QVERIFY(lock.isHeld());
             form->AddItemToInventory();
             expectKept(QStringLiteral("did not let go of it within 0.2 seconds"));
+            if (QTest::currentTestFailed())
+                return;
         }
         QCOMPARE(cursors, QList<int>({int(Qt::WaitCursor), -1}));
         cursors.clear();
@@ -195,8 +255,6 @@ private Q_SLOTS:
         QCOMPARE(storedCount(3), 2);
         QCOMPARE(list->Row(2)->text(MiniatureColumn::Have), QStringLiteral("2"));
         QVERIFY(cursors.isEmpty());
-        qv::RegistryStore::setWaitObserver({});
-        qv::RegistryStore::setBusyTimeout(timeout);
     }
 
     // A store that cannot be opened at start is told, and tried again at the
@@ -406,6 +464,105 @@ private Q_SLOTS:
         QCOMPARE(ui(form).Store->Miniatures().Count(), before - 1);
         QCOMPARE(CustomMiniatureNames(m_dir), QStringList{QStringLiteral("Keeper")});
         QFile::remove(CustomMiniatureFilePath(m_dir));
+    }
+
+    // A custom file edited by hand or written by another program may hold
+    // two sections whose names the file keys alike. Each is listed as a
+    // miniature of its own, and Delete Custom takes the section of the row
+    // the player chose: every other byte of the file stays as it was.
+    void deleteCustomTakesOnlyTheChosenSection_data()
+    {
+        QTest::addColumn<QString>("firstHeader");
+        QTest::addColumn<QString>("secondHeader");
+        QTest::addColumn<QByteArray>("newline");
+        QTest::addColumn<int>("chosen");   // the Number of the row deleted: 7 the first, 8 the second
+        const struct {
+            const char* row;
+            QString first;
+            QString second;
+            QByteArray newline;
+        } pairs[] = {
+            {"outer spaces", QStringLiteral("[Rex]"), QStringLiteral("[ Rex ]"), "\n"},
+            {"other case", QStringLiteral("[Rex]"), QStringLiteral("[REX]"), "\r\n"},
+            {"a tab behind", QStringLiteral("[Rex]"), QStringLiteral("[Rex\t]"), "\n"},
+            {"blanks around the header", QStringLiteral("  [Rex]"), QStringLiteral("\t[ rex\t]  "), "\r\n"},
+            {"the same header twice", QStringLiteral("[Rex]"), QStringLiteral("[Rex]"), "\n"},
+            {"dotless i", QStringLiteral("[KILIÇ]"), QStringLiteral("[Kılıç]"), "\n"},
+            // A no-break space is part of a name: two sections the program
+            // always kept apart, which must stay so.
+            {"no-break space", QStringLiteral("[Rex]"), QStringLiteral("[Rex\u00A0]"), "\n"},
+        };
+        for (const auto& p : pairs) {
+            for (int chosen : {7, 8})
+                QTest::addRow("%s, %s deleted", p.row, chosen == 7 ? "first" : "second")
+                    << p.first << p.second << p.newline << chosen;
+        }
+    }
+
+    void deleteCustomTakesOnlyTheChosenSection()
+    {
+        QFETCH(QString, firstHeader);
+        QFETCH(QString, secondHeader);
+        QFETCH(QByteArray, newline);
+        QFETCH(int, chosen);
+        const QString path = CustomMiniatureFilePath(m_dir);
+        const QByteArray head = "; customs of the club night" + newline
+            + qvtest::customSectionBytes(QStringLiteral("[Keeper]"), QStringLiteral("Keeper"), 2, newline);
+        const QByteArray first = qvtest::customSectionBytes(firstHeader, QStringLiteral("Rex"), 7, newline);
+        const QByteArray second = qvtest::customSectionBytes(secondHeader, QStringLiteral("Rex the Second"), 8, newline);
+        const QByteArray tail = qvtest::customSectionBytes(QStringLiteral("[Tail]"), QStringLiteral("Tail"), 9, newline);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(f.write(head + first + second + tail) > 0);
+        }
+        struct RemoveAtEnd {
+            QString path;
+            ~RemoveAtEnd() { QFile::remove(path); }
+        } removeAtEnd{path};
+
+        auto form = makeForm();
+        item(form.get(), "CustomsMMitem")->trigger();
+        TListView* list = ui(form).TheListView;
+        QStringList shown;
+        int row = -1;
+        for (int i = 0; i < list->RowCount(); ++i) {
+            const TMiniatureData* r = TListView::RowRecord<TMiniatureData>(list->Row(i));
+            shown << r->Name;
+            if (r->Number == chosen)
+                row = i;
+        }
+        shown.sort();
+        QVERIFY2(row >= 0, qPrintable(shown.join(QStringLiteral(", "))));
+        list->SelectAndFocus(row);
+        form->InitializeTheListViewPopup();
+        QVERIFY(ui(form).DeleteCustomPMItem->isEnabled());
+        script(qv::IdYes);
+        ui(form).DeleteCustomPMItem->trigger();
+        QCOMPARE(qv::shownBoxes().size(), 1);   // the question alone
+        const QByteArray expected = head + (chosen == 7 ? second : first) + tail;
+        QCOMPARE(qvtest::fileBytes(path), expected);
+        QCOMPARE(shown, QStringList({"Keeper", "Rex", "Rex the Second", "Tail"}));
+        QCOMPARE(list->RowCount(), 3);
+        for (int i = 0; i < list->RowCount(); ++i)
+            QVERIFY(TListView::RowRecord<TMiniatureData>(list->Row(i))->Number != chosen);
+
+        // The one left is listed and deleted in its turn at the next start.
+        form.reset();
+        form = makeForm();
+        item(form.get(), "CustomsMMitem")->trigger();
+        list = ui(form).TheListView;
+        QCOMPARE(list->RowCount(), 3);
+        const int other = chosen == 7 ? 8 : 7;
+        row = -1;
+        for (int i = 0; i < list->RowCount(); ++i)
+            if (TListView::RowRecord<TMiniatureData>(list->Row(i))->Number == other)
+                row = i;
+        QVERIFY(row >= 0);
+        list->SelectAndFocus(row);
+        form->InitializeTheListViewPopup();
+        ui(form).DeleteCustomPMItem->trigger();
+        QCOMPARE(qvtest::fileBytes(path), head + tail);
     }
 
     void exportOfMissingDataIsRefused()

@@ -155,36 +155,58 @@ private Q_SLOTS:
     // them, the other bits as stored (also those no menu item shows).
     void settingsUnreadAtStartAreKept_data()
     {
+        QTest::addColumn<int>("stored");                 // "Columns" at the start; -1: none stored
         QTest::addColumn<QStringList>("whileHeld");      // column items the player flips while the store is held
         QTest::addColumn<QStringList>("afterRelease");   // and after it is let go
         QTest::addColumn<int>("columns");                // stored at the end
         // Faction, Type, Force and Attack, and two bits no item shows; every
         // column is shown by default.
         const int stored = 0x0A2B;
-        QTest::newRow("nothing changed") << QStringList() << QStringList() << stored;
-        QTest::newRow("Attack unticked") << QStringList{"AttackColumnMMItem"} << QStringList() << 0x022B;
+        QTest::newRow("nothing changed") << stored << QStringList() << QStringList() << stored;
+        QTest::newRow("Attack unticked") << stored << QStringList{"AttackColumnMMItem"} << QStringList() << 0x022B;
         // Shown by default, hidden in the stored choice: unticked, it stays
         // hidden; unticked and ticked again, it is shown as the player left it.
-        QTest::newRow("Have unticked") << QStringList{"HaveColumnMMItem"} << QStringList() << stored;
+        QTest::newRow("Have unticked") << stored << QStringList{"HaveColumnMMItem"} << QStringList() << stored;
         QTest::newRow("Have unticked and ticked again")
-            << QStringList{"HaveColumnMMItem", "HaveColumnMMItem"} << QStringList() << 0x0A3B;
+            << stored << QStringList{"HaveColumnMMItem", "HaveColumnMMItem"} << QStringList() << 0x0A3B;
         QTest::newRow("Attack unticked once the store is back")
-            << QStringList() << QStringList{"AttackColumnMMItem"} << 0x022B;
+            << stored << QStringList() << QStringList{"AttackColumnMMItem"} << 0x022B;
         QTest::newRow("Have unticked before, Attack unticked after")
-            << QStringList{"HaveColumnMMItem"} << QStringList{"AttackColumnMMItem"} << 0x022B;
+            << stored << QStringList{"HaveColumnMMItem"} << QStringList{"AttackColumnMMItem"} << 0x022B;
         QTest::newRow("Have unticked before, ticked after")
-            << QStringList{"HaveColumnMMItem"} << QStringList{"HaveColumnMMItem"} << 0x0A3B;
+            << stored << QStringList{"HaveColumnMMItem"} << QStringList{"HaveColumnMMItem"} << 0x0A3B;
         QTest::newRow("Damage unticked before, ticked after")
-            << QStringList{"DamageColumnMMItem"} << QStringList{"DamageColumnMMItem"} << 0x1A2B;
+            << stored << QStringList{"DamageColumnMMItem"} << QStringList{"DamageColumnMMItem"} << 0x1A2B;
+        // Every column the player set counts, not the last one alone.
+        QTest::newRow("Attack and Force unticked")
+            << stored << QStringList{"AttackColumnMMItem", "ForceColumnMMItem"} << QStringList() << 0x002B;
+        QTest::newRow("Attack unticked before, Force unticked after")
+            << stored << QStringList{"AttackColumnMMItem"} << QStringList{"ForceColumnMMItem"} << 0x002B;
+        // A stored 0, and no value at all, are the default choice (every
+        // column but HP/C), not a choice of no columns.
+        const int byDefault = int(DefaultColumnMask);
+        for (const int none : {0, -1}) {
+            const char* what = none == 0 ? "0 stored" : "none stored";
+            QTest::addRow("%s, Attack unticked", what)
+                << none << QStringList{"AttackColumnMMItem"} << QStringList() << (byDefault & ~0x800);
+            QTest::addRow("%s, Attack unticked before, Damage unticked after", what)
+                << none << QStringList{"AttackColumnMMItem"} << QStringList{"DamageColumnMMItem"}
+                << (byDefault & ~0x1800);
+            // HP/C is shown while the choice is unread, hidden by default.
+            QTest::addRow("%s, HP/C unticked before, ticked after", what)
+                << none << QStringList{"HPCColumnMMItem"} << QStringList{"HPCColumnMMItem"} << (byDefault | 0x2000);
+        }
     }
     void settingsUnreadAtStartAreKept()
     {
+        QFETCH(int, stored);
         QFETCH(QStringList, whileHeld);
         QFETCH(QStringList, afterRelease);
         QFETCH(int, columns);
         const QString key = QStringLiteral("Software\\Quorvex");
         RegDeleteKeyTree(HKEY_LOCAL_MACHINE, key);
-        QVERIFY(WriteSetting(QStringLiteral("Columns"), 0x0A2B));
+        if (stored != -1)
+            QVERIFY(WriteSetting(QStringLiteral("Columns"), stored));
         QVERIFY(WriteSetting(QStringLiteral("Left"), 40));
         QVERIFY(WriteSetting(QStringLiteral("Top"), 50));
         QVERIFY(WriteSetting(QStringLiteral("Width"), 900));
@@ -215,9 +237,9 @@ private Q_SLOTS:
             }
         }
         hold.reset();
-        int stored = 0;
-        QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, key, QStringLiteral("Columns"), &stored));
-        QCOMPARE(QString::number(stored, 16), QString::number(columns, 16));
+        int atEnd = 0;
+        QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, key, QStringLiteral("Columns"), &atEnd));
+        QCOMPARE(QString::number(uint(atEnd), 16), QString::number(uint(columns), 16));
         const std::pair<const char*, int> bounds[] = {{"Left", 40}, {"Top", 50}, {"Width", 900}, {"Height", 600}};
         for (const auto& [name, value] : bounds) {
             int read = 0;

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SystemInfo.h"
 #include "platform/TListView.h"
+#include "tests/support/CustomRecords.h"
 #include "tests/support/PageDriver.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -128,6 +129,35 @@ private Q_SLOTS:
         form.DeleteCustom();
         QVERIFY(CustomMiniatureNames(m_data).isEmpty());
         QVERIFY(!listed(form, QStringLiteral("Kholm Sentry")));
+        QVERIFY(programFiles().isEmpty());
+    }
+
+    // A custom file in the data folder holding "[Rex]" and "[ Rex ]": both
+    // are listed, and Delete Custom on the first takes its section alone.
+    void deleteCustomTakesOnlyItsSection()
+    {
+        const QString path = CustomMiniatureFilePath(m_data);
+        const QByteArray first = customSectionBytes(QStringLiteral("[Rex]"), QStringLiteral("Rex"), 7);
+        const QByteArray second = customSectionBytes(QStringLiteral("[ Rex ]"), QStringLiteral("Rex the Second"), 8);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(f.write(first + second) > 0);
+        }
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const bool bothListed = listed(form, QStringLiteral("Rex the Second"));
+        int row = -1;
+        QVERIFY(listed(form, QStringLiteral("Rex"), &row));
+        form.TheListView->SelectAndFocus(row);
+        answer(qv::IdYes);
+        form.InitializeTheListViewPopup();
+        form.findChild<QAction*>(QStringLiteral("DeleteCustomPMItem"))->trigger();
+        QCOMPARE(fileBytes(path), second);
+        QVERIFY(bothListed);
+        QVERIFY(!listed(form, QStringLiteral("Rex")));
+        QVERIFY(listed(form, QStringLiteral("Rex the Second")));
         QVERIFY(programFiles().isEmpty());
     }
 

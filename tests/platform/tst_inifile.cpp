@@ -13,6 +13,7 @@
 namespace QV_UNIT {
 
 using qv::IniFile;
+using qv::IniSection;
 
 namespace {
 
@@ -310,6 +311,41 @@ private Q_SLOTS:
         both.eraseSection(QStringLiteral("Kılıç"));
         QCOMPARE(both.sections(), QStringList{QStringLiteral("KILIÇ")});
         QCOMPARE(both.readString(QStringLiteral("KILIÇ"), "Name", ""), QString("upper"));
+    }
+
+    // Sections the file keys alike are each found by their place among
+    // them, and erased alone: a read by name still finds the first, and
+    // every other byte of the file stays.
+    void sectionsKeyedAlikeOneByOne()
+    {
+        const QByteArray keeper = "; kept\r\n[Keeper]\r\nName=Keeper\r\n";
+        const QByteArray first = "[Rex]\r\nName=Rex\r\nNumber=7\r\n\r\n";
+        const QByteArray second = "  [ rex\t]\r\nName=Rex the Second\r\n; the second\r\n";
+        const QByteArray third = "[REX]\r\nName=Rex the Third\r\n";
+        const QString path = writeFile(m_dir.filePath("alike.ini"), keeper + first + second + third);
+        {
+            IniFile ini(path);
+            QCOMPARE(ini.sections(), QStringList({"Keeper", "Rex"}));
+            const QList<IniSection> every = ini.everySection();
+            QCOMPARE(every.size(), 4);
+            const QStringList names = {"Keeper", "Rex", "rex", "REX"};
+            const QStringList read = {"Keeper", "Rex", "Rex the Second", "Rex the Third"};
+            for (int i = 0; i < every.size(); ++i) {
+                QCOMPARE(every.at(i).name, names.at(i));
+                QCOMPARE(every.at(i).ordinal, i == 0 ? 0 : i - 1);
+                QCOMPARE(ini.readString(every.at(i), "name", ""), read.at(i));
+            }
+            QCOMPARE(ini.readString("REX", "Name", ""), QString("Rex"));
+            QCOMPARE(ini.readInteger(IniSection{"rex", 0}, "Number", -1), 7);
+            QVERIFY(!ini.sectionExists(IniSection{"Rex", 3}));
+            ini.eraseSection(IniSection{"Rex", 1});
+            QVERIFY(ini.updateFile());
+        }
+        QCOMPARE(readAll(path), keeper + first + third);
+        IniFile ini(path);
+        ini.eraseSection(IniSection{"rex", 0});
+        QVERIFY(ini.updateFile());
+        QCOMPARE(readAll(path), keeper + third);
     }
 
     void writeCreatesFileAndSection()

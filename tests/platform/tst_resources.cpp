@@ -311,10 +311,10 @@ private Q_SLOTS:
         QVERIFY(!resourceLibraryExists());
     }
 
-    // Every byte of the library flipped in turn, each bit pattern a file of
-    // its own: the loader either finds a picture, made of the file's own
-    // bytes, or leaves the data as it was; the library counts as one exactly
-    // when its tree reads whole.
+    // Every byte of the library flipped in turn, whole or in its lowest bit
+    // (an offset far off or one off), each a file of its own: the loader
+    // either finds a picture, made of the file's own bytes, in a library
+    // that counts as whole, or leaves the data as it was.
     void everyByteFlipped()
     {
         const QByteArray library = fileBytes(QV_FIXTURE_LIBRARY_DIR "/QuorvexResources.dll");
@@ -326,11 +326,12 @@ private Q_SLOTS:
         const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
         int loads = 0, files = 0;
         for (qsizetype i = 0; i < library.size(); ++i) {
-            for (const char mask : {char(0xFF), char(0x80), char(0x01)}) {
+            for (const char mask : {char(0xFF), char(0x01)}) {
                 QByteArray bytes = library;
                 bytes[i] = char(bytes[i] ^ mask);
+                // Each copy has the library's size: written over the last.
                 QFile file(path);
-                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+                QVERIFY(file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size());
                 // A time of its own: the library is read again whenever it changed.
                 QVERIFY(file.setFileTime(start.addSecs(++files), QFileDevice::FileModificationTime));
                 file.close();

@@ -20,7 +20,10 @@ constexpr int kComputerNameLimit = 255;
 
 QPixmap decodeOrThrow(const QByteArray& data, const QString& what)
 {
-    const QImage image = qv::decodeJpeg(data);
+    QSize oversize;
+    const QImage image = qv::decodeJpeg(data, &oversize);
+    if (image.isNull() && oversize.isValid())
+        throw qv::DecodeError(PictureTooLargeToDecodeText(what, oversize).toStdString());
     if (image.isNull())
         throw qv::DecodeError(QStringLiteral("%1 is not a valid JPEG picture").arg(what).toStdString());
     return QPixmap::fromImage(image);
@@ -71,6 +74,12 @@ void LoadJpegFromResource(const QString& resourceName, QPixmap* picture)
         throw qv::ResourceError(
             QStringLiteral("Resource %1 not found").arg(resourceName).toStdString());
     *picture = decodeOrThrow(data, resourceName);
+}
+
+QString PictureTooLargeToDecodeText(const QString& what, const QSize& size)
+{
+    return QStringLiteral("Cannot show %1: a picture of %2 by %3 pixels is too large to show")
+        .arg(what, QString::number(size.width()), QString::number(size.height()));
 }
 
 QString CardPictureTooLargeText(const QString& filePath)

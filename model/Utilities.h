@@ -5,6 +5,7 @@
 // on the cards, sort comparisons and the ratio text. The message boxes and
 // the widths of a list's columns are in ui/WindowUtilities.h.
 #include "model/MiniatureData.h"
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -28,12 +29,13 @@ inline constexpr char ResourceStringMissingText[] =
 
 // Decodes the executable's JPEG resource into the picture. Throws
 // qv::ResourceError when there is no such resource and qv::DecodeError when
-// its data is not a JPEG. Without picture nothing happens.
+// its data is not a JPEG or a picture too large to decode. Without picture
+// nothing happens.
 void LoadJpegFromResource(const QString& resourceName, QPixmap* picture);
 // Decodes the file into the picture; a missing file (or an empty path), a
 // folder, a device or a pipe clears the picture. Throws qv::DecodeError when
-// the file is not a JPEG, and without reading it when it is larger than
-// MaxCardPictureBytes. Without picture nothing happens.
+// the file is not a JPEG or too large to decode, and without reading it when
+// it is larger than MaxCardPictureBytes. Without picture nothing happens.
 void LoadJpegFromFile(const QString& filePath, QPixmap* picture);
 // A card shows its picture at a few hundred pixels; a photograph straight
 // from a camera stays well under this size, and a larger file would be read
@@ -41,10 +43,14 @@ void LoadJpegFromFile(const QString& filePath, QPixmap* picture);
 inline constexpr qint64 MaxCardPictureBytes = 16 * 1024 * 1024;
 // "Cannot show <path>: a card picture may be 16 MB at most".
 QString CardPictureTooLargeText(const QString& filePath);
+// "Cannot show <path>: a picture of <width> by <height> pixels is too large
+// to show": a JPEG whose picture is past what the decoder may allocate.
+QString PictureTooLargeToDecodeText(const QString& what, const QSize& size);
 // Decodes a picture of the resource library into the picture; every failure
 // leaves the picture as it was.
 void LoadJpegFromResourceDll(const QString& resourceName, QPixmap* picture);
-// Whether the resource library lies beside the executable.
+// Whether a whole resource library lies beside the executable: a damaged one
+// counts as missing.
 bool ResourceDllExists();
 
 // Starts program with the arguments, each handed over as an argument of its

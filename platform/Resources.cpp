@@ -1,6 +1,7 @@
 #include "platform/Resources.h"
 
 #include "platform/CompactBytes.h"
+#include "platform/ResourceBundle.h"
 #include "platform/SystemInfo.h"
 
 #include <QBuffer>
@@ -14,7 +15,6 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QResource>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -197,38 +197,14 @@ private:
     QHash<int, QString> m_table;
 };
 
-// Whether the file is a resource bundle as the build writes it: "qres", the
-// format's version (1 to 3), the offsets of its tree, data and names, each
-// within the file, and from version 3 on flags that name no more than the
-// two kinds of compression. Qt keeps the mapping of a file it refuses as a
-// bundle, so a file is registered only once it has passed this look.
-bool isResourceBundle(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = file.size();
-    const QByteArray head = file.read(24);
-    if (head.size() < 20 || !head.startsWith("qres"))
-        return false;
-    const auto word = [&head](int at) { return qFromBigEndian<quint32>(head.constData() + at); };
-    const quint32 version = word(4);
-    if (version < 1 || version > 3 || (version >= 3 && head.size() < 24))
-        return false;
-    for (const int at : {8, 12, 16})
-        if (qint64(word(at)) >= size)
-            return false;
-    constexpr quint32 kCompressionFlags = 0x1 | 0x4;   // zlib, zstd
-    return version < 3 || (word(20) & ~kCompressionFlags) == 0;
-}
-
-// What is known of the resource library's file: whether it is a bundle that
-// can be mapped, for the file as it was (path, size and time of change) when
-// it was looked at. A file is looked at once; another file in its place is
-// looked at anew.
+// What is known of the resource library's file: whether its tree is whole,
+// and the index of its pictures, for the file as it was (path, size and time
+// of change) when it was read. A file is read once; another file in its
+// place is read anew.
 class LibraryCheck {
 public:
-    bool usable(const QString& path, const QFileInfo& info)
+    // Opens the file when it has to be read.
+    bool usable(const QString& path, const QFileInfo& info, QFile* file)
     {
         const qint64 size = info.size();
         const QDateTime modified = info.lastModified();
@@ -237,12 +213,11 @@ public:
             m_path = path;
             m_size = size;
             m_modified = modified;
-            m_usable = isResourceBundle(path);
+            m_usable = (file->isOpen() || file->open(QIODevice::ReadOnly)) && m_index.read(file);
         }
         return m_usable;
     }
-    // The file passed the look but could not be mapped: it is not tried again.
-    void refused() { m_usable = false; }
+    const ResourceBundleIndex& index() const { return m_index; }
 
     QMutex& mutex() { return m_mutex; }
 
@@ -253,6 +228,7 @@ private:
     QString m_path;
     qint64 m_size = -1;
     QDateTime m_modified;
+    ResourceBundleIndex m_index;
 };
 
 LibraryCheck& libraryCheck()
@@ -320,7 +296,7 @@ QString stringTableText(int id)
     return tables.text(id);
 }
 
-QImage decodeJpeg(const QByteArray& data)
+QImage decodeJpeg(const QByteArray& data, QSize* oversize)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -329,7 +305,17 @@ QImage decodeJpeg(const QByteArray& data)
     // The format is forced: data of another kind must fail, not be guessed.
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    return reader.read();
+    // The size comes from the header alone; the reader refuses a picture
+    // past its allocation limit with the same error as damaged data.
+    const QSize size = reader.size();
+    QImage image = reader.read();
+    if (image.isNull() && oversize && size.isValid()) {
+        const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+        // Four bytes a pixel: the decoder's widest form.
+        if (limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+            *oversize = size;
+    }
+    return image;
 }
 
 QString resourceLibraryPath()
@@ -339,34 +325,40 @@ QString resourceLibraryPath()
 
 bool resourceLibraryExists()
 {
-    return QFileInfo(resourceLibraryPath()).isFile();
-}
-
-bool loadFromResourceLibrary(const QString& name, const QString& type, QByteArray* data)
-{
     const QString path = resourceLibraryPath();
     const QFileInfo info(path);
     if (!info.isFile())
         return false;
     LibraryCheck& check = libraryCheck();
     const QMutexLocker locker(&check.mutex());
-    if (!check.usable(path, info))
+    QFile file(path);
+    return check.usable(path, info, &file);
+}
+
+bool loadFromResourceLibrary(const QString& name, const QString& type, QByteArray* data)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return false;
-    // The library is a binary resource bundle: data only. It is mapped under a
-    // root of its own for this one load and released afterwards: while it is
-    // mapped, its files are found without the root too, among the
-    // executable's own.
-    static const QString root = QStringLiteral("/quorvex-resource-library");
-    if (!QResource::registerResource(path, root)) {
-        check.refused();
+    const QString path = resourceLibraryPath();
+    const QFileInfo info(path);
+    if (!info.isFile())
         return false;
+    LibraryCheck& check = libraryCheck();
+    const QMutexLocker locker(&check.mutex());
+    // The library is data only, read with our own reader: its tree was
+    // checked whole when the file was first seen, and each load reads the
+    // picture's bytes anew, checked against the file as it is now. The file
+    // is open for this one load and released afterwards.
+    QFile file(path);
+    if (!check.usable(path, info, &file))
+        return false;
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
+        return false;
+    for (const QString& folder : foldersForType(type)) {
+        if (check.index().load(&file, folder, name, data))
+            return true;
     }
-    QByteArray bytes;
-    const bool found = readResource(QLatin1Char(':') + root + QLatin1Char('/'), name, type, &bytes);
-    QResource::unregisterResource(path, root);
-    if (found && data)
-        *data = bytes;
-    return found;
+    return false;
 }
 
 } // namespace qv

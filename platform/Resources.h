@@ -39,15 +39,19 @@ QString compactStringTablePath(const QString& jsonPath);
 QString compactFormPath(const QString& jsonPath, QLatin1String extension);
 QByteArray compactStringTable(const QByteArray& json);
 
-// Decodes JPEG data with the format forced; a null image when it is not a JPEG.
-QImage decodeJpeg(const QByteArray& data);
+// Decodes JPEG data with the format forced; a null image when it is not a
+// JPEG or is one too large to decode (past the image reader's allocation
+// limit), in which case oversize, when given, receives its size in pixels.
+QImage decodeJpeg(const QByteArray& data, QSize* oversize = nullptr);
 
 // The resource library "QuorvexResources.dll" in the application directory.
 QString resourceLibraryPath();
+// Whether a whole resource library lies there: a file whose tree does not
+// read whole (see ResourceBundle.h) counts as no library.
 bool resourceLibraryExists();
-// Opens the library as data only for this one load; false on any failure.
-// A file that is no resource bundle is never opened, and is looked at again
-// only once it has changed.
+// Reads a picture of the library for this one load; false on any failure,
+// with data untouched. A damaged library loads nothing; a file is read
+// through once, and again only once it has changed.
 bool loadFromResourceLibrary(const QString& name, const QString& type, QByteArray* data);
 
 } // namespace qv

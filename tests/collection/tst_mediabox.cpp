@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/TListView.h"
 #include "ui/WindowUtilities.h"
+#include "tests/support/DamagedLibraries.h"
 #include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -18,6 +19,8 @@
 #include <QToolButton>
 #include <QTest>
 
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -317,6 +320,44 @@ private Q_SLOTS:
             QVERIFY(!modal->TheMediaImage->hasScaledContents());
             modal->close();
         });
+    }
+
+    // A library damaged after the main window looked at it: the viewer shows
+    // no picture in any row and crashes nothing, and tells nothing itself
+    // (the main window does, before it opens the viewer).
+    void damagedLibraryShowsNoPicture_data()
+    {
+        QTest::addColumn<QByteArray>("library");
+        QFile whole(QStringLiteral(QV_MEDIA_LIBRARY_DIR "/QuorvexResources.dll"));
+        QFile shipped(QStringLiteral(QV_SHIPPED_LIBRARY));
+        QVERIFY(whole.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+        for (const qvtest::DamagedLibrary& library : qvtest::damagedLibraries(whole.readAll(), shipped.readAll()))
+            QTest::newRow(qPrintable(library.what)) << library.bytes;
+    }
+    void damagedLibraryShowsNoPicture()
+    {
+        QFETCH(QByteArray, library);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("QuorvexResources.dll")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(library) == library.size());
+        file.close();
+        qputenv("QUORVEX_APPDIR", dir.path().toLocal8Bit());
+        const auto restore = qScopeGuard([] { qputenv("QUORVEX_APPDIR", QV_MEDIA_LIBRARY_DIR); });
+        CatalogueStore store;
+        fillMedia(store, 2, 1);
+        int rows = 0;
+        runViewer(store, [&](TMediaBox* modal) {
+            TListView* list = modal->TheListView;
+            for (int row = 0; row < list->RowCount(); ++row) {
+                list->SelectAndFocus(row);
+                QVERIFY(modal->TheMediaImage->pixmap().isNull());
+                ++rows;
+            }
+            modal->close();
+        });
+        QCOMPARE(rows, 3);
+        QVERIFY(qv::shownBoxes().isEmpty());
     }
 
     // A reload frees every record: the viewer drops its rows and closes.

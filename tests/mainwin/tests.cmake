@@ -16,7 +16,10 @@ endif()
 if(TARGET ${QV_T_tst_mainform_collection} AND TARGET qv_media_fixture_library)
   add_dependencies(${QV_T_tst_mainform_collection} qv_media_fixture_library)
   target_compile_definitions(${QV_T_tst_mainform_collection} PRIVATE
-    QV_MEDIA_LIBRARY="${CMAKE_BINARY_DIR}/tests/collection/medialib/QuorvexResources.dll")
+    QV_MEDIA_LIBRARY="${CMAKE_BINARY_DIR}/tests/collection/medialib/QuorvexResources.dll"
+    QV_SHIPPED_LIBRARY="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/QuorvexResources.dll")
+  # The damaged libraries include the shipped one cut short.
+  add_dependencies(${QV_T_tst_mainform_collection} quorvex_resource_library)
 endif()
 
 # The windows on a laptop's small screen: the offscreen platform given a

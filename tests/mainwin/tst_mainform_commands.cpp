@@ -16,6 +16,7 @@
 #include "platform/QvApplication.h"
 #include "platform/Registry.h"
 #include "tests/support/CustomRecords.h"
+#include "tests/support/DamagedLibraries.h"
 #include "tests/support/StoreFaults.h"
 #include "ui/SplashDialog.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <functional>
 #include <limits>
@@ -675,35 +677,44 @@ private Q_SLOTS:
     }
 
     // The viewer's clips come from the resource library: without it the
-    // player is told so.
+    // player is told so, once. A damaged library counts as none: the viewer,
+    // which would show its pictures, never opens.
     void mediaViewerNeedsTheResourceLibrary_data()
     {
-        QTest::addColumn<bool>("library");
-        QTest::newRow("missing") << false;
-        QTest::newRow("present") << true;
+        QTest::addColumn<QByteArray>("library");   // null: no file
+        QTest::addColumn<bool>("opens");
+        QFile whole(QStringLiteral(QV_MEDIA_LIBRARY));
+        QFile shipped(QStringLiteral(QV_SHIPPED_LIBRARY));
+        QVERIFY(whole.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+        const QByteArray library = whole.readAll();
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("present") << library << true;
+        QTest::newRow("an empty file") << QByteArray("") << false;
+        for (const qvtest::DamagedLibrary& damaged : qvtest::damagedLibraries(library, shipped.readAll()))
+            QTest::newRow(qPrintable(damaged.what)) << damaged.bytes << false;
     }
 
     void mediaViewerNeedsTheResourceLibrary()
     {
-        QFETCH(bool, library);
+        QFETCH(QByteArray, library);
+        QFETCH(bool, opens);
         const QString path = m_dir + QStringLiteral("/QuorvexResources.dll");
         QFile::remove(path);
-        if (library) {
+        const auto removeLibrary = qScopeGuard([&path] { QFile::remove(path); });
+        if (!library.isNull()) {
             QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(library) == library.size());
         }
         auto form = makeForm();
         qv::clearShownBoxes();
-        QString opened;
-        if (library)
-            qvtest::whileModal([&opened](QWidget* modal) { opened = modal->objectName(); });
+        const qvtest::WindowsRefused viewer({QStringLiteral("MediaBox")});
         item(form.get(), "MediaViewerMMItem")->trigger();
-        QFile::remove(path);
-        if (library) {
+        if (opens) {
             QVERIFY(qv::shownBoxes().isEmpty());
-            QCOMPARE(opened, QStringLiteral("MediaBox"));
+            QCOMPARE(viewer.opened(), QStringList{QStringLiteral("MediaBox")});
             return;
         }
+        QCOMPARE(viewer.opened(), QStringList());
         QCOMPARE(qv::shownBoxes().size(), 1);
         QString text;
         LoadResourceString(2016, &text);

@@ -8,7 +8,11 @@
 #include "platform/Resources.h"
 #include "platform/SystemInfo.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
 #include <QPixmap>
+#include <QtEndian>
 #include <QTest>
 #include <iterator>
 #include <limits>
@@ -56,6 +60,8 @@ private Q_SLOTS:
     void jpegFromFile();
     void jpegFromFileRefusesHugeFiles_data();
     void jpegFromFileRefusesHugeFiles();
+    void jpegTooLargeToDecode_data();
+    void jpegTooLargeToDecode();
     void jpegFromResourceDll();
     void runProcessErrors();
     void runProcessResults();
@@ -356,6 +362,55 @@ void TestUtilities::jpegFromFileRefusesHugeFiles()
     } else {
         QCOMPARE(message, QStringLiteral("%1 is not a valid JPEG picture").arg(path));
     }
+}
+
+// A JPEG whose picture is past what the decoder may allocate is reported as
+// too large, with its size, not as damaged data.
+void TestUtilities::jpegTooLargeToDecode_data()
+{
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::addColumn<QString>("message");
+    const QString tooLarge = QStringLiteral("Cannot show %1: a picture of 8000 by 8000 pixels is too large to show");
+    {
+        QImage grey(8000, 8000, QImage::Format_Grayscale8);
+        grey.fill(200);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && grey.save(&buffer, "JPEG", 10));
+        QTest::newRow("8000 by 8000 in grey") << bytes << tooLarge;
+    }
+    // A small colour picture whose frame header says 8000 by 8000.
+    QFile small(QStringLiteral(QV_MODEL_FIXTURE_DIR "/MODEL_M01_JPEG.jpg"));
+    QVERIFY(small.open(QIODevice::ReadOnly));
+    QByteArray colour = small.readAll();
+    const qsizetype frame = colour.indexOf(QByteArray::fromHex("FFC0"));
+    QVERIFY(frame > 0);
+    qToBigEndian<quint16>(8000, colour.data() + frame + 5);
+    qToBigEndian<quint16>(8000, colour.data() + frame + 7);
+    QTest::newRow("a colour frame of 8000 by 8000") << colour << tooLarge;
+    QFile broken(QStringLiteral(QV_MODEL_FIXTURE_DIR "/BROKEN_M01_JPEG.jpg"));
+    QVERIFY(broken.open(QIODevice::ReadOnly));
+    QTest::newRow("damaged data") << broken.readAll() << QStringLiteral("%1 is not a valid JPEG picture");
+}
+void TestUtilities::jpegTooLargeToDecode()
+{
+    QFETCH(QByteArray, jpeg);
+    QFETCH(QString, message);
+    const QString path = m_work + QStringLiteral("/large.jpg");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(jpeg) == jpeg.size());
+    }
+    QPixmap picture(3, 3);
+    QString thrown;
+    try {
+        LoadJpegFromFile(path, &picture);
+    } catch (const qv::DecodeError& e) {
+        thrown = QString::fromUtf8(e.what());
+    }
+    QFile::remove(path);
+    QCOMPARE(thrown, message.arg(path));
+    QCOMPARE(picture.size(), QSize(3, 3));
 }
 
 void TestUtilities::jpegFromResourceDll()

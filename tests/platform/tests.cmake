@@ -24,7 +24,10 @@ if(TARGET ${QV_T_tst_resources})
   add_dependencies(${QV_T_tst_resources} qv_fixture_resource_library)
   target_compile_definitions(${QV_T_tst_resources} PRIVATE
     QV_FIXTURE_DIR="${fixtures}"
-    QV_FIXTURE_LIBRARY_DIR="${fixture_out}/library")
+    QV_FIXTURE_LIBRARY_DIR="${fixture_out}/library"
+    QV_SHIPPED_LIBRARY="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/QuorvexResources.dll")
+  # The damaged libraries include the shipped one cut short.
+  add_dependencies(${QV_T_tst_resources} quorvex_resource_library)
   qt_add_resources(${QV_T_tst_resources} qv_fixture_data PREFIX "/" BASE ${fixtures}
     FILES ${fixtures}/strings/fixture_strings.json ${fixtures}/strings/fixture_damaged.json
           ${fixtures}/strings/fixture_damaged.strtab ${fixtures}/html/FIXTURE_HTML)

@@ -1,6 +1,7 @@
 #include "platform/Resources.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/support/DamagedLibraries.h"
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -189,9 +191,7 @@ private Q_SLOTS:
     }
 
     // Every catalogue load reads the library again: however often it is read,
-    // the library is mapped only while a picture is read, and a file that is
-    // no resource bundle is never mapped (the resource system would keep
-    // each mapping it refuses).
+    // no mapping of it is left behind, whether it is a bundle or not.
     void resourceLibraryLeavesNoMapping_data()
     {
         QTest::addColumn<QByteArray>("library");
@@ -262,14 +262,15 @@ private Q_SLOTS:
             QVERIFY(!resourceLibraryExists());
             QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &kept));
         }
-        // A file of that name that is no resource bundle exists but loads nothing.
+        // A file of that name that is no resource bundle loads nothing and
+        // counts as no library.
         QFile bogus(empty.filePath("QuorvexResources.dll"));
         QVERIFY(bogus.open(QIODevice::WriteOnly));
         bogus.write("MZ this is not a bundle of pictures");
         bogus.close();
         {
             AppDir dir(empty.path());
-            QVERIFY(resourceLibraryExists());
+            QVERIFY(!resourceLibraryExists());
             QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &kept));
         }
         // A folder of that name is no library.
@@ -281,6 +282,73 @@ private Q_SLOTS:
             QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &kept));
         }
         QCOMPARE(kept, QByteArray("previous"));
+    }
+
+    // A damaged library loads nothing and counts as no library at all: no
+    // offset or length in it is followed past the file's end, round a loop or
+    // into a packed claim of gigabytes.
+    void damagedLibraryLoadsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("library");
+        const QList<qvtest::DamagedLibrary> damaged = qvtest::damagedLibraries(
+            fileBytes(QV_FIXTURE_LIBRARY_DIR "/QuorvexResources.dll"), fileBytes(QV_SHIPPED_LIBRARY));
+        for (const qvtest::DamagedLibrary& library : damaged)
+            QTest::newRow(qPrintable(library.what)) << library.bytes;
+    }
+    void damagedLibraryLoadsNothing()
+    {
+        QFETCH(QByteArray, library);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("QuorvexResources.dll")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(library) == library.size());
+        file.close();
+        AppDir appDir(dir.path());
+        QByteArray kept("previous");
+        QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &kept));
+        QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", nullptr));
+        QCOMPARE(kept, QByteArray("previous"));
+        QVERIFY(!resourceLibraryExists());
+    }
+
+    // Every byte of the library flipped in turn, whole or in its lowest bit
+    // (an offset far off or one off), each a file of its own: the loader
+    // either finds a picture, made of the file's own bytes, in a library
+    // that counts as whole, or leaves the data as it was.
+    void everyByteFlipped()
+    {
+        const QByteArray library = fileBytes(QV_FIXTURE_LIBRARY_DIR "/QuorvexResources.dll");
+        QVERIFY(library.size() > 100);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        AppDir appDir(dir.path());
+        const QString path = dir.filePath(QStringLiteral("QuorvexResources.dll"));
+        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+        int loads = 0, files = 0;
+        for (qsizetype i = 0; i < library.size(); ++i) {
+            for (const char mask : {char(0xFF), char(0x01)}) {
+                QByteArray bytes = library;
+                bytes[i] = char(bytes[i] ^ mask);
+                // Each copy has the library's size: written over the last.
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size());
+                // A time of its own: the library is read again whenever it changed.
+                QVERIFY(file.setFileTime(start.addSecs(++files), QFileDevice::FileModificationTime));
+                file.close();
+                QByteArray data("previous");
+                const bool loaded = loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &data);
+                if (loaded) {
+                    ++loads;
+                    QVERIFY2(bytes.contains(data), qPrintable(QString::number(i)));
+                    QVERIFY(resourceLibraryExists());
+                } else {
+                    QCOMPARE(data, QByteArray("previous"));
+                }
+            }
+        }
+        // Flips in the picture, its time, the names' hashes and the padding
+        // leave the library whole.
+        QVERIFY2(loads > library.size(), qPrintable(QString::number(loads)));
     }
 };
 

@@ -57,6 +57,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QScopeGuard>
 #include <QTimer>
 #include <exception>
 #include <memory>
@@ -150,12 +151,33 @@ void TForm1::showEvent(QShowEvent* event)
     m_settingsDoneAtClose = false;
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        {
+            m_starting = true;
+            const auto started = qScopeGuard([this] { m_starting = false; });
+            FormShow();
+        }
+        // A close asked for during the start is done now, once the run's
+        // own loop turns: a close before it would leave a run that never
+        // ends, with no window to show.
+        if (m_closeHeldAtStart)
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible())
+                    close();
+            });
     }
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // The start lets events through while its please-wait box paints, so a
+    // close can arrive while the catalogue still loads. It waits for the
+    // start to end: then the window holds the bounds and columns the player
+    // is shown, and the close keeps them as any close does.
+    if (m_starting) {
+        m_closeHeldAtStart = true;
+        event->ignore();
+        return;
+    }
     Q_EMIT Closing();
     // What the destruction would write is written now, while the window is
     // still there to show a wait for another program and to ask about what

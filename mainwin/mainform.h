@@ -303,6 +303,10 @@ private:
     CatalogueStore* m_Store = nullptr;
     const QEvent* m_keyHandled = nullptr;   // the key press the hot keys saw last
     bool m_shown = false;
+    // The start (the first show) is running; a close asked for meanwhile
+    // is held until it is over.
+    bool m_starting = false;
+    bool m_closeHeldAtStart = false;
     // The stored column choice, and what of it the end writes back.
     Settings::ColumnChoice m_ColumnChoice{Settings::ReadColumns, Settings::SetColumns};
     // The bounds were read at the start (or none were stored): the window's

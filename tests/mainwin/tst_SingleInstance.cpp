@@ -5,6 +5,7 @@
 #include "mainwin/mainform.h"
 #include "platform/Dialogs.h"
 #include "platform/QvApplication.h"
+#include "model/Settings.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/StoreFaults.h"
@@ -342,6 +343,44 @@ private Q_SLOTS:
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(!second.readAll().contains("asked"));
     }
+
+    // The real program, closed while its start still loads the catalogue
+    // (the start lets events through while its please-wait box paints): it
+    // ends, rather than staying on without a window where a later start
+    // finds a running copy with nothing to show. What it keeps is what a
+    // normal close of that start keeps: a first start opens maximised, and
+    // maximised is kept as no bounds, not the size the window had before
+    // the start placed it.
+    void programClosedWhileLoading()
+    {
+        const QString work = qEnvironmentVariable("QUORVEX_TEST_WORKDIR", QDir::tempPath())
+                             + QStringLiteral("/closed-loading");
+        QDir(work).removeRecursively();
+        QVERIFY(QDir().mkpath(work + QStringLiteral("/app")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEX_APPDIR"), work + QStringLiteral("/app"));
+        env.insert(QStringLiteral("QUORVEX_REGISTRY"), work + QStringLiteral("/registry.db"));
+        env.insert(QStringLiteral("QUORVEX_INSTANCE_NAME"),
+                   QStringLiteral("tst-loading-%1").arg(QCoreApplication::applicationPid()));
+        QProcess program;
+        const auto stop = qScopeGuard([&program] {
+            if (QTest::currentTestFailed())
+                qWarning("the program said: %s", program.readAll().constData());
+            program.kill();
+            program.waitForFinished(5000);
+        });
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.setProgram(m_self);
+        program.setArguments({QStringLiteral("--program-closed-at-load")});
+        program.start();
+        QVERIFY(waitForLine(program, "closed while loading", 60000));
+        QVERIFY2(program.waitForFinished(20000), "the program runs on with no window");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QByteArray said = program.readAll();
+        QVERIFY2(said.contains("no bounds"), said.constData());
+    }
 };
 
 // The real program's run, with the player's part scripted: "shown" once the
@@ -395,12 +434,54 @@ int runProgram(char** argv)
     return RunQuorvex();
 }
 
+// Posts a close of the main window the first time the please-wait box shows.
+class CloseAtPleaseWait : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_closed || event->type() != QEvent::Show || watched->objectName() != QLatin1String("SplashDialogBox"))
+            return false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<TForm1*>(w)) {
+                m_closed = true;
+                std::printf("closed while loading\n");
+                std::fflush(stdout);
+                QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    bool m_closed = false;
+};
+
+// The real program's run, closed by the player the first time the start
+// lets events through while it loads: the close is posted as the please-wait
+// box shows. Every box is answered at once. Once the run is over, says
+// whether window bounds are stored.
+int runProgramClosedAtLoad(int argc, char** argv)
+{
+    qv::QvApplication app(argc, argv);
+    qv::setDialogScript({});
+    CloseAtPleaseWait watch;
+    app.installEventFilter(&watch);
+    const int code = RunQuorvex();
+    Settings::WindowBounds bounds;
+    std::printf("%s\n", Settings::ReadWindowBounds(&bounds) ? "bounds stored" : "no bounds");
+    return code;
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--copy") == 0)
         return runCopy(argc, argv);
     if (argc > 3 && qstrcmp(argv[1], "--program") == 0)
         return runProgram(argv);
+    if (argc > 1 && qstrcmp(argv[1], "--program-closed-at-load") == 0) {
+        int programArgc = 1;
+        return runProgramClosedAtLoad(programArgc, argv);
+    }
     QApplication app(argc, argv);
     TstSingleInstance test;
     return QTest::qExec(&test, argc, argv);

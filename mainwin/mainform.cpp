@@ -420,7 +420,8 @@ void TForm1::SaveWindowPosition()
             Settings::ClearWindowBounds();
         return;
     }
-    const QRect client = geometry();
+    // The bounds the player gave it, also while it is minimised.
+    const QRect client = normalGeometry();
     Settings::SetWindowBounds({client.x(), client.y(), client.width(), client.height()});
 }
 

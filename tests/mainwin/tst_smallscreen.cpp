@@ -344,6 +344,53 @@ private Q_SLOTS:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
+    // The squad builder's last page on the small screen gives its card's
+    // text the room it can spare: the totals stand beside the buttons
+    // where the page is wide enough, and the text shows at least five
+    // lines of a member's abilities (not two, scrolling two at a time).
+    void lastPageCardTextHasTheRoom()
+    {
+        auto form = makeForm();
+        QStringList found;
+        bool reached = false;
+        qvtest::PageDriver driver({
+            {"SquadBuilderWizard1", qvtest::next},
+            {"SquadBuilderWizard2",
+             [](QWidget* w) {
+                 qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tide Wardens II"));
+                 qvtest::click(w, "NextButton");
+             }},
+            {"SquadBuilderWizard4",
+             [&](QWidget* w) {
+                 reached = true;
+                 found << misfits(w);
+                 qvtest::shoot(w, QStringLiteral("SquadBuilderWizard4-card"));
+                 auto* text = w->findChild<QWidget*>(QStringLiteral("TheAbilityText"));
+                 auto* bottom = w->findChild<QWidget*>(QStringLiteral("TheBottomPanel"));
+                 auto* save = w->findChild<QWidget*>(QStringLiteral("SaveButton"));
+                 auto* used = w->findChild<QWidget*>(QStringLiteral("TotalPointsBox"));
+                 if (!text || !bottom || !save || !used) {
+                     found << QStringLiteral("parts missing");
+                 } else {
+                     const int line = QFontMetrics(text->font()).lineSpacing();
+                     qInfo("card text %d px high (%d px a line), page %dx%d", text->height(), line, w->width(),
+                           w->height());
+                     if (text->height() < 5 * line)
+                         found << QStringLiteral("the card's text is %1 px high, %2 lines")
+                                      .arg(text->height())
+                                      .arg(text->height() / line);
+                     if (used->mapTo(w, QPoint()).y() + used->height() <= save->mapTo(w, QPoint()).y())
+                         found << QStringLiteral("the totals stand above the buttons on a page %1 px wide")
+                                      .arg(w->width());
+                 }
+                 w->close();
+             }},
+        });
+        item(form.get(), "SquadBuilderMMItem")->trigger();
+        QVERIFY2(reached, qPrintable(driver.seen.join(QLatin1Char(' '))));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
     // Compare Minis on two rows of the main list.
     void miniatureCompareFits()
     {

@@ -131,10 +131,9 @@ void TAVAboutBox::ShowFileDate()
 
 void TAVAboutBox::ShowSystemVersion()
 {
-    // The system describes itself; an empty description leaves the line
-    // empty.
+    // Emptied first: only a system of the NT line fills it.
     WindowsVersionText->clear();
-    WindowsVersionText->setText(qv::operatingSystemText());
+    WindowsVersionText->setText(about::WindowsVersionText(qv::windowsVersion()));
 }
 
 void TAVAboutBox::ShowPhysicalMemory()

@@ -1,5 +1,7 @@
 #pragma once
 // The texts of the about box, as pure functions of what the system reports.
+#include "platform/SystemInfo.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -14,15 +16,8 @@ QString FileVersionText(const QString& fileVersion);
 // "MM/dd/yyyy": "(01/31/2009)".
 QString FileDateText(const QDate& date, const QString& shortDatePattern);
 
-// What a Windows system reports of its version.
-struct WindowsVersion {
-    quint32 platformId = 0;     // 2 for the NT line
-    quint32 major = 0;
-    quint32 minor = 0;
-    quint32 build = 0;          // only the low 16 bits are shown
-    QString servicePack;
-};
-inline constexpr quint32 PlatformWin32NT = 2;
+using qv::WindowsVersion;
+using qv::PlatformWin32NT;
 
 // "Windows XP  5.1 (Build 2600 Service Pack 3)"; empty outside the NT line.
 QString WindowsVersionText(const WindowsVersion& version);

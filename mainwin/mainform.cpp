@@ -493,7 +493,8 @@ bool TForm1::SaveWindowPosition()
         // clear.
         return !m_BoundsKnown || Settings::ClearWindowBounds();
     }
-    const QRect client = geometry();
+    // The bounds the player gave it, also while it is minimised.
+    const QRect client = normalGeometry();
     return Settings::SetWindowBounds({client.x(), client.y(), client.width(), client.height()});
 }
 

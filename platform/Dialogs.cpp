@@ -2,11 +2,16 @@
 #include "platform/Registry.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QMimeDatabase>
 #include <QPushButton>
 
@@ -87,6 +92,37 @@ QList<QPair<QMessageBox::StandardButton, int>> buttonsFor(int flags)
     }
 }
 
+// The width a box needs so that the window manager shows its caption
+// whole: title bars write the caption bold, often a size larger than the
+// box's text, beside the window's icon and its three buttons. Never wider
+// than the screen leaves to windows.
+int captionRoom(const QWidget* box, const QString& caption)
+{
+    QFont title = box->font();
+    title.setBold(true);
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(title.pointSizeF() + 1);
+    else if (title.pixelSize() > 0)
+        title.setPixelSize(title.pixelSize() + 1);
+    const int frame = 160;   // the icon, the three buttons and the margins
+    int room = QFontMetrics(title).horizontalAdvance(caption) + frame;
+    if (const QScreen* screen = box->screen())
+        room = std::min(room, screen->availableGeometry().width() - 20);
+    return room;
+}
+
+// Gives the box at least the width of its caption: a box as narrow as a
+// short message has the window manager cut the caption short.
+void makeRoomForCaption(QMessageBox* box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(captionRoom(box, box->windowTitle()), 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 QString applicationTitle()
@@ -129,6 +165,7 @@ int messageBox(QWidget* parent, const QString& text, const QString& caption, int
     if (defaultIndex >= made.size())
         defaultIndex = 0;
     box.setDefaultButton(qobject_cast<QPushButton*>(made.at(defaultIndex)));
+    makeRoomForCaption(&box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (int i = 0; i < made.size(); ++i) {
@@ -224,6 +261,22 @@ QStringList inShownFolder(QStringList files, const QString& directory)
     return files;
 }
 
+// A name that ends in a separator names a folder, never a file: the
+// dialog opens it, or says it is not there. (It never becomes a file named
+// after the default suffix alone, "<folder>/.reg".)
+bool namesAFolderOnly(const QString& name)
+{
+    return name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
+}
+
+// What the dialog says of a folder typed without a file name that does not
+// exist.
+QString missingTypedFolderText(const QString& folder)
+{
+    return QStringLiteral("The folder %1 does not exist.\nPlease check the folder name and try again.")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)));
+}
+
 // What the dialog says of a name whose folder does not exist; empty when
 // every named folder is there.
 QString missingFolderText(const QStringList& files)
@@ -248,6 +301,20 @@ public:
 
     void accept() override
     {
+        // A folder typed without a file name: opened when it is there (as
+        // the dialog opens any folder typed), else refused by its own name.
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit && namesAFolderOnly(edit->text().trimmed())) {
+            const QString typed = edit->text().trimmed();
+            const QString folder = QDir(directory().absolutePath()).absoluteFilePath(typed);
+            if (QFileInfo(folder).isDir()) {
+                setDirectory(folder);
+                edit->clear();
+            } else {
+                messageBox(this, missingTypedFolderText(folder), m_options.title, MbOk | MbIconWarning);
+            }
+            return;
+        }
         if (m_options.pathMustExist) {
             const QString missing = missingFolderText(selectedFiles());
             if (!missing.isEmpty()) {
@@ -283,6 +350,15 @@ QStringList runFileDialog(QWidget* parent, const FileDialogOptions& asked, bool 
             answer = inShownFolder(answer, options.directory);
             if (answer.isEmpty())
                 return {};
+            // A folder given alone: the dialog opens it and asks again, or
+            // says it is not there.
+            if (answer.size() == 1 && (namesAFolderOnly(answer.first()) || QFileInfo(answer.first()).isDir())) {
+                if (QFileInfo(answer.first()).isDir())
+                    options.directory = QDir::cleanPath(answer.first());
+                else
+                    messageBox(parent, missingTypedFolderText(answer.first()), options.title, MbOk | MbIconWarning);
+                continue;
+            }
             if (save)
                 answer = {withDefaultSuffix(answer.first(), options.defaultSuffix)};
             const QString missing = options.pathMustExist ? missingFolderText(answer) : QString();

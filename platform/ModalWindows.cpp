@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 
 namespace qv {
 
@@ -31,6 +32,13 @@ bool isPlainWindow(const QWidget* w)
     }
 }
 
+// The state a window comes back to: as it went, maximised or full screen
+// included, neither minimised nor (a flag no platform keeps) active.
+Qt::WindowStates shownState(Qt::WindowStates state)
+{
+    return state & ~(Qt::WindowMinimized | Qt::WindowActive);
+}
+
 class MinimisedModals : public QObject {
 public:
     using QObject::QObject;
@@ -45,7 +53,7 @@ protected:
         if (!w || !isPlainWindow(w))
             return false;
         if (type == QEvent::WindowStateChange)
-            stateChanged(w, event->spontaneous());
+            stateChanged(w, static_cast<QWindowStateChangeEvent*>(event)->oldState(), event->spontaneous());
         else
             activated(w);
         return false;
@@ -53,14 +61,14 @@ protected:
 
 private:
     // `fromDesktop`: the desktop changed the state, not the program.
-    void stateChanged(QWidget* w, bool fromDesktop)
+    void stateChanged(QWidget* w, Qt::WindowStates oldState, bool fromDesktop)
     {
         if (isMinimised(w)) {
             if (!m_modal && w->isVisible() && QApplication::activeModalWidget() == w)
-                takeTheProgramAlong(w);
+                takeTheProgramAlong(w, oldState);
             return;
         }
-        if (!m_modal || (w != m_modal && !m_along.contains(w)))
+        if (!m_modal || (w != m_modal && !isTakenAlong(w)))
             return;
         // Straight back, before the player could have asked: on X the
         // desktop hands the focus to the window under the one minimised,
@@ -108,25 +116,39 @@ private:
         });
     }
 
-    void takeTheProgramAlong(QWidget* modal)
+    struct Taken {
+        QPointer<QWidget> window;
+        Qt::WindowStates went;   // its state when it went, to come back to
+    };
+
+    bool isTakenAlong(const QWidget* w) const
+    {
+        for (const Taken& t : m_along)
+            if (t.window == w)
+                return true;
+        return false;
+    }
+
+    void takeTheProgramAlong(QWidget* modal, Qt::WindowStates modalWent)
     {
         m_taken.start();
         m_echoes = 0;
         m_modal = modal;
+        m_modalWent = shownState(modalWent);
         m_along.clear();
         for (QWidget* t : QApplication::topLevelWidgets()) {
             if (t == modal || !isPlainWindow(t) || !t->isVisible() || isMinimised(t) || modal->isAncestorOf(t))
                 continue;
-            m_along << t;
+            m_along.append({t, shownState(t->windowState())});
         }
         minimiseAlong();
     }
 
     void minimiseAlong()
     {
-        for (const QPointer<QWidget>& t : std::as_const(m_along))
-            if (t && !isMinimised(t))
-                t->setWindowState(t->windowState() | Qt::WindowMinimized);
+        for (const Taken& t : std::as_const(m_along))
+            if (t.window && !isMinimised(t.window))
+                t.window->setWindowState(t.window->windowState() | Qt::WindowMinimized);
     }
 
     void bringBack()
@@ -134,17 +156,20 @@ private:
         // Cleared first: the windows' own state changes below come back
         // through the filter.
         QPointer<QWidget> modal = m_modal;
-        const QList<QPointer<QWidget>> along = m_along;
+        const Qt::WindowStates modalWent = m_modalWent;
+        const QList<Taken> along = m_along;
         m_modal = nullptr;
         m_along.clear();
         m_taken.invalidate();
-        for (const QPointer<QWidget>& t : along)
-            if (t && isMinimised(t))
-                t->setWindowState(t->windowState() & ~Qt::WindowMinimized);
+        // Each as it went: a maximised main window comes back maximised,
+        // whatever the desktop reported of it while it was gone.
+        for (const Taken& t : along)
+            if (t.window && (isMinimised(t.window) || shownState(t.window->windowState()) != t.went))
+                t.window->setWindowState(t.went);
         if (!modal || !modal->isVisible())
             return;
-        if (isMinimised(modal))
-            modal->setWindowState((modal->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        if (isMinimised(modal) || shownState(modal->windowState()) != modalWent)
+            modal->setWindowState(modalWent | Qt::WindowActive);
         modal->raise();
         modal->activateWindow();
     }
@@ -156,7 +181,8 @@ private:
 
     QElapsedTimer m_taken;                 // since the modal window went
     QPointer<QWidget> m_modal;             // the modal window minimised
-    QList<QPointer<QWidget>> m_along;      // the windows it took along
+    Qt::WindowStates m_modalWent;          // its state when it went
+    QList<Taken> m_along;                  // the windows it took along
 };
 
 } // namespace

@@ -95,10 +95,10 @@ QDateTime executableFileDate()
     return QFileInfo(executablePath()).lastModified();
 }
 
-QString operatingSystemText()
+WindowsVersion windowsVersion()
 {
-    return QStringLiteral("%1 (%2 %3)")
-        .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion());
+    // Not a system of the NT line.
+    return {};
 }
 
 quint64 totalPhysicalMemory()

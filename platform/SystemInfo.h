@@ -30,8 +30,21 @@ QString executableFileName();
 QString fileVersion();
 QDateTime executableFileDate();
 
-// A description of the operating system and the total physical memory.
-QString operatingSystemText();
+// What the system reports of its version in the Windows manner. Only the
+// Windows NT line has one (platform 2); every other system, this one
+// among them, reports platform 0 and nothing else, so the about box leaves
+// its Windows line empty there.
+struct WindowsVersion {
+    quint32 platformId = 0;     // 2 for the NT line
+    quint32 major = 0;
+    quint32 minor = 0;
+    quint32 build = 0;          // only the low 16 bits are shown
+    QString servicePack;
+};
+inline constexpr quint32 PlatformWin32NT = 2;
+WindowsVersion windowsVersion();
+
+// The total physical memory in bytes; 0 when it cannot be read.
 quint64 totalPhysicalMemory();
 
 // The debugger output: a line on standard error. Tests can capture it.

@@ -185,12 +185,9 @@ void TSquadPictureBox::fillGrid(QWidget* panel, const QList<Cell>& cells, int co
                 LoadJpegFromFile(m->CharacterJPGImage, &picture);
             else
                 LoadJpegFromResource(m->CharacterJPGImage, &picture);
-            // Centred; a picture larger than its place is shown smaller
-            // rather than cut.
-            QLabel* image = cells[int(i)].Image;
-            if (picture.width() > image->width() || picture.height() > image->height())
-                picture = picture.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            image->setPixmap(picture);
+            // Centred and unscaled: a picture larger than its place shows
+            // its middle, cut at the place's edges.
+            cells[int(i)].Image->setPixmap(picture);
         }
     } catch (const std::exception&) {
     }

@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -275,12 +276,33 @@ QWidget* TSquadBuilderWizard4::buildBottom()
     buttonsRow->addStretch(1);
     for (QPushButton* b : {HelpButton, BackButton, NextButton, CloseButton})
         buttonsRow->addWidget(b);
-    auto* column = new QVBoxLayout(bottom);
+    auto* column = new QBoxLayout(QBoxLayout::TopToBottom, bottom);
     column->setContentsMargins(0, 2, 0, 0);
     column->setSpacing(6);
     column->addLayout(totalsRow);
     column->addLayout(buttonsRow);
+    m_BottomColumn = column;
+    m_TotalsRow = totalsRow;
+    m_ButtonsRow = buttonsRow;
     return bottom;
+}
+
+void TSquadBuilderWizard4::fitBottom()
+{
+    if (!m_BottomColumn)
+        return;
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int oneRow = m_TotalsRow->sizeHint().width() + m_BottomColumn->spacing() + m_ButtonsRow->sizeHint().width()
+                       + margins.left() + margins.right();
+    const auto direction = width() >= oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_BottomColumn->direction() != direction)
+        m_BottomColumn->setDirection(direction);
+}
+
+void TSquadBuilderWizard4::resizeEvent(QResizeEvent* event)
+{
+    fitBottom();
+    QDialog::resizeEvent(event);
 }
 
 // ============================================================================

@@ -154,6 +154,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -162,6 +163,13 @@ private:
     void buildMenus();
     void buildToolBars();
     QWidget* buildBottom();
+    // The totals beside the buttons where the page is wide enough for both
+    // in one row, else above them: a short page gives the row it saves to
+    // the card's text.
+    void fitBottom();
+    class QBoxLayout* m_BottomColumn = nullptr;
+    class QHBoxLayout* m_TotalsRow = nullptr;
+    class QHBoxLayout* m_ButtonsRow = nullptr;
     TListView* makeList(const char* name);
     QTreeWidgetItem* makeRow(const TMiniatureData& record, TListView* list) const;
     QAction* action(const char* name) const;

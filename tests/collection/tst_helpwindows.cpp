@@ -12,6 +12,7 @@
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -329,6 +330,23 @@ private Q_SLOTS:
         const QRegularExpression whole(QStringLiteral("(^|\\s)") + QRegularExpression::escape(key)
                                        + QStringLiteral("(\\s|$)"));
         QVERIFY2(text.contains(whole), qPrintable(key));
+    }
+
+    // The guide says where a report goes as the save dialogs do it: they
+    // start in the folder last chosen, else in the home folder, and never
+    // in the data folder, so no sentence on reports sends them there.
+    void quickStartSaysWhereReportsGo()
+    {
+        QCOMPARE(qv::startFolder(), QDir::homePath());
+        TQuickStartBox box(nullptr);
+        box.LoadDocument();
+        const QString text = box.QuickStartText->DocumentText().simplified();
+        QVERIFY(text.contains(QStringLiteral("starts in the folder of the file you last chose")));
+        QVERIFY(text.contains(QStringLiteral("in your home folder")));
+        const QStringList sentences = text.split(QRegularExpression(QStringLiteral("[.:;!?] ")));
+        for (const QString& sentence : sentences)
+            if (sentence.contains(QStringLiteral("report"), Qt::CaseInsensitive))
+                QVERIFY2(!sentence.contains(QStringLiteral("data folder")), qPrintable(sentence));
     }
 
     // The glossary explains each ability in the words its cards print.

@@ -219,6 +219,98 @@ private Q_SLOTS:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
+    // What the desktop does, as the platform reports it: on X the window
+    // manager changes the state, offscreen the platform at once.
+    static void desktopSets(QWidget* w, Qt::WindowStates state) { w->windowHandle()->setWindowStates(state); }
+
+    // The player brings the program back: the blocking window comes back
+    // on top and active and stays, the main window as it
+    // went (maximised stays maximised, even where the desktop reported it
+    // minimised alone), and the bounds saved at exit are the player's. A
+    // main window the player minimised on its own before, brought back and
+    // clicked, brings back the blocking window too.
+    void desktopBringsTheProgramBack_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<bool>("mainFirst");      // minimised by the player before the blocking window
+        QTest::addColumn<bool>("byActivation");   // brought back by a click, no state change seen
+        QTest::newRow("normal, restored") << false << false << false;
+        QTest::newRow("maximised, restored") << true << false << false;
+        QTest::newRow("main window minimised first, restored and clicked") << false << true << true;
+        QTest::newRow("maximised, minimised first, restored and clicked") << true << true << true;
+    }
+
+    void desktopBringsTheProgramBack()
+    {
+        QFETCH(bool, maximised);
+        QFETCH(bool, mainFirst);
+        QFETCH(bool, byActivation);
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QSKIP("stands in for the desktop: on X the window manager is the desktop");
+        auto form = makeForm();
+        const QRect playerBounds = form->geometry();
+        if (maximised) {
+            form->showMaximized();
+            QTRY_VERIFY(form->isMaximized());
+        }
+        QStringList found;
+        bool reached = false;
+        byItem("InventoryOverviewMMItem")(form.get(), [&](QWidget* w) {
+            if (!w)
+                return;
+            reached = true;
+            if (mainFirst) {
+                desktopSets(form.get(), Qt::WindowMinimized);
+                QTest::qWait(50);
+            }
+            desktopSets(w, Qt::WindowMinimized);
+            if (!QTest::qWaitFor([&] { return minimised(w) && minimised(form.get()); }, 5000))
+                found << QStringLiteral("the program did not go");
+            // The main window's state while it is gone: minimised, the
+            // maximised state dropped (as a desktop may report it).
+            form->setWindowState(Qt::WindowMinimized);
+            QTest::qWait(50);
+            if (form->windowState() != Qt::WindowMinimized)
+                found << QStringLiteral("the desktop's word did not reach the main window (%1)").arg(int(form->windowState()));
+            // The player brings the program back after a moment (what the
+            // desktop brings back at once is its echo, and goes again): the
+            // blocking window from the desktop's list, or the main window,
+            // minimised on its own, restored and clicked.
+            QTest::qWait(1200);
+            if (byActivation) {
+                desktopSets(form.get(), Qt::WindowNoState);
+                form->activateWindow();
+            } else {
+                desktopSets(w, Qt::WindowNoState);
+            }
+            if (!QTest::qWaitFor([&] { return shown(w) && QApplication::activeWindow() == w; }, 5000))
+                found << QStringLiteral("the blocking window did not come back (%1, active: %2)")
+                             .arg(minimised(w) ? QStringLiteral("still minimised") : QStringLiteral("shown"),
+                                  QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                               : QStringLiteral("none"));
+            QTest::qWait(100);
+            if (!shown(w) || !shown(form.get()))
+                found << QStringLiteral("the program went again");
+            if (!byActivation && form->isMaximized() != maximised)
+                found << QStringLiteral("the main window came back %1").arg(maximised ? "un-maximised" : "maximised");
+            w->close();
+        });
+        QVERIFY(reached);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        // At exit the main window keeps the player's bounds: none stored for a
+        // maximised window, else those the player gave it.
+        if (!byActivation) {
+            form.reset();
+            Settings::WindowBounds bounds;
+            if (maximised) {
+                QVERIFY(!Settings::ReadWindowBounds(&bounds));
+            } else {
+                QVERIFY(Settings::ReadWindowBounds(&bounds));
+                QCOMPARE(QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height), playerBounds);
+            }
+        }
+    }
+
     // A window that does not block (the main window itself) minimises alone.
     void mainWindowMinimisesAlone()
     {

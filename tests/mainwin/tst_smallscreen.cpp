@@ -15,6 +15,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/TListView.h"
 #include "squads/SquadStorage.h"
+#include "tests/support/PageDriver.h"
 #include "tests/support/ScreenFit.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/WindowUtilities.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
@@ -49,6 +51,69 @@ const QString kPlayerSquad = QStringLiteral("%2 %1 K\u0131l\u0131\u00e7 \u0130z 
 
 constexpr QFileDevice::Permissions kReadOnly =
     QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+
+// Narrows the window to its least width, so that its bars cut what they
+// can, and runs each button they cut from the bar's "\u00bb" menu as the
+// player does: the menu opened under the "\u00bb", the item clicked: the
+// button runs its command once.
+QStringList runCutButtonsFromTheMenus(QWidget* w, int leastCut)
+{
+    QStringList found;
+    w->resize(w->minimumWidth(), w->height());
+    // (On X the window manager resizes it a moment later.)
+    if (!QTest::qWaitFor([w] { return w->width() == w->minimumWidth(); }, 2000))
+        qWarning("%s kept its width %d", qPrintable(w->objectName()), w->width());
+    QApplication::processEvents();
+    int cutCount = 0;
+    for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+        if (bar->window() != w || !bar->isVisible())
+            continue;
+        const QList<QAction*> cut = qvtest::cutToolEntries(bar);
+        cutCount += cut.size();
+        QToolButton* more = qvtest::barExtension(bar);
+        for (QAction* entry : cut) {
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(entry));
+            QMenu* menu = more ? more->menu() : nullptr;
+            if (!menu || !menu->actions().contains(entry)) {
+                found << QStringLiteral("%1 is not in the menu").arg(button->objectName());
+                continue;
+            }
+            QSignalSpy clicked(button, &QToolButton::clicked);
+            // A window the command opens (the query builder) is closed.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [w] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && modal != w)
+                    modal->close();
+            });
+            closer.start(20);
+            menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+            if (!QTest::qWaitForWindowExposed(menu))
+                found << QStringLiteral("the \u00bb menu of %1 did not open").arg(bar->objectName());
+            const QRect place = menu->actionGeometry(entry);
+            if (entry->isEnabled() != button->isEnabled())
+                found << QStringLiteral("the menu item of %1 is %2 where the button is not")
+                             .arg(button->objectName(), entry->isEnabled() ? "enabled" : "disabled");
+            if (place.isEmpty())
+                found << QStringLiteral("the menu item of %1 is not shown").arg(button->objectName());
+            else if (entry->isEnabled())
+                QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+            closer.stop();
+            if (menu->isVisible())
+                menu->close();
+            if (clicked.count() != (button->isEnabled() ? 1 : 0))
+                found << QStringLiteral("the menu item of %1 ran it %2 times")
+                             .arg(button->objectName())
+                             .arg(clicked.count());
+        }
+    }
+    if (cutCount < leastCut)
+        found << QStringLiteral("%1: %2 buttons cut, %3 expected on this screen")
+                     .arg(w->objectName())
+                     .arg(cutCount)
+                     .arg(leastCut);
+    return found;
+}
 
 } // namespace
 
@@ -235,10 +300,12 @@ private Q_SLOTS:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
-    // The bars of the trade list, the inventory overview and the starship
-    // window hold more than a small screen has room for: each button they
-    // cut is an item of their "\u00bb" menu (misfits checks its picture and
-    // caption), and the item runs the button's command.
+    // The bars of the trade list, the inventory overview, the starship
+    // window and the squad builder's last page hold more than a small
+    // screen has room for: each button they cut is an item of their
+    // "\u00bb" menu (misfits checks its picture and caption), and the item,
+    // clicked in the opened menu as the player clicks it, runs the button's
+    // command once.
     void cutToolButtonsRunFromTheMenu_data()
     {
         QTest::addColumn<QString>("action");
@@ -246,6 +313,7 @@ private Q_SLOTS:
         QTest::newRow("trade list") << "MercaviaMMItem" << 6;
         QTest::newRow("inventory overview") << "InventoryOverviewMMItem" << 4;
         QTest::newRow("starships") << "VoidclashMMItem" << 0;
+        QTest::newRow("squad builder's last page") << "SquadBuilderMMItem" << 0;
     }
 
     void cutToolButtonsRunFromTheMenu()
@@ -253,39 +321,76 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(int, leastCut);
         auto form = makeForm();
-        QStringList found = visit(form.get(), action.toLatin1().constData(), [&](QWidget* w) {
-            auto* bar = w->findChild<QToolBar*>(QStringLiteral("TheMainToolBar"));
-            if (!bar) {
-                found << QStringLiteral("no tool bar");
-                return;
-            }
-            const QList<QAction*> cut = qvtest::cutToolEntries(bar);
-            if (cut.size() < leastCut)
-                found << QStringLiteral("%1 buttons cut, %2 expected on this screen").arg(cut.size()).arg(leastCut);
-            QToolButton* more = qvtest::barExtension(bar);
-            for (QAction* entry : cut) {
-                auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(entry));
-                if (!more || !more->menu() || !more->menu()->actions().contains(entry)) {
-                    found << QStringLiteral("%1 is not in the menu").arg(button->objectName());
-                    continue;
-                }
-                QSignalSpy clicked(button, &QToolButton::clicked);
-                // A window the command opens (the query builder) is closed.
-                QTimer closer;
-                QObject::connect(&closer, &QTimer::timeout, [w] {
-                    QWidget* modal = QApplication::activeModalWidget();
-                    if (modal && modal != w)
-                        modal->close();
-                });
-                closer.start(20);
-                entry->trigger();
-                closer.stop();
-                if (clicked.count() != 1)
-                    found << QStringLiteral("the menu item of %1 ran it %2 times")
-                                 .arg(button->objectName())
-                                 .arg(clicked.count());
-            }
+        QStringList found;
+        if (action == QLatin1String("SquadBuilderMMItem")) {
+            bool reached = false;
+            qvtest::PageDriver driver({
+                {"SquadBuilderWizard1", qvtest::next},
+                {"SquadBuilderWizard2",
+                 [](QWidget* w) {
+                     qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tide Wardens II"));
+                     qvtest::click(w, "NextButton");
+                 }},
+                {"SquadBuilderWizard4",
+                 [&](QWidget* w) {
+                     reached = true;
+                     found << runCutButtonsFromTheMenus(w, leastCut);
+                     w->close();
+                 }},
+            });
+            item(form.get(), "SquadBuilderMMItem")->trigger();
+            QVERIFY2(reached, qPrintable(driver.seen.join(QLatin1Char(' '))));
+        } else {
+            found << visit(form.get(), action.toLatin1().constData(),
+                           [&](QWidget* w) { found << runCutButtonsFromTheMenus(w, leastCut); });
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // The squad builder's last page on the small screen gives its card's
+    // text the room it can spare: the totals stand beside the buttons
+    // where the page is wide enough, and the text shows at least five
+    // lines of a member's abilities (not two, scrolling two at a time).
+    void lastPageCardTextHasTheRoom()
+    {
+        auto form = makeForm();
+        QStringList found;
+        bool reached = false;
+        qvtest::PageDriver driver({
+            {"SquadBuilderWizard1", qvtest::next},
+            {"SquadBuilderWizard2",
+             [](QWidget* w) {
+                 qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tide Wardens II"));
+                 qvtest::click(w, "NextButton");
+             }},
+            {"SquadBuilderWizard4",
+             [&](QWidget* w) {
+                 reached = true;
+                 found << misfits(w);
+                 qvtest::shoot(w, QStringLiteral("SquadBuilderWizard4-card"));
+                 auto* text = w->findChild<QWidget*>(QStringLiteral("TheAbilityText"));
+                 auto* bottom = w->findChild<QWidget*>(QStringLiteral("TheBottomPanel"));
+                 auto* save = w->findChild<QWidget*>(QStringLiteral("SaveButton"));
+                 auto* used = w->findChild<QWidget*>(QStringLiteral("TotalPointsBox"));
+                 if (!text || !bottom || !save || !used) {
+                     found << QStringLiteral("parts missing");
+                 } else {
+                     const int line = QFontMetrics(text->font()).lineSpacing();
+                     qInfo("card text %d px high (%d px a line), page %dx%d", text->height(), line, w->width(),
+                           w->height());
+                     if (text->height() < 5 * line)
+                         found << QStringLiteral("the card's text is %1 px high, %2 lines")
+                                      .arg(text->height())
+                                      .arg(text->height() / line);
+                     if (used->mapTo(w, QPoint()).y() + used->height() <= save->mapTo(w, QPoint()).y())
+                         found << QStringLiteral("the totals stand above the buttons on a page %1 px wide")
+                                      .arg(w->width());
+                 }
+                 w->close();
+             }},
         });
+        item(form.get(), "SquadBuilderMMItem")->trigger();
+        QVERIFY2(reached, qPrintable(driver.seen.join(QLatin1Char(' '))));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 

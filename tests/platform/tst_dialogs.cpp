@@ -291,6 +291,115 @@ private Q_SLOTS:
                  qPrintable(warned));
     }
 
+    // A folder typed without a file name is never saved as a file named
+    // after the suffix alone ("<folder>/.reg"): the dialog opens a folder
+    // that is there and asks again, and refuses one that is not by the
+    // folder's own name.
+    void typedFolderIsOpenedOrRefusedByName_data()
+    {
+        QTest::addColumn<bool>("real");
+        QTest::newRow("scripted") << false;
+        QTest::newRow("real dialog") << true;
+    }
+
+    void typedFolderIsOpenedOrRefusedByName()
+    {
+        QFETCH(bool, real);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Reports [%1] ı")));
+        const QString sub = folder.filePath(QStringLiteral("Reports [%1] ı"));
+        // Typed in turn: a folder that is not there, one that is (opened),
+        // then a name in it.
+        const QStringList typed{QStringLiteral("gone %2/"), QStringLiteral("Reports [%1] ı/"),
+                                QStringLiteral("squad")};
+        QStringList warned;
+        QStringList shownFolders;
+        // Answers the refusal boxes as they come (a timer of this test's
+        // own: nothing is left armed for the next).
+        QTimer answer;
+        QTimer driver;
+        if (real) {
+            clearDialogScript();
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    warned << box->text();
+                    box->accept();
+                }
+            });
+            answer.start(10);
+            driver.setSingleShot(true);
+            QObject::connect(&driver, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+                if (!name)
+                    return;
+                QDialog* asDialog = dialog;
+                for (const QString& text : typed) {
+                    shownFolders << dialog->directory().absolutePath();
+                    name->setText(text);
+                    asDialog->accept();
+                    if (!dialog->isVisible())
+                        break;
+                }
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            driver.start(0);
+        } else {
+            DialogScript script;
+            int asked = 0;
+            script.answerFile = [&](const ShownBox& box) {
+                shownFolders << box.fileOptions.directory;
+                return QStringList{typed.value(asked++)};
+            };
+            setDialogScript(script);
+        }
+        FileDialogOptions options;
+        options.title = QStringLiteral("Astravel\u00AE Miniature Export Data File");
+        options.directory = folder.path();
+        options.filter = QStringLiteral("Data|*.reg|All Files|*.*");
+        options.defaultSuffix = QStringLiteral("reg");
+        options.pathMustExist = true;
+        const QString saved = saveFileName(nullptr, options);
+        if (!real)
+            for (const ShownBox& box : shownBoxes())
+                if (box.kind == QLatin1String("message"))
+                    warned << box.text;
+        QCOMPARE(saved, sub + QStringLiteral("/squad.reg"));
+        QCOMPARE(shownFolders, (QStringList{folder.path(), folder.path(), sub}));
+        QCOMPARE(warned, QStringList{QStringLiteral("The folder %1 does not exist.\nPlease check the folder name "
+                                                    "and try again.")
+                                         .arg(folder.filePath(QStringLiteral("gone %2")))});
+    }
+
+    // A box is as wide as its caption needs, so that the window manager
+    // shows the caption whole above a short message: written bold, with
+    // the room of the title bar's icon and buttons beside it.
+    void messageBoxIsWideEnoughForItsCaption()
+    {
+        clearDialogScript();
+        const QString caption = QStringLiteral("Astravel\u00AE Miniatures Import Data File");
+        int width = 0;
+        int needed = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            QFont bold = box->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(caption) + 100;
+            width = box->width();
+            box->accept();
+        });
+        closer.start(10);
+        messageBox(nullptr, QStringLiteral("The folder /x does not exist."), caption, MbOk | MbIconWarning);
+        closer.stop();
+        QVERIFY(needed > 100);
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 px wide, caption needs %2").arg(width).arg(needed)));
+    }
+
     // The store's own files are refused wherever a dialog offers them, with
     // a word why: reading one would drop the store's locks as above.
     void storeFilesAreRefused()

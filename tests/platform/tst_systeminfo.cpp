@@ -57,7 +57,8 @@ private Q_SLOTS:
     void machineFacts()
     {
         QVERIFY(!computerName().isEmpty());
-        QVERIFY(!operatingSystemText().isEmpty());
+        // Not a system of the Windows NT line.
+        QCOMPARE(windowsVersion().platformId, 0u);
         // Every machine this runs on has more than 16 MiB.
         QVERIFY(totalPhysicalMemory() > 16ull * 1024 * 1024);
         QCOMPARE(totalPhysicalMemory() % 1024, 0ull);

@@ -7,6 +7,7 @@
 #include "model/RegistryFunctions.h"
 #include "model/ReportWriter.h"
 #include "model/Settings.h"
+#include "model/Utilities.h"
 #include "platform/Dialogs.h"
 #include "platform/NameFolding.h"
 #include "platform/Resources.h"
@@ -685,6 +686,7 @@ void TestSquadWindows::pictureGrids()
         QWidget* front = w->findChild<QWidget*>(grid);
         QVERIFY(front && front->isVisible());
         int shown = 0;
+        int larger = 0;
         const int cells = grid == QLatin1String("TheFourPanel") ? 4
             : grid == QLatin1String("TheSixPanel")             ? 6
             : grid == QLatin1String("TheNinePanel")            ? 9
@@ -699,19 +701,35 @@ void TestSquadWindows::pictureGrids()
             shown += hasPicture;
             if (!hasPicture)
                 continue;
-            // The whole card, with white round it: no edge of it on the
-            // cell's edge or under the credit lines.
+            // The picture as it is, centred in its place and cut at its
+            // edges where it is larger: what shows is the middle of the
+            // picture, never a smaller copy of it.
             const QLabel* image = labels.first();
-            QRect card(QPoint(), image->pixmap().size());
-            card.moveCenter(image->geometry().center());
-            const QRect clear = cell->rect().marginsRemoved(QMargins(3, 3, 3, 0));
-            QVERIFY2(clear.contains(card), qPrintable(QStringLiteral("cell %1: card %2,%3 %4x%5 in %6x%7")
-                                                          .arg(i).arg(card.x()).arg(card.y())
-                                                          .arg(card.width()).arg(card.height())
-                                                          .arg(cell->width()).arg(cell->height())));
-            QVERIFY(card.bottom() < labels.at(1)->geometry().top());
+            const TMiniatureData* m = records[size_t(i - 1)];
+            QPixmap source;
+            if (m->IsCustom || m->IsDynamic)
+                LoadJpegFromFile(m->CharacterJPGImage, &source);
+            else
+                LoadJpegFromResource(m->CharacterJPGImage, &source);
+            QCOMPARE(image->pixmap().size(), source.size());
+            larger += source.width() > image->width() || source.height() > image->height();
+            const QRect placed(QPoint(image->width() / 2 - source.width() / 2, image->height() / 2 - source.height() / 2),
+                               source.size());
+            const QRect shownPart = placed & image->rect();
+            const QImage seen = const_cast<QLabel*>(image)->grab().toImage().copy(shownPart).convertToFormat(
+                QImage::Format_RGB32);
+            const QImage wanted =
+                source.toImage().copy(shownPart.translated(-placed.topLeft())).convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(seen == wanted, qPrintable(QStringLiteral("cell %1: %2x%3 picture in %4x%5 not its centre")
+                                                    .arg(i).arg(source.width()).arg(source.height())
+                                                    .arg(image->width()).arg(image->height())));
+            // Its place inside the cell, above the credit lines.
+            QVERIFY(cell->rect().contains(image->geometry()));
+            QVERIFY(image->geometry().bottom() < labels.at(1)->geometry().top());
         }
         QCOMPARE(shown, pictures);
+        if (members > 12)
+            QVERIFY2(larger > 0, "no picture larger than its cell: nothing shows it is left unscaled");
         // Pictures only: the window itself holds the focus.
         QTRY_VERIFY(w->isActiveWindow());
         QTRY_COMPARE(QApplication::focusWidget(), w);

@@ -79,6 +79,18 @@ QList<Case> cases()
         {"2,000 cells colspan=9999", cells("<td colspan=9999>", 2000)},
         {"67 rows of one cell rowspan=9999 colspan=9999",
          QStringLiteral("<table>") + QStringLiteral("<tr><td rowspan=9999 colspan=9999>x").repeated(67)},
+        // The most the bounds let a text make: four full tables of 32 by
+        // 32 cells, each cell with text, and a long run of them.
+        {"4 tables of 32 by 32 cells with text",
+         (QStringLiteral("<table border=1>") + (QStringLiteral("<tr>") + QStringLiteral("<td>Held").repeated(32)).repeated(32)
+          + QStringLiteral("</table>"))
+             .repeated(4)},
+        {"the same words without a table",
+         (QStringLiteral("<p>") + QStringLiteral("Held ").repeated(32)).repeated(128)},
+        {"100 tables of 64 by 64 cells",
+         (QStringLiteral("<table><tr>") + QStringLiteral("<td>").repeated(64) + QStringLiteral("<tr><td>").repeated(63)
+          + QStringLiteral("</table>"))
+             .repeated(100)},
     };
 }
 

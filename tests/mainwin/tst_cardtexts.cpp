@@ -135,6 +135,7 @@ QList<QPair<QString, QString>> hostileCardTexts()
     return out;
 }
 QString hostileName(int i) { return QStringLiteral("Hostile Case %1").arg(i + 1); }
+QString hostileCustomName(int i) { return QStringLiteral("Hostile Custom %1").arg(i + 1); }
 
 THtmlLite* cardText(QWidget* window)
 {
@@ -229,6 +230,23 @@ class TstCardTexts : public QObject {
                        << "\nAbilitiesMask1=4\nSpecialAbilities=" << hostileTexts[i].second << "\n\n";
         }
         hostile.close();
+        for (int i = 0; i < hostileTexts.size(); ++i) {
+            TMiniatureData custom;
+            custom.ApplicationDirectory = m_dir + QLatin1Char('/');
+            custom.Name = hostileCustomName(i);
+            custom.Set = custom.SetDisplay = QStringLiteral("Custom");
+            custom.SetID = SetIDBits::Custom;
+            custom.Faction = QStringLiteral("Orrinth");
+            custom.FactionID = FactionIDBits::Orrinth;
+            custom.Number = 100 + i;
+            custom.PlayCost = 10;
+            custom.Type = RarityBits::Common;
+            custom.HitPoints = 40;
+            custom.MiniID = 0x7500 + i;
+            custom.AbilitiesMask1 = 0x5;
+            custom.SpecialAbilities = hostileTexts[i].second;
+            QVERIFY(WriteCustomMiniature(&custom));
+        }
 
         for (int i = 0; i < int(std::size(kTexts)); ++i) {
             TMiniatureData custom;
@@ -339,11 +357,11 @@ private Q_SLOTS:
         }
     }
 
-    // Set-data texts with numbers in every notation and huge spans: the
-    // main window's card shows each held within the viewer's bounds, with
-    // its text (a padding of 1e308 hung the window; 118 cells spanning
-    // 9,999 columns took seconds and hundreds of megabytes at every
-    // selection).
+    // Set-data and custom-file texts with numbers in every notation and
+    // huge spans: the main window's card shows each held within the
+    // viewer's bounds, with its text (a padding of 1e308 hung the window;
+    // 118 cells spanning 9,999 columns took seconds and hundreds of
+    // megabytes at every selection).
     void hostileTextsShowHeld_data()
     {
         QTest::addColumn<int>("index");
@@ -356,15 +374,18 @@ private Q_SLOTS:
         QFETCH(int, index);
         auto* list = m_form->findChild<TListView*>(QStringLiteral("TheListView"));
         qvtest::item(m_form.get(), "AbilityViewMMItem")->trigger();
-        const int row = rowOf(list, hostileName(index));
-        QVERIFY(row >= 0);
-        list->SelectAndFocus(row == 0 ? 1 : 0);
-        list->SelectAndFocus(row);
-        THtmlLite* card = cardText(m_form.get());
-        QVERIFY(card);
-        QVERIFY(card->document()->documentLayout()->documentSize().height() > 0);
-        QCOMPARE(qvtest::heldMarkupBreach(*card->document()), QString());
-        QVERIFY(card->DocumentText().contains(QLatin1String("Held")));
+        // The set-data file's record, then the custom file's.
+        for (const QString& name : {hostileName(index), hostileCustomName(index)}) {
+            const int row = rowOf(list, name);
+            QVERIFY2(row >= 0, qPrintable(name));
+            list->SelectAndFocus(row == 0 ? 1 : 0);
+            list->SelectAndFocus(row);
+            THtmlLite* card = cardText(m_form.get());
+            QVERIFY(card);
+            QVERIFY(card->document()->documentLayout()->documentSize().height() > 0);
+            QCOMPARE(qvtest::heldMarkupBreach(*card->document()), QString());
+            QVERIFY2(card->DocumentText().contains(QLatin1String("Held")), qPrintable(name));
+        }
     }
 
     // A set-data file whose texts nest tables 24 and 50 levels deep: each

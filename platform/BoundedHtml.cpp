@@ -17,6 +17,15 @@
 // any count of the markup). What the reader builds from that text nests no
 // deeper than what is written here, whatever the original held, so the
 // limits hold for the document the viewer lays out.
+//
+// Numbers are held by value: each attribute the viewer reads a number from
+// is read as the viewer reads it and written again as a plain number within
+// its bound (or left out where the viewer would read none), and each number
+// of a style is held by its property and unit. Each table's grid is counted
+// as the viewer counts it (rows, and columns after the cells that rows
+// above still span), so the spans written never make it wider or larger
+// than the bounds; a table without room for a row or a cell ends there, and
+// what it held past that point is shown after it as text.
 
 namespace {
 

@@ -24,12 +24,13 @@ namespace qvtest {
 inline const char* const kHugeNumbers[] = {
     "1e308", "1E308", "1.0e308", "1e+308", "+1e308", "0001e308", "1e8", "1e12", "100000000", "99999.5",
     " 1e308 ", "&#49;e308", "&#x31;&#x65;308", "1e309", "inf", "-inf", "Infinity", "nan", "1e308%", "1e308 %",
+    "\uFF11e308", "\u0661e308", "1e\u00A0308",
 };
 
 // Lengths and sizes in a style, with their units as a text may write them.
 inline const char* const kHugeStyleNumbers[] = {
     "1e308px", "1E308PX", "1e308", ".5e309px", "1\\e308px", "1&#101;308px", "infpx", "1e308em",
-    "1e308%", "1e308pt", "9999999999px", "00000000001e308px", "1e5.5e308px",
+    "1e308%", "1e308pt", "9999999999px", "00000000001e308px", "1e5.5e308px", "\uFF11e308px", "1e308\u00A0px",
 };
 
 inline const char* const kStyleProperties[] = {
@@ -56,11 +57,12 @@ inline QList<QPair<QString, QString>> hostileMarkupTexts()
     };
     for (const char* attribute : attributes)
         for (const char* number : kHugeNumbers)
-            out.append({QStringLiteral("%1 %2").arg(QString::fromLatin1(attribute).section(QLatin1Char('%'), 0, 0), QLatin1String(number)),
-                        QString::fromLatin1(attribute).arg(QLatin1String(number))});
+            out.append({QStringLiteral("%1 %2").arg(QString::fromLatin1(attribute).section(QLatin1Char('%'), 0, 0),
+                                                    QString::fromUtf8(number)),
+                        QString::fromLatin1(attribute).arg(QString::fromUtf8(number))});
     for (const char* property : kStyleProperties) {
         for (const char* number : kHugeStyleNumbers) {
-            const QString declaration = QStringLiteral("%1:%2").arg(QLatin1String(property), QLatin1String(number));
+            const QString declaration = QStringLiteral("%1:%2").arg(QLatin1String(property), QString::fromUtf8(number));
             out.append({QStringLiteral("style %1").arg(declaration),
                         QStringLiteral("<table><tr><td style=\"%1\">Held</td></tr></table><p style=\"%1\">Held</p>"
                                        "<ul style=\"%1\"><li>Held</ul><img src=x style=\"%1\">")

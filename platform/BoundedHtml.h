@@ -35,11 +35,12 @@ inline constexpr int MaxFontSize = 96;
 // The help pages' tables have at most 5 columns and 13 rows, and span no
 // cell. The layout costs time and memory with every cell of the grid a
 // table spans (rows times columns, spans included), so a cell spans at
-// most 16 columns or rows, a table at most 32 columns and 1,024 cells, and
-// all the tables of one text 2,048 cells (a text of them all lays out in some 50 ms).
+// most 16 columns or rows, a table at most 32 columns and 512 cells, and
+// all the tables of one text 1,024 cells (a text filling them all with
+// words lays out in some 30 ms).
 inline constexpr int MaxTableSpan = 16;
 inline constexpr int MaxTableColumns = 32;
-inline constexpr int MaxTableGrid = 1024;
-inline constexpr int MaxDocumentGrid = 2048;
+inline constexpr int MaxTableGrid = 512;
+inline constexpr int MaxDocumentGrid = 1024;
 
 QString BoundedHtml(const QString& html);

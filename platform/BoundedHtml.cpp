@@ -143,7 +143,7 @@ public:
                 const QStringView word = QStringView(m_text).mid(i, end - i);
                 if (word.startsWith(QLatin1String("inf"), Qt::CaseInsensitive)
                     || word.startsWith(QLatin1String("nan"), Qt::CaseInsensitive)) {
-                    out += QLatin1Char('0');
+                    writeApart(&out, QStringLiteral("0"));
                 } else {
                     out += word;
                     if (m_expectProperty && c != QLatin1Char('#')) {
@@ -212,13 +212,19 @@ private:
         if (ok && std::isfinite(value) && value <= most) {
             *out += written;
         } else {
-            // Written apart from a number just before it, so that the two
-            // never read as one.
-            if (!out->isEmpty() && (isAsciiDigit(out->back()) || out->back() == QLatin1Char('.')))
-                *out += QLatin1Char(' ');
-            *out += writtenNumber(most);
+            writeApart(out, writtenNumber(most));
         }
         return end;
+    }
+
+    // A number written in place of another text, apart from a number just
+    // before it, so that the two never read as one ("1e3" and a 0 in place
+    // of "inf" are not 1e30).
+    static void writeApart(QString* out, const QString& number)
+    {
+        if (!out->isEmpty() && (isAsciiDigit(out->back()) || out->back() == QLatin1Char('.')))
+            *out += QLatin1Char(' ');
+        *out += number;
     }
 
     // The largest value a number of the current property may hold in this

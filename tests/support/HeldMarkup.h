@@ -30,7 +30,7 @@ inline const char* const kHugeNumbers[] = {
 // Lengths and sizes in a style, with their units as a text may write them.
 inline const char* const kHugeStyleNumbers[] = {
     "1e308px", "1E308PX", "1e308", ".5e309px", "1\\e308px", "1&#101;308px", "infpx", "1e308em",
-    "1e308%", "1e308pt", "9999999999px", "00000000001e308px", "1e5.5e308px", "\uFF11e308px", "1e308\u00A0px",
+    "1e308%", "1e308pt", "9999999999px", "00000000001e308px", "1e5.5e308px", "\uFF11e308px", "1e308\u00A0px", "1e3inf", "1e3nan",
 };
 
 inline const char* const kStyleProperties[] = {

@@ -79,6 +79,8 @@ QList<Case> cases()
         {"2,000 cells colspan=9999", cells("<td colspan=9999>", 2000)},
         {"67 rows of one cell rowspan=9999 colspan=9999",
          QStringLiteral("<table>") + QStringLiteral("<tr><td rowspan=9999 colspan=9999>x").repeated(67)},
+        {"pictures given a width only, in a table",
+         QStringLiteral("<p><img width=100></p><table><tr><td><img width=100>Held fast</td></tr></table>")},
         // The most the bounds let a text make: four full tables of 32 by
         // 32 cells, each cell with text, and a long run of them.
         {"4 tables of 32 by 32 cells with text",

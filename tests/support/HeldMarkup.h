@@ -123,6 +123,8 @@ inline QString heldMarkupBreach(const QTextDocument& document)
     const auto number = [](qreal v, qreal most, const char* what) -> QString {
         return std::abs(v) <= most ? QString() : QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(v);
     };
+    // The margins of blocks nested in one another add up.
+    const qreal mostMargin = qreal(MaxElementNesting) * (MaxMarkupNumber + 40);
     QString breach;
     const auto note = [&](const QString& found) {
         if (breach.isEmpty())
@@ -135,9 +137,10 @@ inline QString heldMarkupBreach(const QTextDocument& document)
         frames += frame->childFrames();
         const QTextFrameFormat f = frame->frameFormat();
         for (const auto& [v, what] : {std::pair{f.topMargin(), "frame margin"}, {f.bottomMargin(), "frame margin"},
-                                      {f.leftMargin(), "frame margin"}, {f.rightMargin(), "frame margin"},
-                                      {f.padding(), "frame padding"}, {f.border(), "frame border"}})
-            note(number(v, MaxMarkupNumber, what));
+                                      {f.leftMargin(), "frame margin"}, {f.rightMargin(), "frame margin"}})
+            note(number(v, mostMargin, what));
+        note(number(f.padding(), MaxMarkupNumber, "frame padding"));
+        note(number(f.border(), MaxMarkupNumber, "frame border"));
         note(length(f.width(), "frame width"));
         note(length(f.height(), "frame height"));
         if (auto* table = qobject_cast<QTextTable*>(frame)) {
@@ -171,8 +174,9 @@ inline QString heldMarkupBreach(const QTextDocument& document)
         const QTextBlockFormat b = block.blockFormat();
         for (const auto& [v, what] :
              {std::pair{b.topMargin(), "block margin"}, {b.bottomMargin(), "block margin"}, {b.leftMargin(), "block margin"},
-              {b.rightMargin(), "block margin"}, {b.textIndent(), "text indent"}})
-            note(number(v, MaxMarkupNumber, what));
+              {b.rightMargin(), "block margin"}})
+            note(number(v, mostMargin, what));
+        note(number(b.textIndent(), MaxMarkupNumber, "text indent"));
         note(number(b.indent(), MaxElementNesting, "block indent"));
         note(number(b.lineHeight(), b.lineHeightType() == QTextBlockFormat::ProportionalHeight ? MaxMarkupPercent : MaxMarkupNumber,
                     "line height"));

@@ -2,6 +2,10 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 // The text is read the way the viewer's HTML reader reads it: every '<'
 // opens a tag, words may be quoted, character references are decoded in
 // names and values, and an element is closed by the nearest open element of
@@ -13,6 +17,15 @@
 // any count of the markup). What the reader builds from that text nests no
 // deeper than what is written here, whatever the original held, so the
 // limits hold for the document the viewer lays out.
+//
+// Numbers are held by value: each attribute the viewer reads a number from
+// is read as the viewer reads it and written again as a plain number within
+// its bound (or left out where the viewer would read none), and each number
+// of a style is held by its property and unit. Each table's grid is counted
+// as the viewer counts it (rows, and columns after the cells that rows
+// above still span), so the spans written never make it wider or larger
+// than the bounds; a table without room for a row or a cell ends there, and
+// what it held past that point is shown after it as text.
 
 namespace {
 
@@ -45,17 +58,6 @@ bool isTablePart(const QString& name)
     return false;
 }
 
-// Attributes whose numbers are lengths, sizes or spans.
-bool holdsNumbers(const QString& name)
-{
-    static const char* const names[] = {"width", "height", "cellpadding", "cellspacing", "border", "colspan",
-                                        "rowspan", "size", "style", "hspace", "vspace"};
-    for (const char* n : names)
-        if (name == QLatin1String(n))
-            return true;
-    return false;
-}
-
 // A few named references the reader knows; others are kept as written
 // (none of them stands for a letter of a tag name or a digit).
 QChar namedReference(QStringView name)
@@ -69,34 +71,232 @@ QChar namedReference(QStringView name)
     return QChar();
 }
 
-// A digit run of a number, not of a colour ("#123456") or a name.
-bool startsNumber(QStringView text, qsizetype i)
+bool isAsciiLetter(QChar c)
 {
-    return i == 0 || !(text.at(i - 1) == QLatin1Char('#') || text.at(i - 1).isLetterOrNumber());
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
-// Every number longer than MaxMarkupNumber's is written as that number.
-QString holdNumbers(const QString& text)
+bool isAsciiDigit(QChar c)
 {
-    const QString most = QString::number(MaxMarkupNumber);
-    QString out;
-    out.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (!text.at(i).isDigit()) {
-            out += text.at(i++);
-            continue;
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A number as the viewer reads one from an attribute (blanks around it, a
+// sign, a fraction, an exponent); false for anything else, and for an
+// infinity or a value that is no number.
+bool readNumber(QStringView text, double* value)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+QString writtenNumber(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+// The numbers of a style sheet or a style attribute, held by what they
+// measure. The viewer's style reader takes a length as a number and the
+// unit after it ("1e308px" is 1e308 pixels), drops a backslash wherever it
+// stands and takes "inf" for a number, so the text is first written
+// without backslashes and comments, and then every number in it, in any
+// notation, is written again within the bound of its property and unit;
+// an infinity or a "not a number" becomes 0.
+class StyleHolder {
+public:
+    // `sheet`: a style sheet (selectors before braces); otherwise the
+    // declarations of one element's style attribute.
+    StyleHolder(QStringView css, bool sheet) : m_expectProperty(!sheet)
+    {
+        m_text.reserve(css.size());
+        for (qsizetype i = 0; i < css.size(); ++i) {
+            if (css.at(i) == QLatin1Char('\\'))
+                continue;
+            if (css.at(i) == QLatin1Char('/') && i + 1 < css.size() && css.at(i + 1) == QLatin1Char('*')) {
+                const qsizetype end = css.indexOf(QLatin1String("*/"), i + 2);
+                i = end < 0 ? css.size() : end + 1;
+                m_text += QLatin1Char(' ');
+                continue;
+            }
+            m_text += css.at(i);
         }
-        qsizetype end = i;
-        while (end < text.size() && text.at(end).isDigit())
-            ++end;
-        if (startsNumber(text, i) && end - i > most.size())
-            out += most;
-        else
-            out += QStringView(text).mid(i, end - i);
-        i = end;
     }
-    return out;
+
+    QString run()
+    {
+        QString out;
+        out.reserve(m_text.size());
+        const qsizetype n = m_text.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const QChar c = m_text.at(i);
+            if (isAsciiLetter(c) || c == QLatin1Char('_') || c == QLatin1Char('#')) {
+                qsizetype end = i + 1;
+                while (end < n
+                       && (isAsciiLetter(m_text.at(end)) || isAsciiDigit(m_text.at(end)) || m_text.at(end) == QLatin1Char('_')
+                           || m_text.at(end) == QLatin1Char('-')))
+                    ++end;
+                const QStringView word = QStringView(m_text).mid(i, end - i);
+                if (word.startsWith(QLatin1String("inf"), Qt::CaseInsensitive)
+                    || word.startsWith(QLatin1String("nan"), Qt::CaseInsensitive)) {
+                    writeApart(&out, QStringLiteral("0"));
+                } else {
+                    out += word;
+                    if (m_expectProperty && c != QLatin1Char('#')) {
+                        qsizetype next = end;
+                        while (next < n && m_text.at(next).isSpace())
+                            ++next;
+                        if (next < n && m_text.at(next) == QLatin1Char(':')) {
+                            // A name of the viewer's own starts with '-'.
+                            const bool own = i > 0 && m_text.at(i - 1) == QLatin1Char('-');
+                            m_property = (own ? QStringLiteral("-") : QString()) + word.toString().toLower();
+                            m_expectProperty = false;
+                        }
+                    }
+                }
+                i = end;
+                continue;
+            }
+            if (isAsciiDigit(c) || (c == QLatin1Char('.') && i + 1 < n && isAsciiDigit(m_text.at(i + 1)))) {
+                i = number(i, &out);
+                continue;
+            }
+            if (c == QLatin1Char(';') || c == QLatin1Char('{')) {
+                m_expectProperty = true;
+                m_property.clear();
+            } else if (c == QLatin1Char('}')) {
+                m_expectProperty = false;
+                m_property.clear();
+            }
+            out += c;
+            ++i;
+        }
+        return out;
+    }
+
+private:
+    // The number at `start`, written to `out` within its bound; returns
+    // where it ends.
+    qsizetype number(qsizetype start, QString* out) const
+    {
+        const qsizetype n = m_text.size();
+        qsizetype end = start;
+        while (end < n && isAsciiDigit(m_text.at(end)))
+            ++end;
+        if (end + 1 < n && m_text.at(end) == QLatin1Char('.') && isAsciiDigit(m_text.at(end + 1))) {
+            ++end;
+            while (end < n && isAsciiDigit(m_text.at(end)))
+                ++end;
+        }
+        if (end < n && (m_text.at(end) == QLatin1Char('e') || m_text.at(end) == QLatin1Char('E'))) {
+            qsizetype exponent = end + 1;
+            if (exponent < n && (m_text.at(exponent) == QLatin1Char('+') || m_text.at(exponent) == QLatin1Char('-')))
+                ++exponent;
+            if (exponent < n && isAsciiDigit(m_text.at(exponent))) {
+                end = exponent;
+                while (end < n && isAsciiDigit(m_text.at(end)))
+                    ++end;
+            }
+        }
+        const QStringView written = QStringView(m_text).mid(start, end - start);
+        qsizetype unitEnd = end;
+        while (unitEnd < n && (isAsciiLetter(m_text.at(unitEnd)) || m_text.at(unitEnd) == QLatin1Char('%')))
+            ++unitEnd;
+        const double most = bound(QStringView(m_text).mid(end, unitEnd - end).toString().toLower());
+        bool ok = false;
+        const double value = written.toDouble(&ok);
+        if (ok && std::isfinite(value) && value <= most) {
+            *out += written;
+        } else {
+            writeApart(out, writtenNumber(most));
+        }
+        return end;
+    }
+
+    // A number written in place of another text, apart from a number just
+    // before it, so that the two never read as one ("1e3" and a 0 in place
+    // of "inf" are not 1e30).
+    static void writeApart(QString* out, const QString& number)
+    {
+        if (!out->isEmpty() && (isAsciiDigit(out->back()) || out->back() == QLatin1Char('.')))
+            *out += QLatin1Char(' ');
+        *out += number;
+    }
+
+    // The largest value a number of the current property may hold in this
+    // unit: sizes of type to what a card's headings use, indents to the
+    // deepest nesting, every length to what a card or help page has room
+    // for.
+    double bound(const QString& unit) const
+    {
+        const bool percent = unit == u"%";
+        const bool fontRelative = unit == u"em" || unit == u"ex";
+        if (m_property == u"font-size" || (m_property == u"font" && !unit.isEmpty()))
+            return percent ? MaxFontSize * 8 : fontRelative ? 8 : MaxFontSize;
+        if (m_property == u"font" || m_property == u"font-weight")
+            return 1000;
+        if (m_property == u"-qt-block-indent" || m_property == u"-qt-list-indent")
+            return MaxElementNesting;
+        if (m_property == u"line-height" && unit.isEmpty())
+            return 10;
+        if (percent)
+            return MaxMarkupPercent;
+        if (fontRelative)
+            return MaxMarkupNumber / 100;
+        return MaxMarkupNumber;
+    }
+
+    QString m_text;
+    QString m_property;      // the property whose value is being read
+    bool m_expectProperty;   // a property's name may come next
+};
+
+QString heldStyle(QStringView css, bool sheet)
+{
+    return StyleHolder(css, sheet).run();
+}
+
+// The value of an attribute as the viewer should read it: a number held
+// within what a card needs, in the notation the viewer reads it in, or
+// nothing where the viewer would read no number (it then keeps its own
+// default, as it would have). Attributes that hold no number stay as they
+// are.
+std::optional<QString> heldAttribute(const QString& name, const QString& value)
+{
+    if (value.isEmpty())
+        return value;
+    if (name == u"style")
+        return heldStyle(value, false);
+    if (name == u"colspan" || name == u"rowspan") {
+        bool ok = false;
+        const int span = value.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        return QString::number(std::clamp(span, 1, MaxTableSpan));
+    }
+    if (name == u"size") {
+        // A font's size: 1 to 7, or a step up or down from the usual 3.
+        const bool step = value.at(0) == QLatin1Char('+') || value.at(0) == QLatin1Char('-');
+        const qint64 read = value.toInt();
+        const qint64 steps = std::clamp<qint64>(step ? read : read - 3, -3, 4);
+        return (steps < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(std::abs(steps));
+    }
+    const bool width = name == u"width" || name == u"height";
+    if (width || name == u"cellpadding" || name == u"cellspacing" || name == u"border" || name == u"hspace"
+        || name == u"vspace") {
+        double number = 0;
+        if (readNumber(value, &number))
+            return writtenNumber(std::clamp(number, 0.0, double(MaxMarkupNumber)));
+        const QStringView trimmed = QStringView(value).trimmed();
+        if (width && trimmed.endsWith(QLatin1Char('%')) && readNumber(trimmed.chopped(1), &number))
+            return writtenNumber(std::clamp(number, 0.0, double(MaxMarkupPercent))) + QLatin1Char('%');
+        return std::nullopt;
+    }
+    return value;
 }
 
 class Reader {
@@ -112,8 +312,9 @@ public:
                 next = m_len;
             const QStringView text = QStringView(m_text).mid(m_pos, next - m_pos);
             if (inStyle()) {
-                // No reference may make a style's number longer than it looks.
-                m_out += holdNumbers(text.toString().replace(QLatin1Char('&'), QStringLiteral("&amp;")));
+                // A style sheet is held whole when its element closes: the
+                // markup left out inside it may stand within a number.
+                m_styleSheet += text;
             } else {
                 // Text is written as it stands, references and all: the
                 // reader decodes them as it would have.
@@ -127,6 +328,7 @@ public:
                 readTag();
             }
         }
+        closeDownTo(0);
         return m_out;
     }
 
@@ -322,8 +524,89 @@ private:
     {
         while (m_open.size() > size) {
             const QString name = m_open.takeLast();
+            if (name == u"style") {
+                // No reference may make a style's number other than it
+                // looks: the sheet is written with its '&' as text.
+                m_out += heldStyle(m_styleSheet, true).replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+                m_styleSheet.clear();
+            } else if (name == u"table") {
+                const Grid grid = m_grids.takeLast();
+                m_gridUsed += qint64(grid.rows) * grid.columns;
+            }
             m_out += QStringLiteral("</") + (name.isEmpty() ? QStringLiteral("span") : name) + QLatin1Char('>');
         }
+    }
+
+    // Opens an element whose tag is written.
+    void open(const QString& name)
+    {
+        m_open.append(name);
+        if (name == u"table")
+            m_grids.append(Grid());
+    }
+
+    // The grid cells the innermost open table may still span: its own
+    // bound, and what the text's other tables leave of the text's.
+    qint64 gridRoom() const
+    {
+        qint64 used = m_gridUsed;
+        for (qsizetype i = 0; i + 1 < m_grids.size(); ++i)
+            used += qint64(m_grids.at(i).rows) * m_grids.at(i).columns;
+        return std::min<qint64>(MaxTableGrid, std::max<qint64>(0, MaxDocumentGrid - used));
+    }
+
+    // Takes a row into the innermost open table's grid; false when the
+    // table has no room for it.
+    bool admitRow()
+    {
+        if (m_grids.isEmpty())
+            return true;
+        Grid& grid = m_grids.last();
+        if (qint64(grid.rows + 1) * grid.columns > gridRoom())
+            return false;
+        ++grid.rows;
+        grid.colsInRow = 0;
+        return true;
+    }
+
+    // Takes a cell into the current row of the innermost open table, as the
+    // viewer places it: after the columns that cells of rows above still
+    // span, spanning what room is left of what it asks; false when no
+    // column is left for it.
+    bool admitCell(int* colSpan, int* rowSpan)
+    {
+        if (m_grids.isEmpty())
+            return true;
+        Grid& grid = m_grids.last();
+        const int row = std::max(0, grid.rows - 1);
+        int column = grid.colsInRow;
+        while (column < grid.spanForColumn.size()) {
+            const Span& above = grid.spanForColumn.at(column);
+            if (above.row + above.rowSpan <= row)
+                break;
+            column += above.colSpan;
+        }
+        const qint64 widest = std::min<qint64>(MaxTableColumns, gridRoom() / std::max(1, grid.rows));
+        const qint64 room = widest - column;
+        if (room < 1)
+            return false;
+        *colSpan = int(std::clamp<qint64>(*colSpan, 1, std::min<qint64>(room, MaxTableSpan)));
+        *rowSpan = std::clamp(*rowSpan, 1, MaxTableSpan);
+        grid.colsInRow = column + *colSpan;
+        if (grid.spanForColumn.size() < grid.colsInRow)
+            grid.spanForColumn.resize(grid.colsInRow);
+        for (int i = column; i < grid.colsInRow; ++i)
+            grid.spanForColumn[i] = Span{row, column, *colSpan, *rowSpan};
+        grid.columns = std::max(grid.columns, grid.colsInRow);
+        return true;
+    }
+
+    // The innermost open table has no room left: it ends here, and what it
+    // holds past this point is shown after it, as a table left out.
+    void endFullTable()
+    {
+        closeDownTo(nearest({"table"}));
+        ++m_leftOutTables;
     }
 
     qsizetype nearest(std::initializer_list<const char*> names) const
@@ -335,17 +618,27 @@ private:
         return -1;
     }
 
-    // Opens an element of ours (one the reader would add itself) when room
-    // is left; false when not.
-    bool push(const QString& name, const QString& written)
+    bool hasRoomFor(const QString& name) const
     {
         if (m_open.size() >= MaxElementNesting)
             return false;
-        if (name == u"table" && tableDepth() >= MaxTableNesting)
-            return false;
+        return name != u"table" || tableDepth() < MaxTableNesting;
+    }
+
+    enum class Placed { Yes, NoRoom, TableFull };
+
+    // Opens an element of ours (one the reader would add itself) when room
+    // is left, in the nesting and in its table's grid.
+    Placed push(const QString& name, const QString& written)
+    {
+        if (!hasRoomFor(name))
+            return Placed::NoRoom;
+        int colSpan = 1, rowSpan = 1;
+        if ((name == u"tr" && !admitRow()) || ((name == u"td" || name == u"th") && !admitCell(&colSpan, &rowSpan)))
+            return Placed::TableFull;
         m_out += written;
-        m_open.append(name);
-        return true;
+        open(name);
+        return Placed::Yes;
     }
 
     // Parts of a table the viewer has no use for: a caption is shown as
@@ -390,8 +683,16 @@ private:
                 return;
         }
 
+        // A table that has no room for a row or a cell the element needs
+        // ends before it; the element then stands after the table.
+        const auto tableFull = [&] {
+            endFullTable();
+            openTag(name, attrs, empty);
+        };
+        const bool cell = name == u"td" || name == u"th";
+
         // Where the reader places the element, closing what it leaves.
-        if (name == u"td" || name == u"th") {
+        if (cell) {
             qsizetype row = nearest({"tr"});
             if (row < 0) {
                 // A cell outside a row: the reader makes a table and a row
@@ -400,9 +701,12 @@ private:
                 // stands.
                 const qsizetype before = m_open.size();
                 const bool inTable = !m_open.isEmpty() && (m_open.last() == u"table" || isRowGroup(m_open.last()));
-                if (!inTable && !push(QStringLiteral("table"), QStringLiteral("<table>")))
+                if (!inTable && push(QStringLiteral("table"), QStringLiteral("<table>")) != Placed::Yes)
                     return;
-                if (!push(QStringLiteral("tr"), QStringLiteral("<tr>"))) {
+                const Placed placed = push(QStringLiteral("tr"), QStringLiteral("<tr>"));
+                if (placed == Placed::TableFull)
+                    return tableFull();
+                if (placed != Placed::Yes) {
                     closeDownTo(before);
                     return;
                 }
@@ -410,7 +714,7 @@ private:
             }
             closeDownTo(row + 1);
         } else if (name == u"tr") {
-            if (nearest({"table"}) < 0 && !push(QStringLiteral("table"), QStringLiteral("<table>")))
+            if (nearest({"table"}) < 0 && push(QStringLiteral("table"), QStringLiteral("<table>")) != Placed::Yes)
                 return;
             closeDownTo(nearest({"table", "thead", "tbody", "tfoot"}) + 1);
         } else if (isRowGroup(name)) {
@@ -437,15 +741,17 @@ private:
         // Anything but rows and cells stands in a cell: an element directly
         // in a table or a row gets a cell of its own, so that no table is
         // laid out inside another one but in one of its cells.
-        if (!(name == u"tr" || name == u"td" || name == u"th" || isRowGroup(name)) && !m_open.isEmpty()) {
+        if (!(name == u"tr" || cell || isRowGroup(name)) && !m_open.isEmpty()) {
             const QString& top = m_open.last();
             const qsizetype before = m_open.size();
-            bool placed = true;
+            Placed placed = Placed::Yes;
             if (top == u"table" || isRowGroup(top))
                 placed = push(QStringLiteral("tr"), QStringLiteral("<tr>"));
-            if (placed && m_open.last() == u"tr")
+            if (placed == Placed::Yes && m_open.last() == u"tr")
                 placed = push(QStringLiteral("td"), QStringLiteral("<td>"));
-            if (!placed) {
+            if (placed == Placed::TableFull)
+                return tableFull();
+            if (placed != Placed::Yes) {
                 closeDownTo(before);
                 if (name == u"table" && !empty)
                     ++m_leftOutTables;
@@ -454,27 +760,58 @@ private:
         }
 
         const QString written = writtenName(name);
+        const bool room = hasRoomFor(written.isEmpty() ? QString() : name);
+        if (!room && !empty) {
+            if (name == u"table")
+                ++m_leftOutTables;
+            return;
+        }
+        // Spans as the reader takes them, held to what the table has room
+        // for; a row or a cell, even an empty one, takes its place in the
+        // table's grid.
+        int colSpan = 1, rowSpan = 1;
+        if (cell) {
+            for (const Attribute& a : attrs) {
+                if (a.value.isEmpty())
+                    continue;
+                bool ok = false;
+                const int span = a.value.toInt(&ok);
+                if (ok && a.name == u"colspan")
+                    colSpan = span;
+                else if (ok && a.name == u"rowspan")
+                    rowSpan = span;
+            }
+            if (!admitCell(&colSpan, &rowSpan))
+                return tableFull();
+        } else if (name == u"tr" && !admitRow()) {
+            return tableFull();
+        }
+
         QString tag = QLatin1Char('<') + (written.isEmpty() ? QStringLiteral("span") : written);
         for (const Attribute& a : attrs) {
             const QString attrName = writtenName(a.name);
             if (attrName.isEmpty())
                 continue;
+            std::optional<QString> value = heldAttribute(attrName, a.value);
+            if (!value)
+                continue;
+            if (cell && attrName == u"colspan")
+                value = QString::number(colSpan);
+            else if (cell && attrName == u"rowspan")
+                value = QString::number(rowSpan);
             tag += QLatin1Char(' ') + attrName;
-            if (a.value.isEmpty())
+            if (value->isEmpty())
                 continue;
             tag += QStringLiteral("=\"");
-            writeValue(&tag, holdsNumbers(attrName) ? holdNumbers(a.value) : a.value);
+            writeValue(&tag, *value);
             tag += QLatin1Char('"');
         }
         if (empty) {
             m_out += tag + QStringLiteral(" />");
             return;
         }
-        tag += QLatin1Char('>');
-        if (!push(written.isEmpty() ? QString() : name, tag)) {
-            if (name == u"table")
-                ++m_leftOutTables;
-        }
+        m_out += tag + QLatin1Char('>');
+        open(written.isEmpty() ? QString() : name);
     }
 
     void closeTag(const QString& name)
@@ -505,6 +842,27 @@ private:
     QString m_out;
     QStringList m_open;          // the open elements, outermost first
     int m_leftOutTables = 0;     // tables being left out, nested
+    QString m_styleSheet;        // the text of the style sheet being read
+
+    // A cell's place in its table's grid, as the viewer keeps it for each
+    // column the cell spans.
+    struct Span {
+        int row = 0;
+        int column = 0;
+        int colSpan = 0;
+        int rowSpan = 0;
+    };
+    // The grid a table spans so far, counted as the viewer counts it: a
+    // row for each row, as many columns as the widest row, where a row's
+    // cells stand after the columns that cells above still span.
+    struct Grid {
+        int rows = 0;
+        int columns = 0;
+        int colsInRow = 0;
+        QList<Span> spanForColumn;
+    };
+    QList<Grid> m_grids;         // the open tables' grids, outermost first
+    qint64 m_gridUsed = 0;       // the grid cells of the tables closed
     bool m_textSinceBreak = false;   // text written since the last break
 };
 

@@ -1,5 +1,6 @@
 #include "platform/TWebBrowser.h"
 
+#include "platform/BoundedHtml.h"
 #include "platform/Resources.h"
 
 #include <QImage>
@@ -62,7 +63,10 @@ void TWebBrowser::LoadFromBytes(const QByteArray& html)
 {
     auto decoder = QStringDecoder::decoderForHtml(html);
     const QString text = decoder.isValid() ? QString(decoder(html)) : QString::fromUtf8(html);
-    setHtml(text);
+    // The documents come from the resource library beside the program,
+    // which a damaged or modified copy may fill with anything: they are
+    // held to the same bounds as every card text and help page.
+    setHtml(BoundedHtml(text));
 }
 
 QString TWebBrowser::DocumentText() const { return document()->toPlainText(); }

@@ -19,8 +19,10 @@
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
 #include "squads/builder/SquadBuilderWizard4.h"
+#include "tests/support/HeldMarkup.h"
 #include "tests/support/WidgetTestSupport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
@@ -117,6 +119,24 @@ int tableDepth(const QTextFrame* frame)
     return most;
 }
 
+// The hostile texts a set-data value can hold (2,047 characters): huge
+// numbers in the cells' padding and style, and huge spans.
+QList<QPair<QString, QString>> hostileCardTexts()
+{
+    QList<QPair<QString, QString>> out;
+    for (const auto& entry : qvtest::hostileMarkupTexts()) {
+        const QString& tag = entry.first;
+        if (entry.second.size() <= 2047
+            && (tag.startsWith(QLatin1String("<table cellpadding")) || tag.startsWith(QLatin1String("<table cellspacing"))
+                || tag.startsWith(QLatin1String("style padding:")) || tag.startsWith(QLatin1String("sheet font-size:"))
+                || tag.contains(QLatin1String("cells"))))
+            out.append(entry);
+    }
+    return out;
+}
+QString hostileName(int i) { return QStringLiteral("Hostile Case %1").arg(i + 1); }
+QString hostileCustomName(int i) { return QStringLiteral("Hostile Custom %1").arg(i + 1); }
+
 THtmlLite* cardText(QWidget* window)
 {
     const QList<THtmlLite*> found = window->findChildren<THtmlLite*>(QStringLiteral("TheAbilityText"));
@@ -197,6 +217,36 @@ class TstCardTexts : public QObject {
                     << "\nSquadSuggestions=" << deepText(levels) << "\n\n";
         }
         deep.close();
+
+        QFile hostile(m_dir + QStringLiteral("/hostilelist.qvx"));
+        QVERIFY(hostile.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream hostileOut(&hostile);
+        const auto hostileTexts = hostileCardTexts();
+        hostileOut << "[Set Data]\nTotalInSet=" << hostileTexts.size() << "\n\n";
+        for (int i = 0; i < hostileTexts.size(); ++i) {
+            hostileOut << "[" << hostileName(i) << "]\nName=" << hostileName(i)
+                       << "\nSet=Lirrenhold\nSetDisplay=Lirrenhold\nFaction=Orrinth\nFactionID=1\nNumber=" << 100 + i
+                       << "\nPlayCost=10\nType=1\nHitPoints=40\nDefense=14\nAttack=5\nDamage=10\nMiniID=" << 0x7400 + i
+                       << "\nAbilitiesMask1=4\nSpecialAbilities=" << hostileTexts[i].second << "\n\n";
+        }
+        hostile.close();
+        for (int i = 0; i < hostileTexts.size(); ++i) {
+            TMiniatureData custom;
+            custom.ApplicationDirectory = m_dir + QLatin1Char('/');
+            custom.Name = hostileCustomName(i);
+            custom.Set = custom.SetDisplay = QStringLiteral("Custom");
+            custom.SetID = SetIDBits::Custom;
+            custom.Faction = QStringLiteral("Orrinth");
+            custom.FactionID = FactionIDBits::Orrinth;
+            custom.Number = 100 + i;
+            custom.PlayCost = 10;
+            custom.Type = RarityBits::Common;
+            custom.HitPoints = 40;
+            custom.MiniID = 0x7500 + i;
+            custom.AbilitiesMask1 = 0x5;
+            custom.SpecialAbilities = hostileTexts[i].second;
+            QVERIFY(WriteCustomMiniature(&custom));
+        }
 
         for (int i = 0; i < int(std::size(kTexts)); ++i) {
             TMiniatureData custom;
@@ -304,6 +354,37 @@ private Q_SLOTS:
             QString special;
             page.Execute(record, QString(), special, {}, {}, {}, {});
             QCOMPARE(preview, QStringLiteral("\n*+Own+* ") + shown);
+        }
+    }
+
+    // Set-data and custom-file texts with numbers in every notation and
+    // huge spans: the main window's card shows each held within the
+    // viewer's bounds, with its text (a padding of 1e308 hung the window;
+    // 118 cells spanning 9,999 columns took seconds and hundreds of
+    // megabytes at every selection).
+    void hostileTextsShowHeld_data()
+    {
+        QTest::addColumn<int>("index");
+        const auto texts = hostileCardTexts();
+        for (int i = 0; i < texts.size(); ++i)
+            QTest::newRow(qPrintable(texts[i].first)) << i;
+    }
+    void hostileTextsShowHeld()
+    {
+        QFETCH(int, index);
+        auto* list = m_form->findChild<TListView*>(QStringLiteral("TheListView"));
+        qvtest::item(m_form.get(), "AbilityViewMMItem")->trigger();
+        // The set-data file's record, then the custom file's.
+        for (const QString& name : {hostileName(index), hostileCustomName(index)}) {
+            const int row = rowOf(list, name);
+            QVERIFY2(row >= 0, qPrintable(name));
+            list->SelectAndFocus(row == 0 ? 1 : 0);
+            list->SelectAndFocus(row);
+            THtmlLite* card = cardText(m_form.get());
+            QVERIFY(card);
+            QVERIFY(card->document()->documentLayout()->documentSize().height() > 0);
+            QCOMPARE(qvtest::heldMarkupBreach(*card->document()), QString());
+            QVERIFY2(card->DocumentText().contains(QLatin1String("Held")), qPrintable(name));
         }
     }
 

@@ -5,6 +5,7 @@
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
 #include "platform/TPieChart.h"
+#include "tests/support/HeldMarkup.h"
 
 #include <QBuffer>
 #include <algorithm>
@@ -483,6 +484,15 @@ private Q_SLOTS:
         QTest::newRow("cells in a table's head") << nested("<td><thead><td>", "", 50);
         QTest::newRow("tables straight in a table") << nested("<td><tbody><td><tr/><td></table>", "", 50);
         QTest::newRow("tables straight in a row") << nested("<table><tr><table><tr>", "", 50);
+        // Content standing straight in a table's head, body or foot gets a
+        // cell of its own; given none, the layout nests the tables that
+        // follow in one another, past any count of the markup.
+        QTest::newRow("content straight in a table's body")
+            << nested("<td><tbody><div><th></table><td/></table><td/></div><table><td>", "", 50);
+        QTest::newRow("content straight in a table's head")
+            << nested("<td><thead><div><th></table><td/></table><td/></div><table><td>", "", 50);
+        QTest::newRow("content straight in a table's foot")
+            << nested("<td><tfoot><div><th></table><td/></table><td/></div><table><td>", "", 50);
         QTest::newRow("markup inside a style sheet")
             << nested("<td><\"table\"><\"table\"><style><table><td><ta&#98;le><p></table></style><table><e><tbody><th><table><d>",
                       "", 50);
@@ -510,6 +520,29 @@ private Q_SLOTS:
         QVERIFY(viewer.DocumentText().contains(QLatin1String("Held")));
     }
 
+    // A script, a style sheet and a title hold text the viewer never shows,
+    // whatever markup stands in them: a cell, a row or an end tag there
+    // neither shows what follows nor closes what holds it.
+    void viewerShowsNothingOfAScript_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cell in a script") << QStringLiteral("<table><tr><td>Held<script><td>Hidden</script></td></tr></table>");
+        QTest::newRow("row in a script") << QStringLiteral("<table><tr><td>Held<script><tr><td>Hidden</script></table>");
+        QTest::newRow("end tags in a script") << QStringLiteral("<p>Held<script></p></table><p>Hidden</script>");
+        QTest::newRow("table in a script") << QStringLiteral("Held<script><table><tr><td>Hidden</table></script>");
+        QTest::newRow("cell in a style sheet") << QStringLiteral("<table><tr><td>Held<style><td>Hidden</style></table>");
+        QTest::newRow("cell in a title") << QStringLiteral("<table><tr><td>Held<title><td>Hidden</title></table>");
+    }
+    void viewerShowsNothingOfAScript()
+    {
+        QFETCH(QString, text);
+        THtmlLite viewer;
+        viewer.resize(300, 200);
+        viewer.LoadFromString(text);
+        QVERIFY(viewer.DocumentText().contains(QLatin1String("Held")));
+        QVERIFY2(!viewer.DocumentText().contains(QLatin1String("Hidden")), qPrintable(viewer.DocumentText()));
+    }
+
     // Lengths and spans of millions of pixels run the table layout past its
     // range and it never ends; no card needs five digits.
     void viewerHoldsNumbersOfTheMarkup_data()
@@ -524,7 +557,7 @@ private Q_SLOTS:
         QTest::newRow("style of a cell") << QStringLiteral("<table><tr><td style='padding:100000000px'>x</td></tr></table>")
                                          << QStringLiteral("<table><tr><td style=\"padding:9999px\">x</td></tr></table>");
         QTest::newRow("style sheet") << QStringLiteral("<style>table { margin: 100000000px }</style><table><tr><td>x")
-                                     << QStringLiteral("<style>table { margin: 9999px }</style><table><tr><td>x");
+                                     << QStringLiteral("<style>table { margin: 9999px }</style><table><tr><td>x</td></tr></table>");
         QTest::newRow("a picture's name keeps its digits")
             << QStringLiteral("<img src=\"CU_M1234567.jpg\" width=1234567>")
             << QStringLiteral("<img src=\"CU_M1234567.jpg\" width=\"9999\" />");
@@ -534,6 +567,34 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, bounded);
         QCOMPARE(BoundedHtml(text), bounded);
+    }
+
+    // Every number the viewer reads from a text, in any notation, and every
+    // span stays within what a card needs, in the document the viewer lays
+    // out, so that any text is shown at once (a padding of 1e308 never
+    // ended; 118 cells of colspan=9999 took seconds and hundreds of
+    // megabytes). The document is read first without a layout, so a text
+    // past the bounds fails here rather than stalling; then it is shown.
+    void viewerHoldsEveryNumberAndSpan_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const auto& [tag, text] : qvtest::hostileMarkupTexts())
+            QTest::newRow(qPrintable(tag)) << text;
+    }
+    void viewerHoldsEveryNumberAndSpan()
+    {
+        QFETCH(QString, text);
+        QTextDocument document;
+        document.setHtml(BoundedHtml(text));
+        const QString breach = qvtest::heldMarkupBreach(document);
+        QVERIFY2(breach.isEmpty(), qPrintable(breach));
+
+        THtmlLite viewer;
+        viewer.resize(300, 200);
+        viewer.LoadFromString(text);
+        QVERIFY(viewer.document()->documentLayout()->documentSize().height() > 0);
+        QCOMPARE(qvtest::heldMarkupBreach(*viewer.document()), QString());
+        QVERIFY(viewer.DocumentText().contains(QLatin1String("Held")));
     }
 
     // The markup the cards and the help pages use shows as it did, down to

@@ -1,0 +1,204 @@
+#pragma once
+// Card texts that name numbers in every notation and span huge grids, and
+// the check that a document the viewer lays out holds every number its
+// markup set within the bounds of platform/BoundedHtml.h.
+#include "platform/BoundedHtml.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include <cmath>
+#include <utility>
+
+namespace qvtest {
+
+// Numbers as a text may write them: exponents, fractions, signs, leading
+// zeros, blanks, references, infinities, percentages.
+inline const char* const kHugeNumbers[] = {
+    "1e308", "1E308", "1.0e308", "1e+308", "+1e308", "0001e308", "1e8", "1e12", "100000000", "99999.5",
+    " 1e308 ", "&#49;e308", "&#x31;&#x65;308", "1e309", "inf", "-inf", "Infinity", "nan", "1e308%", "1e308 %",
+    "\uFF11e308", "\u0661e308", "1e\u00A0308",
+};
+
+// Lengths and sizes in a style, with their units as a text may write them.
+inline const char* const kHugeStyleNumbers[] = {
+    "1e308px", "1E308PX", "1e308", ".5e309px", "1\\e308px", "1&#101;308px", "infpx", "1e308em",
+    "1e308%", "1e308pt", "9999999999px", "00000000001e308px", "1e5.5e308px", "\uFF11e308px", "1e308\u00A0px", "1e3inf", "1e3nan",
+};
+
+inline const char* const kStyleProperties[] = {
+    "padding", "margin", "margin-left", "border-width", "width", "height", "text-indent", "line-height",
+    "font-size", "letter-spacing", "word-spacing", "-qt-block-indent", "-qt-list-indent", "font",
+};
+
+// Tag and text of each hostile text: every attribute the viewer reads a
+// number from with every notation, every style property in a style
+// attribute and in a style sheet, and spans.
+inline QList<QPair<QString, QString>> hostileMarkupTexts()
+{
+    QList<QPair<QString, QString>> out;
+    const char* const attributes[] = {
+        "<table cellpadding=\"%1\"><tr><td>Held</td></tr></table>",
+        "<table cellspacing=\"%1\"><tr><td>Held</td></tr></table>",
+        "<table border=\"%1\"><tr><td>Held</td></tr></table>",
+        "<table width=\"%1\" height=\"%1\"><tr><td>Held</td></tr></table>",
+        "<table><tr><td width=\"%1\">Held</td></tr></table>",
+        "<img width=\"%1\" height=\"%1\">Held",
+        "<font size=\"%1\">Held</font>",
+        "<hr width=\"%1\">Held",
+        "<table><tr><td colspan=\"%1\" rowspan=\"%1\">Held</td><td>x</td></tr><tr><td>y</td></tr></table>",
+    };
+    for (const char* attribute : attributes)
+        for (const char* number : kHugeNumbers)
+            out.append({QStringLiteral("%1 %2").arg(QString::fromLatin1(attribute).section(QLatin1Char('%'), 0, 0),
+                                                    QString::fromUtf8(number)),
+                        QString::fromLatin1(attribute).arg(QString::fromUtf8(number))});
+    for (const char* property : kStyleProperties) {
+        for (const char* number : kHugeStyleNumbers) {
+            const QString declaration = QStringLiteral("%1:%2").arg(QLatin1String(property), QString::fromUtf8(number));
+            out.append({QStringLiteral("style %1").arg(declaration),
+                        QStringLiteral("<table><tr><td style=\"%1\">Held</td></tr></table><p style=\"%1\">Held</p>"
+                                       "<ul style=\"%1\"><li>Held</ul><img src=x style=\"%1\">")
+                            .arg(declaration)});
+            out.append({QStringLiteral("sheet %1").arg(declaration),
+                        QStringLiteral("<style>td, p, ul, table, img { %1 }</style><table><tr><td>Held</td></tr></table>"
+                                       "<p>Held</p><ul><li>Held</ul><img src=x>")
+                            .arg(declaration)});
+        }
+    }
+    // A number split by markup the viewer leaves out of a style sheet.
+    out.append({QStringLiteral("sheet split by markup"),
+                QStringLiteral("<style>td { padding: 1<b>e308px }</style><table><tr><td>Held</td></tr></table>")});
+    out.append({QStringLiteral("sheet split by a remark"),
+                QStringLiteral("<style>td { padding: 1<!-- x -->e308px }</style><table><tr><td>Held</td></tr></table>")});
+    out.append({QStringLiteral("sheet never closed"),
+                QStringLiteral("<table><tr><td>Held</td></tr></table><style>td { padding: 1e308px }")});
+
+    const auto cells = [](const char* cell, int count) {
+        return QStringLiteral("<table><tr>") + QString::fromLatin1(cell).repeated(count) + QStringLiteral("Held");
+    };
+    out.append({QStringLiteral("118 cells colspan=9999"), cells("<td colspan=9999>", 118)});
+    out.append({QStringLiteral("67 cells colspan=9999 rowspan=9999"), cells("<td colspan=9999 rowspan=9999>", 67)});
+    out.append({QStringLiteral("2000 cells colspan=9999"), cells("<td colspan=9999>", 2000)});
+    out.append({QStringLiteral("118 empty cells colspan=9999"), cells("<th colspan=9999 />", 118)});
+    out.append({QStringLiteral("spans as references"), cells("<td colspan=\"&#57;999\" rowspan=' 9999 '>", 118)});
+    out.append({QStringLiteral("67 rows spanning down"),
+                QStringLiteral("<table>") + QStringLiteral("<tr><td rowspan=9999 colspan=9999>x").repeated(67)
+                    + QStringLiteral("Held")});
+    out.append({QStringLiteral("rows spanning in a body"),
+                QStringLiteral("<table><tbody>") + QStringLiteral("<tr><td rowspan=16>x<td>y").repeated(200)
+                    + QStringLiteral("Held")});
+    out.append({QStringLiteral("200 rows of 40 cells"),
+                QStringLiteral("<table>") + (QStringLiteral("<tr>") + QStringLiteral("<td>x").repeated(40)).repeated(200)
+                    + QStringLiteral("Held")});
+    out.append({QStringLiteral("one wide row over 2000 rows"),
+                QStringLiteral("<table><tr>") + QStringLiteral("<td>x").repeated(64)
+                    + QStringLiteral("<tr><td>x").repeated(2000) + QStringLiteral("Held")});
+    out.append({QStringLiteral("100 tables of 64 by 64 cells"),
+                (QStringLiteral("<table><tr>") + QStringLiteral("<td>").repeated(64)
+                 + QStringLiteral("<tr><td>").repeated(63) + QStringLiteral("</table>"))
+                        .repeated(100)
+                    + QStringLiteral("Held")});
+    out.append({QStringLiteral("cells without a table"), QStringLiteral("<td colspan=9999>").repeated(200) + QStringLiteral("Held")});
+    return out;
+}
+
+// What of a document breaks a bound, or an empty text when nothing does.
+inline QString heldMarkupBreach(const QTextDocument& document)
+{
+    const auto length = [](const QTextLength& l, const char* what) -> QString {
+        if (l.type() == QTextLength::FixedLength && !(std::abs(l.rawValue()) <= MaxMarkupNumber))
+            return QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(l.rawValue());
+        if (l.type() == QTextLength::PercentageLength && !(std::abs(l.rawValue()) <= MaxMarkupPercent))
+            return QStringLiteral("%1 %2%").arg(QLatin1String(what)).arg(l.rawValue());
+        return QString();
+    };
+    const auto number = [](qreal v, qreal most, const char* what) -> QString {
+        return std::abs(v) <= most ? QString() : QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(v);
+    };
+    // The margins of blocks nested in one another add up.
+    const qreal mostMargin = qreal(MaxElementNesting) * (MaxMarkupNumber + 40);
+    QString breach;
+    const auto note = [&](const QString& found) {
+        if (breach.isEmpty())
+            breach = found;
+    };
+    qint64 grid = 0;
+    QList<QTextFrame*> frames{document.rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame* frame = frames.takeLast();
+        frames += frame->childFrames();
+        const QTextFrameFormat f = frame->frameFormat();
+        for (const auto& [v, what] : {std::pair{f.topMargin(), "frame margin"}, {f.bottomMargin(), "frame margin"},
+                                      {f.leftMargin(), "frame margin"}, {f.rightMargin(), "frame margin"}})
+            note(number(v, mostMargin, what));
+        note(number(f.padding(), MaxMarkupNumber, "frame padding"));
+        note(number(f.border(), MaxMarkupNumber, "frame border"));
+        note(length(f.width(), "frame width"));
+        note(length(f.height(), "frame height"));
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            const QTextTableFormat t = table->format();
+            note(number(t.cellPadding(), MaxMarkupNumber, "cell padding"));
+            note(number(t.cellSpacing(), MaxMarkupNumber, "cell spacing"));
+            if (table->columns() > MaxTableColumns)
+                note(QStringLiteral("%1 columns").arg(table->columns()));
+            const qint64 cells = qint64(table->rows()) * table->columns();
+            if (cells > MaxTableGrid)
+                note(QStringLiteral("%1 by %2 cells").arg(table->rows()).arg(table->columns()));
+            grid += cells;
+            for (int r = 0; r < table->rows() && breach.isEmpty(); ++r) {
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    if (cell.rowSpan() > MaxTableSpan || cell.columnSpan() > MaxTableSpan)
+                        note(QStringLiteral("a cell spans %1 by %2").arg(cell.rowSpan()).arg(cell.columnSpan()));
+                    const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                    for (const auto& [v, what] :
+                         {std::pair{cf.topPadding(), "cell's padding"}, {cf.bottomPadding(), "cell's padding"},
+                          {cf.leftPadding(), "cell's padding"}, {cf.rightPadding(), "cell's padding"},
+                          {cf.topBorder(), "cell's border"}, {cf.leftBorder(), "cell's border"}})
+                        note(number(v, MaxMarkupNumber, what));
+                }
+            }
+        }
+    }
+    if (grid > MaxDocumentGrid)
+        note(QStringLiteral("%1 cells in all tables").arg(grid));
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat b = block.blockFormat();
+        for (const auto& [v, what] :
+             {std::pair{b.topMargin(), "block margin"}, {b.bottomMargin(), "block margin"}, {b.leftMargin(), "block margin"},
+              {b.rightMargin(), "block margin"}})
+            note(number(v, mostMargin, what));
+        note(number(b.textIndent(), MaxMarkupNumber, "text indent"));
+        note(number(b.indent(), MaxElementNesting, "block indent"));
+        note(number(b.lineHeight(), b.lineHeightType() == QTextBlockFormat::ProportionalHeight ? MaxMarkupPercent : MaxMarkupNumber,
+                    "line height"));
+        if (block.textList())
+            note(number(block.textList()->format().indent(), MaxElementNesting, "list indent"));
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat c = it.fragment().charFormat();
+            if (c.hasProperty(QTextFormat::FontPointSize))
+                note(number(c.fontPointSize(), MaxFontSize, "font size"));
+            if (c.hasProperty(QTextFormat::FontPixelSize))
+                note(number(c.intProperty(QTextFormat::FontPixelSize), MaxFontSize, "font pixel size"));
+            note(number(c.intProperty(QTextFormat::FontSizeAdjustment), 4, "font size step"));
+            if (c.hasProperty(QTextFormat::FontLetterSpacing) && c.fontLetterSpacingType() == QFont::AbsoluteSpacing)
+                note(number(c.fontLetterSpacing(), MaxMarkupNumber, "letter spacing"));
+            note(number(c.fontWordSpacing(), MaxMarkupNumber, "word spacing"));
+            if (c.isImageFormat()) {
+                note(number(c.toImageFormat().width(), MaxMarkupNumber, "picture width"));
+                note(number(c.toImageFormat().height(), MaxMarkupNumber, "picture height"));
+            }
+        }
+    }
+    return breach;
+}
+
+} // namespace qvtest

@@ -339,9 +339,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, library);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QFile file(dir.filePath(QStringLiteral("QuorvexResources.dll")));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(library) == library.size());
-        file.close();
+        QVERIFY(qvtest::writeLibraryInto(dir.path(), library));
         qputenv("QUORVEX_APPDIR", dir.path().toLocal8Bit());
         const auto restore = qScopeGuard([] { qputenv("QUORVEX_APPDIR", QV_MEDIA_LIBRARY_DIR); });
         CatalogueStore store;

@@ -201,19 +201,11 @@ private Q_SLOTS:
     {
         auto form = makeForm();
         QStringList found;
-        qvtest::PageDriver driver({
-            {"SquadBuilderWizard1", qvtest::next},
-            {"SquadBuilderWizard2",
-             [](QWidget* w) {
-                 qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tide Wardens II"));
-                 qvtest::click(w, "NextButton");
-             }},
-            {"SquadBuilderWizard4",
+        qvtest::PageDriver driver(qvtest::toLastSquadPage(
              [&](QWidget* w) {
                  found << minimiseAndBringBack(w, form.get());
                  w->close();
-             }},
-        });
+             }));
         item(form.get(), "SquadBuilderMMItem")->trigger();
         QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));

@@ -324,20 +324,12 @@ private Q_SLOTS:
         QStringList found;
         if (action == QLatin1String("SquadBuilderMMItem")) {
             bool reached = false;
-            qvtest::PageDriver driver({
-                {"SquadBuilderWizard1", qvtest::next},
-                {"SquadBuilderWizard2",
-                 [](QWidget* w) {
-                     qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tide Wardens II"));
-                     qvtest::click(w, "NextButton");
-                 }},
-                {"SquadBuilderWizard4",
+            qvtest::PageDriver driver(qvtest::toLastSquadPage(
                  [&](QWidget* w) {
                      reached = true;
                      found << runCutButtonsFromTheMenus(w, leastCut);
                      w->close();
-                 }},
-            });
+                 }));
             item(form.get(), "SquadBuilderMMItem")->trigger();
             QVERIFY2(reached, qPrintable(driver.seen.join(QLatin1Char(' '))));
         } else {
@@ -356,14 +348,7 @@ private Q_SLOTS:
         auto form = makeForm();
         QStringList found;
         bool reached = false;
-        qvtest::PageDriver driver({
-            {"SquadBuilderWizard1", qvtest::next},
-            {"SquadBuilderWizard2",
-             [](QWidget* w) {
-                 qvtest::child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tide Wardens II"));
-                 qvtest::click(w, "NextButton");
-             }},
-            {"SquadBuilderWizard4",
+        qvtest::PageDriver driver(qvtest::toLastSquadPage(
              [&](QWidget* w) {
                  reached = true;
                  found << misfits(w);
@@ -387,8 +372,7 @@ private Q_SLOTS:
                                       .arg(w->width());
                  }
                  w->close();
-             }},
-        });
+             }));
         item(form.get(), "SquadBuilderMMItem")->trigger();
         QVERIFY2(reached, qPrintable(driver.seen.join(QLatin1Char(' '))));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));

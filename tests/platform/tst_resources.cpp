@@ -300,9 +300,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, library);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QFile file(dir.filePath(QStringLiteral("QuorvexResources.dll")));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(library) == library.size());
-        file.close();
+        QVERIFY(qvtest::writeLibraryInto(dir.path(), library));
         AppDir appDir(dir.path());
         QByteArray kept("previous");
         QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &kept));

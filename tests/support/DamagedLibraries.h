@@ -13,6 +13,8 @@
 // offset, then a time); a name is its length, hash and UTF-16 text; a file's
 // data its length and bytes. Every number is big-endian.
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QtEndian>
@@ -141,6 +143,13 @@ inline QList<DamagedLibrary> damagedLibraries(const QByteArray& library, const Q
                                        std::pair{"the shipped library one byte short", whole - 1}})
         add(what, shipped.left(length));
     return out;
+}
+
+// Lays `bytes` down as the resource library of the program folder `folder`.
+inline bool writeLibraryInto(const QString& folder, const QByteArray& bytes)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("QuorvexResources.dll")));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace qvtest

@@ -98,4 +98,17 @@ inline Act named(const QString& name)
     };
 }
 
+// A new squad through the builder's first two pages, then `onLastPage` on
+// its last.
+inline QList<PageDriver::Step> toLastSquadPage(Act onLastPage)
+{
+    return {{QStringLiteral("SquadBuilderWizard1"), next},
+            {QStringLiteral("SquadBuilderWizard2"),
+             [](QWidget* w) {
+                 child<QLineEdit>(w, "TheSquadNameBox")->setText(QStringLiteral("Tide Wardens II"));
+                 click(w, "NextButton");
+             }},
+            {QStringLiteral("SquadBuilderWizard4"), std::move(onLastPage)}};
+}
+
 } // namespace qvtest

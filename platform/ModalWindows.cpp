@@ -1,7 +1,7 @@
 #include "platform/ModalWindows.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QList>
 #include <QPointer>
@@ -39,9 +39,89 @@ Qt::WindowStates shownState(Qt::WindowStates state)
     return state & ~(Qt::WindowMinimized | Qt::WindowActive);
 }
 
+// X event codes and the leading fields of the events read here, as the X
+// protocol lays them out on the wire.
+constexpr quint8 kXFocusIn = 9;
+constexpr quint8 kXUnmapNotify = 18;
+constexpr quint8 kXMapNotify = 19;
+
+struct XEventHead {
+    quint8 responseType;   // the code; the top bit marks a sent event
+    quint8 detail;
+    quint16 sequence;
+    quint32 event;         // FocusIn: the window; Map/UnmapNotify: the one told
+    quint32 window;        // Map/UnmapNotify: the window mapped or unmapped
+};
+
+// The desktop's hand-off of the focus, kept from the windows a minimised
+// blocking window left behind.
+//
+// On X, minimising a window makes the window manager hand the focus to the
+// window under it. Were that window blocked by the one minimised, it would
+// hand the focus on to it, and the window manager, asked to activate a
+// minimised window, would bring it straight back: a minimise undone before
+// the player let go of the button. So while a blocking window is off the
+// screen and the program still has it open, the focus its blocked windows
+// are given is not taken. The player's own way back (bringing back a
+// window) is a change of state, which does not pass here.
+class FocusHandOff : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t" || !message)
+            return false;
+        const auto* e = static_cast<const XEventHead*>(message);
+        switch (e->responseType & 0x7f) {
+        case kXUnmapNotify:
+            if (QWidget* modal = visibleModal(); modal && modal->internalWinId() == e->window)
+                m_offScreen = e->window;
+            return false;
+        case kXMapNotify:
+            if (e->window == m_offScreen)
+                m_offScreen = 0;
+            return false;
+        case kXFocusIn: {
+            if (!m_offScreen)
+                return false;
+            QWidget* modal = visibleModal();
+            if (!modal || modal->internalWinId() != m_offScreen) {
+                m_offScreen = 0;
+                return false;
+            }
+            return e->event != m_offScreen && isOurs(e->event);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The window that blocks the others, while the program has it open.
+    static QWidget* visibleModal()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->isVisible() ? modal : nullptr;
+    }
+
+    static bool isOurs(quint32 x)
+    {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->internalWinId() == x)
+                return true;
+        return false;
+    }
+
+    quint32 m_offScreen = 0;   // the blocking window the desktop unmapped
+};
+
 class MinimisedModals : public QObject {
 public:
-    using QObject::QObject;
+    explicit MinimisedModals(QObject* parent) : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            qApp->installNativeEventFilter(&m_handOff);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -53,15 +133,14 @@ protected:
         if (!w || !isPlainWindow(w))
             return false;
         if (type == QEvent::WindowStateChange)
-            stateChanged(w, static_cast<QWindowStateChangeEvent*>(event)->oldState(), event->spontaneous());
+            stateChanged(w, static_cast<QWindowStateChangeEvent*>(event)->oldState());
         else
             activated(w);
         return false;
     }
 
 private:
-    // `fromDesktop`: the desktop changed the state, not the program.
-    void stateChanged(QWidget* w, Qt::WindowStates oldState, bool fromDesktop)
+    void stateChanged(QWidget* w, Qt::WindowStates oldState)
     {
         if (isMinimised(w)) {
             if (!m_modal && w->isVisible() && QApplication::activeModalWidget() == w)
@@ -70,23 +149,6 @@ private:
         }
         if (!m_modal || (w != m_modal && !isTakenAlong(w)))
             return;
-        // Straight back, before the player could have asked: on X the
-        // desktop hands the focus to the window under the one minimised,
-        // and a window that is blocked passes it on to its modal window,
-        // which the desktop then brings back, the windows under it too.
-        // They go again.
-        // A few times at most: a desktop that keeps bringing them back wins.
-        if (fromDesktop && m_taken.isValid() && m_taken.elapsed() < kEchoMs && m_echoes < kMostEchoes) {
-            ++m_echoes;
-            m_taken.start();
-            QTimer::singleShot(0, this, [this] {
-                if (!m_modal)
-                    return;
-                m_modal->setWindowState(m_modal->windowState() | Qt::WindowMinimized);
-                minimiseAlong();
-            });
-            return;
-        }
         // Back on the screen: the modal window itself, or a window it took
         // along.
         bringBack();
@@ -131,8 +193,6 @@ private:
 
     void takeTheProgramAlong(QWidget* modal, Qt::WindowStates modalWent)
     {
-        m_taken.start();
-        m_echoes = 0;
         m_modal = modal;
         m_modalWent = shownState(modalWent);
         m_along.clear();
@@ -160,7 +220,6 @@ private:
         const QList<Taken> along = m_along;
         m_modal = nullptr;
         m_along.clear();
-        m_taken.invalidate();
         // Each as it went: a maximised main window comes back maximised,
         // whatever the desktop reported of it while it was gone.
         for (const Taken& t : along)
@@ -174,15 +233,10 @@ private:
         modal->activateWindow();
     }
 
-    // How soon after the minimising a return counts as the desktop's echo.
-    static constexpr qint64 kEchoMs = 1000;
-    static constexpr int kMostEchoes = 3;
-    int m_echoes = 0;
-
-    QElapsedTimer m_taken;                 // since the modal window went
     QPointer<QWidget> m_modal;             // the modal window minimised
     Qt::WindowStates m_modalWent;          // its state when it went
     QList<Taken> m_along;                  // the windows it took along
+    FocusHandOff m_handOff;
 };
 
 } // namespace
@@ -193,7 +247,6 @@ void keepMinimisedModalsReachable()
     if (filter || !qApp)
         return;
     filter = new MinimisedModals(qApp);
-    qApp->installEventFilter(filter);
 }
 
 } // namespace qv

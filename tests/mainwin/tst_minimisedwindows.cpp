@@ -51,9 +51,14 @@ bool shown(const QWidget* w)
         && !(w->windowHandle()->windowStates() & Qt::WindowMinimized);
 }
 
-// Minimises `w`, then brings `main` back as the player would, and says what
-// went wrong.
-QStringList minimiseAndBringBack(QWidget* w, QWidget* main)
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Minimises `w`, then, `playerWaitsMs` later, brings `main` back as the
+// player would, and says what went wrong.
+QStringList minimiseAndBringBack(QWidget* w, QWidget* main, int playerWaitsMs)
 {
     QStringList found;
     const QString name = w->objectName();
@@ -61,25 +66,30 @@ QStringList minimiseAndBringBack(QWidget* w, QWidget* main)
     for (QWidget* t : QApplication::topLevelWidgets())
         if (t != w && t->isVisible() && (t->windowType() == Qt::Window || t->windowType() == Qt::Dialog))
             others << t;
-    w->showMinimized();
+    // The player minimises a window they see: shown, active, and the
+    // desktop done with showing it.
+    if (!QTest::qWaitForWindowActive(w, 5000))
+        return {QStringLiteral("%1 was not shown active").arg(name)};
+    QTest::qWait(onX() ? 300 : 0);
+    // As the desktop's minimise button does: the program hears of it from
+    // the desktop, after the desktop has moved the focus on.
+    w->windowHandle()->setWindowStates(Qt::WindowMinimized);
     if (!QTest::qWaitFor([&] { return minimised(w); }, 5000))
         return {QStringLiteral("%1 could not be minimised").arg(name)};
     for (QWidget* t : others)
         if (!QTest::qWaitFor([&] { return minimised(t); }, 5000))
             found << QStringLiteral("%1 minimised, %2 stayed on the screen").arg(name, t->objectName());
-    // The platform's word on each window, which follows the program's,
-    // all in before the player comes back (a player takes a moment; what
-    // comes back at once is the desktop's echo, and goes again).
-    QTest::qWait(QGuiApplication::platformName() == QLatin1String("xcb") ? 1500 : 200);
+    // Nothing comes back by itself while the player looks away.
+    QTest::qWait(playerWaitsMs);
     const QList<QWidget*> all = QList<QWidget*>(others) << w;
     for (QWidget* t : all)
         if (!minimised(t))
             found << QStringLiteral("%1 minimised, %2 came straight back").arg(name, t->objectName());
 
     // The player brings the main window back (from the desktop's list of
-    // windows) and clicks it.
-    main->showNormal();
-    main->activateWindow();
+    // windows) and clicks it: the program hears of it from the desktop.
+    main->windowHandle()->setWindowStates(Qt::WindowNoState);
+    main->windowHandle()->requestActivate();
     if (!QTest::qWaitFor([&] { return shown(w) && QApplication::activeWindow() == w; }, 5000))
         found << QStringLiteral("%1 did not come back with the main window (%2, active: %3)")
                      .arg(name, minimised(w) ? QStringLiteral("still minimised") : QStringLiteral("shown"),
@@ -88,12 +98,23 @@ QStringList minimiseAndBringBack(QWidget* w, QWidget* main)
     for (QWidget* t : others)
         if (!QTest::qWaitFor([&] { return shown(t); }, 5000))
             found << QStringLiteral("%1 stayed minimised").arg(t->objectName());
-    // Nothing still on its way (a late word from the platform) minimises
-    // the program again.
-    QTest::qWait(100);
-    if (!shown(w) || QApplication::activeWindow() != w)
-        found << QStringLiteral("%1 went again").arg(name);
+    // What the player brought back stays: nothing still on its way (a late
+    // word from the desktop) minimises the program again.
+    QTest::qWait(onX() ? 1500 : 100);
+    for (QWidget* t : all)
+        if (!shown(t))
+            found << QStringLiteral("%1 brought back, %2 went again").arg(name, t->objectName());
+    if (QApplication::activeWindow() != w)
+        found << QStringLiteral("%1 brought back, %2 active").arg(name, QApplication::activeWindow()
+                     ? QApplication::activeWindow()->objectName() : QStringLiteral("none"));
     return found;
+}
+
+// A moment the desktop takes to tell the program every window's state, and
+// more: what comes back in it by itself came back unasked.
+int playerLooksAway()
+{
+    return onX() ? 1500 : 200;
 }
 
 using Reach = std::function<void(QWidget* main, const std::function<void(QWidget*)>& check)>;
@@ -167,21 +188,30 @@ private Q_SLOTS:
     void blockingWindowComesBackWithTheMainWindow_data()
     {
         QTest::addColumn<Reach>("reach");
-        QTest::newRow("trade list") << byItem("MercaviaMMItem");
-        QTest::newRow("inventory overview") << byItem("InventoryOverviewMMItem");
-        QTest::newRow("starships") << byItem("VoidclashMMItem");
-        QTest::newRow("starship rules") << byItems("VoidclashMMItem", [](QWidget*) {}, "RulesMMItem");
-        QTest::newRow("media viewer") << byItem("MediaViewerMMItem");
-        QTest::newRow("help") << byItem("HelpTopicsMMItem");
+        QTest::addColumn<int>("playerWaitsMs");
+        const int away = playerLooksAway();
+        const Reach starshipRules = byItems("VoidclashMMItem", [](QWidget*) {}, "RulesMMItem");
+        QTest::newRow("trade list") << byItem("MercaviaMMItem") << away;
+        QTest::newRow("inventory overview") << byItem("InventoryOverviewMMItem") << away;
+        QTest::newRow("starships") << byItem("VoidclashMMItem") << away;
+        QTest::newRow("starship rules") << starshipRules << away;
+        QTest::newRow("media viewer") << byItem("MediaViewerMMItem") << away;
+        QTest::newRow("help") << byItem("HelpTopicsMMItem") << away;
         QTest::newRow("squad compare") << byItems(
             "SquadViewerMMItem",
             [](QWidget* viewer) { qvtest::selectRows(viewer, "TheSavedSquadsListView", {0, 1}); },
-            "CompareSquadsPMItem");
+            "CompareSquadsPMItem") << away;
+        // The player changes their mind: back at once, or half a second on.
+        QTest::newRow("inventory overview, back at once") << byItem("InventoryOverviewMMItem") << 0;
+        QTest::newRow("inventory overview, back in half a second") << byItem("InventoryOverviewMMItem") << 500;
+        QTest::newRow("starship rules, back at once") << starshipRules << 0;
+        QTest::newRow("starship rules, back in half a second") << starshipRules << 500;
     }
 
     void blockingWindowComesBackWithTheMainWindow()
     {
         QFETCH(Reach, reach);
+        QFETCH(int, playerWaitsMs);
         auto form = makeForm();
         QStringList found;
         bool reached = false;
@@ -189,7 +219,7 @@ private Q_SLOTS:
             if (!w)
                 return;
             reached = true;
-            found << minimiseAndBringBack(w, form.get());
+            found << minimiseAndBringBack(w, form.get(), playerWaitsMs);
         });
         QVERIFY(reached);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
@@ -203,7 +233,7 @@ private Q_SLOTS:
         QStringList found;
         qvtest::PageDriver driver(qvtest::toLastSquadPage(
              [&](QWidget* w) {
-                 found << minimiseAndBringBack(w, form.get());
+                 found << minimiseAndBringBack(w, form.get(), playerLooksAway());
                  w->close();
              }));
         item(form.get(), "SquadBuilderMMItem")->trigger();
@@ -226,10 +256,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("maximised");
         QTest::addColumn<bool>("mainFirst");      // minimised by the player before the blocking window
         QTest::addColumn<bool>("byActivation");   // brought back by a click, no state change seen
-        QTest::newRow("normal, restored") << false << false << false;
-        QTest::newRow("maximised, restored") << true << false << false;
-        QTest::newRow("main window minimised first, restored and clicked") << false << true << true;
-        QTest::newRow("maximised, minimised first, restored and clicked") << true << true << true;
+        QTest::addColumn<int>("playerWaitsMs");   // before bringing it back
+        QTest::newRow("normal, restored") << false << false << false << 500;
+        QTest::newRow("normal, restored at once") << false << false << false << 0;
+        QTest::newRow("maximised, restored") << true << false << false << 500;
+        QTest::newRow("main window minimised first, restored and clicked") << false << true << true << 500;
+        QTest::newRow("maximised, minimised first, restored and clicked") << true << true << true << 0;
     }
 
     void desktopBringsTheProgramBack()
@@ -237,7 +269,8 @@ private Q_SLOTS:
         QFETCH(bool, maximised);
         QFETCH(bool, mainFirst);
         QFETCH(bool, byActivation);
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QFETCH(int, playerWaitsMs);
+        if (onX())
             QSKIP("stands in for the desktop: on X the window manager is the desktop");
         auto form = makeForm();
         const QRect playerBounds = form->geometry();
@@ -264,11 +297,10 @@ private Q_SLOTS:
             QTest::qWait(50);
             if (form->windowState() != Qt::WindowMinimized)
                 found << QStringLiteral("the desktop's word did not reach the main window (%1)").arg(int(form->windowState()));
-            // The player brings the program back after a moment (what the
-            // desktop brings back at once is its echo, and goes again): the
+            // The player brings the program back, as soon as they like: the
             // blocking window from the desktop's list, or the main window,
             // minimised on its own, restored and clicked.
-            QTest::qWait(1200);
+            QTest::qWait(playerWaitsMs);
             if (byActivation) {
                 desktopSets(form.get(), Qt::WindowNoState);
                 form->activateWindow();

@@ -315,6 +315,7 @@ private Q_SLOTS:
                                 QStringLiteral("squad")};
         QStringList warned;
         QStringList shownFolders;
+        int asked = 0;   // outlives the script that counts on it
         // Answers the refusal boxes as they come (a timer of this test's
         // own: nothing is left armed for the next).
         QTimer answer;
@@ -348,7 +349,6 @@ private Q_SLOTS:
             driver.start(0);
         } else {
             DialogScript script;
-            int asked = 0;
             script.answerFile = [&](const ShownBox& box) {
                 shownFolders << box.fileOptions.directory;
                 return QStringList{typed.value(asked++)};

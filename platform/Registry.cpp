@@ -891,6 +891,27 @@ struct RegistryStore::Impl final : registrylayout::Connection {
         return true;
     }
 
+    // A listing of what lies under a key, for one call: *out is emptied
+    // first and filled only once fill(row, list) has read the whole listing
+    // for the key's row; false, with *out empty, when the store is not open,
+    // the key is absent or the listing fails.
+    template <typename List, typename Fill>
+    bool listUnder(const QString& key, List* out, Fill fill)
+    {
+        const WaitScope scope(*this);
+        if (out)
+            out->clear();
+        qint64 id = 0;
+        if (!requireKey(key, &id))
+            return false;
+        List found;
+        if (!fill(id, found))
+            return false;
+        if (out)
+            *out = std::move(found);
+        return true;
+    }
+
     bool begin()
     {
         // A store opened to read only takes no write lock: its transaction
@@ -1364,98 +1385,68 @@ bool RegistryStore::deleteValue(const QString& key, const QString& name)
 
 bool RegistryStore::subKeys(const QString& key, QStringList* names)
 {
-    const Impl::WaitScope scope(*d);
-    if (names)
-        names->clear();
-    qint64 id = 0;
-    if (!d->requireKey(key, &id))
-        return false;
-    QStringList found;
-    if (!d->query(
+    return d->listUnder(key, names, [&](qint64 id, QStringList& found) {
+        return d->query(
             StSubKeys, "Cannot list registry keys",
             [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); },
-            [&](sqlite3_stmt* st) { found.append(columnText(st, 0)); }))
-        return false;
-    if (names)
-        *names = found;
-    return true;
+            [&](sqlite3_stmt* st) { found.append(columnText(st, 0)); });
+    });
 }
 
 bool RegistryStore::subKeyTrees(const QString& key, QList<RegSubKeyTree>* out)
 {
-    const Impl::WaitScope scope(*d);
-    if (out)
-        out->clear();
-    qint64 id = 0;
-    if (!d->requireKey(key, &id))
-        return false;
-    QList<RegSubKeyTree> found;
-    QList<qint64> ids;
-    QByteArray folded;
-    if (!d->query(
-            StSubKeyTrees, "Cannot list registry keys",
-            [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); },
-            [&](sqlite3_stmt* st) {
-                RegSubKeyTree tree;
-                tree.name = columnText(st, 1);
-                // A path finds the key whose folded name is the listed
-                // name's folding, and never by an empty name or one that
-                // holds its separator.
-                Impl::foldUtf8(tree.name, false, &folded);
-                const QByteArrayView leaf(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                                          sqlite3_column_bytes(st, 2));
-                tree.foundByName = !tree.name.isEmpty() && !tree.name.contains(QLatin1Char('\\')) && leaf == folded;
-                found.append(tree);
-                ids.append(sqlite3_column_int64(st, 0));
-            }))
-        return false;
-    // Only a key that a path cannot reach by its listed name has its tree
-    // counted: the count walks the whole tree.
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        RegSubKeyTree& tree = found[i];
-        if (tree.foundByName && isRegKeyName(tree.name))
-            continue;
+    return d->listUnder(key, out, [&](qint64 id, QList<RegSubKeyTree>& found) {
+        QList<qint64> ids;
+        QByteArray folded;
         if (!d->query(
-                StTreeSize, "Cannot list registry keys",
-                [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, ids.at(i)); },
-                [&](sqlite3_stmt* st) { tree.keys = sqlite3_column_int64(st, 0); }))
+                StSubKeyTrees, "Cannot list registry keys",
+                [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); },
+                [&](sqlite3_stmt* st) {
+                    RegSubKeyTree tree;
+                    tree.name = columnText(st, 1);
+                    // A path finds the key whose folded name is the listed
+                    // name's folding, and never by an empty name or one that
+                    // holds its separator.
+                    Impl::foldUtf8(tree.name, false, &folded);
+                    const QByteArrayView leaf(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                                              sqlite3_column_bytes(st, 2));
+                    tree.foundByName =
+                        !tree.name.isEmpty() && !tree.name.contains(QLatin1Char('\\')) && leaf == folded;
+                    found.append(tree);
+                    ids.append(sqlite3_column_int64(st, 0));
+                }))
             return false;
-    }
-    if (out)
-        *out = found;
-    return true;
+        // Only a key that a path cannot reach by its listed name has its tree
+        // counted: the count walks the whole tree.
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            RegSubKeyTree& tree = found[i];
+            if (tree.foundByName && isRegKeyName(tree.name))
+                continue;
+            if (!d->query(
+                    StTreeSize, "Cannot list registry keys",
+                    [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, ids.at(i)); },
+                    [&](sqlite3_stmt* st) { tree.keys = sqlite3_column_int64(st, 0); }))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool RegistryStore::values(const QString& key, QList<RegValue>* out)
 {
-    const Impl::WaitScope scope(*d);
-    if (out)
-        out->clear();
-    qint64 id = 0;
-    if (!d->requireKey(key, &id))
-        return false;
-    QList<RegValue> found;
-    if (!d->query(
+    return d->listUnder(key, out, [&](qint64 id, QList<RegValue>& found) {
+        return d->query(
             StValues, "Cannot list registry values",
             [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); },
-            [&](sqlite3_stmt* st) { found.append(valueAt(st, 0)); }))
-        return false;
-    if (out)
-        *out = found;
-    return true;
+            [&](sqlite3_stmt* st) { found.append(valueAt(st, 0)); });
+    });
 }
 
 bool RegistryStore::subKeysWithValues(const QString& key, QList<RegKeyValues>* out)
 {
-    const Impl::WaitScope scope(*d);
-    if (out)
-        out->clear();
-    qint64 id = 0;
-    if (!d->requireKey(key, &id))
-        return false;
-    QList<RegKeyValues> found;
-    qint64 lastKey = -1;
-    if (!d->query(
+    return d->listUnder(key, out, [&](qint64 id, QList<RegKeyValues>& found) {
+        qint64 lastKey = -1;
+        return d->query(
             StSubKeysWithValues, "Cannot list registry keys",
             [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, id); },
             [&](sqlite3_stmt* st) {
@@ -1466,11 +1457,8 @@ bool RegistryStore::subKeysWithValues(const QString& key, QList<RegKeyValues>* o
                 }
                 if (sqlite3_column_type(st, 2) != SQLITE_NULL)
                     found.last().values.append(valueAt(st, 2));
-            }))
-        return false;
-    if (out)
-        *out = std::move(found);
-    return true;
+            });
+    });
 }
 
 const RegValue* RegKeyValues::value(const QString& valueName) const

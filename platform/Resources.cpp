@@ -237,6 +237,23 @@ LibraryCheck& libraryCheck()
     return check;
 }
 
+// Runs use(index, file) on the resource library, under the check's lock,
+// where a whole library lies there: its tree was checked whole when the file
+// was first seen (and again once it changed). The file is open for this one
+// call and released afterwards. False when there is no whole library.
+template <typename Use>
+bool withResourceLibrary(Use use)
+{
+    const QString path = resourceLibraryPath();
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    LibraryCheck& check = libraryCheck();
+    const QMutexLocker locker(&check.mutex());
+    QFile file(path);
+    return check.usable(path, info, &file) && use(check.index(), file);
+}
+
 } // namespace
 
 QString compactFormPath(const QString& jsonPath, QLatin1String extension)
@@ -325,40 +342,24 @@ QString resourceLibraryPath()
 
 bool resourceLibraryExists()
 {
-    const QString path = resourceLibraryPath();
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    LibraryCheck& check = libraryCheck();
-    const QMutexLocker locker(&check.mutex());
-    QFile file(path);
-    return check.usable(path, info, &file);
+    return withResourceLibrary([](const ResourceBundleIndex&, QFile&) { return true; });
 }
 
 bool loadFromResourceLibrary(const QString& name, const QString& type, QByteArray* data)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return false;
-    const QString path = resourceLibraryPath();
-    const QFileInfo info(path);
-    if (!info.isFile())
+    // The library is data only, read with our own reader: each load reads
+    // the picture's bytes anew, checked against the file as it is now.
+    return withResourceLibrary([&](const ResourceBundleIndex& index, QFile& file) {
+        if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
+            return false;
+        for (const QString& folder : foldersForType(type)) {
+            if (index.load(&file, folder, name, data))
+                return true;
+        }
         return false;
-    LibraryCheck& check = libraryCheck();
-    const QMutexLocker locker(&check.mutex());
-    // The library is data only, read with our own reader: its tree was
-    // checked whole when the file was first seen, and each load reads the
-    // picture's bytes anew, checked against the file as it is now. The file
-    // is open for this one load and released afterwards.
-    QFile file(path);
-    if (!check.usable(path, info, &file))
-        return false;
-    if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
-        return false;
-    for (const QString& folder : foldersForType(type)) {
-        if (check.index().load(&file, folder, name, data))
-            return true;
-    }
-    return false;
+    });
 }
 
 } // namespace qv

@@ -122,6 +122,22 @@ int bindSocket(const QString& path)
     return fd;
 }
 
+// A socket connected to the one at `path`; -1 when nothing accepts there.
+int connectSocket(const QString& path)
+{
+    sockaddr_un address;
+    if (!makeAddress(path, &address))
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Serves the socket on a thread of its own: answers every request at once,
 // whatever the main thread is doing, and passes the request on to it. Ends
 // when its wake-up pipe is written to.
@@ -173,15 +189,11 @@ private:
 // busy or not. Says nothing, so it asks nothing of that copy.
 bool someoneListens(const QString& path)
 {
-    sockaddr_un address;
-    if (!makeAddress(path, &address))
-        return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = connectSocket(path);
     if (fd < 0)
         return false;
-    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
-    return connected;
+    return true;
 }
 } // namespace
 
@@ -230,18 +242,14 @@ SingleInstance::~SingleInstance()
 
 SingleInstance::Answer SingleInstance::askRunningInstance(int timeoutMs)
 {
-    sockaddr_un address;
-    if (!makeAddress(m_serverName, &address))
-        return Answer::None;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const QDeadlineTimer deadline(timeoutMs);
+    const int fd = connectSocket(m_serverName);
     if (fd < 0)
         return Answer::None;
-    const QDeadlineTimer deadline(timeoutMs);
     QByteArray line;
     // The running copy answers once it has taken the request; a socket that
     // accepts but never answers is not a running copy of ours.
-    const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
-                          && writeAll(fd, kActivate) && readLine(fd, &line, deadline);
+    const bool answered = writeAll(fd, kActivate) && readLine(fd, &line, deadline);
     ::close(fd);
     if (answered && line == kAnswer)
         return Answer::Running;

@@ -144,8 +144,8 @@ int connectSocket(const QString& path)
 class Listener : public QThread {
     Q_OBJECT
 public:
-    Listener(int listenFd, int wakeFd, std::shared_ptr<std::atomic<bool>> ending, QObject* parent)
-        : QThread(parent), m_listen(listenFd), m_wake(wakeFd), m_ending(std::move(ending))
+    Listener(int listenFd, int wakeFd, const std::atomic<bool>* ending, QObject* parent)
+        : QThread(parent), m_listen(listenFd), m_wake(wakeFd), m_ending(ending)
     {
     }
 
@@ -182,7 +182,8 @@ protected:
 private:
     int m_listen;
     int m_wake;
-    std::shared_ptr<std::atomic<bool>> m_ending;
+    // The owner's: it outlives the thread, which it waits for as it goes.
+    const std::atomic<bool>* m_ending;
 };
 
 // Whether something accepts connections on the socket: a copy listening,
@@ -290,7 +291,7 @@ bool SingleInstance::listen()
     m_listenFd = fd;
     m_wakeRead = wake[0];
     m_wakeWrite = wake[1];
-    auto* listener = new Listener(m_listenFd, m_wakeRead, m_ending, this);
+    auto* listener = new Listener(m_listenFd, m_wakeRead, &m_ending, this);
     // Queued to this object's thread: the window is raised by the main thread.
     connect(listener, &Listener::requested, this, &SingleInstance::activationRequested, Qt::QueuedConnection);
     listener->start();

@@ -19,7 +19,6 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
 
 class QThread;
 class QWidget;
@@ -58,8 +57,8 @@ public:
     // From now on a later copy is told that this one is ending. Requests
     // still reach activationRequested (a box this copy shows as it ends may
     // come to the front).
-    void setEnding() { m_ending->store(true); }
-    bool isEnding() const { return m_ending->load(); }
+    void setEnding() { m_ending.store(true); }
+    bool isEnding() const { return m_ending.load(); }
 
 Q_SIGNALS:
     // A later copy asked this one to come to the front.
@@ -71,8 +70,8 @@ private:
     int m_listenFd = -1;
     int m_wakeRead = -1;           // the listening thread ends when
     int m_wakeWrite = -1;          // this pipe is written to
-    // Shared with the listening thread, which answers by it.
-    std::shared_ptr<std::atomic<bool>> m_ending = std::make_shared<std::atomic<bool>>(false);
+    // Read by the listening thread, which answers by it.
+    std::atomic<bool> m_ending{false};
 };
 
 // How a start goes on, by claimSingleInstance().

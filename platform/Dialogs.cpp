@@ -2,7 +2,6 @@
 #include "platform/Registry.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -10,10 +9,12 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
-#include <QSpacerItem>
 #include <QMimeDatabase>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -269,12 +270,17 @@ bool namesAFolderOnly(const QString& name)
     return name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
 }
 
-// What the dialog says of a folder typed without a file name that does not
-// exist.
-QString missingTypedFolderText(const QString& folder)
+// A folder given without a file name: the folder the dialog opens next, or,
+// where it is not there, empty once the player has been told so.
+QString typedFolderToOpen(QWidget* parent, const QString& folder, const QString& title)
 {
-    return QStringLiteral("The folder %1 does not exist.\nPlease check the folder name and try again.")
-        .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)));
+    if (QFileInfo(folder).isDir())
+        return QDir::cleanPath(folder);
+    messageBox(parent,
+               QStringLiteral("The folder %1 does not exist.\nPlease check the folder name and try again.")
+                   .arg(QDir::toNativeSeparators(QDir::cleanPath(folder))),
+               title, MbOk | MbIconWarning);
+    return QString();
 }
 
 // What the dialog says of a name whose folder does not exist; empty when
@@ -303,15 +309,12 @@ public:
     {
         // A folder typed without a file name: opened when it is there (as
         // the dialog opens any folder typed), else refused by its own name.
-        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            edit && namesAFolderOnly(edit->text().trimmed())) {
-            const QString typed = edit->text().trimmed();
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (const QString typed = edit ? edit->text().trimmed() : QString(); namesAFolderOnly(typed)) {
             const QString folder = QDir(directory().absolutePath()).absoluteFilePath(typed);
-            if (QFileInfo(folder).isDir()) {
-                setDirectory(folder);
+            if (const QString open = typedFolderToOpen(this, folder, m_options.title); !open.isEmpty()) {
+                setDirectory(open);
                 edit->clear();
-            } else {
-                messageBox(this, missingTypedFolderText(folder), m_options.title, MbOk | MbIconWarning);
             }
             return;
         }
@@ -353,10 +356,8 @@ QStringList runFileDialog(QWidget* parent, const FileDialogOptions& asked, bool 
             // A folder given alone: the dialog opens it and asks again, or
             // says it is not there.
             if (answer.size() == 1 && (namesAFolderOnly(answer.first()) || QFileInfo(answer.first()).isDir())) {
-                if (QFileInfo(answer.first()).isDir())
-                    options.directory = QDir::cleanPath(answer.first());
-                else
-                    messageBox(parent, missingTypedFolderText(answer.first()), options.title, MbOk | MbIconWarning);
+                if (const QString open = typedFolderToOpen(parent, answer.first(), options.title); !open.isEmpty())
+                    options.directory = open;
                 continue;
             }
             if (save)

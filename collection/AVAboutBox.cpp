@@ -131,8 +131,7 @@ void TAVAboutBox::ShowFileDate()
 
 void TAVAboutBox::ShowSystemVersion()
 {
-    // Emptied first: only a system of the NT line fills it.
-    WindowsVersionText->clear();
+    // Empty on a system outside the NT line.
     WindowsVersionText->setText(about::WindowsVersionText(qv::windowsVersion()));
 }
 

@@ -108,9 +108,7 @@ void TForm1::fillList(const std::function<void(QList<TMiniatureData*>&)>& collec
     TheListView->BeginUpdate();
     TheListView->ClearRows();
     // The note of a squad shown before goes with its rows.
-    m_SquadNote->clear();
-    m_SquadNote->setToolTip(QString());
-    m_SquadNote->hide();
+    showSquadNote(QString());
     QList<TMiniatureData*> records;
     collect(records);
     QList<QTreeWidgetItem*> rows;
@@ -180,7 +178,11 @@ void TForm1::DisplaySquad(const QString& squadName)
         for (TMiniatureData* record : ResolveSquadMembers(ReadSquadMemberIds(squadName), *m_DataList, &notLoaded))
             records.append(record);
     });
-    const QString note = MembersNotShownText(int(notLoaded.size()));
+    showSquadNote(MembersNotShownText(int(notLoaded.size())));
+}
+
+void TForm1::showSquadNote(const QString& note)
+{
     m_SquadNote->setText(note);
     m_SquadNote->setToolTip(note);
     m_SquadNote->setVisible(!note.isEmpty());

@@ -68,6 +68,16 @@ constexpr int kDesignWidth = 1123;
 constexpr int kDesignHeight = 568;
 constexpr int kCardColourDefault = 7756644;
 
+// What the please-wait box says while another program holds the store;
+// purpose, when given, says what the wait is for (", to keep ...").
+QString storeBusyText(const QString& purpose = QString())
+{
+    return QStringLiteral("Another program, such as the registry editor, is using the collection store. Waiting up "
+                          "to %1 seconds for it to let go%2...")
+        .arg(qv::RegistryStore::busyTimeout() / 1000.0, 0, 'g', 3)
+        .arg(purpose);
+}
+
 } // namespace
 
 // ============================================================================
@@ -189,10 +199,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::saveSettingsAtClose()
 {
-    const QString waiting =
-        QStringLiteral("Another program, such as the registry editor, is using the collection store. Waiting up "
-                       "to %1 seconds for it to let go, to keep this window's size and columns...")
-            .arg(qv::RegistryStore::busyTimeout() / 1000.0, 0, 'g', 3);
+    const QString waiting = storeBusyText(QStringLiteral(", to keep this window's size and columns"));
     for (;;) {
         bool boundsSaved = false;
         bool columnsSaved = false;
@@ -341,11 +348,7 @@ void TForm1::ShowSplash()
 
 void TForm1::openStoreAtStart()
 {
-    const QString waiting =
-        QStringLiteral("Another program, such as the registry editor, is using the collection store. "
-                       "Waiting up to %1 seconds for it to let go...")
-            .arg(qv::RegistryStore::busyTimeout() / 1000.0, 0, 'g', 3);
-    showingStoreWaits(waiting, [](const bool& waited) {
+    showingStoreWaits(storeBusyText(), [](const bool& waited) {
         // The first use opens the store; one that failed before (a test's,
         // or a store shut since) is tried once more here, and waits the
         // same way.

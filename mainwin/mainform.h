@@ -263,6 +263,9 @@ private:
     // Fills the list with the records `collect` gives, behind the please-wait
     // box; focuses the first row and sizes the list to its columns.
     void fillList(const std::function<void(QList<TMiniatureData*>&)>& collect);
+    // The status bar's note on the squad listed, whole in its tip; none
+    // hides it.
+    void showSquadNote(const QString& note);
     // Gives the list the width of its shown columns (within the largest).
     void fitListToColumns();
     // A column of the mask table at its own widths, or hidden.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -324,18 +325,20 @@ bool EraseCustomMiniatureSection(qv::IniFile* file, const TMiniatureData& record
 {
     if (!file)
         return false;
+    // A record read by its section's name alone (ReadCustomMiniature) goes
+    // by that name, one never read from the file by its Name.
     if (record.SectionOrdinal < 0) {
-        file->eraseSection(record.Name);
+        file->eraseSection(record.SectionName.isEmpty() ? record.Name : record.SectionName);
         return true;
     }
     const qv::IniSection section{record.SectionName, record.SectionOrdinal};
     // The same place among the sections keyed alike, under the same exact
     // name and with the same Name key, is the section the record came
     // from; a file changed since it was read may have put another there.
-    bool found = false;
-    for (const qv::IniSection& s : file->everySection())
-        found = found || (s.ordinal == section.ordinal && s.name == section.name);
-    if (!found)
+    const QList<qv::IniSection> sections = file->everySection();
+    if (std::none_of(sections.begin(), sections.end(), [&](const qv::IniSection& s) {
+            return s.ordinal == section.ordinal && s.name == section.name;
+        }))
         return false;
     file->setValueLengthLimit(0);
     if (file->readString(section, QStringLiteral("Name"), kError) != record.Name)

@@ -61,7 +61,8 @@ bool WriteCustomMiniature(TMiniatureData* record, QString* reason = nullptr);
 // it keys alike ("[Rex]" and "[ REX ]"), each listed as a miniature of its
 // own. False, with nothing erased, when the file no longer holds that
 // section as it was read (another program changed the file meanwhile). A
-// record that was not read from the file goes by its Name.
+// record read by its section's name alone goes by that name, one that was
+// not read from the file by its Name.
 bool EraseCustomMiniatureSection(qv::IniFile* file, const TMiniatureData& record);
 
 // Runs ScanDynamicSetFiles unless there is no list.

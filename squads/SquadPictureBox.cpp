@@ -122,12 +122,27 @@ void TSquadPictureBox::showEvent(QShowEvent* event)
 }
 
 // The screen can still take the window smaller once it is shown (the window
-// manager's frame was not known when it was placed): the cells follow.
+// manager's frame was not known when it was placed): the cells follow. The
+// pictures are shown unscaled, so they stay as they were decoded.
 void TSquadPictureBox::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (isVisible())
-        FormShow();
+    if (!isVisible())
+        return;
+    const Grid grid = GridFor(m_Members ? int(m_Members->size()) : 0);
+    const auto [panel, cells] = gridParts(grid.Cells);
+    placeCells(panel, *cells, grid.Columns, grid.Rows);
+}
+
+std::pair<QWidget*, const QList<TSquadPictureBox::Cell>*> TSquadPictureBox::gridParts(int cells) const
+{
+    switch (cells) {
+    case 4: return {TheFourPanel, &m_Four};
+    case 6: return {TheSixPanel, &m_Six};
+    case 9: return {TheNinePanel, &m_Nine};
+    case 12: return {TheTwelvePanel, &m_Twelve};
+    default: return {TheSixteenPanel, &m_Sixteen};
+    }
 }
 
 void TSquadPictureBox::FormShow()
@@ -157,20 +172,9 @@ void TSquadPictureBox::FillSixteenGrid() { fillGrid(TheSixteenPanel, m_Sixteen, 
 
 void TSquadPictureBox::fillGrid(QWidget* panel, const QList<Cell>& cells, int columns, int rows)
 {
-    const int cw = width();
-    const int ch = height();
-    panel->setGeometry(0, 0, cw, ch);
-    for (int i = 0; i < cells.size(); ++i) {
-        const Cell& cell = cells[i];
-        const QRect r = CellRect(cw, ch, columns, rows, i);
-        cell.Panel->setGeometry(r);
-        const int creditHeight = cell.Credit1->sizeHint().height();
-        cell.Credit2->setGeometry(0, r.height() - creditHeight - 2, r.width(), creditHeight);
-        cell.Credit1->setGeometry(0, r.height() - 2 * creditHeight - 2, r.width(), creditHeight);
-        cell.Image->setGeometry(kPictureMargin, kPictureMargin, std::max(0, r.width() - 2 * kPictureMargin),
-                                std::max(0, r.height() - 2 * creditHeight - 4 - kPictureMargin));
+    placeCells(panel, cells, columns, rows);
+    for (const Cell& cell : cells)
         cell.Image->clear();
-    }
     if (!m_Members)
         return;
     // The first picture that cannot be shown ends the loading: the cells
@@ -190,5 +194,22 @@ void TSquadPictureBox::fillGrid(QWidget* panel, const QList<Cell>& cells, int co
             cells[int(i)].Image->setPixmap(picture);
         }
     } catch (const std::exception&) {
+    }
+}
+
+void TSquadPictureBox::placeCells(QWidget* panel, const QList<Cell>& cells, int columns, int rows)
+{
+    const int cw = width();
+    const int ch = height();
+    panel->setGeometry(0, 0, cw, ch);
+    for (int i = 0; i < cells.size(); ++i) {
+        const Cell& cell = cells[i];
+        const QRect r = CellRect(cw, ch, columns, rows, i);
+        cell.Panel->setGeometry(r);
+        const int creditHeight = cell.Credit1->sizeHint().height();
+        cell.Credit2->setGeometry(0, r.height() - creditHeight - 2, r.width(), creditHeight);
+        cell.Credit1->setGeometry(0, r.height() - 2 * creditHeight - 2, r.width(), creditHeight);
+        cell.Image->setGeometry(kPictureMargin, kPictureMargin, std::max(0, r.width() - 2 * kPictureMargin),
+                                std::max(0, r.height() - 2 * creditHeight - 4 - kPictureMargin));
     }
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 #include <QRect>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -60,7 +61,13 @@ private:
         QLabel* Credit2;
     };
     QWidget* makeGrid(int cells, QList<Cell>* out);
+    // The grid of this many cells and its cells.
+    std::pair<QWidget*, const QList<Cell>*> gridParts(int cells) const;
+    // Places the cells in the window, then decodes the members' pictures
+    // into them.
     void fillGrid(QWidget* panel, const QList<Cell>& cells, int columns, int rows);
+    // Sizes the grid to the window and places its cells, pictures untouched.
+    void placeCells(QWidget* panel, const QList<Cell>& cells, int columns, int rows);
 
     const TMiniatureList* m_DataList = nullptr;
     const std::vector<const TMiniatureData*>* m_Members = nullptr;

@@ -1,7 +1,6 @@
 #include "squads/builder/SquadBuilderRules.h"
 
 #include "model/CodeTables.h"
-#include "squads/CostModifiers.h"
 #include "squads/SquadStorage.h"
 
 #include <QDateTime>
@@ -170,15 +169,15 @@ SquadMemberList WholeSquad(const SquadMemberList& shown, const SquadMemberList& 
     return whole;
 }
 
-KeptTotals KeptMembersTotals(const SquadMemberList& shown, const SquadMemberList& kept)
+KeptTotals KeptMembersTotals(const SquadMemberList& kept, const std::vector<std::optional<int>>& wholeCosts)
 {
-    const std::vector<std::optional<int>> costs = ApplyCostModifiers(WholeSquad(shown, kept), CostRounding::Up);
+    const size_t first = wholeCosts.size() >= kept.size() ? wholeCosts.size() - kept.size() : 0;
     KeptTotals totals;
     for (size_t i = 0; i < kept.size(); ++i) {
         const TMiniatureData* r = kept[i];
         if (!r)
             continue;
-        const std::optional<int>& cost = costs[shown.size() + i];
+        const std::optional<int> cost = first + i < wholeCosts.size() ? wholeCosts[first + i] : std::nullopt;
         totals.Cost = AddToBudget(totals.Cost, cost ? *cost : r->PlayCost);
         totals.HitPoints = AddToBudget(totals.HitPoints, r->HitPoints);
         totals.ForcePoints = AddToBudget(totals.ForcePoints, r->ForcePoints);

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -108,13 +109,16 @@ SquadMemberList WholeSquad(const SquadMemberList& shown, const SquadMemberList& 
 
 // What the kept members add to the page's totals: each priced in the whole
 // squad by the builder's cost modifiers (its catalogue cost where none
-// applies), with its hit points and force points.
+// applies), with its hit points and force points. wholeCosts are the whole
+// squad's costs as ApplyCostModifiers(WholeSquad(shown, kept),
+// CostRounding::Up) gives them, the kept members' last: the page prices its
+// shown rows from the same list.
 struct KeptTotals {
     int Cost = 0;
     int HitPoints = 0;
     int ForcePoints = 0;
 };
-KeptTotals KeptMembersTotals(const SquadMemberList& shown, const SquadMemberList& kept);
+KeptTotals KeptMembersTotals(const SquadMemberList& kept, const std::vector<std::optional<int>>& wholeCosts);
 
 // What the page says under the squad list of the members it keeps without
 // showing (kept of them, unknown of those with costs not known): how many,

@@ -648,7 +648,7 @@ void TSquadBuilderWizard4::UpdateTotals()
     const SquadMemberList members = wholeSquad();
     const std::vector<std::optional<int>> costs = ApplyCostModifiers(members, CostRounding::Up);
     // The kept members first: what they cost, the shown rows add to.
-    const KeptTotals kept = KeptMembersTotals(MemberRecords(), m_Kept.Known);
+    const KeptTotals kept = KeptMembersTotals(m_Kept.Known, costs);
     int cost = kept.Cost, hitPoints = kept.HitPoints, force = kept.ForcePoints;
     for (int i = 0; i < TheSquadListView->RowCount(); ++i) {
         QTreeWidgetItem* row = TheSquadListView->Row(i);

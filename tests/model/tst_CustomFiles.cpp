@@ -51,6 +51,7 @@ private Q_SLOTS:
     void failedWriteLeavesNothing();
     void customNames();
     void everySectionIsRead();
+    void eraseTakesTheRecordsOwnSection();
     void repeatedTextsAreHeldOnce();
 
 private:
@@ -438,6 +439,70 @@ void TestCustomFiles::everySectionIsRead()
     LoadDynamicSetFile(nullptr, dir + "/many.qvx", &setData);
     QCOMPARE(setData.Count(), kCount);
     QCOMPARE(CustomMiniatureNames(dir).size(), kCount);
+}
+
+void TestCustomFiles::eraseTakesTheRecordsOwnSection()
+{
+    // Delete Custom erases the section the record came from, and no other:
+    // of sections keyed alike the one the whole-file reader gave the record,
+    // the section named when a record was read by name (its Name key
+    // differs), else the record's Name; a file changed since is left alone.
+    const QString dir = m_work + "/erase";
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    const QString path = CustomMiniatureFilePath(dir);
+    const auto lay = [&] {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Rex]\nName=Rex\n[ REX ]\nName=Rex Harrow\n[Kite]\nName=Kite Marshal\n");
+    };
+    const auto left = [&] {
+        QStringList names;
+        const qv::IniFile file(path);
+        for (const qv::IniSection& s : file.everySection())
+            names << s.name;
+        return names;
+    };
+
+    lay();
+    TMiniatureList read;
+    ReadCustomMiniatureFile(nullptr, kMachine, dir, &read);
+    QCOMPARE(read.Count(), 3);
+    {
+        qv::IniFile file(path);
+        QVERIFY(EraseCustomMiniatureSection(&file, *read[1]));
+        QVERIFY(file.updateFile());
+    }
+    QCOMPARE(left(), (QStringList{"Rex", "Kite"}));
+    // The same record again: its section is gone, and nothing else goes.
+    {
+        qv::IniFile file(path);
+        QVERIFY(!EraseCustomMiniatureSection(&file, *read[1]));
+        QVERIFY(file.updateFile());
+    }
+    QCOMPARE(left(), (QStringList{"Rex", "Kite"}));
+
+    lay();
+    TMiniatureData byName;
+    byName.ApplicationDirectory = dir + "/";
+    QVERIFY(ReadCustomMiniature(&byName, "Kite"));
+    QCOMPARE(byName.Name, QStringLiteral("Kite Marshal"));
+    {
+        qv::IniFile file(path);
+        QVERIFY(EraseCustomMiniatureSection(&file, byName));
+        QVERIFY(file.updateFile());
+    }
+    QCOMPARE(left(), (QStringList{"Rex", "REX"}));
+
+    lay();
+    TMiniatureData unread;
+    unread.Name = QStringLiteral("Kite");
+    {
+        qv::IniFile file(path);
+        QVERIFY(EraseCustomMiniatureSection(&file, unread));
+        QVERIFY(file.updateFile());
+    }
+    QCOMPARE(left(), (QStringList{"Rex", "REX"}));
 }
 
 void TestCustomFiles::repeatedTextsAreHeldOnce()

@@ -683,15 +683,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("library");   // null: no file
         QTest::addColumn<bool>("opens");
-        QFile whole(QStringLiteral(QV_MEDIA_LIBRARY));
-        QFile shipped(QStringLiteral(QV_SHIPPED_LIBRARY));
-        QVERIFY(whole.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
-        const QByteArray library = whole.readAll();
+        const QByteArray library = qvtest::fileBytes(QStringLiteral(QV_MEDIA_LIBRARY));
+        const QList<qvtest::DamagedLibrary> damaged =
+            qvtest::damagedLibraries(QStringLiteral(QV_MEDIA_LIBRARY), QStringLiteral(QV_SHIPPED_LIBRARY));
+        QVERIFY(!library.isEmpty() && !damaged.isEmpty());
         QTest::newRow("missing") << QByteArray() << false;
         QTest::newRow("present") << library << true;
         QTest::newRow("an empty file") << QByteArray("") << false;
-        for (const qvtest::DamagedLibrary& damaged : qvtest::damagedLibraries(library, shipped.readAll()))
-            QTest::newRow(qPrintable(damaged.what)) << damaged.bytes << false;
+        for (const qvtest::DamagedLibrary& copy : damaged)
+            QTest::newRow(qPrintable(copy.what)) << copy.bytes << false;
     }
 
     void mediaViewerNeedsTheResourceLibrary()
@@ -701,10 +701,8 @@ private Q_SLOTS:
         const QString path = m_dir + QStringLiteral("/QuorvexResources.dll");
         QFile::remove(path);
         const auto removeLibrary = qScopeGuard([&path] { QFile::remove(path); });
-        if (!library.isNull()) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(library) == library.size());
-        }
+        if (!library.isNull())
+            QVERIFY(qvtest::writeLibraryInto(m_dir, library));
         auto form = makeForm();
         qv::clearShownBoxes();
         const qvtest::WindowsRefused viewer({QStringLiteral("MediaBox")});

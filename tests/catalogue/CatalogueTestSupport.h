@@ -191,6 +191,9 @@ struct Exclusions {
     bool tavrelline = true;
 };
 
+// Every collection loaded, the promotions and the fan-made circle too.
+inline constexpr Exclusions kNothingExcluded{false, false, false};
+
 // The program's catalogue load, with the exclusion settings and no folder
 // of the player's own files.
 inline void loadCatalogue(TLocalizedTextSource* form, const QString& machineName, TMiniatureList* list,

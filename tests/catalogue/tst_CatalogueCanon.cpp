@@ -198,10 +198,7 @@ private Q_SLOTS:
 
         TextSource source;
         TMiniatureList list;
-        Exclusions everything;
-        everything.promos = false;
-        everything.tavrelline = false;
-        loadCatalogue(&source, kMachine, &list, everything);
+        loadCatalogue(&source, kMachine, &list, kNothingExcluded);
         QList<Entry> entries;
         for (int i = 0; i < list.Count(); ++i) {
             const TMiniatureData* m = list[i];

@@ -191,7 +191,7 @@ void TestCatalogueCast::ruleKeysResolve()
     };
     cattest::TextSource texts;
     TMiniatureList list;
-    cattest::loadCatalogue(&texts, cattest::kMachine, &list, {false, false, false});
+    cattest::loadCatalogue(&texts, cattest::kMachine, &list, cattest::kNothingExcluded);
     QMap<QString, QString> loaded;   // "Set N" -> name
     QSet<QString> names;
     for (int i = 0; i < list.Count(); ++i) {

@@ -1346,10 +1346,7 @@ void TestCatalogueData::oneApostrophePerLanguage()
     const QChar gorvantisApostrophe(u'\u2019');
     TextSource source(language);
     TMiniatureList list;
-    Exclusions everything;
-    everything.promos = false;
-    everything.tavrelline = false;
-    loadCatalogue(&source, kMachine, &list, everything);
+    loadCatalogue(&source, kMachine, &list, kNothingExcluded);
     QVERIFY(list.Count() >= 846);
     const auto literals = [](const TMiniatureData* m) {
         return QStringList{m->Name, m->FlavorText, m->Description, m->SquadSuggestions, m->CommanderEffect};

@@ -49,7 +49,7 @@ const Catalogue& catalogue()
     static const std::unique_ptr<Catalogue> c = [] {
         auto c = std::make_unique<Catalogue>();
         TextSource english(English);
-        loadCatalogue(&english, kMachine, &c->all, Exclusions{false, false, false});
+        loadCatalogue(&english, kMachine, &c->all, kNothingExcluded);
         for (int i = 0; i < c->all.Count(); ++i)
             c->byKey.insert(where(c->all[i]), c->all[i]);
         return c;

@@ -144,10 +144,7 @@ void TestTavrelline::flavourLinesAreTheCirclesOwn()
 {
     TextSource source;
     TMiniatureList all;
-    Exclusions everything;
-    everything.promos = false;
-    everything.tavrelline = false;
-    loadCatalogue(&source, kMachine, &all, everything);
+    loadCatalogue(&source, kMachine, &all, kNothingExcluded);
     QHash<QString, QString> numbered;    // flavour line -> the first record that carries it
     QList<const TMiniatureData*> circle;
     for (int i = 0; i < all.Count(); ++i) {

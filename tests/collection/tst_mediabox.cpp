@@ -328,10 +328,10 @@ private Q_SLOTS:
     void damagedLibraryShowsNoPicture_data()
     {
         QTest::addColumn<QByteArray>("library");
-        QFile whole(QStringLiteral(QV_MEDIA_LIBRARY_DIR "/QuorvexResources.dll"));
-        QFile shipped(QStringLiteral(QV_SHIPPED_LIBRARY));
-        QVERIFY(whole.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
-        for (const qvtest::DamagedLibrary& library : qvtest::damagedLibraries(whole.readAll(), shipped.readAll()))
+        const QList<qvtest::DamagedLibrary> damaged = qvtest::damagedLibraries(
+            QStringLiteral(QV_MEDIA_LIBRARY_DIR "/QuorvexResources.dll"), QStringLiteral(QV_SHIPPED_LIBRARY));
+        QVERIFY(!damaged.isEmpty());
+        for (const qvtest::DamagedLibrary& library : damaged)
             QTest::newRow(qPrintable(library.what)) << library.bytes;
     }
     void damagedLibraryShowsNoPicture()

@@ -11,6 +11,8 @@
 #include "tests/support/StoreFaults.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -94,6 +96,31 @@ class TstSingleInstance : public QObject {
         p.setArguments(QStringList{QStringLiteral("--copy")} + extra);
         p.start();
         QVERIFY(p.waitForStarted());
+    }
+
+    // A world of the real program's own, made anew as `name` in the test's
+    // work folder: a program folder and a store. Empty when it cannot be made.
+    static QString freshProgramWorld(const QString& name)
+    {
+        const QString work = qEnvironmentVariable("QUORVEX_TEST_WORKDIR", QDir::tempPath()) + QLatin1Char('/') + name;
+        QDir(work).removeRecursively();
+        return QDir().mkpath(work + QStringLiteral("/app")) ? work : QString();
+    }
+
+    // Sets `p` to run the real program in the world `work`, under an
+    // instance name no other run of the test shares, its errors passed on.
+    void setUpProgram(QProcess& p, const QString& work, const QStringList& arguments) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEX_APPDIR"), work + QStringLiteral("/app"));
+        env.insert(QStringLiteral("QUORVEX_REGISTRY"), work + QStringLiteral("/registry.db"));
+        env.insert(QStringLiteral("QUORVEX_INSTANCE_NAME"), QStringLiteral("tst-%1-%2")
+                                                                 .arg(QFileInfo(work).fileName())
+                                                                 .arg(QCoreApplication::applicationPid()));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setProgram(m_self);
+        p.setArguments(arguments);
     }
 
 private Q_SLOTS:
@@ -277,16 +304,9 @@ private Q_SLOTS:
     // beside it, but waits for it to end and then shows its own window.
     void programClosedWhileStoreHeld()
     {
-        const QString work = qEnvironmentVariable("QUORVEX_TEST_WORKDIR", QDir::tempPath())
-                             + QStringLiteral("/held-at-exit");
-        QDir(work).removeRecursively();
-        QVERIFY(QDir().mkpath(work + QStringLiteral("/app")));
+        const QString work = freshProgramWorld(QStringLiteral("held-at-exit"));
+        QVERIFY(!work.isEmpty());
         const QString store = work + QStringLiteral("/registry.db");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORVEX_APPDIR"), work + QStringLiteral("/app"));
-        env.insert(QStringLiteral("QUORVEX_REGISTRY"), store);
-        env.insert(QStringLiteral("QUORVEX_INSTANCE_NAME"),
-                   QStringLiteral("tst-held-%1").arg(QCoreApplication::applicationPid()));
         const auto flag = [&work](const char* name) { return work + QLatin1Char('/') + QLatin1String(name); };
         const auto raise = [](const QString& path) {
             QFile file(path);
@@ -302,12 +322,8 @@ private Q_SLOTS:
                 p->waitForFinished(5000);
             }
         });
-        for (QProcess* p : {&first, &second}) {
-            p->setProcessEnvironment(env);
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        }
-        first.setProgram(m_self);
-        first.setArguments({QStringLiteral("--program"), flag("close-first"), flag("answer-first")});
+        setUpProgram(first, work, {QStringLiteral("--program"), flag("close-first"), flag("answer-first")});
+        setUpProgram(second, work, {QStringLiteral("--program"), flag("close-second"), flag("answer-second")});
         first.start();
         QVERIFY(waitForLine(first, "shown", 60000));
         // What the start does after its window shows is over.
@@ -318,8 +334,6 @@ private Q_SLOTS:
         QVERIFY(raise(flag("close-first")));
         // The first run is closing: the window waits for the lock.
         QTest::qWait(500);
-        second.setProgram(m_self);
-        second.setArguments({QStringLiteral("--program"), flag("close-second"), flag("answer-second")});
         second.start();
         QVERIFY(second.waitForStarted());
         QTest::qWait(1500);
@@ -353,15 +367,8 @@ private Q_SLOTS:
     // the start placed it.
     void programClosedWhileLoading()
     {
-        const QString work = qEnvironmentVariable("QUORVEX_TEST_WORKDIR", QDir::tempPath())
-                             + QStringLiteral("/closed-loading");
-        QDir(work).removeRecursively();
-        QVERIFY(QDir().mkpath(work + QStringLiteral("/app")));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORVEX_APPDIR"), work + QStringLiteral("/app"));
-        env.insert(QStringLiteral("QUORVEX_REGISTRY"), work + QStringLiteral("/registry.db"));
-        env.insert(QStringLiteral("QUORVEX_INSTANCE_NAME"),
-                   QStringLiteral("tst-loading-%1").arg(QCoreApplication::applicationPid()));
+        const QString work = freshProgramWorld(QStringLiteral("closed-loading"));
+        QVERIFY(!work.isEmpty());
         QProcess program;
         const auto stop = qScopeGuard([&program] {
             if (QTest::currentTestFailed())
@@ -369,10 +376,7 @@ private Q_SLOTS:
             program.kill();
             program.waitForFinished(5000);
         });
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.setProgram(m_self);
-        program.setArguments({QStringLiteral("--program-closed-at-load")});
+        setUpProgram(program, work, {QStringLiteral("--program-closed-at-load")});
         program.start();
         QVERIFY(waitForLine(program, "closed while loading", 60000));
         QVERIFY2(program.waitForFinished(20000), "the program runs on with no window");

@@ -189,82 +189,72 @@ class TstCardTexts : public QObject {
     QString m_dir;
     std::unique_ptr<TForm1> m_form;
 
+    // A set-data file of Lirrenhold records, one for each {name, text},
+    // numbered from `firstNumber` with identifiers from `firstId`: the text
+    // as the record's abilities and, with `everyView`, as its description
+    // and squad suggestions too.
+    void writeSetData(const QString& file, const QList<QPair<QString, QString>>& records, int firstNumber,
+                      int firstId, bool everyView)
+    {
+        QFile f(m_dir + QLatin1Char('/') + file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream out(&f);
+        out << "[Set Data]\nTotalInSet=" << records.size() << "\n\n";
+        for (int i = 0; i < records.size(); ++i) {
+            const auto& [name, text] = records[i];
+            out << "[" << name << "]\nName=" << name << "\nSet=Lirrenhold\nSetDisplay=Lirrenhold\n"
+                << "Faction=Orrinth\nFactionID=1\nNumber=" << firstNumber + i << "\nPlayCost=10\nType=1\nHitPoints=40\n"
+                << "Defense=14\nAttack=5\nDamage=10\nMiniID=" << firstId + i << "\nAbilitiesMask1=4\n"
+                << "SpecialAbilities=" << text;
+            if (everyView)
+                out << "\nDescription=" << text << "\nSquadSuggestions=" << text;
+            out << "\n\n";
+        }
+    }
+
+    // The custom records, in the same way.
+    void writeCustoms(const QList<QPair<QString, QString>>& records, int firstNumber, int firstId, bool everyView)
+    {
+        for (int i = 0; i < records.size(); ++i) {
+            TMiniatureData custom;
+            custom.ApplicationDirectory = m_dir + QLatin1Char('/');
+            custom.Name = records[i].first;
+            custom.Set = custom.SetDisplay = QStringLiteral("Custom");
+            custom.SetID = SetIDBits::Custom;
+            custom.Faction = QStringLiteral("Orrinth");
+            custom.FactionID = FactionIDBits::Orrinth;
+            custom.Number = firstNumber + i;
+            custom.PlayCost = 10;
+            custom.Type = RarityBits::Common;
+            custom.HitPoints = 40;
+            custom.MiniID = firstId + i;
+            custom.AbilitiesMask1 = 0x5;
+            custom.SpecialAbilities = records[i].second;
+            if (everyView)
+                custom.Description = custom.SquadSuggestions = records[i].second;
+            QVERIFY(WriteCustomMiniature(&custom));
+        }
+    }
+
     void writeFiles()
     {
-        QFile file(m_dir + QStringLiteral("/caselist.qvx"));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
-        QTextStream out(&file);
-        out << "[Set Data]\nTotalInSet=" << std::size(kTexts) << "\n\n";
+        QList<QPair<QString, QString>> cases, customs, deep, hostile, hostileCustoms;
         for (int i = 0; i < int(std::size(kTexts)); ++i) {
-            const QString text = QString::fromUtf8(kTexts[i].text);
-            out << "[" << setDataName(i) << "]\nName=" << setDataName(i) << "\nSet=Lirrenhold\nSetDisplay=Lirrenhold\n"
-                << "Faction=Orrinth\nFactionID=1\nNumber=" << i + 1 << "\nPlayCost=10\nType=1\nHitPoints=40\n"
-                << "Defense=14\nAttack=5\nDamage=10\nMiniID=" << 0x7100 + i << "\nAbilitiesMask1=4\n"
-                << "SpecialAbilities=" << text << "\nDescription=" << text << "\nSquadSuggestions=" << text << "\n\n";
+            cases.append({setDataName(i), QString::fromUtf8(kTexts[i].text)});
+            customs.append({customName(i), QString::fromUtf8(kTexts[i].text)});
         }
-        file.close();
-
-        QFile deep(m_dir + QStringLiteral("/deeplist.qvx"));
-        QVERIFY(deep.open(QIODevice::WriteOnly | QIODevice::Text));
-        QTextStream deepOut(&deep);
-        deepOut << "[Set Data]\nTotalInSet=" << std::size(kDeepLevels) << "\n\n";
-        for (int i = 0; i < int(std::size(kDeepLevels)); ++i) {
-            const int levels = kDeepLevels[i];
-            deepOut << "[" << deepName(levels) << "]\nName=" << deepName(levels)
-                    << "\nSet=Lirrenhold\nSetDisplay=Lirrenhold\nFaction=Orrinth\nFactionID=1\nNumber=" << 40 + i
-                    << "\nPlayCost=10\nType=1\nHitPoints=40\nDefense=14\nAttack=5\nDamage=10\nMiniID=" << 0x7300 + i
-                    << "\nAbilitiesMask1=4\nSpecialAbilities=" << deepText(levels) << "\nDescription=" << deepText(levels)
-                    << "\nSquadSuggestions=" << deepText(levels) << "\n\n";
-        }
-        deep.close();
-
-        QFile hostile(m_dir + QStringLiteral("/hostilelist.qvx"));
-        QVERIFY(hostile.open(QIODevice::WriteOnly | QIODevice::Text));
-        QTextStream hostileOut(&hostile);
+        for (const int levels : kDeepLevels)
+            deep.append({deepName(levels), deepText(levels)});
         const auto hostileTexts = hostileCardTexts();
-        hostileOut << "[Set Data]\nTotalInSet=" << hostileTexts.size() << "\n\n";
         for (int i = 0; i < hostileTexts.size(); ++i) {
-            hostileOut << "[" << hostileName(i) << "]\nName=" << hostileName(i)
-                       << "\nSet=Lirrenhold\nSetDisplay=Lirrenhold\nFaction=Orrinth\nFactionID=1\nNumber=" << 100 + i
-                       << "\nPlayCost=10\nType=1\nHitPoints=40\nDefense=14\nAttack=5\nDamage=10\nMiniID=" << 0x7400 + i
-                       << "\nAbilitiesMask1=4\nSpecialAbilities=" << hostileTexts[i].second << "\n\n";
+            hostile.append({hostileName(i), hostileTexts[i].second});
+            hostileCustoms.append({hostileCustomName(i), hostileTexts[i].second});
         }
-        hostile.close();
-        for (int i = 0; i < hostileTexts.size(); ++i) {
-            TMiniatureData custom;
-            custom.ApplicationDirectory = m_dir + QLatin1Char('/');
-            custom.Name = hostileCustomName(i);
-            custom.Set = custom.SetDisplay = QStringLiteral("Custom");
-            custom.SetID = SetIDBits::Custom;
-            custom.Faction = QStringLiteral("Orrinth");
-            custom.FactionID = FactionIDBits::Orrinth;
-            custom.Number = 100 + i;
-            custom.PlayCost = 10;
-            custom.Type = RarityBits::Common;
-            custom.HitPoints = 40;
-            custom.MiniID = 0x7500 + i;
-            custom.AbilitiesMask1 = 0x5;
-            custom.SpecialAbilities = hostileTexts[i].second;
-            QVERIFY(WriteCustomMiniature(&custom));
-        }
-
-        for (int i = 0; i < int(std::size(kTexts)); ++i) {
-            TMiniatureData custom;
-            custom.ApplicationDirectory = m_dir + QLatin1Char('/');
-            custom.Name = customName(i);
-            custom.Set = custom.SetDisplay = QStringLiteral("Custom");
-            custom.SetID = SetIDBits::Custom;
-            custom.Faction = QStringLiteral("Orrinth");
-            custom.FactionID = FactionIDBits::Orrinth;
-            custom.Number = i + 1;
-            custom.PlayCost = 10;
-            custom.Type = RarityBits::Common;
-            custom.HitPoints = 40;
-            custom.MiniID = 0x7200 + i;
-            custom.AbilitiesMask1 = 0x5;
-            custom.SpecialAbilities = custom.Description = custom.SquadSuggestions = QString::fromUtf8(kTexts[i].text);
-            QVERIFY(WriteCustomMiniature(&custom));
-        }
+        writeSetData(QStringLiteral("caselist.qvx"), cases, 1, 0x7100, true);
+        writeSetData(QStringLiteral("deeplist.qvx"), deep, 40, 0x7300, true);
+        writeSetData(QStringLiteral("hostilelist.qvx"), hostile, 100, 0x7400, false);
+        writeCustoms(hostileCustoms, 100, 0x7500, false);
+        writeCustoms(customs, 1, 0x7200, true);
     }
 
 private Q_SLOTS:

@@ -60,6 +60,16 @@ int storedCount(int number)
     return count;
 }
 
+// The place of the last row whose record `wanted` accepts; -1 when none does.
+int rowWhere(TListView* list, const std::function<bool(const TMiniatureData&)>& wanted)
+{
+    int row = -1;
+    for (int i = 0; i < list->RowCount(); ++i)
+        if (wanted(*TListView::RowRecord<TMiniatureData>(list->Row(i))))
+            row = i;
+    return row;
+}
+
 // Answers every question with `answer` and every file dialog with `files`.
 void script(int answer, const QStringList& files = {})
 {
@@ -448,10 +458,7 @@ private Q_SLOTS:
         item(form.get(), "CustomsMMitem")->trigger();
         TListView* list = ui(form).TheListView;
         QCOMPARE(list->RowCount(), 2);
-        int row = -1;
-        for (int i = 0; i < list->RowCount(); ++i)
-            if (TListView::RowRecord<TMiniatureData>(list->Row(i))->Name == shownName)
-                row = i;
+        const int row = rowWhere(list, [&](const TMiniatureData& r) { return r.Name == shownName; });
         QVERIFY(row >= 0);
         list->SelectAndFocus(row);
         form->InitializeTheListViewPopup();
@@ -518,23 +525,17 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             QVERIFY(f.write(head + first + second + tail) > 0);
         }
-        struct RemoveAtEnd {
-            QString path;
-            ~RemoveAtEnd() { QFile::remove(path); }
-        } removeAtEnd{path};
+        const auto removeAtEnd = qScopeGuard([&path] { QFile::remove(path); });
 
         auto form = makeForm();
         item(form.get(), "CustomsMMitem")->trigger();
         TListView* list = ui(form).TheListView;
+        const auto numbered = [](int number) { return [number](const TMiniatureData& r) { return r.Number == number; }; };
         QStringList shown;
-        int row = -1;
-        for (int i = 0; i < list->RowCount(); ++i) {
-            const TMiniatureData* r = TListView::RowRecord<TMiniatureData>(list->Row(i));
-            shown << r->Name;
-            if (r->Number == chosen)
-                row = i;
-        }
+        for (int i = 0; i < list->RowCount(); ++i)
+            shown << TListView::RowRecord<TMiniatureData>(list->Row(i))->Name;
         shown.sort();
+        int row = rowWhere(list, numbered(chosen));
         QVERIFY2(row >= 0, qPrintable(shown.join(QStringLiteral(", "))));
         list->SelectAndFocus(row);
         form->InitializeTheListViewPopup();
@@ -546,8 +547,7 @@ private Q_SLOTS:
         QCOMPARE(qvtest::fileBytes(path), expected);
         QCOMPARE(shown, QStringList({"Keeper", "Rex", "Rex the Second", "Tail"}));
         QCOMPARE(list->RowCount(), 3);
-        for (int i = 0; i < list->RowCount(); ++i)
-            QVERIFY(TListView::RowRecord<TMiniatureData>(list->Row(i))->Number != chosen);
+        QCOMPARE(rowWhere(list, numbered(chosen)), -1);
 
         // The one left is listed and deleted in its turn at the next start.
         form.reset();
@@ -555,11 +555,7 @@ private Q_SLOTS:
         item(form.get(), "CustomsMMitem")->trigger();
         list = ui(form).TheListView;
         QCOMPARE(list->RowCount(), 3);
-        const int other = chosen == 7 ? 8 : 7;
-        row = -1;
-        for (int i = 0; i < list->RowCount(); ++i)
-            if (TListView::RowRecord<TMiniatureData>(list->Row(i))->Number == other)
-                row = i;
+        row = rowWhere(list, numbered(chosen == 7 ? 8 : 7));
         QVERIFY(row >= 0);
         list->SelectAndFocus(row);
         form->InitializeTheListViewPopup();
@@ -683,15 +679,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("library");   // null: no file
         QTest::addColumn<bool>("opens");
-        QFile whole(QStringLiteral(QV_MEDIA_LIBRARY));
-        QFile shipped(QStringLiteral(QV_SHIPPED_LIBRARY));
-        QVERIFY(whole.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
-        const QByteArray library = whole.readAll();
+        const QByteArray library = qvtest::fileBytes(QStringLiteral(QV_MEDIA_LIBRARY));
+        const QList<qvtest::DamagedLibrary> damaged =
+            qvtest::damagedLibraries(QStringLiteral(QV_MEDIA_LIBRARY), QStringLiteral(QV_SHIPPED_LIBRARY));
+        QVERIFY(!library.isEmpty() && !damaged.isEmpty());
         QTest::newRow("missing") << QByteArray() << false;
         QTest::newRow("present") << library << true;
         QTest::newRow("an empty file") << QByteArray("") << false;
-        for (const qvtest::DamagedLibrary& damaged : qvtest::damagedLibraries(library, shipped.readAll()))
-            QTest::newRow(qPrintable(damaged.what)) << damaged.bytes << false;
+        for (const qvtest::DamagedLibrary& copy : damaged)
+            QTest::newRow(qPrintable(copy.what)) << copy.bytes << false;
     }
 
     void mediaViewerNeedsTheResourceLibrary()
@@ -701,10 +697,8 @@ private Q_SLOTS:
         const QString path = m_dir + QStringLiteral("/QuorvexResources.dll");
         QFile::remove(path);
         const auto removeLibrary = qScopeGuard([&path] { QFile::remove(path); });
-        if (!library.isNull()) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(library) == library.size());
-        }
+        if (!library.isNull())
+            QVERIFY(qvtest::writeLibraryInto(m_dir, library));
         auto form = makeForm();
         qv::clearShownBoxes();
         const qvtest::WindowsRefused viewer({QStringLiteral("MediaBox")});

@@ -63,7 +63,6 @@ void TestSquadViewerLauncher::launcher()
     QStringList expected{minis.Items(0)->Name, minis.Items(1)->Name};
     expected.sort();
     QCOMPARE(names, expected);
-    qv::clearDialogScript();
 }
 
 void TestSquadViewerLauncher::membersNotListedAreTold()

@@ -52,6 +52,18 @@ int locksHeldOn(const QString& path)
     return held;
 }
 
+// The export dialog's options, starting in `folder`.
+FileDialogOptions exportOptions(const QString& folder)
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Astravel\u00AE Miniature Export Data File");
+    options.directory = folder;
+    options.filter = QStringLiteral("Data|*.reg|All Files|*.*");
+    options.defaultSuffix = QStringLiteral("reg");
+    options.pathMustExist = true;
+    return options;
+}
+
 } // namespace
 
 class TestDialogs : public QObject {
@@ -279,12 +291,7 @@ private Q_SLOTS:
             name->setText(good);
             asDialog->accept();
         });
-        FileDialogOptions options;
-        options.title = QStringLiteral("Astravel\u00AE Miniature Export Data File");
-        options.directory = folder.path();
-        options.filter = QStringLiteral("Data|*.reg|All Files|*.*");
-        options.defaultSuffix = QStringLiteral("reg");
-        options.pathMustExist = true;
+        const FileDialogOptions options = exportOptions(folder.path());
         QCOMPARE(saveFileName(nullptr, options), good);
         QVERIFY(stayedOpen);
         QVERIFY2(warned.contains(QFileInfo(missing).absolutePath() + QStringLiteral(" does not exist")),
@@ -355,12 +362,7 @@ private Q_SLOTS:
             };
             setDialogScript(script);
         }
-        FileDialogOptions options;
-        options.title = QStringLiteral("Astravel\u00AE Miniature Export Data File");
-        options.directory = folder.path();
-        options.filter = QStringLiteral("Data|*.reg|All Files|*.*");
-        options.defaultSuffix = QStringLiteral("reg");
-        options.pathMustExist = true;
+        const FileDialogOptions options = exportOptions(folder.path());
         const QString saved = saveFileName(nullptr, options);
         if (!real)
             for (const ShownBox& box : shownBoxes())

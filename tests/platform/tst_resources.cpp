@@ -291,7 +291,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("library");
         const QList<qvtest::DamagedLibrary> damaged = qvtest::damagedLibraries(
-            fileBytes(QV_FIXTURE_LIBRARY_DIR "/QuorvexResources.dll"), fileBytes(QV_SHIPPED_LIBRARY));
+            QStringLiteral(QV_FIXTURE_LIBRARY_DIR "/QuorvexResources.dll"), QStringLiteral(QV_SHIPPED_LIBRARY));
+        QVERIFY(!damaged.isEmpty());
         for (const qvtest::DamagedLibrary& library : damaged)
             QTest::newRow(qPrintable(library.what)) << library.bytes;
     }

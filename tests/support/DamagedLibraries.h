@@ -145,6 +145,21 @@ inline QList<DamagedLibrary> damagedLibraries(const QByteArray& library, const Q
     return out;
 }
 
+// The same, of the files at `libraryPath` and `shippedPath`: none when
+// either cannot be read whole (too short to hold a bundle's header).
+inline QList<DamagedLibrary> damagedLibraries(const QString& libraryPath, const QString& shippedPath)
+{
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray library = bytesOf(libraryPath);
+    const QByteArray shipped = bytesOf(shippedPath);
+    if (library.size() < 24 || shipped.size() < 24)
+        return {};
+    return damagedLibraries(library, shipped);
+}
+
 // Lays `bytes` down as the resource library of the program folder `folder`.
 inline bool writeLibraryInto(const QString& folder, const QByteArray& bytes)
 {

@@ -13,6 +13,7 @@
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
 #include "platform/TWebBrowser.h"
+#include "tests/support/ScreenFit.h"
 #include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -364,12 +365,16 @@ void TestVoidclash::ruleDocumentsWithTheirPictures()
     QVERIFY(sheet.Browser()->objectName() == QStringLiteral("CommandBrowser"));
 
     // The opener's size less 10 by 70, centred on the desktop (1920 by
-    // 1200), and shown with the browser focused.
+    // 1200), and shown with the browser focused; another screen limits it.
     bool shown = false;
     qvtest::whenModal([&](QWidget*) {
         CloseAtEnd closer{&rules};
         shown = true;
-        QCOMPARE(rules.geometry(), QRect(465, 285, 990, 630));
+        if (qvtest::onTheTablesDesktop(&rules))
+            QCOMPARE(rules.geometry(), QRect(465, 285, 990, 630));
+        else
+            QTRY_VERIFY2(qvtest::limitedToArea(&rules, QSize(990, 630)).isEmpty(),
+                         qPrintable(qvtest::limitedToArea(&rules, QSize(990, 630))));
         QCOMPARE(rules.focusWidget(), rules.Browser());
     });
     rules.Execute(QRect(100, 100, 1000, 700));

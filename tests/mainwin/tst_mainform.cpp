@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
+#include "tests/support/ScreenFit.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -82,6 +84,20 @@ QList<int> columnInts(TListView* list, int column)
     for (int i = 0; i < list->RowCount(); ++i)
         out.append(list->Row(i)->text(column).toInt());
     return out;
+}
+
+// The width the list takes for its columns (`wanted`, with the scroll bar's
+// room): all of it where the screen holds the window at the stored bounds;
+// where a small screen keeps the window narrower, the card keeps its least
+// width and the list has the rest.
+int listWidthForColumns(TForm1* form, int wanted)
+{
+    if (qvtest::screenHolds(form, QSize(1400, 700)))
+        return wanted;
+    const auto* splitter = form->findChild<QSplitter*>(QStringLiteral("TheSplitter"));
+    const QWidget* card = splitter->widget(1);
+    const int least = card->minimumWidth() > 0 ? card->minimumWidth() : card->minimumSizeHint().width();
+    return std::min(wanted, splitter->width() - splitter->handleWidth() - least);
 }
 
 } // namespace
@@ -165,11 +181,20 @@ private Q_SLOTS:
         QVERIFY(RegReadDword(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"), QStringLiteral("Height"), &h));
         QCOMPARE(w, 900);
         QCOMPARE(h, 600);
-        // What was saved comes back, start after start, without creeping.
+        // What was saved comes back, start after start, without creeping;
+        // a screen too small for it limits it, alike at every start.
+        QRect first;
         for (int start = 0; start < 2; ++start) {
             auto form = makeForm();
             QVERIFY(!(form->windowState() & Qt::WindowMaximized));
-            QCOMPARE(form->geometry(), QRect(40, 50, 900, 600));
+            if (qvtest::screenHolds(form.get(), QRect(40, 50, 900, 600))) {
+                QCOMPARE(form->geometry(), QRect(40, 50, 900, 600));
+            } else {
+                const QString limited = qvtest::limitedToArea(form.get(), QSize(900, 600));
+                QVERIFY2(limited.isEmpty(), qPrintable(limited));
+                QVERIFY(start == 0 || form->geometry() == first);
+                first = form->geometry();
+            }
         }
         // Closed maximised, it opens maximised again.
         {
@@ -444,7 +469,7 @@ private Q_SLOTS:
         QList<int> costs = columnInts(list, MiniatureColumn::Cost);
         QVERIFY(std::is_sorted(costs.rbegin(), costs.rend()));
         QCOMPARE(list->ColumnTag(MiniatureColumn::Cost), 1);
-        QCOMPARE(list->width(), GetVisibleColumnsWidth(list) + 5);
+        QCOMPARE(list->width(), listWidthForColumns(form.get(), GetVisibleColumnsWidth(list) + 5));
         QCOMPARE(ui(form).Store->Miniatures().Items(form->FindByIdentifier(0x7000 + 5))->Number, 5);
         QCOMPARE(form->FindByIdentifier(0x7000 + 999), -1);
     }
@@ -479,7 +504,8 @@ private Q_SLOTS:
         QCOMPARE(setRows(list), 4);   // 2, 12, 22, 32
         for (int i = 0; i < list->RowCount(); ++i)
             QCOMPARE(list->Row(i)->text(MiniatureColumn::Faction), QStringLiteral("Dravik"));
-        QCOMPARE(list->width(), GetVisibleColumnsWidth(list) + (list->RowCount() >= 30 ? 22 : 5));
+        QCOMPARE(list->width(),
+                 listWidthForColumns(form.get(), GetVisibleColumnsWidth(list) + (list->RowCount() >= 30 ? 22 : 5)));
         // A set without records empties the list and the card.
         form->findChild<QToolButton*>(QStringLiteral("CaltherynButton"))->click();
         QCOMPARE(list->RowCount(), 0);
@@ -487,7 +513,7 @@ private Q_SLOTS:
         QCOMPARE(ui(form).TheAttackBox->text(), QStringLiteral("     Attack:  "));
         item(form.get(), "LirrenholdMMItem")->trigger();
         QCOMPARE(list->RowCount(), 34);
-        QCOMPARE(list->width(), GetVisibleColumnsWidth(list) + 22);
+        QCOMPARE(list->width(), listWidthForColumns(form.get(), GetVisibleColumnsWidth(list) + 22));
         const auto* hint = form->findChild<QToolButton*>(QStringLiteral("CalderuneButton"));
         QCOMPARE(hint->property("hint").toString(), QStringLiteral("Display Calderune set|Display the Calderune set miniatures"));
     }
@@ -572,6 +598,10 @@ private Q_SLOTS:
     {
         designBounds();
         auto form = makeForm();
+        if (!qvtest::screenHolds(form.get(), QSize(1123, form->height()))) {
+            storeBounds();
+            QSKIP("the screen is narrower than the main window's design width");
+        }
         TListView* list = ui(form).TheListView;
         item(form.get(), "GorvantisMMItem")->trigger();
         QVERIFY(list->RowCount() >= 30);

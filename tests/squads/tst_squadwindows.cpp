@@ -22,6 +22,7 @@
 #include "squads/SquadStorage.h"
 #include "squads/SquadViewerBox.h"
 #include "tests/support/PastedNames.h"
+#include "tests/support/ScreenFit.h"
 #include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/MiniatureCard.h"
@@ -681,7 +682,11 @@ void TestSquadWindows::pictureGrids()
         records.push_back(m_store.Miniatures().Items(i));
     TSquadPictureBox box(nullptr);
     qvtest::whileModal([&](QWidget* w) {
-        QCOMPARE(w->size(), size);
+        // A screen too small for the grid limits the window.
+        if (qvtest::screenHolds(w, size))
+            QCOMPARE(w->size(), size);
+        else
+            QTRY_VERIFY2(qvtest::limitedToArea(w, size).isEmpty(), qPrintable(qvtest::limitedToArea(w, size)));
         QCOMPARE(w->windowTitle(), QStringLiteral("Astravel\u00AE Miniature Squad - Harbour Watch"));
         QWidget* front = w->findChild<QWidget*>(grid);
         QVERIFY(front && front->isVisible());
@@ -783,8 +788,13 @@ void TestSquadWindows::compareWindow()
                                                            m_store.Miniatures()))
             cost += m->PlayCost;
         QCOMPARE(box(w, "TopTotalPointsBox"), QString::number(cost));
-        // The main window's size less 10 by 40, centred on the desktop.
-        QCOMPARE(w->geometry(), QRect(365, 230, 1190, 740));
+        // The main window's size less 10 by 40, centred on the desktop;
+        // another screen limits it.
+        if (qvtest::onTheTablesDesktop(w))
+            QCOMPARE(w->geometry(), QRect(365, 230, 1190, 740));
+        else
+            QTRY_VERIFY2(qvtest::limitedToArea(w, QSize(1190, 740)).isEmpty(),
+                         qPrintable(qvtest::limitedToArea(w, QSize(1190, 740))));
         qvtest::shoot(w, QStringLiteral("squadcompare"));
         w->showMaximized();
         QApplication::processEvents();

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QLabel>
+#include <QMargins>
 #include <QMenu>
 #include <QRect>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 
 namespace qvtest {
 
@@ -21,6 +23,62 @@ namespace qvtest {
 inline QRect availableArea(const QWidget* window)
 {
     return window->screen() ? window->screen()->availableGeometry() : QRect();
+}
+
+// ---- Tables of window places on any screen ------------------------------
+// The tables give the places and sizes windows take on the desktop CTest
+// runs them on (tests/support/desktopscreen.json). Run by hand on another
+// screen, a window may open elsewhere, and only a screen too small for it
+// makes it smaller than its design size: limited to the screen's area.
+
+// Whether the window is on the desktop the tables are written for: 1920 by
+// 1200, all of it left to windows.
+inline bool onTheTablesDesktop(const QWidget* window)
+{
+    return availableArea(window) == QRect(0, 0, 1920, 1200);
+}
+
+// The frame the window manager has put around the window; none before it
+// is on the screen.
+inline QMargins frameMargins(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle && handle->isExposed() ? handle->frameMargins() : QMargins();
+}
+
+// Whether the window's screen holds the client rectangle `client` with the
+// window's frame around it.
+inline bool screenHolds(const QWidget* window, const QRect& client)
+{
+    return availableArea(window).contains(client.marginsAdded(frameMargins(window)));
+}
+
+// Whether the window's screen holds a window of client size `size`.
+inline bool screenHolds(const QWidget* window, const QSize& size)
+{
+    const QSize room = availableArea(window).marginsRemoved(frameMargins(window)).size();
+    return size.width() <= room.width() && size.height() <= room.height();
+}
+
+// What keeps a window of design size `design` from being as a screen too
+// small for it leaves it: its frame inside the area, its size the design
+// size limited to what the area holds inside the frame. Empty when it is so.
+inline QString limitedToArea(const QWidget* window, const QSize& design)
+{
+    const QRect area = availableArea(window);
+    const QRect frame = window->frameGeometry();
+    const QSize limited = design.boundedTo(area.marginsRemoved(frameMargins(window)).size());
+    QStringList out;
+    if (!area.contains(frame))
+        out << QStringLiteral("frame %1,%2 %3x%4 outside %5,%6 %7x%8")
+                   .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                   .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+    if (window->size() != limited)
+        out << QStringLiteral("%1x%2, not %3x%4 limited to %5x%6")
+                   .arg(window->width()).arg(window->height())
+                   .arg(design.width()).arg(design.height())
+                   .arg(limited.width()).arg(limited.height());
+    return out.join(QStringLiteral("; "));
 }
 
 // Whether the button lies inside the window, or inside the content of a

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include "tests/support/ScreenFit.h"
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -219,7 +220,8 @@ void TestWindowUtilities::fitIntoArea()
 // A window that follows its opener takes the opener's size, a little
 // smaller, never below its minimum size, and opens centred on the desktop
 // (1920 by 1200 under CTest), wherever the opener stands; without bounds it
-// keeps its own size, centred.
+// keeps its own size, centred. On any other screen it opens limited to the
+// screen's area.
 void TestWindowUtilities::centreWithOwnerSize_data()
 {
     QTest::addColumn<QRect>("owner");
@@ -247,7 +249,12 @@ void TestWindowUtilities::centreWithOwnerSize()
     window.setMinimumSize(least);
     window.setGeometry(40, 50, 400, 300);
     CentreWithOwnerSize(&window, owner, 10, shorter);
-    QCOMPARE(window.geometry(), placed);
+    if (qvtest::onTheTablesDesktop(&window)) {
+        QCOMPARE(window.geometry(), placed);
+    } else {
+        const QString limited = qvtest::limitedToArea(&window, placed.size());
+        QVERIFY2(limited.isEmpty(), qPrintable(limited));
+    }
     QCOMPARE(window.minimumSize(), least);
 }
 
@@ -257,31 +264,42 @@ void TestWindowUtilities::centreWithOwnerSize()
 void TestWindowUtilities::minimumGivesWayOnlyToTheScreen()
 {
     QWidget window;
+    const QSize screen = qvtest::availableArea(&window).size();
+    const bool desktop = qvtest::onTheTablesDesktop(&window);
     window.setMinimumSize(800, 600);
     PlaceWindow(&window, QRect(30, 40, 790, 560));
-    QCOMPARE(window.geometry(), QRect(30, 40, 800, 600));
-    QCOMPARE(window.minimumSize(), QSize(800, 600));
+    if (desktop)
+        QCOMPARE(window.geometry(), QRect(30, 40, 800, 600));
+    QVERIFY2(qvtest::limitedToArea(&window, QSize(800, 600)).isEmpty(),
+             qPrintable(qvtest::limitedToArea(&window, QSize(800, 600))));
+    QCOMPARE(window.minimumSize(), QSize(800, 600).boundedTo(screen));
 
     window.setMinimumSize(800, 1300);
     PlaceWindow(&window, QRect(30, 40, 900, 1300));
-    QCOMPARE(window.geometry(), QRect(30, 0, 900, 1200));
-    QCOMPARE(window.minimumSize(), QSize(800, 1200));
+    if (desktop)
+        QCOMPARE(window.geometry(), QRect(30, 0, 900, 1200));
+    QVERIFY2(qvtest::limitedToArea(&window, QSize(900, 1300)).isEmpty(),
+             qPrintable(qvtest::limitedToArea(&window, QSize(900, 1300))));
+    QCOMPARE(window.minimumSize(), QSize(800, 1300).boundedTo(screen));
 }
 
 // A window the player cannot resize keeps that when the screen (1920 by
 // 1200 under CTest) is too small for it: it shrinks to the screen and stays
-// fixed at that size, and a window fixed at its opener's size alike.
+// fixed at that size, and a window fixed at its opener's size alike. Any
+// other screen limits it alike.
 void TestWindowUtilities::fixedWindowStaysFixedOnASmallScreen_data()
 {
     QTest::addColumn<bool>("ownerSize");   // fixed at its opener's size, else at its form's
+    QTest::addColumn<QSize>("design");
     QTest::addColumn<QRect>("placed");
-    QTest::newRow("form size") << false << QRect(30, 0, 900, 1200);
-    QTest::newRow("opener's size") << true << QRect(5, 0, 1910, 1200);
+    QTest::newRow("form size") << false << QSize(900, 1300) << QRect(30, 0, 900, 1200);
+    QTest::newRow("opener's size") << true << QSize(1910, 1360) << QRect(5, 0, 1910, 1200);
 }
 
 void TestWindowUtilities::fixedWindowStaysFixedOnASmallScreen()
 {
     QFETCH(bool, ownerSize);
+    QFETCH(QSize, design);
     QFETCH(QRect, placed);
     QWidget window;
     window.setMinimumSize(800, 600);
@@ -291,9 +309,14 @@ void TestWindowUtilities::fixedWindowStaysFixedOnASmallScreen()
         SetFormSize(&window, QSize(900, 1300));
         PlaceWindow(&window, QRect(30, 40, 900, 1300));
     }
-    QCOMPARE(window.geometry(), placed);
-    QCOMPARE(window.minimumSize(), placed.size());
-    QCOMPARE(window.maximumSize(), placed.size());
+    if (qvtest::onTheTablesDesktop(&window)) {
+        QCOMPARE(window.geometry(), placed);
+    } else {
+        const QString limited = qvtest::limitedToArea(&window, design);
+        QVERIFY2(limited.isEmpty(), qPrintable(limited));
+    }
+    QCOMPARE(window.minimumSize(), window.size());
+    QCOMPARE(window.maximumSize(), window.size());
 }
 
 // The "#" column is 34 pixels where a number and the row's picture fit, and

@@ -49,14 +49,17 @@ const QString kSet = QStringLiteral("Lirrenhold");
 const QString kPlayerMini = QStringLiteral("Orrinth %2 %1 K\u0131l\u0131\u00e7 \u0130z");
 const QString kPlayerSquad = QStringLiteral("%2 %1 K\u0131l\u0131\u00e7 \u0130z [w]=;");
 
+// The width of the laptop screen the test is meant for (smallscreen.json).
+constexpr int kLaptopWidth = 1024;
+
 constexpr QFileDevice::Permissions kReadOnly =
     QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
 
 // Narrows the window to its least width, so that its bars cut what they
 // can, and runs each button they cut from the bar's "\u00bb" menu as the
 // player does: the menu opened under the "\u00bb", the item clicked: the
-// button runs its command once.
-QStringList runCutButtonsFromTheMenus(QWidget* w, int leastCut)
+// button runs its command once. `cutCount` is how many the bars cut.
+QStringList runCutButtonsFromTheMenus(QWidget* w, int& cutCount)
 {
     QStringList found;
     w->resize(w->minimumWidth(), w->height());
@@ -64,7 +67,7 @@ QStringList runCutButtonsFromTheMenus(QWidget* w, int leastCut)
     if (!QTest::qWaitFor([w] { return w->width() == w->minimumWidth(); }, 2000))
         qWarning("%s kept its width %d", qPrintable(w->objectName()), w->width());
     QApplication::processEvents();
-    int cutCount = 0;
+    cutCount = 0;
     for (QToolBar* bar : w->findChildren<QToolBar*>()) {
         if (bar->window() != w || !bar->isVisible())
             continue;
@@ -107,11 +110,6 @@ QStringList runCutButtonsFromTheMenus(QWidget* w, int leastCut)
                              .arg(clicked.count());
         }
     }
-    if (cutCount < leastCut)
-        found << QStringLiteral("%1: %2 buttons cut, %3 expected on this screen")
-                     .arg(w->objectName())
-                     .arg(cutCount)
-                     .arg(leastCut);
     return found;
 }
 
@@ -161,7 +159,7 @@ private Q_SLOTS:
         minis.first().name = kPlayerMini;
         fixture::writeSetFile(data, QStringLiteral("lirrenhold.qvx"), kSet, minis);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        if (area.width() > 1024 || area.height() > 600)
+        if (area.width() > kLaptopWidth || area.height() > 600)
             qWarning("the screen is %dx%d, larger than the laptop screen this test is meant for", area.width(),
                      area.height());
     }
@@ -322,21 +320,30 @@ private Q_SLOTS:
         QFETCH(int, leastCut);
         auto form = makeForm();
         QStringList found;
+        int cut = 0;
         if (action == QLatin1String("SquadBuilderMMItem")) {
             bool reached = false;
             qvtest::PageDriver driver(qvtest::toLastSquadPage(
                  [&](QWidget* w) {
                      reached = true;
-                     found << runCutButtonsFromTheMenus(w, leastCut);
+                     found << runCutButtonsFromTheMenus(w, cut);
                      w->close();
                  }));
             item(form.get(), "SquadBuilderMMItem")->trigger();
             QVERIFY2(reached, qPrintable(driver.seen.join(QLatin1Char(' '))));
         } else {
             found << visit(form.get(), action.toLatin1().constData(),
-                           [&](QWidget* w) { found << runCutButtonsFromTheMenus(w, leastCut); });
+                           [&](QWidget* w) { found << runCutButtonsFromTheMenus(w, cut); });
         }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        // The counts are the laptop screen's. A wider one leaves the
+        // windows wider at their least (one of fixed size keeps its
+        // opener's width less 10), so their bars cut fewer buttons or none.
+        if (cut < leastCut && qvtest::availableArea(form.get()).width() > kLaptopWidth)
+            QSKIP("the screen is wider than the laptop's: the window's bars have room for the buttons counted");
+        QVERIFY2(cut >= leastCut, qPrintable(QStringLiteral("%1 buttons cut, %2 expected on this screen")
+                                                 .arg(cut)
+                                                 .arg(leastCut)));
     }
 
     // The squad builder's last page on the small screen gives its card's

@@ -34,7 +34,7 @@ constexpr std::array<CENameKeyword, 14> kKeywords{{
     {"Ashfall Ranger", Myrkessel36Group},
     {"Hadrith Raider", HadrithRaiders},
     {"Bolmari", Bolmaris},
-    {"Dravik Shock Trooper", Calderune32Group},
+    {"Dravik Ashfront Trooper", Calderune32Group},
     {"Corvan Hale", Calderune9Group},
     {"Kithrani", Kithranis},
     {"Ilmora Soldier", IlmoraSoldiers},

@@ -111,10 +111,10 @@ std::vector<SampleSquad> BuildSampleSquads()
 
     add("Family Tessaly", "Aldrevin", 200,
         "From $FORUM, submitted by member Corwen Ash as a themed Aldrevin list for the Tessaly family and "
-        "their retainers. Fourteen figures mix four copies of one trooper with the family's leaders and "
-        "several cheap activations. Move the troopers as a block so that their shared bonuses stack, keep "
-        "the leaders behind them, and use the cheap figures to make the opponent activate first. Trade "
-        "the troopers freely; the leaders decide the game in the last rounds.",
+        "their retainers. Fourteen figures mix four copies of one lancer with the family's leaders and "
+        "several cheap activations. Move the lancers as a block so that the commanders' effects reach them all, "
+        "keep the leaders behind them, and use the cheap figures to make the opponent activate first. Trade "
+        "the lancers freely; the leaders decide the game in the last rounds.",
         {{1, "Wistraven", 53, 0x350010}, {2, "Wistraven", 54, 0x360010}, {3, "Myrkessel", 54, 0x200836},
          {4, "Myrkessel", 55, 0x200837}, {5, "Myrkessel", 55, 0x200837}, {6, "Myrkessel", 55, 0x200837},
          {7, "Myrkessel", 55, 0x200837}, {8, "Myrkessel", 47, 0x1082F}, {9, "Calderune", 58, 0x10013A},
@@ -150,10 +150,11 @@ std::vector<SampleSquad> BuildSampleSquads()
         {{1, "Pellaric", 19, 0x40213}, {2, "Pellaric", 50, 0x100232}});
 
     add("Shock Therapy", "Kholvaris", 100,
-        "From $FORUM. Two Kholvaris officers lead four copies of the same shock trooper. The officers' "
-        "commander effects make the troopers far more dangerous than their cost suggests, so keep every "
-        "trooper within the officers' range and the officers themselves out of the line of fire. Move the "
-        "troopers in pairs, shoot first whenever you can, and let the enemy walk into your crossfire.",
+        "From $FORUM. Two Kholvaris leaders bring four copies of the same cheap scrounger. The Ashen "
+        "Matron's commander effect makes the scroungers far more dangerous than their cost suggests, so keep "
+        "every scrounger within her range and the Matron herself out of the line of fire, while the Tinker "
+        "King does the heavy fighting. Move the scroungers in pairs, strike first whenever you can, and let "
+        "the enemy walk into your trap.",
         {{1, "Pellaric", 33, 0x80221}, {2, "Pellaric", 36, 0x80224}, {3, "Calderune", 45, 0x10012D},
          {4, "Calderune", 45, 0x10012D}, {5, "Calderune", 45, 0x10012D}, {6, "Calderune", 45, 0x10012D}});
 

@@ -640,6 +640,8 @@ private Q_SLOTS:
     void abilitiesNamedInTexts();
     void oneApostrophePerLanguage_data();
     void oneApostrophePerLanguage();
+    void factionsNamedAsTheyAreWritten_data();
+    void factionsNamedAsTheyAreWritten();
 };
 
 void TestCatalogueData::facts_data()
@@ -1380,6 +1382,41 @@ void TestCatalogueData::oneApostrophePerLanguage()
                 faults.append(QStringLiteral("%1: U+%2").arg(at).arg(c.unicode(), 4, 16, QLatin1Char('0')));
     }
     QVERIFY2(used > 50, qPrintable(QString::number(used)));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void TestCatalogueData::factionsNamedAsTheyAreWritten_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(English);
+    QTest::newRow("French") << int(French);
+    QTest::newRow("Spanish") << int(Spanish);
+}
+
+void TestCatalogueData::factionsNamedAsTheyAreWritten()
+{
+    // A card names a faction as the faction list writes it, capitalised and
+    // unchanged in every language ("les alliés Aldrevin"), so that one
+    // faction has one form wherever a player reads it.
+    QFETCH(int, language);
+    static const QRegularExpression faction(
+        QStringLiteral("\\b(orrinth|dravik|veskaran|kholvari|ruskarel|aldrevin|sarnethi|kastovel|morrak|vorkellan)\\w*"),
+        QRegularExpression::CaseInsensitiveOption);
+    TextSource source(language);
+    TMiniatureList list;
+    loadCatalogue(&source, kMachine, &list, kNothingExcluded);
+    QStringList faults;
+    int named = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TMiniatureData* m = list[i];
+        for (auto match = faction.globalMatch(m->SpecialAbilities); match.hasNext();) {
+            const QString word = match.next().captured(0);
+            ++named;
+            if (!word.front().isUpper())
+                faults.append(QStringLiteral("%1: \"%2\"").arg(where(m), word));
+        }
+    }
+    QVERIFY2(named > 30, qPrintable(QString::number(named)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 

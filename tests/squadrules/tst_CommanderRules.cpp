@@ -4,7 +4,10 @@
 
 #include <QHash>
 #include <QTest>
+#include <QRegularExpression>
 #include <functional>
+#include <map>
+#include <memory>
 #include "tests/support/TestRunner.h"
 
 // Declared once for every test of a program that uses it.
@@ -29,6 +32,7 @@ private Q_SLOTS:
     void catalogueCommanderViewsCountNames();
     void catalogueNamedGroupsHoldTheirMiniatures();
     void catalogueCommandersReachWhatTheyName();
+    void catalogueCommandersReachOnlyTheFactionsTheyName();
 };
 
 namespace {
@@ -73,27 +77,67 @@ const NamedGroup kNamedGroups[] = {
     {"Kithranis", 0x8000000000ULL, 0},
 };
 
-// The whole carried catalogue, the promotions and the fan-made set included.
-const SquadMemberList& wholeCatalogue()
+// The language a catalogue is loaded in: the main window shifts a text id
+// by 10000 for French, and by 20000 for Spanish where a Spanish text exists.
+enum class Language { English, French, Spanish };
+
+class LanguageTexts : public TLocalizedTextSource {
+public:
+    explicit LanguageTexts(Language language) : m_language(language) {}
+    QString GetLocalizedString(int id) override
+    {
+        if (m_language == Language::French)
+            id += 10000;
+        else if (m_language == Language::Spanish && id >= 2500 && id < 3000)
+            id += 20000;
+        const QString text = qv::stringTableText(id);
+        return text.isEmpty() ? QStringLiteral("Resource Error") : text;
+    }
+
+private:
+    Language m_language;
+};
+
+// The whole carried catalogue, the promotions and the fan-made set included,
+// with its card texts in the language.
+const SquadMemberList& wholeCatalogue(Language language = Language::English)
 {
-    static const SquadMemberList records = [] {
-        static TMiniatureList list;
-        static TextSource texts;
-        CatalogueOptions options;
-        options.ExcludePromos = false;
-        options.ExcludeTavrelline = false;
-        options.MachineName = QStringLiteral("\\\\LocalMachine");
-        options.Texts = &texts;
-        TStarshipList ships;
-        TMediaList media;
-        LoadCatalogue(options, list, ships, media);
-        SquadMemberList out;
-        for (const auto& r : list)
-            if (r)
-                out.push_back(r.get());
-        return out;
-    }();
-    return records;
+    static std::map<Language, SquadMemberList> loaded;
+    auto found = loaded.find(language);
+    if (found != loaded.end())
+        return found->second;
+    static std::map<Language, TMiniatureList> lists;
+    static std::map<Language, std::unique_ptr<LanguageTexts>> texts;
+    texts[language] = std::make_unique<LanguageTexts>(language);
+    CatalogueOptions options;
+    options.ExcludePromos = false;
+    options.ExcludeTavrelline = false;
+    options.MachineName = QStringLiteral("\\\\LocalMachine");
+    options.Texts = texts[language].get();
+    TStarshipList ships;
+    TMediaList media;
+    LoadCatalogue(options, lists[language], ships, media);
+    SquadMemberList out;
+    for (const auto& r : lists[language])
+        if (r)
+            out.push_back(r.get());
+    return loaded[language] = out;
+}
+
+constexpr Language kLanguages[] = {Language::English, Language::French, Language::Spanish};
+
+// A commander's effect as each of its texts words it: its CommanderEffect
+// and its card's copy, in the language the card was loaded in.
+QStringList effectTexts(const TMiniatureData* c)
+{
+    static const QString headingEnd = QStringLiteral("</B></FONT><BR>");
+    QStringList out{c->CommanderEffect.mid(c->CommanderEffect.indexOf(headingEnd) + headingEnd.size())};
+    for (const char* heading : {"<B>Commander Effect", "<B>Effet de Commandement", "<B>Efecto de Comandante"}) {
+        const qsizetype at = c->SpecialAbilities.lastIndexOf(QLatin1String(heading));
+        if (at >= 0)
+            out.append(c->SpecialAbilities.mid(c->SpecialAbilities.indexOf(headingEnd, at) + headingEnd.size()));
+    }
+    return out;
 }
 
 // One line per fault, whole: a failure message would cut a long list short.
@@ -122,7 +166,7 @@ const QHash<QString, uint64_t> kNamedGroupExceptions = {
     {"Wistraven 49", 0x4000000},
     {"Kelvathar 12", 0x4000000},
     {"Pyralune 4", 0x4000000},
-    // A sergeant of the shock troopers, whose set fixes the group on it.
+    // A sergeant of the ashfront troopers, whose set fixes the group on it.
     {"Tolvaran 60", 0x1000000000ULL},
 };
 
@@ -312,6 +356,14 @@ void TestCommanderRules::catalogueCommandersReachWhatTheyName()
             const QString word = GroupNameKeyword(QLatin1String(g.group));
             if (!c->CommanderEffect.contains(word))
                 faults.append(keyOf(c) + ": its effect does not name " + word);
+            // Every language names the group as its records are named, so
+            // that a player finds them in the list.
+            for (const Language language : kLanguages)
+                for (const TMiniatureData* worded : wholeCatalogue(language))
+                    if (worded->MiniID == c->MiniID && worded->Set == c->Set)
+                        for (const QString& effect : effectTexts(worded))
+                            if (!effect.contains(word))
+                                faults.append(QStringLiteral("%1: \"%2\" does not name %3").arg(keyOf(c), effect, word));
             const auto also = alsoNamed.value(keyOf(c));
             for (const TMiniatureData* k : all) {
                 if (k == c)
@@ -327,6 +379,77 @@ void TestCommanderRules::catalogueCommandersReachWhatTheyName()
     reportFaults(faults);
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
     QVERIFY(commanders >= 8);
+}
+
+// Over the carried catalogue, in every language: a faction an effect names as
+// those it reaches is the only faction it reaches, under the real commander
+// rule. A leadership mask holds no faction bit; only a group tied to a
+// faction, or a commander's own rule, keeps an effect to one faction, so an
+// effect whose mask reaches any follower says "followers" and names no
+// faction. A faction may single out some of those the effect reaches for a
+// further bonus ("also").
+void TestCommanderRules::catalogueCommandersReachOnlyTheFactionsTheyName()
+{
+    struct Named {
+        const char* stem;   // the faction's name, or the first letters its adjective shares with it
+        int faction;
+    };
+    const Named factions[] = {{"Orrinth", F::Orrinth},   {"Dravik", F::Dravik},     {"Veskaran", F::Veskaran},
+                              {"Kholvari", F::Kholvaris}, {"Ruskarel", F::Ruskarel}, {"Aldrevin", F::Aldrevin},
+                              {"Sarnethi", F::Sarnethi},  {"Kastovel", F::Kastovel}, {"Morrak", F::Morrak},
+                              {"Vorkellan", F::Vorkellan}};
+    // Records a faction's group holds outside that faction: record -> faction.
+    // The Vorkellan honour company that kept his hospital's gate at Urvessin
+    // took the Veskaran knight as one of its own; Vorkellan commanders lead him.
+    const QHash<QString, int> kHeldOutsideTheirFaction = {{"Urvessin 9", F::Vorkellan}};
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression clauses(QStringLiteral("[.;]"));
+    static const QRegularExpression further(QStringLiteral("\\b(also|aussi|también)\\b"));
+
+    QStringList faults;
+    QHash<QString, int> departed;
+    int naming = 0;
+    for (const Language language : kLanguages) {
+        const SquadMemberList& all = wholeCatalogue(language);
+        for (const TMiniatureData* c : all) {
+            if (!(c->AbilitiesMask1 & Commander))
+                continue;
+            int named = 0;
+            for (const QString& effect : effectTexts(c))
+                for (const QString& clause : QString(effect).remove(tag).split(clauses))
+                    for (const Named& f : factions)
+                        if (!clause.contains(further)
+                            && clause.contains(QRegularExpression(QStringLiteral("\\b%1").arg(QLatin1String(f.stem)),
+                                                                  QRegularExpression::CaseInsensitiveOption)))
+                            named |= f.faction;
+            if (!named)
+                continue;
+            ++naming;
+            for (const Named& f : factions) {
+                if (!(named & f.faction))
+                    continue;
+                QStringList strangers;
+                for (const TMiniatureData* k : all) {
+                    if (k == c || k->FactionID == f.faction || !IsCommanderEligible(*k, *c))
+                        continue;
+                    if (kHeldOutsideTheirFaction.value(keyOf(k)) == f.faction)
+                        departed[keyOf(k)] = f.faction;
+                    else
+                        strangers.append(QStringLiteral("%1 (%2, %3)").arg(keyOf(k), k->Name, k->Faction));
+                }
+                if (!strangers.isEmpty())
+                    faults.append(QStringLiteral("%1 names the %2 in its effect and reaches %3 others: %4")
+                                      .arg(keyOf(c), QLatin1String(f.stem)).arg(strangers.size())
+                                      .arg(strangers.mid(0, 3).join(QStringLiteral(", "))));
+            }
+        }
+    }
+    faults.removeDuplicates();   // a card kept in English reads alike in every language
+    reportFaults(faults);
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    QVERIFY(naming >= 30);
+    // Every documented exception is still reached, or it documents nothing.
+    QCOMPARE(departed, kHeldOutsideTheirFaction);
 }
 
 } // namespace QV_UNIT

@@ -59,7 +59,7 @@ private Q_SLOTS:
         parts.EndFillOnBadPicture = endFill;
         TMiniatureCard card(nullptr, parts);
         TMiniatureData record;
-        record.Name = QStringLiteral("Tessaly Marrowind");
+        record.Name = QStringLiteral("Orla Marrowind");
         record.Faction = QStringLiteral("aldrevin");
         record.Number = 4;
         record.HitPoints = 30;

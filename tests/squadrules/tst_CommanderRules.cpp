@@ -3,8 +3,8 @@
 #include "squads/CommanderRules.h"
 
 #include <QHash>
-#include <QTest>
 #include <QRegularExpression>
+#include <QTest>
 #include <functional>
 #include <map>
 #include <memory>

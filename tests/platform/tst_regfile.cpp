@@ -849,13 +849,13 @@ void TestRegFile::editorExportChangesNothing()
     p.start(editor, {QStringLiteral("/e"), out, kFullInv});
     QVERIFY(p.waitForFinished(30000));
     const QString said = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(listing(), before);
+    QCOMPARE(readFile(db), bytesBefore);
     QVERIFY2(p.exitCode() == code, qPrintable(QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(said)));
     if (message.isEmpty())
         QVERIFY2(said.isEmpty(), qPrintable(said));
     else
         QVERIFY2(said.contains(message) && !said.contains(QLatin1String("Access is denied")), qPrintable(said));
-    QCOMPARE(listing(), before);
-    QCOMPARE(readFile(db), bytesBefore);
     if (kind != QLatin1String("read-only"))
         return;
     // The next import, into the store made writable again, is not kept out.

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -26,11 +27,13 @@ void say(const QString& text)
 }
 
 // Whether an export may open the store as the program does, for writing:
-// only a store file that is there, holds a store and may be written. Any
-// other file is only read (a missing one is not made, an empty one or
-// another kind of file gets no tables), and a store file that may not be
-// written gets no files beside it that would carry its read-only
-// permission and keep every later writer out.
+// only a store file that is there, holds a store and may be written, in a
+// folder that may be written. Any other file is only read (a missing one is
+// not made, an empty one or another kind of file gets no tables); a store
+// file that may not be written gets no files beside it that would carry its
+// read-only permission and keep every later writer out; and in a folder
+// that takes no new file, the changes a log holds are not folded into the
+// store, which would change it.
 bool opensForWriting(const QString& path)
 {
     QFile file(path);
@@ -39,7 +42,8 @@ bool opensForWriting(const QString& path)
     static constexpr char kHeader[] = "SQLite format 3";   // and its NUL: 16 bytes
     if (file.read(sizeof kHeader) != QByteArray(kHeader, sizeof kHeader))
         return false;
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 && ::access(folder.constData(), W_OK) == 0;
 }
 
 int usage()

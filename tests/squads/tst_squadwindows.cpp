@@ -1099,7 +1099,7 @@ void TestSquadWindows::membersOfSetsNotLoadedAreToldAndKept()
         QCOMPARE(part<TListView*>(w, "TheTopSquadListView")->RowCount(), 1);
         auto* top = part<QLabel*>(w, "TopHiddenMembersLabel");
         QVERIFY(top->isVisible());
-        QCOMPARE(top->text(), QStringLiteral("2 members of this squad are not shown because their sets are not loaded."));
+        QCOMPARE(top->text(), told);
         QVERIFY(!part<QLabel*>(w, "BottomHiddenMembersLabel")->isVisible());
         qvtest::shoot(w, QStringLiteral("squadcompare_members_not_loaded"));
         compared = true;
@@ -1141,6 +1141,18 @@ void TestSquadWindows::membersNotShownCountInTheTotals()
         checked = true;
     });
     QVERIFY(checked);
+    // Compared with another squad, it has the same total.
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Beta"), QStringLiteral("Orrinth"), 100, {m_heavy->MiniID})));
+    TSquadCompareBox compare(nullptr);
+    bool compared = false;
+    qvtest::whileModal([&](QWidget* w) {
+        QCOMPARE(box(w, "TopTotalPointsBox"), QString::number(75 + hiddenCost));
+        QCOMPARE(box(w, "TopHitPointsBox"), QString::number(0 + hiddenHitPoints));
+        QCOMPARE(box(w, "BottomTotalPointsBox"), QStringLiteral("75"));
+        compared = true;
+    });
+    compare.Execute(m_store, QStringLiteral("Hidden Mix"), QRect(0, 0, 1200, 800), QStringLiteral("Beta"));
+    QVERIFY(compared);
 }
 
 } // namespace QV_UNIT

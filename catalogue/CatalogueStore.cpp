@@ -76,6 +76,10 @@ void CatalogueStore::Reload(const CatalogueOptions& options)
     // before that at 0: they count as read while it was shut.
     qv::RegistryStore& registry = qv::RegistryStore::instance();
     const bool openBefore = registry.isOpen();
+    // Taken before the file is read: a change another program makes
+    // meanwhile then shows as one, and no delete trusts the places read.
+    m_CustomFile = options.ExcludeCustoms || options.DataDir.isEmpty() ? CustomFileStamp{}
+                                                                       : ReadCustomFileStamp(options.DataDir);
     LoadCatalogue(m_Options, m_Miniatures, m_Starships, m_Media, &m_LoadProblems);
     const bool shut = !openBefore || !registry.isOpen();
     for (bool& flag : m_CountsShut)

@@ -6,6 +6,7 @@
 // Records live in the store's lists; windows keep pointers to them only
 // between aboutToReload() and the next one. A window that holds rows drops
 // them (or closes) on aboutToReload(), and may fill them again on reloaded().
+#include "model/CustomFiles.h"
 #include "model/LocalizedText.h"
 #include "model/MediaData.h"
 #include "model/MiniatureData.h"
@@ -68,6 +69,12 @@ public:
     // for the window that ran it to show.
     const QStringList& LoadProblems() const { return m_LoadProblems; }
 
+    // The custom-miniature file as the last reload read it, or as the
+    // program last changed it since (Delete Custom): the places its records
+    // know of their sections are those of that file. None when the reload
+    // read no custom miniatures.
+    CustomFileStamp& CustomFile() { return m_CustomFile; }
+
     // Emits aboutToReload(), frees every record, loads the catalogue with
     // the options and emits reloaded().
     void Reload(const CatalogueOptions& options);
@@ -109,5 +116,6 @@ private:
     TMediaList m_Media;
     CatalogueOptions m_Options;
     QStringList m_LoadProblems;
+    CustomFileStamp m_CustomFile;
     bool m_CountsShut[3] = {false, false, false};
 };

@@ -789,32 +789,35 @@ void TForm1::DeleteCustom()
     TMiniatureData* record = RowRecord(row);
     if (!record || !askQuestion(MessageId::DeleteCustomQuestion))
         return;
+    if (!record->IsCustom)
+        return;
     try {
-        qv::IniFile file(CustomMiniatureFilePath(m_UserDataPath));
-        if (!record->IsCustom)
-            return;
         // The section the record came from, which its Name need not match,
-        // and no other section the file keys alike. (A file that could not
-        // be read is not written below, which says why.)
-        if (!file.readFailed() && !EraseCustomMiniatureSection(&file, *record)) {
+        // and no other section the file keys alike.
+        QString reason;
+        switch (EraseCustomMiniature(m_UserDataPath, *record, &m_Store->CustomFile(), &reason)) {
+        case CustomErase::Erased:
+            break;
+        case CustomErase::FileChanged:
             qv::messageBox(this,
                            QStringLiteral("The custom miniature \"%1\" could not be deleted: the custom file "
                                           "has changed since it was read and no longer holds it as it was. "
                                           "Nothing was deleted.\n\n%2")
-                               .arg(record->Name, QDir::toNativeSeparators(file.fileName())),
+                               .arg(record->Name, QDir::toNativeSeparators(CustomMiniatureFilePath(m_UserDataPath))),
                            qv::applicationTitle(), qv::MbOk | qv::MbIconError);
             return;
-        }
-        // A file that could not be written still holds the miniature, so
-        // its row stays as well, and the player who said Yes learns why.
-        if (!file.updateFile()) {
+        case CustomErase::Failed:
+            // The file still holds the miniature, so its row stays as well,
+            // and the player who said Yes learns why.
             qv::messageBox(this,
                            QStringLiteral("The custom miniature \"%1\" could not be deleted; it stays in the "
                                           "custom file.\n\n%2")
-                               .arg(record->Name, file.lastError()),
+                               .arg(record->Name, reason),
                            qv::applicationTitle(), qv::MbOk | qv::MbIconError);
             return;
         }
+        // The sections behind it that the file keys alike moved up a place.
+        ForgetErasedSection(&m_Store->Miniatures(), *record);
         delete row;
         m_Store->RemoveMiniature(record);
     } catch (...) {

@@ -3,9 +3,15 @@
 #include "model/CardHtml.h"
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
+#include "platform/AtomicFile.h"
+#include "platform/EightBitText.h"
 #include "platform/IniFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -321,30 +327,231 @@ bool WriteCustomMiniature(TMiniatureData* record, QString* reason)
     }
 }
 
-bool EraseCustomMiniatureSection(qv::IniFile* file, const TMiniatureData& record)
+namespace {
+
+bool isBlank(QChar c)
 {
-    if (!file)
-        return false;
-    // A record read by its section's name alone (ReadCustomMiniature) goes
-    // by that name, one never read from the file by its Name.
-    if (record.SectionOrdinal < 0) {
-        file->eraseSection(record.SectionName.isEmpty() ? record.Name : record.SectionName);
-        return true;
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QStringView trimBlanks(QStringView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// Where each line starts, for units read one at a time: a line ends with
+// CR LF, LF or CR alone, as the INI reader splits them; no line starts
+// behind the last line end.
+template <typename Unit>
+QList<qsizetype> lineStarts(qsizetype count, Unit unit)
+{
+    QList<qsizetype> starts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = unit(i);
+        if (c != u'\n' && c != u'\r')
+            continue;
+        if (c == u'\r' && i + 1 < count && unit(i + 1) == u'\n')
+            ++i;
+        starts.append(start);
+        start = i + 1;
     }
-    const qv::IniSection section{record.SectionName, record.SectionOrdinal};
-    // The same place among the sections keyed alike, under the same exact
-    // name and with the same Name key, is the section the record came
-    // from; a file changed since it was read may have put another there.
-    const QList<qv::IniSection> sections = file->everySection();
-    if (std::none_of(sections.begin(), sections.end(), [&](const qv::IniSection& s) {
-            return s.ordinal == section.ordinal && s.name == section.name;
-        }))
+    if (start < count)
+        starts.append(start);
+    return starts;
+}
+
+// One section of the file as its bytes hold it: its name as read from the
+// header, and the bytes from its header line up to the next header line or
+// the end of the file.
+struct SectionBytes {
+    QString name;
+    int ordinal = 0;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+// The file's sections, as the INI reader takes the text apart (the same
+// decoding, line ends and header rule), each with the range of bytes that
+// holds it. False when the lines of the text and of the bytes do not pair.
+bool sectionsOfBytes(const QByteArray& bytes, QList<SectionBytes>* sections)
+{
+    // The text as the INI reader decodes it, and the units of the bytes
+    // that hold its line ends: a byte of an 8-bit file (no byte of a UTF-8
+    // letter is a CR or LF), two bytes of a UTF-16 one.
+    QString text;
+    qsizetype first = 0;
+    qsizetype unitSize = 1;
+    bool bigEndian = false;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        bigEndian = bytes.startsWith("\xFE\xFF");
+        first = 2;
+        unitSize = 2;
+        text = QStringDecoder(bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE)
+                   .decode(QByteArrayView(bytes).sliced(2));
+    } else {
+        first = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        text = qv::decodeEightBitText(bytes.mid(first));
+    }
+    const qsizetype units = (bytes.size() - first) / unitSize;
+    const auto byteUnit = [&](qsizetype i) -> char16_t {
+        const qsizetype at = first + i * unitSize;
+        if (unitSize == 1)
+            return char16_t(uchar(bytes.at(at)));
+        const uchar lo = uchar(bytes.at(at + (bigEndian ? 1 : 0)));
+        const uchar hi = uchar(bytes.at(at + (bigEndian ? 0 : 1)));
+        return char16_t(lo | (hi << 8));
+    };
+    const QList<qsizetype> byteLines = lineStarts(units, byteUnit);
+    const QList<qsizetype> textLines = lineStarts(text.size(), [&](qsizetype i) { return text.at(i).unicode(); });
+    if (byteLines.size() != textLines.size())
         return false;
-    file->setValueLengthLimit(0);
-    if (file->readString(section, QStringLiteral("Name"), kError) != record.Name)
-        return false;
-    file->eraseSection(section);
+
+    QHash<QString, int> alike;
+    sections->clear();
+    for (qsizetype line = 0; line < textLines.size(); ++line) {
+        const qsizetype from = textLines.at(line);
+        const qsizetype to = line + 1 < textLines.size() ? textLines.at(line + 1) : text.size();
+        QStringView raw = QStringView(text).sliced(from, to - from);
+        while (!raw.isEmpty() && (raw.back() == u'\n' || raw.back() == u'\r'))
+            raw.chop(1);
+        const QStringView trimmed = trimBlanks(raw);
+        if (!trimmed.startsWith(QLatin1Char('[')))
+            continue;
+        // The name runs to the last ']', as the reader takes it.
+        qsizetype close = trimmed.lastIndexOf(QLatin1Char(']'));
+        if (close < 0)
+            close = trimmed.size();
+        SectionBytes section;
+        section.name = trimBlanks(trimmed.mid(1, close - 1)).toString();
+        section.ordinal = alike[qv::IniFile::sectionKey(section.name)]++;
+        section.begin = first + byteLines.at(line) * unitSize;
+        section.end = bytes.size();
+        if (!sections->isEmpty())
+            sections->last().end = section.begin;
+        sections->append(section);
+    }
     return true;
+}
+
+CustomFileStamp stampOf(const QByteArray& bytes)
+{
+    CustomFileStamp stamp;
+    stamp.Known = true;
+    stamp.Exists = true;
+    stamp.Size = bytes.size();
+    stamp.Digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    return stamp;
+}
+
+// The file's bytes, as the stamp of the program's last read or write must
+// find them.
+bool readCustomBytes(const QString& path, QByteArray* bytes, CustomFileStamp* stamp, QString* reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path)) {
+            stamp->Known = true;
+            return true;
+        }
+        if (reason)
+            *reason = QStringLiteral("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (reason)
+            *reason = QStringLiteral("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    *stamp = stampOf(*bytes);
+    return true;
+}
+
+} // namespace
+
+CustomFileStamp ReadCustomFileStamp(const QString& directory)
+{
+    QByteArray bytes;
+    CustomFileStamp stamp;
+    if (!readCustomBytes(CustomMiniatureFilePath(directory), &bytes, &stamp, nullptr))
+        return {};
+    return stamp;
+}
+
+CustomErase EraseCustomMiniature(const QString& directory, const TMiniatureData& record,
+                                 CustomFileStamp* stamp, QString* reason)
+{
+    const QString path = CustomMiniatureFilePath(directory);
+    QByteArray bytes;
+    CustomFileStamp now;
+    if (!readCustomBytes(path, &bytes, &now, reason))
+        return CustomErase::Failed;
+    // Only a file as the program left it says where the record's section
+    // stands: the places the records know are those of that file.
+    if (!stamp || !stamp->Known || !(now == *stamp) || !now.Exists)
+        return CustomErase::FileChanged;
+    QList<SectionBytes> sections;
+    if (!sectionsOfBytes(bytes, &sections)) {
+        if (reason)
+            *reason = QStringLiteral("The lines of %1 could not be told apart.").arg(QDir::toNativeSeparators(path));
+        return CustomErase::Failed;
+    }
+    const SectionBytes* target = nullptr;
+    if (record.SectionOrdinal >= 0) {
+        const QString key = qv::IniFile::sectionKey(record.SectionName);
+        for (const SectionBytes& s : sections) {
+            if (s.ordinal == record.SectionOrdinal && qv::IniFile::sectionKey(s.name) == key) {
+                target = &s;
+                break;
+            }
+        }
+        // The same place under another exact name is not the record's.
+        if (target && target->name != record.SectionName)
+            target = nullptr;
+    } else {
+        // The section the name finds: one of that exact name, else the
+        // first keyed alike.
+        const QString name = trimBlanks(record.SectionName.isEmpty() ? record.Name : record.SectionName).toString();
+        const QString key = qv::IniFile::sectionKey(name);
+        for (const SectionBytes& s : sections) {
+            if (s.name == name) {
+                target = &s;
+                break;
+            }
+            if (!target && qv::IniFile::sectionKey(s.name) == key)
+                target = &s;
+        }
+    }
+    if (!target)
+        return CustomErase::FileChanged;
+    const QByteArray rest = bytes.left(target->begin) + bytes.mid(target->end);
+    QString error;
+    if (!qv::writeFileAtomically(path, rest, &error)) {
+        if (reason)
+            *reason = QStringLiteral("%1 could not be written: %2").arg(QDir::toNativeSeparators(path), error);
+        return CustomErase::Failed;
+    }
+    *stamp = stampOf(rest);
+    return CustomErase::Erased;
+}
+
+void ForgetErasedSection(TMiniatureList* list, const TMiniatureData& erased)
+{
+    if (!list || erased.SectionOrdinal < 0)
+        return;
+    const QString key = qv::IniFile::sectionKey(erased.SectionName);
+    for (int i = 0; i < list->Count(); ++i) {
+        TMiniatureData* r = list->Items(i);
+        if (r && r != &erased && r->IsCustom && r->SectionOrdinal > erased.SectionOrdinal
+            && r->ApplicationDirectory == erased.ApplicationDirectory
+            && qv::IniFile::sectionKey(r->SectionName) == key)
+            --r->SectionOrdinal;
+    }
 }
 
 void LoadDynamicSets(TLocalizedTextSource* form, const QString& machineName,

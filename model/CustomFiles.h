@@ -9,15 +9,12 @@
 // The "form" argument of the loaders is the main window; they do not use it
 // and it may be null.
 #include "model/MiniatureData.h"
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
 class TLocalizedTextSource;
-namespace qv {
-class IniFile;
-}
-
 inline constexpr char CustomMiniatureFileName[] = "QuorvexCustoms.ini";
 inline constexpr char DynamicSetFilePattern[] = "*.qvx";
 inline constexpr char DynamicSetDataSection[] = "Set Data";
@@ -56,14 +53,49 @@ bool ReadCustomMiniature(TMiniatureData* record, const QString& sectionName);
 // *reason when given; never shows a message.
 bool WriteCustomMiniature(TMiniatureData* record, QString* reason = nullptr);
 
-// Erases from the custom-miniature file, as read into `file`, the section
-// the record was read from, and that one alone: the file may hold others
-// it keys alike ("[Rex]" and "[ REX ]"), each listed as a miniature of its
-// own. False, with nothing erased, when the file no longer holds that
-// section as it was read (another program changed the file meanwhile). A
-// record read by its section's name alone goes by that name, one that was
-// not read from the file by its Name.
-bool EraseCustomMiniatureSection(qv::IniFile* file, const TMiniatureData& record);
+// The custom-miniature file as the program last read it or wrote it: its
+// length and a digest of its bytes, so that a change another program made
+// since is told from the program's own. A file that is missing has a stamp
+// of its own (Exists false); one that could not be read has none (Known
+// false), and nothing is erased from it.
+struct CustomFileStamp {
+    bool Known = false;
+    bool Exists = false;
+    qint64 Size = 0;
+    QByteArray Digest;
+    friend bool operator==(const CustomFileStamp&, const CustomFileStamp&) = default;
+};
+// The stamp of the custom-miniature file of the directory as it is now.
+CustomFileStamp ReadCustomFileStamp(const QString& directory);
+
+enum class CustomErase {
+    Erased,
+    // Nothing erased: the file is not as the stamp has it (another program
+    // changed it since the program read or wrote it), or it no longer holds
+    // the record's section.
+    FileChanged,
+    // Nothing erased: the file could not be read or written (the reason
+    // says why).
+    Failed,
+};
+
+// Erases from the custom-miniature file of the directory the section the
+// record was read from, and that one alone: the file may hold others it
+// keys alike ("[Rex]", "[ REX ]", three times "[Rex]"), each listed as a
+// miniature of its own. The section's lines (its header up to the next
+// header, or the end) are cut out of the file's bytes; every other byte
+// stays as it was (a byte-order mark, each line's own line end, a last line
+// without one, letters in the Windows code page or UTF-16), and the file is
+// replaced as a whole, so a failed write leaves it as it was. `stamp` is
+// the file as the program last read or wrote it; on Erased it becomes the
+// new file's. A record read by its section's name alone (ordinal -1) goes
+// by that name, one not read from the file at all by its Name.
+CustomErase EraseCustomMiniature(const QString& directory, const TMiniatureData& record,
+                                 CustomFileStamp* stamp, QString* reason = nullptr);
+// After the erased record's section left the file: every record of the list
+// read from a later section of the same file keyed alike stands one place
+// further up, so that each still names its own section.
+void ForgetErasedSection(TMiniatureList* list, const TMiniatureData& erased);
 
 // Runs ScanDynamicSetFiles unless there is no list.
 void LoadDynamicSets(TLocalizedTextSource* form, const QString& machineName,

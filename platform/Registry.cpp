@@ -702,8 +702,14 @@ struct RegistryStore::Impl final : registrylayout::Connection {
     bool openForReading(const QString& p)
     {
         Layout layout = Layout::Empty;
-        if (!(openFile(p, SQLITE_OPEN_READONLY) && readLayout(&layout))) {
-            const QString why = error;
+        // A store file that may not be written has no writer: it is read as
+        // it stands. An open that used its log would make the log's files
+        // beside it with the file's own read-only permission, which would
+        // then keep out every program that may write to the store.
+        const QByteArray file = QFile::encodeName(p);
+        const bool fileShut = ::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0;
+        if (fileShut || !(openFile(p, SQLITE_OPEN_READONLY) && readLayout(&layout))) {
+            const QString why = fileShut ? QStringLiteral("The registry file %1 is read-only").arg(p) : error;
             // Read as it stands only where the log's files were missing,
             // never past another program's lock: it may be writing. SQLite
             // tells a folder that takes no new file (mode 555) as a store
@@ -712,8 +718,9 @@ struct RegistryStore::Impl final : registrylayout::Connection {
             // a write that never ended is never read past.
             const int extended = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
             const int rc = extended & 0xff;
-            const bool logMissing = !lockedOut() && extended != SQLITE_READONLY_ROLLBACK
-                                    && (rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR || rc == SQLITE_READONLY);
+            const bool logMissing = fileShut
+                                    || (!lockedOut() && extended != SQLITE_READONLY_ROLLBACK
+                                        && (rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR || rc == SQLITE_READONLY));
             close();
             if (!logMissing)
                 return fail(why);

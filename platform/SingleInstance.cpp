@@ -14,6 +14,8 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
+#include <csignal>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -28,6 +30,50 @@ namespace qv {
 
 namespace {
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
+
+// The socket of the copy that listens, for the signals that ask a program
+// to end (the session's logout, a terminal's Ctrl+C, `kill`): the copy
+// ends as the signal would end it, but takes its socket file with it, as a
+// copy that closes does. A copy killed outright leaves it, and the next
+// start removes it once nobody answers on it.
+char g_socketPath[sizeof(sockaddr_un::sun_path)] = {};
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction g_previous[std::size(kEndingSignals)];
+
+extern "C" void removeSocketAndEnd(int signal)
+{
+    if (g_socketPath[0] != '\0')
+        ::unlink(g_socketPath);
+    // Ended by the signal as before: its own default action.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void removeSocketOnEndingSignals(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    if (g_socketPath[0] != '\0' || encoded.size() >= qsizetype(sizeof g_socketPath))
+        return;
+    std::memcpy(g_socketPath, encoded.constData(), size_t(encoded.size()) + 1);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        struct sigaction action = {};
+        action.sa_handler = &removeSocketAndEnd;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(kEndingSignals[i], &action, &g_previous[i]);
+        // A signal the program was started to ignore stays ignored.
+        if (g_previous[i].sa_handler == SIG_IGN)
+            ::sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+    }
+}
+
+void keepSocketOnEndingSignals(const QString& path)
+{
+    if (g_socketPath[0] == '\0' || QFile::encodeName(path) != QByteArray(g_socketPath))
+        return;
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+        ::sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+    g_socketPath[0] = '\0';
+}
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
 const QByteArray kEndingAnswer = QByteArrayLiteral("ending\n");
 // A line of the exchange is never longer; anything longer is not ours.
@@ -238,6 +284,7 @@ SingleInstance::~SingleInstance()
     ::close(m_wakeRead);
     ::close(m_wakeWrite);
     // The socket file goes with the copy that listened on it.
+    keepSocketOnEndingSignals(m_serverName);
     QFile::remove(m_serverName);
 }
 
@@ -296,6 +343,7 @@ bool SingleInstance::listen()
     connect(listener, &Listener::requested, this, &SingleInstance::activationRequested, Qt::QueuedConnection);
     listener->start();
     m_thread = listener;
+    removeSocketOnEndingSignals(m_serverName);
     return true;
 }
 

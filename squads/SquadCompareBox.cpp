@@ -145,6 +145,8 @@ void TSquadCompareBox::Execute(CatalogueStore& store, const QString& topSquad, c
                                const QString& bottomSquad)
 {
     m_Store = &store;
+    m_LeftOut.Clear();
+    m_LeftOutRead = false;
     m_TopSquadName = topSquad;
     m_BottomSquadName = bottomSquad;
     // No record may stay listed once the catalogue it came from is gone.
@@ -192,6 +194,8 @@ void TSquadCompareBox::LoadSquadMembers(TListView* list, const QString& squadNam
     list->BeginUpdate();
     list->ClearRows();
     QString note;
+    KeptTotals& kept = list == TheTopSquadListView ? m_TopKept : m_BottomKept;
+    kept = {};
     if (m_Store) {
         const TMiniatureList& minis = m_Store->Miniatures();
         bool read = false;
@@ -202,8 +206,19 @@ void TSquadCompareBox::LoadSquadMembers(TListView* list, const QString& squadNam
             note = QStringLiteral("The squad could not be read from the collection store. %1").arg(RegLastError());
         std::vector<int> notLoaded;
         const std::vector<TMiniatureData*> members = ResolveSquadMembers(ids, minis, &notLoaded);
+        // Those whose records the program reads count in the totals at
+        // their catalogue costs, as on the builder's pages and in the viewer.
+        KeptMembers hidden;
+        if (!notLoaded.empty()) {
+            if (!m_LeftOutRead) {
+                LoadLeftOutMiniatures(m_Store->Options(), m_LeftOut);
+                m_LeftOutRead = true;
+            }
+            hidden = ResolveKeptMembers(notLoaded, m_LeftOut);
+            kept = KeptMembersTotals(hidden.Known, {});
+        }
         if (read)
-            note = MembersNotShownText(int(notLoaded.size()));
+            note = NotShownMembersText(int(notLoaded.size()), hidden.Unknown);
         for (TMiniatureData* m : members)
             list->AddRow({QString::number(uint(m->Number)), m->SetDisplay, m->Name, m->Faction,
                           QString::number(m->PlayCost), QString::number(m->HitPoints),
@@ -258,15 +273,15 @@ int TSquadCompareBox::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* ite
 
 void TSquadCompareBox::UpdateTotals()
 {
-    updateTotals(TheTopSquadListView, TopHPPCBox, TopTotalPointsBox, TopHitPointsBox, TopForcePointsBox);
+    updateTotals(TheTopSquadListView, TopHPPCBox, TopTotalPointsBox, TopHitPointsBox, TopForcePointsBox, m_TopKept);
     updateTotals(TheBottomSquadListView, BottomHPPCBox, BottomTotalPointsBox, BottomHitPointsBox,
-                 BottomForcePointsBox);
+                 BottomForcePointsBox, m_BottomKept);
 }
 
 void TSquadCompareBox::updateTotals(TListView* list, QLineEdit* hppc, QLineEdit* total, QLineEdit* hitPoints,
-                                    QLineEdit* force)
+                                    QLineEdit* force, const KeptTotals& kept)
 {
-    int cost = 0, hp = 0, fp = 0;
+    int cost = kept.Cost, hp = kept.HitPoints, fp = kept.ForcePoints;
     for (int i = 0; i < list->RowCount(); ++i) {
         QTreeWidgetItem* row = list->Row(i);
         cost += ReportTextToInt(row->text(CostColumn));

@@ -1,8 +1,11 @@
 #pragma once
 // Two saved squads one above the other, each with its totals, and the card
 // of the member under the cursor. The costs are the catalogue costs: this
-// window applies no cost modifiers. It only reads the squads.
+// window applies no cost modifiers. It only reads the squads. Members of
+// sets the catalogue leaves out are not listed, but count in the totals
+// where the program has their records.
 #include "model/MiniatureData.h"
+#include "squads/builder/SquadBuilderRules.h"
 
 #include <QDialog>
 #include <QRect>
@@ -77,9 +80,14 @@ private:
     QWidget* makeHalf(const char* prefix, TListView** list, QLineEdit** hppc, QLineEdit** total,
                       QLineEdit** hitPoints, QLineEdit** force, QLabel** hidden);
     void fillCard(TListView* list, QTreeWidgetItem* item);
-    void updateTotals(TListView* list, QLineEdit* hppc, QLineEdit* total, QLineEdit* hitPoints, QLineEdit* force);
+    void updateTotals(TListView* list, QLineEdit* hppc, QLineEdit* total, QLineEdit* hitPoints, QLineEdit* force,
+                      const KeptTotals& kept);
 
     CatalogueStore* m_Store = nullptr;
+    TMiniatureList m_LeftOut;   // what the catalogue leaves out, read when a squad needs it
+    bool m_LeftOutRead = false;
+    KeptTotals m_TopKept;       // what each squad's members not listed add
+    KeptTotals m_BottomKept;
     int m_SortColumn = CostColumn;
     QString m_TopSquadName;
     QString m_BottomSquadName;

@@ -281,6 +281,8 @@ int TSquadViewerBox::Execute(CatalogueStore& store, QString& squadName, const QR
         return SquadViewerNoSquads;
     m_Store = &store;
     m_OwnerBounds = ownerBounds;
+    m_LeftOut.Clear();
+    m_LeftOutRead = false;
     // The member rows point at catalogue records: a reload ends the window.
     connect(&store, &CatalogueStore::aboutToReload, this, [this] {
         TheSquadListView->ClearRows();
@@ -363,6 +365,8 @@ void TSquadViewerBox::LoadSavedSquads()
         TheSquadListView->ClearRows();
         TheDescriptionMemo->clear();
         HiddenMembersLabel->hide();
+        m_Kept = {};
+        m_KeptTotals = {};
         UpdateTotals();
     }
 }
@@ -396,11 +400,11 @@ void TSquadViewerBox::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
     TheSquadListView->BeginUpdate();
     TheSquadListView->ClearRows();
     QList<QTreeWidgetItem*> rows;
-    int notLoaded = 0;
+    std::vector<int> notLoaded;
     for (int id : squad.MemberIds) {
         const int index = FindByIdentifier(id);
         if (index < 0) {
-            ++notLoaded;
+            notLoaded.push_back(id);
             continue;
         }
         TMiniatureData* m = m_Store->Miniatures().Items(index);
@@ -410,6 +414,16 @@ void TSquadViewerBox::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
                                        m, FactionToId(m->Faction), &TheSquadListView->SmallImages()));
     }
     TheSquadListView->AddRows(rows);
+    // Members of sets the catalogue leaves out are not shown, but those whose
+    // records the program reads count in the totals, as page 4 counts them.
+    m_Kept = {};
+    if (!notLoaded.empty()) {
+        if (!m_LeftOutRead) {
+            LoadLeftOutMiniatures(m_Store->Options(), m_LeftOut);
+            m_LeftOutRead = true;
+        }
+        m_Kept = ResolveKeptMembers(notLoaded, m_LeftOut);
+    }
     ApplyCostModifiers();
 
     TheDescriptionMemo->clear();
@@ -423,8 +437,8 @@ void TSquadViewerBox::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
     else
         TheDescriptionMemo->setPlainText(QStringLiteral("None Found"));
     TheSquadListView->EndUpdate();
-    HiddenMembersLabel->setText(MembersNotShownText(notLoaded));
-    HiddenMembersLabel->setVisible(notLoaded > 0);
+    HiddenMembersLabel->setText(NotShownMembersText(int(notLoaded.size()), m_Kept.Unknown));
+    HiddenMembersLabel->setVisible(!notLoaded.empty());
     UpdateTotals();
     UpdateButtons();
 }
@@ -440,15 +454,18 @@ std::vector<const TMiniatureData*> TSquadViewerBox::memberRows() const
 
 void TSquadViewerBox::ApplyCostModifiers()
 {
-    const std::vector<std::optional<int>> costs = ::ApplyCostModifiers(memberRows(), CostRounding::Down);
+    // The whole squad, the members not shown last, is what the modifiers judge.
+    const PricedSquad priced = PriceSavedSquad(memberRows(), m_Kept.Known, CostRounding::Down);
+    const std::vector<std::optional<int>>& costs = priced.ShownCosts;
     for (int i = 0; i < TheSquadListView->RowCount() && size_t(i) < costs.size(); ++i)
         if (costs[size_t(i)])
             TheSquadListView->Row(i)->setText(CostColumn, QString::number(*costs[size_t(i)]));
+    m_KeptTotals = priced.Kept;
 }
 
 void TSquadViewerBox::UpdateTotals()
 {
-    int cost = 0, hitPoints = 0, force = 0;
+    int cost = m_KeptTotals.Cost, hitPoints = m_KeptTotals.HitPoints, force = m_KeptTotals.ForcePoints;
     for (int i = 0; i < TheSquadListView->RowCount(); ++i) {
         const QTreeWidgetItem* row = TheSquadListView->Row(i);
         cost += ReportTextToInt(row->text(CostColumn));
@@ -464,7 +481,7 @@ void TSquadViewerBox::UpdateTotals()
 
 int TSquadViewerBox::CountActivations() const
 {
-    return ::CountActivations(memberRows());
+    return ::CountActivations(WholeSquad(memberRows(), m_Kept.Known));
 }
 
 void TSquadViewerBox::UpdateButtons()

@@ -6,6 +6,8 @@
 // squad's name to the main window, which lists its members.
 #include "model/MiniatureData.h"
 
+#include "squads/builder/SquadBuilderRules.h"
+
 #include <QDialog>
 #include <QRect>
 
@@ -94,7 +96,8 @@ public:
     QLabel* SquadsUnreadLabel = nullptr;
     QPushButton* ReadAgainButton = nullptr;
     // Under the members: how many of the squad's members are not shown
-    // because their sets are not loaded; hidden when none.
+    // because their sets are not loaded, and whether the totals count them;
+    // hidden when none.
     QLabel* HiddenMembersLabel = nullptr;
     QMenu* TheSquadsPopup = nullptr;
     QAction* ViewSquadPMItem = nullptr;
@@ -121,6 +124,13 @@ private:
     std::vector<const TMiniatureData*> memberRows() const;
 
     CatalogueStore* m_Store = nullptr;
+    // The members of the selected squad whose sets the catalogue leaves
+    // out, as the left-out miniatures know them (read when a squad needs
+    // them): not shown, but counted in the totals.
+    TMiniatureList m_LeftOut;
+    bool m_LeftOutRead = false;
+    KeptMembers m_Kept;
+    KeptTotals m_KeptTotals;
     QRect m_OwnerBounds;
     int m_SortColumn = 0;
     int m_MiniSortColumn = 0;

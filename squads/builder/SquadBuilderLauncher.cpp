@@ -66,7 +66,7 @@ SquadBuilderRun RunSquadBuilder(QWidget* owner, CatalogueStore& store, const std
         case SavedPage: {
             const int result = showPage(page3.get(), [&] {
                 return page3->Execute(&store.Miniatures(), draft.Name, draft.Faction, draft.Value,
-                                      draft.ExcludeRuskarel);
+                                      draft.ExcludeRuskarel, &store.Options());
             });
             repaint();
             if (result == PageNext) {

@@ -185,23 +185,46 @@ KeptTotals KeptMembersTotals(const SquadMemberList& kept, const std::vector<std:
     return totals;
 }
 
+PricedSquad PriceSavedSquad(const SquadMemberList& shown, const SquadMemberList& kept, CostRounding rounding)
+{
+    const std::vector<std::optional<int>> costs = ApplyCostModifiers(WholeSquad(shown, kept), rounding);
+    PricedSquad priced;
+    priced.ShownCosts.assign(costs.begin(), costs.begin() + std::ptrdiff_t(std::min(costs.size(), shown.size())));
+    priced.ShownCosts.resize(shown.size());
+    priced.Kept = KeptMembersTotals(kept, costs);
+    return priced;
+}
+
+namespace {
+
+// Whether the totals count the members not shown (unknown of count with
+// costs not known).
+QString totalsCountText(int count, int unknown)
+{
+    unknown = std::clamp(unknown, 0, count);
+    if (unknown == 0)
+        return count == 1 ? QStringLiteral(" The totals count it.") : QStringLiteral(" The totals count them.");
+    if (unknown == count)
+        return count == 1 ? QStringLiteral(" Its cost is not known: the totals leave it out.")
+                          : QStringLiteral(" Their costs are not known: the totals leave them out.");
+    return QStringLiteral(" The totals count %1 of them and leave out %2 whose %3 not known.")
+        .arg(count - unknown)
+        .arg(unknown)
+        .arg(unknown == 1 ? QStringLiteral("cost is") : QStringLiteral("costs are"));
+}
+
+} // namespace
+
 QString KeptMembersText(int kept, int unknown)
 {
-    QString text = MembersNotShownText(kept, true);
-    if (text.isEmpty())
-        return text;
-    unknown = std::clamp(unknown, 0, kept);
-    if (unknown == 0)
-        text += kept == 1 ? QStringLiteral(" The totals count it.") : QStringLiteral(" The totals count them.");
-    else if (unknown == kept)
-        text += kept == 1 ? QStringLiteral(" Its cost is not known: the totals leave it out.")
-                          : QStringLiteral(" Their costs are not known: the totals leave them out.");
-    else
-        text += QStringLiteral(" The totals count %1 of them and leave out %2 whose %3 not known.")
-                    .arg(kept - unknown)
-                    .arg(unknown)
-                    .arg(unknown == 1 ? QStringLiteral("cost is") : QStringLiteral("costs are"));
-    return text;
+    const QString text = MembersNotShownText(kept, true);
+    return text.isEmpty() ? text : text + totalsCountText(kept, unknown);
+}
+
+QString NotShownMembersText(int count, int unknown)
+{
+    const QString text = MembersNotShownText(count);
+    return text.isEmpty() ? text : text + totalsCountText(count, unknown);
 }
 
 RandomDraw ClockSeededDraw()

@@ -7,6 +7,7 @@
 // are squads/SquadRules.h; the matching of a query is model/MiniatureFilter.h.
 #include "model/MiniatureData.h"
 #include "model/MiniatureFilter.h"
+#include "squads/CostModifiers.h"
 #include "squads/SquadRules.h"
 
 #include <QString>
@@ -119,6 +120,24 @@ struct KeptTotals {
     int ForcePoints = 0;
 };
 KeptTotals KeptMembersTotals(const SquadMemberList& kept, const std::vector<std::optional<int>>& wholeCosts);
+
+// A saved squad priced where only its loaded members are shown (page 3, the
+// squad viewer): the whole squad, shown and kept members, is judged by the
+// cost modifiers with the window's rounding, so that the squad has one total
+// wherever it is shown. ShownCosts has one entry per shown member, in order
+// (no value where no rule fits: the catalogue cost then stands); Kept is
+// what the kept members add, each priced from its own place in the whole
+// squad.
+struct PricedSquad {
+    std::vector<std::optional<int>> ShownCosts;
+    KeptTotals Kept;
+};
+PricedSquad PriceSavedSquad(const SquadMemberList& shown, const SquadMemberList& kept, CostRounding rounding);
+
+// What a window that only shows a saved squad says of the members it does
+// not show (count of them, unknown of those whose costs are not known):
+// how many, why, and whether the totals count them. Empty for none.
+QString NotShownMembersText(int count, int unknown);
 
 // What the page says under the squad list of the members it keeps without
 // showing (kept of them, unknown of those with costs not known): how many,

@@ -122,9 +122,12 @@ TSquadBuilderWizard3::TSquadBuilderWizard3(QWidget* owner)
 }
 
 int TSquadBuilderWizard3::Execute(const TMiniatureList* list, QString& name, QString& faction, int& value,
-                                  bool& excludeRuskarel)
+                                  bool& excludeRuskarel, const CatalogueOptions* options)
 {
     m_List = list;
+    m_Options = options;
+    m_LeftOut.Clear();
+    m_LeftOutRead = false;
     m_Result = PageCancel;
     exec();
     QTreeWidgetItem* row = TheSavedSquadsListView->Selected();
@@ -137,6 +140,9 @@ int TSquadBuilderWizard3::Execute(const TMiniatureList* list, QString& name, QSt
     // The preview's rows point at catalogue records: none stays behind.
     TheSquadListView->ClearRows();
     m_List = nullptr;
+    m_Options = nullptr;
+    m_LeftOut.Clear();
+    m_KeptCost = 0;
     return m_Result;
 }
 
@@ -193,6 +199,7 @@ void TSquadBuilderWizard3::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
 {
     // Without a chosen squad no squad's members or total stay on show.
     HiddenMembersLabel->hide();
+    m_KeptCost = 0;
     if (!item) {
         TheSquadListView->ClearRows();
         UpdateTotalCost();
@@ -201,11 +208,11 @@ void TSquadBuilderWizard3::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
     TheSquadListView->BeginUpdate();
     TheSquadListView->ClearRows();
     QList<QTreeWidgetItem*> rows;
-    int notLoaded = 0;
+    std::vector<int> notLoaded;
     for (int id : ReadSquadMemberIds(item->text(SavedNameColumn))) {
         const int index = FindByIdentifier(id);
         if (index < 0) {
-            ++notLoaded;
+            notLoaded.push_back(id);
             continue;
         }
         TMiniatureData* m = m_List->Items(index);
@@ -216,14 +223,27 @@ void TSquadBuilderWizard3::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
     TheSquadListView->AddRows(rows);
     TheSquadListView->clearSelection();
     TheSquadListView->EndUpdate();
-    HiddenMembersLabel->setText(MembersNotShownText(notLoaded));
-    HiddenMembersLabel->setVisible(notLoaded > 0);
+    // The members of sets the catalogue leaves out count at their catalogue
+    // costs too, where the program has their records: the squad has the
+    // total here that page 4 and the viewer give it.
+    KeptMembers kept;
+    if (!notLoaded.empty()) {
+        if (!m_LeftOutRead && m_Options) {
+            LoadLeftOutMiniatures(*m_Options, m_LeftOut);
+            m_LeftOutRead = true;
+        }
+        kept = ResolveKeptMembers(notLoaded, m_LeftOut);
+        for (const TMiniatureData* r : kept.Known)
+            m_KeptCost = AddToBudget(m_KeptCost, r->PlayCost);
+    }
+    HiddenMembersLabel->setText(NotShownMembersText(int(notLoaded.size()), kept.Unknown));
+    HiddenMembersLabel->setVisible(!notLoaded.empty());
     UpdateTotalCost();
 }
 
 void TSquadBuilderWizard3::UpdateTotalCost()
 {
-    int total = 0;
+    int total = m_KeptCost;
     for (int i = 0; i < TheSquadListView->RowCount(); ++i)
         total += ReportTextToInt(TheSquadListView->Row(i)->text(MemberCostColumn));
     TotalPointsBox->setText(QString::number(total));

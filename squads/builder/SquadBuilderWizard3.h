@@ -1,6 +1,7 @@
 #pragma once
 // Page 3 of the squad builder: picks a saved squad and previews its members
 // at their catalogue costs.
+#include "catalogue/CatalogueStore.h"
 #include "model/MiniatureData.h"
 
 #include <QDialog>
@@ -18,8 +19,12 @@ public:
 
     // Shows the page modally over the catalogue list. Only after Next (3)
     // writes the selected squad's name, faction, value and exclusion. Next
-    // with no squad selected does nothing. A PageResult: 1, 2 or 3.
-    int Execute(const TMiniatureList* list, QString& name, QString& faction, int& value, bool& excludeRuskarel);
+    // with no squad selected does nothing. A PageResult: 1, 2 or 3. The
+    // options are the catalogue's: members of sets they leave out are not
+    // shown, but those whose records the program can read are counted in
+    // the total, as page 4 counts them.
+    int Execute(const TMiniatureList* list, QString& name, QString& faction, int& value, bool& excludeRuskarel,
+                const CatalogueOptions* options = nullptr);
 
     void FormShow();
     void NextButtonClick();
@@ -39,7 +44,8 @@ public:
     TListView* TheSquadListView = nullptr;
     QLineEdit* TotalPointsBox = nullptr;
     // Beside the total: how many of the squad's members are not shown
-    // because their sets are not loaded; hidden when none.
+    // because their sets are not loaded, and whether the total counts them;
+    // hidden when none.
     QLabel* HiddenMembersLabel = nullptr;
     QPushButton* BackButton = nullptr;
     QPushButton* NextButton = nullptr;
@@ -52,4 +58,8 @@ private:
     int m_Result = 1;
     int m_SortColumn = 0;
     const TMiniatureList* m_List = nullptr;
+    const CatalogueOptions* m_Options = nullptr;
+    TMiniatureList m_LeftOut;   // what the catalogue leaves out, read when a squad needs it
+    bool m_LeftOutRead = false;
+    int m_KeptCost = 0;         // the catalogue costs of the members not shown, where known
 };

@@ -129,6 +129,49 @@ private Q_SLOTS:
         m_self = QCoreApplication::applicationFilePath();
     }
 
+    // A run of the test leaves nothing behind: the sockets of the copies it
+    // killed outright go with each case (the socket of the test's own name,
+    // and those named after this process).
+    void cleanup()
+    {
+        qv::SingleInstance own(QStringLiteral("TApplication.Test"), QStringLiteral("Title"));
+        if (QFile::exists(own.serverName()) && own.askRunningInstance(300) == qv::SingleInstance::Answer::None)
+            QFile::remove(own.serverName());
+        const QDir runtime = QFileInfo(own.serverName()).absolutePath();
+        const QString ours = QStringLiteral("*-%1.instance").arg(QCoreApplication::applicationPid());
+        for (const QString& name : runtime.entryList({ours}, QDir::System | QDir::Files | QDir::Hidden))
+            QFile::remove(runtime.filePath(name));
+    }
+
+    // A copy asked to end by a signal (a logout, `kill`) takes its socket
+    // with it, as a copy that closes does.
+    void copyEndedBySignalTakesItsSocket_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("terminate") << int(SIGTERM);
+        QTest::newRow("interrupt") << int(SIGINT);
+        QTest::newRow("hang-up") << int(SIGHUP);
+    }
+
+    void copyEndedBySignalTakesItsSocket()
+    {
+        QFETCH(int, signal);
+        const QString socket = qv::SingleInstance(QStringLiteral("TApplication.Test"), QStringLiteral("Title")).serverName();
+        QProcess copy;
+        startCopy(copy);
+        const auto stop = qScopeGuard([&copy] {
+            copy.kill();
+            copy.waitForFinished(5000);
+        });
+        QVERIFY(waitForLine(copy, "listening"));
+        QVERIFY(QFile::exists(socket));
+        ::kill(pid_t(copy.processId()), signal);
+        QVERIFY(copy.waitForFinished(5000));
+        // Ended by the signal, as before.
+        QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(!QFile::exists(socket), qPrintable(socket));
+    }
+
     // Brought to the front, a minimised window comes back in the state it
     // had before: maximised when it was.
     void frontRestoresTheStateBeforeMinimising()

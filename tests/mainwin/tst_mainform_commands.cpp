@@ -563,6 +563,91 @@ private Q_SLOTS:
         QCOMPARE(qvtest::fileBytes(path), head + tail);
     }
 
+    // Deletes in one session: each takes the row the player chose, from the
+    // file the program itself changed; a file another program changed is
+    // left whole, with the row and a word why.
+    void deleteCustomTwiceInOneSession_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<int>>("deleted");
+        QTest::addColumn<bool>("changedElsewhere");   // before the last delete
+        const QByteArray rexes = qvtest::customSectionBytes("[Rex]", "Rex", 921) + qvtest::customSectionBytes("[Rex]", "Rex", 922)
+            + qvtest::customSectionBytes("[Rex]", "Rex", 923);
+        QTest::newRow("three alike") << rexes << QList<int>{921, 922} << false;
+        QTest::newRow("names and Name keys differ")
+            << qvtest::customSectionBytes("[REX]", "REX", 1) + qvtest::customSectionBytes("[Rex\t]", "Rex the Second", 2)
+            << QList<int>{1, 2} << false;
+        QTest::newRow("changed by another program") << rexes << QList<int>{921, 922} << true;
+    }
+
+    void deleteCustomTwiceInOneSession()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<int>, deleted);
+        QFETCH(bool, changedElsewhere);
+        const QString path = CustomMiniatureFilePath(m_dir);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(f.write(file) > 0);
+        }
+        const auto removeAtEnd = qScopeGuard([&path] { QFile::remove(path); });
+        const auto numbers = [](TListView* list) {
+            QList<int> out;
+            for (int i = 0; i < list->RowCount(); ++i)
+                out << TListView::RowRecord<TMiniatureData>(list->Row(i))->Number;
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        const auto numbersInFile = [&] {
+            QList<int> out;
+            const qv::IniFile ini(path);
+            for (const qv::IniSection& s : ini.everySection())
+                out << ini.readInteger(s, "Number", -1);
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+
+        auto form = makeForm();
+        item(form.get(), "CustomsMMitem")->trigger();
+        TListView* list = ui(form).TheListView;
+        QList<int> expected = numbers(list);
+        for (int i = 0; i < deleted.size(); ++i) {
+            const bool last = i + 1 == deleted.size();
+            QByteArray elsewhere;
+            if (last && changedElsewhere) {
+                // Another program puts the sections in another order.
+                elsewhere = qvtest::customSectionBytes("[Rex]", "Rex", 923) + qvtest::customSectionBytes("[Rex]", "Rex", 922);
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                QVERIFY(f.write(elsewhere) > 0);
+            }
+            const int row = rowWhere(list, [&](const TMiniatureData& r) { return r.Number == deleted[i]; });
+            QVERIFY(row >= 0);
+            list->SelectAndFocus(row);
+            form->InitializeTheListViewPopup();
+            script(qv::IdYes);
+            ui(form).DeleteCustomPMItem->trigger();
+            if (last && changedElsewhere) {
+                QCOMPARE(qv::shownBoxes().size(), 2);
+                QVERIFY2(qv::shownBoxes().last().text.contains("has changed since it was read"),
+                         qPrintable(qv::shownBoxes().last().text));
+                QCOMPARE(numbers(list), expected);
+                QCOMPARE(qvtest::fileBytes(path), elsewhere);
+                return;
+            }
+            QCOMPARE(qv::shownBoxes().size(), 1);   // the question alone
+            expected.removeOne(deleted[i]);
+            QCOMPARE(numbers(list), expected);
+            QCOMPARE(numbersInFile(), expected);
+        }
+        // The next start lists what the last session left.
+        form.reset();
+        form = makeForm();
+        item(form.get(), "CustomsMMitem")->trigger();
+        QCOMPARE(numbers(ui(form).TheListView), expected);
+    }
+
     void exportOfMissingDataIsRefused()
     {
         auto form = makeForm();

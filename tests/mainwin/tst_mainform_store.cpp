@@ -248,6 +248,36 @@ private Q_SLOTS:
         }
     }
 
+    // The stored column choice is of another type than the program writes
+    // (another program or a hand edit put a text there): the list opens
+    // with the defaults, and a column the player sets cannot be merged into
+    // the stored choice. The close says the columns could not be saved,
+    // and nothing is written over the stored value.
+    void columnChoiceOfAnotherTypeIsNotLostUnsaid()
+    {
+        const QString key = QStringLiteral("Software\\Quorvex");
+        RegDeleteKeyTree(HKEY_LOCAL_MACHINE, key);
+        QVERIFY(RegWriteString(HKEY_LOCAL_MACHINE, key, QStringLiteral("Columns"), QStringLiteral("0x0A2B")));
+        const auto forget = qScopeGuard([] { qv::setDialogScript({}); });
+        {
+            TForm1 form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QVERIFY(item(&form, "HaveColumnMMItem")->isChecked());   // a default, not the stored choice
+            item(&form, "AttackColumnMMItem")->trigger();
+            qv::setDialogScript({[](const qv::ShownBox&) { return int(qv::IdNo); }, {}});
+            qv::clearShownBoxes();
+            QVERIFY(form.close());
+            const QList<qv::ShownBox> boxes = qv::shownBoxes();
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes[0].text.startsWith(QStringLiteral("The columns of the list could not be saved.")),
+                     qPrintable(boxes[0].text));
+        }
+        QString stored;
+        QVERIFY(RegReadString(HKEY_LOCAL_MACHINE, key, QStringLiteral("Columns"), &stored, 64));
+        QCOMPARE(stored, QStringLiteral("0x0A2B"));
+    }
+
     // Another program holds the store's write lock as the player closes the
     // window: the window stays up while it waits, saying what for, then says
     // what it could not save and tries again or closes without it, as the

@@ -92,7 +92,8 @@ void TestSquadViewerLauncher::membersNotListedAreTold()
         qvtest::part<QPushButton*>(viewer, "ViewButton")->click();
     });
     qvtest::item(&form, "SquadViewerMMItem")->trigger();
-    QCOMPARE(viewerSaid, note);
+    // The viewer adds what its totals do with them.
+    QCOMPARE(viewerSaid, note + QStringLiteral(" Their costs are not known: the totals leave them out."));
     auto* list = qvtest::part<TListView*>(&form, "TheListView");
     QCOMPARE(list->RowCount(), 3);
     auto* label = qvtest::part<QLabel*>(&form, "SquadMembersNotShownLabel");

@@ -52,6 +52,11 @@ private Q_SLOTS:
     void customNames();
     void everySectionIsRead();
     void eraseTakesTheRecordsOwnSection();
+    void eraseInTurnKeepsEveryRecordsSection_data();
+    void eraseInTurnKeepsEveryRecordsSection();
+    void eraseLeavesEveryOtherByte_data();
+    void eraseLeavesEveryOtherByte();
+    void eraseRefusesAFileChangedElsewhere();
     void repeatedTextsAreHeldOnce();
 
 private:
@@ -465,44 +470,194 @@ void TestCustomFiles::eraseTakesTheRecordsOwnSection()
     };
 
     lay();
+    CustomFileStamp stamp = ReadCustomFileStamp(dir);
     TMiniatureList read;
     ReadCustomMiniatureFile(nullptr, kMachine, dir, &read);
     QCOMPARE(read.Count(), 3);
-    {
-        qv::IniFile file(path);
-        QVERIFY(EraseCustomMiniatureSection(&file, *read[1]));
-        QVERIFY(file.updateFile());
-    }
+    QCOMPARE(EraseCustomMiniature(dir, *read[1], &stamp), CustomErase::Erased);
     QCOMPARE(left(), (QStringList{"Rex", "Kite"}));
+    QCOMPARE(stamp, ReadCustomFileStamp(dir));
     // The same record again: its section is gone, and nothing else goes.
-    {
-        qv::IniFile file(path);
-        QVERIFY(!EraseCustomMiniatureSection(&file, *read[1]));
-        QVERIFY(file.updateFile());
-    }
+    QCOMPARE(EraseCustomMiniature(dir, *read[1], &stamp), CustomErase::FileChanged);
     QCOMPARE(left(), (QStringList{"Rex", "Kite"}));
 
     lay();
+    stamp = ReadCustomFileStamp(dir);
     TMiniatureData byName;
     byName.ApplicationDirectory = dir + "/";
     QVERIFY(ReadCustomMiniature(&byName, "Kite"));
     QCOMPARE(byName.Name, QStringLiteral("Kite Marshal"));
-    {
-        qv::IniFile file(path);
-        QVERIFY(EraseCustomMiniatureSection(&file, byName));
-        QVERIFY(file.updateFile());
-    }
+    QCOMPARE(EraseCustomMiniature(dir, byName, &stamp), CustomErase::Erased);
     QCOMPARE(left(), (QStringList{"Rex", "REX"}));
 
     lay();
+    stamp = ReadCustomFileStamp(dir);
     TMiniatureData unread;
     unread.Name = QStringLiteral("Kite");
-    {
-        qv::IniFile file(path);
-        QVERIFY(EraseCustomMiniatureSection(&file, unread));
-        QVERIFY(file.updateFile());
-    }
+    QCOMPARE(EraseCustomMiniature(dir, unread, &stamp), CustomErase::Erased);
     QCOMPARE(left(), (QStringList{"Rex", "REX"}));
+}
+
+void TestCustomFiles::eraseInTurnKeepsEveryRecordsSection_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<int>>("deleted");   // Numbers, in the order deleted
+    const QByteArray rexes = "[Rex]\nName=Rex\nNumber=921\n[Rex]\nName=Rex\nNumber=922\n[Rex]\nName=Rex\nNumber=923\n";
+    QTest::newRow("three alike, first then second") << rexes << QList<int>{921, 922};
+    QTest::newRow("three alike, first then last") << rexes << QList<int>{921, 923};
+    QTest::newRow("three alike, second then first") << rexes << QList<int>{922, 921};
+    QTest::newRow("three alike, all in turn") << rexes << QList<int>{921, 922, 923};
+    QTest::newRow("names and Name keys differ")
+        << QByteArray("[REX]\nName=REX\nNumber=1\n[Rex\t]\nName=Rex of the Reach\nNumber=2\n[Kite]\nName=Kite\nNumber=3\n")
+        << QList<int>{1, 2};
+}
+
+void TestCustomFiles::eraseInTurnKeepsEveryRecordsSection()
+{
+    // Records keep naming their own sections after each delete, and a
+    // delete is refused only when another program changed the file: each
+    // delete here takes the chosen miniature, and the ones left are those
+    // the file holds, after a new start too.
+    QFETCH(QByteArray, file);
+    QFETCH(QList<int>, deleted);
+    const QString dir = m_work + "/erase-in-turn";
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    {
+        QFile f(CustomMiniatureFilePath(dir));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    CustomFileStamp stamp = ReadCustomFileStamp(dir);
+    TMiniatureList list;
+    ReadCustomMiniatureFile(nullptr, kMachine, dir, &list);
+    const auto numbers = [](const TMiniatureList& l) {
+        QList<int> out;
+        for (int i = 0; i < l.Count(); ++i)
+            out << l[i]->Number;
+        return out;
+    };
+    QList<int> expected = numbers(list);
+    for (int number : deleted) {
+        int at = -1;
+        for (int i = 0; i < list.Count(); ++i)
+            if (list[i]->Number == number)
+                at = i;
+        QVERIFY(at >= 0);
+        QCOMPARE(EraseCustomMiniature(dir, *list[at], &stamp), CustomErase::Erased);
+        ForgetErasedSection(&list, *list[at]);
+        list.Take(at);
+        expected.removeOne(number);
+        TMiniatureList again;
+        ReadCustomMiniatureFile(nullptr, kMachine, dir, &again);
+        QCOMPARE(numbers(again), expected);
+        QCOMPARE(numbers(list), expected);
+        for (int i = 0; i < list.Count(); ++i) {
+            QCOMPARE(list[i]->SectionName, again[i]->SectionName);
+            QCOMPARE(list[i]->SectionOrdinal, again[i]->SectionOrdinal);
+        }
+    }
+}
+
+void TestCustomFiles::eraseLeavesEveryOtherByte_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("erased");   // the part of `before` that goes
+    QTest::addColumn<QString>("section");
+    const QByteArray keeper = "[Keeper]\r\nName=Keeper\nNumber=2\r";
+    const QByteArray rex = "[Rex]\nName=Rex\r\nNumber=7\n; by hand\n\n";
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + keeper + "\n" + rex << rex << "Rex";
+    QTest::newRow("no last line end")
+        << QByteArray("[Rex]\nName=Rex\n[Keeper]\nName=Keeper") << QByteArray("[Rex]\nName=Rex\n") << "Rex";
+    QTest::newRow("last section without last line end")
+        << QByteArray("[Keeper]\r\nName=Keeper\r\n[Rex]\r\nName=Rex") << QByteArray("[Rex]\r\nName=Rex") << "Rex";
+    QTest::newRow("mixed line ends") << keeper + "\n" + rex + "[Tail]\rName=Tail\r\n" << rex << "Rex";
+    QTest::newRow("CR alone")
+        << QByteArray("; club night\r[Rex]\rName=Rex\r[Tail]\rName=Tail\r") << QByteArray("[Rex]\rName=Rex\r") << "Rex";
+    QTest::newRow("Windows code page")
+        << QByteArray("[Caf\xE9]\nName=Caf\xE9 Guard\n[Stra\xDF" "e]\nName=Stra\xDF" "e\nFlavorText=\x93quoted\x94\n")
+        << QByteArray("[Caf\xE9]\nName=Caf\xE9 Guard\n") << QString::fromUtf8("Café");
+    QTest::newRow("UTF-8 letters")
+        << QByteArray("[\xC4\xB0ris]\nName=\xC4\xB0ris\n[Kili\xC3\xA7]\nName=Kili\xC3\xA7\n")
+        << QByteArray("[Kili\xC3\xA7]\nName=Kili\xC3\xA7\n") << QString::fromUtf8("Kiliç");
+    const QString utf16 = QStringLiteral("[Keeper]\r\nName=Keeper\r\n[Rex]\nName=Rex \u00DF\n");
+    QByteArray le("\xFF\xFE");
+    for (QChar c : utf16)
+        le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QTest::newRow("UTF-16") << le << le.mid(2 + 2 * utf16.indexOf(QLatin1Char('[') , 1)) << "Rex";
+    QTest::newRow("comment and blanks before the first section")
+        << QByteArray("; mine\n\n  [Rex]  \nName=Rex\n[Keeper]\nName=Keeper\n") << QByteArray("  [Rex]  \nName=Rex\n")
+        << "Rex";
+}
+
+void TestCustomFiles::eraseLeavesEveryOtherByte()
+{
+    // The section's lines are cut out; every other byte stays as it was
+    // read, whatever the file's encoding and line ends.
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, erased);
+    QFETCH(QString, section);
+    const QString dir = m_work + "/erase-bytes";
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    const QString path = CustomMiniatureFilePath(dir);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    CustomFileStamp stamp = ReadCustomFileStamp(dir);
+    TMiniatureList list;
+    ReadCustomMiniatureFile(nullptr, kMachine, dir, &list);
+    const TMiniatureData* record = nullptr;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i]->SectionName == section)
+            record = list[i];
+    QVERIFY(record);
+    QVERIFY(before.contains(erased));
+    QCOMPARE(EraseCustomMiniature(dir, *record, &stamp), CustomErase::Erased);
+    QByteArray expected = before;
+    expected.remove(before.indexOf(erased), erased.size());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), expected);
+}
+
+void TestCustomFiles::eraseRefusesAFileChangedElsewhere()
+{
+    // Another program rewrote the file after it was read: the record's place
+    // no longer says which section is its own, and nothing is erased, even
+    // where the section at that place looks the same.
+    const QString dir = m_work + "/erase-changed";
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    const QString path = CustomMiniatureFilePath(dir);
+    const auto lay = [&](const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    lay("[Rex]\nName=Rex\nNumber=1\n[Rex]\nName=Rex\nNumber=2\n");
+    CustomFileStamp stamp = ReadCustomFileStamp(dir);
+    TMiniatureList list;
+    ReadCustomMiniatureFile(nullptr, kMachine, dir, &list);
+    QCOMPARE(list.Count(), 2);
+    const QByteArray elsewhere = "[Rex]\nName=Rex\nNumber=2\n[Rex]\nName=Rex\nNumber=1\n";
+    lay(elsewhere);
+    const CustomFileStamp before = stamp;
+    QCOMPARE(EraseCustomMiniature(dir, *list[0], &stamp), CustomErase::FileChanged);
+    QCOMPARE(stamp, before);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), elsewhere);
+    f.close();
+    // A file gone, or one that could not be read, is not erased from either.
+    QFile::remove(path);
+    QCOMPARE(EraseCustomMiniature(dir, *list[0], &stamp), CustomErase::FileChanged);
+    QVERIFY(!QFile::exists(path));
+    CustomFileStamp none;
+    lay("[Rex]\nName=Rex\n");
+    QCOMPARE(EraseCustomMiniature(dir, *list[0], &none), CustomErase::FileChanged);
 }
 
 void TestCustomFiles::repeatedTextsAreHeldOnce()

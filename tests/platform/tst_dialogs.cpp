@@ -2,9 +2,11 @@
 #include "platform/QvApplication.h"
 #include "platform/Registry.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -206,6 +208,33 @@ private Q_SLOTS:
         QVERIFY(openFileNames(nullptr, options).isEmpty());
         QVERIFY(listed);
         QVERIFY2(locksHeldOn(shared) > 0, "the dialog dropped the store's locks");
+    }
+
+    // A run of the tests leaves the caller's home as it was: the file dialog
+    // keeps its history of the scratch folders it was shown in the run's own
+    // settings, not in the caller's.
+    void fileDialogKeepsItsHistoryInTheRun()
+    {
+        clearDialogScript();
+        const QFileInfo callers(QDir::homePath() + QStringLiteral("/.config/QtProject.conf"));
+        const bool existed = callers.exists();
+        const QDateTime changed = existed ? callers.lastModified() : QDateTime();
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        FileDialogOptions options;
+        options.directory = folder.path();
+        options.filter = QStringLiteral("All Files|*.*");
+        QVERIFY(openFileNames(nullptr, options).isEmpty());
+        const QFileInfo after(callers.filePath());
+        QCOMPARE(after.exists(), existed);
+        if (existed)
+            QCOMPARE(after.lastModified(), changed);
+        const QString run = qEnvironmentVariable("QUORVEX_TEST_RUN");
+        QVERIFY2(!run.isEmpty() && QFile::exists(run + QStringLiteral("/config/QtProject.conf")), qPrintable(run));
     }
 
     // The real dialogs, opened and closed, print no warning: every folder and

@@ -11,10 +11,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
+#include <unistd.h>
 #include "tests/support/TestRunner.h"
 #include "tests/support/FirstFormatStore.h"
 #include "tests/support/PastedNames.h"
@@ -136,6 +138,8 @@ private Q_SLOTS:
     void refusesBadNames();
     void deepTreeRoundTrip();
     void editorProcess();
+    void editorExportChangesNothing_data();
+    void editorExportChangesNothing();
     void namesComeBackThroughTheEditor_data();
     void namesComeBackThroughTheEditor();
     void exportEndsWhateverTheStoreHolds();
@@ -771,6 +775,96 @@ void TestRegFile::editorProcess()
     QVERIFY(!store.keyExists(QStringLiteral("Software\\Quorvex\\New")));
     QCOMPARE(readFile(kept), QByteArray("keep me"));
     QCOMPARE(dump(store), before);
+}
+
+void TestRegFile::editorExportChangesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("folderShut");   // the store's folder may not be written
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");   // in what the editor says; empty for success
+    QTest::newRow("empty file") << "empty" << false << int(RegFileStoreError) << "holds no keys";
+    QTest::newRow("not a store") << "other" << false << int(RegFileStoreError) << "not a database";
+    QTest::newRow("not a store, folder shut") << "other" << true << int(RegFileStoreError) << "not a database";
+    QTest::newRow("read-only store") << "read-only" << false << int(RegFileOk) << "";
+    QTest::newRow("unread log, folder shut") << "log" << true << int(RegFileStoreError)
+                                             << "holds changes that cannot be read";
+}
+
+void TestRegFile::editorExportChangesNothing()
+{
+    // An export reads the store; it changes nothing of what it reads, and
+    // says what stands in the way when it cannot read it.
+    QFETCH(QString, kind);
+    QFETCH(bool, folderShut);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    if ((folderShut || kind == QLatin1String("read-only")) && ::geteuid() == 0)
+        QSKIP("the super-user writes in any folder and file");
+    const QString editor = qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/regedit");
+    QVERIFY2(QFile::exists(editor), qPrintable(editor));
+    const QString folder = m_dir.filePath(QStringLiteral("store %1").arg(++m_serial));
+    QVERIFY(QDir().mkpath(folder));
+    const QString db = folder + QStringLiteral("/registry.db");
+    const auto reopen = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+    });
+    if (kind == QLatin1String("empty")) {
+        QVERIFY(writeFile(db, QByteArray()));
+    } else if (kind == QLatin1String("other")) {
+        QVERIFY(writeFile(db, QByteArray("Inventory of the club night\n").repeated(200)));
+    } else if (kind == QLatin1String("read-only")) {
+        {
+            RegistryStore store(db);
+            QVERIFY(store.writeValue(kInv + QStringLiteral("\\Lirrenhold"), QStringLiteral("7"), RegDword, regDwordData(3)));
+        }
+        QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else {
+        // A program that ended without closing the store leaves its log of
+        // changes; here without the log's index beside it.
+        const QString source = fresh("db");
+        RegistryStore store(source);
+        QVERIFY(store.writeValue(kInv + QStringLiteral("\\Lirrenhold"), QStringLiteral("7"), RegDword, regDwordData(3)));
+        QVERIFY(QFileInfo(source + QStringLiteral("-wal")).size() > 0);
+        QVERIFY(QFile::copy(source, db));
+        QVERIFY(QFile::copy(source + QStringLiteral("-wal"), db + QStringLiteral("-wal")));
+    }
+    const auto listing = [&] {
+        QStringList out;
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+            out << QStringLiteral("%1 %2 %3").arg(f.fileName()).arg(f.size()).arg(QString::number(f.permissions(), 16));
+        return out;
+    };
+    QByteArray bytesBefore = readFile(db);
+    const QStringList before = listing();
+    if (folderShut)
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEX_REGISTRY"), db);
+    const QString out = fresh("reg");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(editor, {QStringLiteral("/e"), out, kFullInv});
+    QVERIFY(p.waitForFinished(30000));
+    const QString said = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(listing(), before);
+    QCOMPARE(readFile(db), bytesBefore);
+    QVERIFY2(p.exitCode() == code, qPrintable(QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(said)));
+    if (message.isEmpty())
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    else
+        QVERIFY2(said.contains(message) && !said.contains(QLatin1String("Access is denied")), qPrintable(said));
+    if (kind != QLatin1String("read-only"))
+        return;
+    // The next import, into the store made writable again, is not kept out.
+    QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t*>(readFile(out).constData()), readFile(out).size() / 2)
+                .contains(QStringLiteral("Lirrenhold")));
+    QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner));
+    p.start(editor, {QStringLiteral("/s"), out});
+    QVERIFY(p.waitForFinished(30000));
+    QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
 }
 
 void TestRegFile::namesComeBackThroughTheEditor_data()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -87,6 +88,23 @@ QString layoutOf(const QString& path)
                 == SQLITE_OK
             && sqlite3_step(st) == SQLITE_ROW)
             out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// A number the store's file reports of itself (freelist_count,
+// page_count); -1 when it cannot be read.
+qint64 pragmaOf(const QString& path, const char* name)
+{
+    sqlite3* db = nullptr;
+    qint64 out = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QByteArray("PRAGMA ") + name;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            out = sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
@@ -212,6 +230,7 @@ private Q_SLOTS:
     void firstLayoutMoveThatFailsLeavesItWhole();
     void firstLayoutMoveKilledLeavesItWhole();
     void roomAfterTheMoveWaitsForNoLock();
+    void moveGivesTheRoomBack();
 };
 
 // Each step is "op|arguments...|expected". Operations:
@@ -1078,6 +1097,40 @@ void TestRegistry::roomAfterTheMoveWaitsForNoLock()
         QVERIFY(layoutOf(path).startsWith(QStringLiteral("2:")));
         QCOMPARE(dump(store), expected);
     }
+}
+
+void TestRegistry::moveGivesTheRoomBack()
+{
+    // Deep keys make a store of the first layout large, and after the move
+    // to today's layout most of its file is free: the store gives that room
+    // back to the disk, and keeps every key.
+    QList<qvtest::FirstFormatKey> keys;
+    const QString deep = QStringLiteral("Software\\Quorvex\\Inventory\\") + QString(200, QLatin1Char('d'));
+    for (int k = 0; k < 1200; ++k)
+        keys.append({QStringLiteral("%1\\Box %2").arg(deep).arg(k),
+                     {dwordValue(QStringLiteral("1"), uint32_t(k)), dwordValue(QStringLiteral("2"), 2)}, {}});
+    const QString path = freshPath();
+    QCOMPARE(qvtest::writeFirstFormatStore(path, keys), QString());
+    const qint64 before = QFileInfo(path).size();
+    QStringList expected;
+    {
+        RegistryStore reader(freshPath());
+        QVERIFY(reader.reopenForReading(path));
+        expected = dump(reader);
+    }
+    {
+        RegistryStore store(path);
+        QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
+        QCOMPARE(dump(store), expected);
+    }
+    QVERIFY(layoutOf(path).startsWith(QStringLiteral("2:")));
+    const qint64 pages = pragmaOf(path, "page_count");
+    const qint64 free = pragmaOf(path, "freelist_count");
+    QVERIFY2(pages > 0 && free >= 0 && free * 10 < pages,
+             qPrintable(QStringLiteral("%1 of %2 pages free").arg(free).arg(pages)));
+    QVERIFY2(QFileInfo(path).size() < before,
+             qPrintable(QStringLiteral("%1 bytes before the move, %2 after").arg(before).arg(QFileInfo(path).size())));
+    qInfo("first layout %lld bytes, after the move %lld", before, QFileInfo(path).size());
 }
 
 } // namespace QV_UNIT

@@ -229,6 +229,10 @@ private Q_SLOTS:
     void membersOfSetsNotLoadedAreKept();
     void keptMembersCountAgainstTheValue_data();
     void keptMembersCountAgainstTheValue();
+    void keptMembersArePricedAtTheirOwnPlaces_data();
+    void keptMembersArePricedAtTheirOwnPlaces();
+    void keptUniqueMemberIsNotOfferedAgain();
+    void pageThreeCountsMembersNotShown();
     void newSquadAfterKeptMembersHoldsNoneOfThem();
     void squadListShowsItsColumnsWhole();
 };
@@ -489,7 +493,8 @@ void TestSquadBuilder::pageThreeListsAndPreviews()
         // The member whose set is not loaded is told, not passed over.
         auto* notShown = part<QLabel*>(w, "HiddenMembersLabel");
         QVERIFY(notShown->isVisible());
-        QCOMPARE(notShown->text(), QStringLiteral("1 member of this squad is not shown because its set is not loaded."));
+        QCOMPARE(notShown->text(), QStringLiteral("1 member of this squad is not shown because its set is not loaded. "
+                                                  "Its cost is not known: the totals leave it out."));
         // The saved squads (a hundred or more) get the larger share of the
         // height.
         const int row = saved->visualItemRect(saved->Row(0)).height();
@@ -1594,6 +1599,135 @@ void TestSquadBuilder::keptMembersCountAgainstTheValue()
     std::vector<int> stored = ReadSquadMemberIds(s.Name);
     for (int id : {hidden[0]->MiniID, unknown, hidden[1]->MiniID})
         QVERIFY(std::find(stored.begin(), stored.end(), id) != stored.end());
+}
+
+void TestSquadBuilder::keptMembersArePricedAtTheirOwnPlaces_data()
+{
+    // The whole squad's costs as the cost modifiers give them, the kept
+    // members last; each kept member is priced from its own place, never
+    // from a shown member's.
+    QTest::addColumn<int>("shown");            // shown members before the kept ones
+    QTest::addColumn<QList<int>>("costs");     // the whole squad's; -1: no rule fits
+    QTest::addColumn<QList<int>>("playCosts"); // the kept members' catalogue costs
+    QTest::addColumn<int>("total");
+    QTest::newRow("one shown, one kept") << 1 << QList<int>{20, 24} << QList<int>{30} << 24;
+    QTest::newRow("two shown, two kept") << 2 << QList<int>{20, 7, 24, 11} << QList<int>{30, 12} << 35;
+    QTest::newRow("none shown") << 0 << QList<int>{24, 11} << QList<int>{30, 12} << 35;
+    QTest::newRow("no rule fits a kept one") << 1 << QList<int>{20, -1} << QList<int>{30} << 30;
+}
+
+void TestSquadBuilder::keptMembersArePricedAtTheirOwnPlaces()
+{
+    QFETCH(int, shown);
+    QFETCH(QList<int>, costs);
+    QFETCH(QList<int>, playCosts);
+    QFETCH(int, total);
+    std::vector<std::unique_ptr<TMiniatureData>> records;
+    SquadMemberList kept;
+    for (int cost : playCosts) {
+        records.push_back(std::make_unique<TMiniatureData>());
+        records.back()->PlayCost = cost;
+        kept.push_back(records.back().get());
+    }
+    std::vector<std::optional<int>> whole;
+    for (int cost : costs)
+        whole.push_back(cost < 0 ? std::nullopt : std::optional<int>(cost));
+    QCOMPARE(int(whole.size()), shown + int(kept.size()));
+    QCOMPARE(KeptMembersTotals(kept, whole).Cost, total);
+}
+
+void TestSquadBuilder::keptUniqueMemberIsNotOfferedAgain()
+{
+    // A unique promotional character stays in the squad while promotions
+    // are not loaded: a loaded miniature of the same character may not join
+    // beside it, so the available list does not offer it.
+    TMiniatureList promos;
+    LoadPromos(nullptr, QStringLiteral("\\\\LocalMachine"), &promos);
+    const TMiniatureData* unique = nullptr;
+    for (const auto& p : promos)
+        if (!unique && p->UniqueIdentifier > 1 && p->PlayCost <= 40)
+            unique = p.get();
+    QVERIFY(unique);
+    TMiniatureData* keeper = add(QStringLiteral("Lamp Keeper"), QStringLiteral("Orrinth"), 1, 10);
+    TMiniatureData* copy = add(unique->Name + QStringLiteral(", Reborn"), QStringLiteral("Orrinth"), 1, 12);
+    copy->UniqueIdentifier = unique->UniqueIdentifier;
+    copy->AbilitiesMask1 |= 1;   // unique
+    TMiniatureData* other = add(QStringLiteral("Net Caster"), QStringLiteral("Orrinth"), 1, 12);
+    SavedSquad s;
+    s.Name = QStringLiteral("Promo Unique");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = 200;
+    s.MemberIds = {unique->MiniID, keeper->MiniID};
+    QVERIFY(WriteSavedSquad(s));
+    bool checked = false;
+    runPage(
+        QStringLiteral("Orrinth"), 200,
+        [&](TSquadBuilderWizard4* page) {
+            const SquadMemberList offered = page->AvailableRecords();
+            QVERIFY(std::find(offered.begin(), offered.end(), other) != offered.end());
+            QVERIFY2(std::find(offered.begin(), offered.end(), copy) == offered.end(),
+                     "a loaded copy of the kept unique member is offered");
+            checked = true;
+        },
+        true, s.Name);
+    QVERIFY(checked);
+}
+
+void TestSquadBuilder::pageThreeCountsMembersNotShown()
+{
+    // Three promotional members stay in the squad while promotions are not
+    // loaded: page 3 shows the two others, and its total counts all five,
+    // as page 4 does; a member the program has no record of is told apart.
+    TMiniatureList promos;
+    LoadPromos(nullptr, QStringLiteral("\\\\LocalMachine"), &promos);
+    std::vector<const TMiniatureData*> hidden;
+    for (const auto& p : promos)
+        if (hidden.size() < 3 && p->UniqueIdentifier == 0 && p->PlayCost > 0)
+            hidden.push_back(p.get());
+    QCOMPARE(int(hidden.size()), 3);
+    const int hiddenCost = hidden[0]->PlayCost + hidden[1]->PlayCost + hidden[2]->PlayCost;
+    TMiniatureData* a = add(QStringLiteral("Quay Warden"), QStringLiteral("Orrinth"), 1, 9);
+    TMiniatureData* b = add(QStringLiteral("Net Caster"), QStringLiteral("Orrinth"), 1, 12);
+    SavedSquad s;
+    s.Name = QStringLiteral("Hidden Mix");
+    s.Faction = QStringLiteral("Orrinth");
+    s.Value = 200;
+    s.MemberIds = {hidden[0]->MiniID, a->MiniID, hidden[1]->MiniID, b->MiniID, hidden[2]->MiniID};
+    QVERIFY(WriteSavedSquad(s));
+    SavedSquad unknown = s;
+    unknown.Name = QStringLiteral("Hidden Mix and a Stranger");
+    unknown.MemberIds.push_back(0x6F0777);   // in no set the program has
+    QVERIFY(WriteSavedSquad(unknown));
+
+    TSquadBuilderWizard3 page(nullptr);
+    QString name, faction;
+    int value = 0;
+    bool exclude = false;
+    bool checked = false;
+    const auto squadRow = [](TListView* saved, const QString& name) {
+        for (int i = 0; i < saved->RowCount(); ++i)
+            if (saved->Row(i)->text(0) == name)
+                return i;
+        return -1;
+    };
+    qvtest::whileModal([&](QWidget* w) {
+        auto* saved = part<TListView*>(w, "TheSavedSquadsListView");
+        auto* label = part<QLabel*>(w, "HiddenMembersLabel");
+        saved->SelectAndFocus(squadRow(saved, s.Name));
+        QCOMPARE(captions(part<TListView*>(w, "TheSquadListView"), 2), (QStringList{a->Name, b->Name}));
+        QCOMPARE(text(w, "TotalPointsBox"), QString::number(21 + hiddenCost));
+        QCOMPARE(label->text(), QStringLiteral("3 members of this squad are not shown because their sets are not "
+                                               "loaded. The totals count them."));
+        saved->SelectAndFocus(squadRow(saved, unknown.Name));
+        QCOMPARE(text(w, "TotalPointsBox"), QString::number(21 + hiddenCost));
+        QCOMPARE(label->text(), QStringLiteral("4 members of this squad are not shown because their sets are not "
+                                               "loaded. The totals count 3 of them and leave out 1 whose cost is "
+                                               "not known."));
+        checked = true;
+        part<QPushButton*>(w, "CancelBtn")->click();
+    });
+    page.Execute(&m_small.Miniatures(), name, faction, value, exclude, &m_small.Options());
+    QVERIFY(checked);
 }
 
 void TestSquadBuilder::newSquadAfterKeptMembersHoldsNoneOfThem()

@@ -2,6 +2,7 @@
 // driven headless by object name over the carried catalogue, the sample
 // squads and a few squads of our own.
 #include "catalogue/CatalogueCast.h"
+#include "catalogue/CatalogueLoaders.h"
 #include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
@@ -13,6 +14,7 @@
 #include "platform/Resources.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
+#include "squads/CostModifiers.h"
 #include "squads/RenameSquadBox.h"
 #include "squads/SampleSquads.h"
 #include "squads/SquadCompareBox.h"
@@ -171,6 +173,7 @@ private Q_SLOTS:
     void viewerSaysWhySquadsCannotBeRead_data();
     void viewerSaysWhySquadsCannotBeRead();
     void membersOfSetsNotLoadedAreToldAndKept();
+    void membersNotShownCountInTheTotals();
 };
 
 void TestSquadWindows::initTestCase()
@@ -1063,7 +1066,8 @@ void TestSquadWindows::membersOfSetsNotLoadedAreToldAndKept()
     QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Lead"), QStringLiteral("Orrinth"), 150, ids)));
     QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Beta"), QStringLiteral("Orrinth"), 100, {m_heavy->MiniID})));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    const QString told = QStringLiteral("2 members of this squad are not shown because their sets are not loaded.");
+    const QString told = QStringLiteral("2 members of this squad are not shown because their sets are not loaded. "
+                                        "Their costs are not known: the totals leave them out.");
     runViewer([&](TSquadViewerBox* v) {
         auto* label = part<QLabel*>(v, "HiddenMembersLabel");
         select(savedList(v), QStringLiteral("Beta"));
@@ -1103,6 +1107,52 @@ void TestSquadWindows::membersOfSetsNotLoadedAreToldAndKept()
     compare.Execute(m_store, QStringLiteral("Lead Again"), QRect(0, 0, 1200, 800), QStringLiteral("Beta"));
     QVERIFY(compared);
     QCOMPARE(ReadSquadMemberIds(QStringLiteral("Lead Again")), ids);
+}
+
+void TestSquadWindows::membersNotShownCountInTheTotals()
+{
+    // Three promotional members stay in the squad while promotions are not
+    // loaded: the viewer shows the other one, and its totals count all four,
+    // as the builder's do.
+    TMiniatureList promos;
+    LoadPromos(nullptr, QStringLiteral("\\\\LocalMachine"), &promos);
+    std::vector<const TMiniatureData*> hidden;
+    for (const auto& p : promos)
+        if (hidden.size() < 3 && p->UniqueIdentifier == 0 && p->PlayCost > 0
+            && !ModifiedCost(*p, {p.get()}, CostRounding::Down))
+            hidden.push_back(p.get());
+    QCOMPARE(int(hidden.size()), 3);
+    int hiddenCost = 0, hiddenHitPoints = 0;
+    for (const TMiniatureData* h : hidden) {
+        hiddenCost += h->PlayCost;
+        hiddenHitPoints += h->HitPoints;
+    }
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Hidden Mix"), QStringLiteral("Orrinth"), 200,
+                                    {hidden[0]->MiniID, m_heavy->MiniID, hidden[1]->MiniID, hidden[2]->MiniID})));
+    bool checked = false;
+    runViewer([&](TSquadViewerBox* v) {
+        select(savedList(v), QStringLiteral("Hidden Mix"));
+        QCOMPARE(columnTexts(memberList(v), TSquadViewerBox::NameColumn), QStringList{m_heavy->Name});
+        QCOMPARE(part<QLineEdit*>(v, "TotalPointsBox")->text(), QString::number(75 + hiddenCost));
+        QCOMPARE(part<QLineEdit*>(v, "HitPointsBox")->text(), QString::number(0 + hiddenHitPoints));
+        QCOMPARE(part<QLabel*>(v, "HiddenMembersLabel")->text(),
+                 QStringLiteral("3 members of this squad are not shown because their sets are not loaded. "
+                                "The totals count them."));
+        checked = true;
+    });
+    QVERIFY(checked);
+    // Compared with another squad, it has the same total.
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Beta"), QStringLiteral("Orrinth"), 100, {m_heavy->MiniID})));
+    TSquadCompareBox compare(nullptr);
+    bool compared = false;
+    qvtest::whileModal([&](QWidget* w) {
+        QCOMPARE(box(w, "TopTotalPointsBox"), QString::number(75 + hiddenCost));
+        QCOMPARE(box(w, "TopHitPointsBox"), QString::number(0 + hiddenHitPoints));
+        QCOMPARE(box(w, "BottomTotalPointsBox"), QStringLiteral("75"));
+        compared = true;
+    });
+    compare.Execute(m_store, QStringLiteral("Hidden Mix"), QRect(0, 0, 1200, 800), QStringLiteral("Beta"));
+    QVERIFY(compared);
 }
 
 } // namespace QV_UNIT

@@ -5,7 +5,8 @@
 // store, where one copy's writes would land in another's checks. A program
 // run by hand, without a work folder, gets one in the temporary folder: the
 // store $QUORVEX_REGISTRY names then (the player's own, perhaps) is never a
-// test's to write. The folder goes when the run ends.
+// test's to write, and neither are the caller's settings. The folder goes
+// when the run ends.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,10 @@ struct PrivateTestRun {
         setenv("QUORVEX_TEST_RUN", g_runFolder.c_str(), 1);
         setenv("QUORVEX_TEST_WORKDIR", g_runFolder.c_str(), 1);
         setenv("QUORVEX_REGISTRY", (g_runFolder + "/registry.db").c_str(), 1);
+        // What Qt keeps of a session (the file dialog's history of the
+        // scratch folders it was shown) stays in the run, out of the
+        // caller's home.
+        setenv("XDG_CONFIG_HOME", (g_runFolder + "/config").c_str(), 1);
         const char* instance = std::getenv("QUORVEX_INSTANCE_NAME");
         const std::string name = instance && *instance ? std::string(instance) : std::string("quorvex-test");
         setenv("QUORVEX_INSTANCE_NAME", (name + "-" + std::to_string(getpid())).c_str(), 1);

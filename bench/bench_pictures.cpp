@@ -213,11 +213,14 @@ int main(int argc, char** argv)
         } else {
             ended = std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %d", &ms, &mb, &count) == 3;
         }
+        // The sections named alike come first; the verdict on them stands
+        // on the line of those named apart, their measure.
         const bool customs = c.kind == QLatin1String("customs");
-        if (customs && alikeMs < 0)
+        const bool first = customs && alikeMs < 0;
+        if (first)
             alikeMs = ms;
         const bool ok = ended
-                        && (customs ? (alikeMs == ms || alikeMs <= 1.25 * ms)
+                        && (customs ? (first || alikeMs <= 1.25 * ms)
                                     : ms < kGoalMs && mb < fileMB + kGoalExtraMB);
         met &= ok;
         if (ended)

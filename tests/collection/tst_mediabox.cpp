@@ -349,7 +349,7 @@ private Q_SLOTS:
         fillMedia(store, 2, 1);
         int rows = 0;
         // A reader led round a loop must fail this row, not hang the run.
-        const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(20));
+        const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(10));
         runViewer(store, [&](TMediaBox* modal) {
             TListView* list = modal->TheListView;
             for (int row = 0; row < list->RowCount(); ++row) {

@@ -396,7 +396,7 @@ private Q_SLOTS:
         AppDir appDir(dir.path());
         QByteArray kept("previous");
         // A reader led round a loop must fail this row, not hang the run.
-        const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(20));
+        const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(10));
         QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &kept));
         QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", nullptr));
         QCOMPARE(kept, QByteArray("previous"));

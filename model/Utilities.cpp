@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLocale>
 #include <QPixmap>
 #include <cmath>
@@ -20,10 +22,12 @@ constexpr int kComputerNameLimit = 255;
 
 QPixmap decodeOrThrow(const QByteArray& data, const QString& what)
 {
-    QSize oversize;
-    const QImage image = qv::decodeJpeg(data, &oversize);
-    if (image.isNull() && oversize.isValid())
-        throw qv::DecodeError(PictureTooLargeToDecodeText(what, oversize).toStdString());
+    qv::JpegRefusal refusal;
+    const QImage image = qv::decodeJpeg(data, LargestCardPicturePlace, &refusal);
+    if (image.isNull() && refusal.oversize.isValid())
+        throw qv::DecodeError(PictureTooLargeToDecodeText(what, refusal.oversize).toStdString());
+    if (image.isNull() && refusal.scans > 0)
+        throw qv::DecodeError(PictureTooManyScansText(what, refusal.scans).toStdString());
     if (image.isNull())
         throw qv::DecodeError(QStringLiteral("%1 is not a valid JPEG picture").arg(what).toStdString());
     return QPixmap::fromImage(image);
@@ -82,6 +86,24 @@ QString PictureTooLargeToDecodeText(const QString& what, const QSize& size)
         .arg(what, QString::number(size.width()), QString::number(size.height()));
 }
 
+QString PictureTooManyScansText(const QString& what, int scans)
+{
+    return QStringLiteral("Cannot show %1: a picture of %2 scans takes too long to show")
+        .arg(what, QString::number(scans));
+}
+
+QSize LargestMediaPicturePlace()
+{
+    QSize largest;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        for (const QScreen* screen : QGuiApplication::screens())
+            largest = largest.expandedTo(screen->size());
+    }
+    // Never less than a common desktop's: a smaller screen shows every
+    // shipped picture as it was drawn.
+    return largest.expandedTo(QSize(1920, 1200));
+}
+
 QString CardPictureTooLargeText(const QString& filePath)
 {
     return QStringLiteral("Cannot show %1: a card picture may be %2 MB at most")
@@ -119,7 +141,7 @@ void LoadJpegFromResourceDll(const QString& resourceName, QPixmap* picture)
         QByteArray data;
         if (!qv::loadFromResourceLibrary(resourceName, QStringLiteral("JPEG"), &data))
             return;
-        const QImage image = qv::decodeJpeg(data);
+        const QImage image = qv::decodeJpeg(data, LargestMediaPicturePlace(), nullptr);
         if (!image.isNull())
             *picture = QPixmap::fromImage(image);
     } catch (...) {

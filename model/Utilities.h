@@ -27,14 +27,15 @@ void LoadResourceString(int messageId, QString* text);
 inline constexpr char ResourceStringMissingText[] =
     "Unable to retrieve string from the resource file";
 
-// Decodes the executable's JPEG resource into the picture. Throws
-// qv::ResourceError when there is no such resource and qv::DecodeError when
-// its data is not a JPEG or a picture too large to decode. Without picture
-// nothing happens.
+// Decodes the executable's JPEG resource into the picture, no larger than
+// LargestCardPicturePlace. Throws qv::ResourceError when there is no such
+// resource and qv::DecodeError when its data is not a JPEG or a picture too
+// large or too slow to decode. Without picture nothing happens.
 void LoadJpegFromResource(const QString& resourceName, QPixmap* picture);
-// Decodes the file into the picture; a missing file (or an empty path), a
-// folder, a device or a pipe clears the picture. Throws qv::DecodeError when
-// the file is not a JPEG or too large to decode, and without reading it when
+// Decodes the file into the picture, no larger than LargestCardPicturePlace;
+// a missing file (or an empty path), a folder, a device or a pipe clears the
+// picture. Throws qv::DecodeError when the file is not a JPEG or too large or
+// too slow to decode, and without reading it when
 // it is larger than MaxCardPictureBytes. Without picture nothing happens.
 void LoadJpegFromFile(const QString& filePath, QPixmap* picture);
 // A card shows its picture at a few hundred pixels; a photograph straight
@@ -46,8 +47,20 @@ QString CardPictureTooLargeText(const QString& filePath);
 // "Cannot show <path>: a picture of <width> by <height> pixels is too large
 // to show": a JPEG whose picture is past what the decoder may allocate.
 QString PictureTooLargeToDecodeText(const QString& what, const QSize& size);
-// Decodes a picture of the resource library into the picture; every failure
-// leaves the picture as it was.
+// "Cannot show <path>: a picture of <n> scans takes too long to show": a
+// JPEG that repeats its scans far beyond what any encoder writes.
+QString PictureTooManyScansText(const QString& what, int scans);
+// The largest place a miniature's or starship's picture is shown in: the
+// squad picture window at its largest (a card shows it at most 168 pixels
+// high). A larger picture is decoded at the largest size, of its shape,
+// that fits inside it.
+inline constexpr QSize LargestCardPicturePlace{1024, 804};
+// The largest place a map or tile is shown in: the media viewer filling the
+// largest screen, and never less than 1920 by 1200.
+QSize LargestMediaPicturePlace();
+// Decodes a picture of the resource library into the picture, no larger
+// than LargestMediaPicturePlace(); every failure leaves the picture as it
+// was.
 void LoadJpegFromResourceDll(const QString& resourceName, QPixmap* picture);
 // Whether a whole resource library lies beside the executable: a damaged one
 // counts as missing.

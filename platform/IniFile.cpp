@@ -172,11 +172,8 @@ struct Section {
     QString header;     // the header line as read
     bool headerless = false;
     // Among the sections the file keys alike: this one's place (0 for the
-    // first), the next one's index in the file, and, on the first, the
-    // last one's.
+    // first).
     int ordinal = 0;
-    qsizetype nextAlike = -1;
-    qsizetype lastAlike = -1;
     QList<Line> lines;
 };
 
@@ -233,6 +230,11 @@ struct IniFile::Impl {
     // names its section, and a file of thousands of sections must not be
     // searched from the top for each.
     QHash<QString, qsizetype> index;
+    // For a key that more than one section has: where each of them stands,
+    // in file order, so that the n-th is found at once. A file of many
+    // sections named alike is read one section after the other, and
+    // walking from the first to each would make its read quadratic.
+    QHash<QString, QList<qsizetype>> alike;
     // Sections that an earlier one of another spelling hides under that key
     // (a file written when names were folded by another rule may hold both
     // "KILIÇ" and "Kılıç"): each is still found by its own exact name.
@@ -338,6 +340,7 @@ void IniFile::Impl::reindex()
 {
     lastIndex = -1;
     index.clear();
+    alike.clear();
     shadowed.clear();
     index.reserve(sections.size());
     for (qsizetype i = 0; i < sections.size(); ++i) {
@@ -347,18 +350,17 @@ void IniFile::Impl::reindex()
         const QString key = IniFile::sectionKey(name);
         const auto first = index.constFind(key);
         Section& section = sections[i];
-        section.nextAlike = -1;
-        section.lastAlike = i;
         section.ordinal = 0;
         if (first == index.constEnd()) {
             index.insert(key, i);               // the first of a name wins
             continue;
         }
-        Section& head = sections[*first];
-        Section& previous = sections[head.lastAlike];
-        previous.nextAlike = i;
-        section.ordinal = previous.ordinal + 1;
-        head.lastAlike = i;
+        const Section& head = sections.at(*first);
+        QList<qsizetype>& places = alike[key];
+        if (places.isEmpty())
+            places.append(*first);
+        section.ordinal = int(places.size());
+        places.append(i);
         if (head.name.toCaseFolded() != name.toCaseFolded() && !shadowed.contains(name))
             shadowed.insert(name, i);   // apart by Qt's case folding, which once keyed sections
     }
@@ -373,10 +375,12 @@ qsizetype IniFile::Impl::sectionIndex(const QString& name, int ordinal) const
         at = shadowed.isEmpty() ? -1 : shadowed.value(trimBlanks(name), -1);
         if (at < 0)
             at = index.value(IniFile::sectionKey(name), -1);
-    } else {
+    } else if (ordinal == 0) {
         at = index.value(IniFile::sectionKey(name), -1);
-        for (int step = 0; at >= 0 && step < ordinal; ++step)
-            at = sections.at(at).nextAlike;
+    } else {
+        const auto places = alike.constFind(IniFile::sectionKey(name));
+        if (places != alike.constEnd() && ordinal < places->size())
+            at = places->at(ordinal);
     }
     if (at >= 0) {
         lastName = name;
@@ -589,7 +593,6 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         Section added;
         added.name = trimBlanks(section);
         added.header = QLatin1Char('[') + added.name + QLatin1Char(']');
-        added.lastAlike = d->sections.size();
         d->sections.append(added);
         d->index.insert(IniFile::sectionKey(section), d->sections.size() - 1);
         s = &d->sections.last();

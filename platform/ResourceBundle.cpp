@@ -3,6 +3,8 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -34,6 +36,20 @@ quint16 word16(const QByteArray& bytes, qint64 at)
 quint32 word32(const QByteArray& bytes, qint64 at)
 {
     return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+// The hash the bundle keeps beside each name (the resource compiler's, by
+// which a name is looked up): a name whose text no longer gives its hash
+// was changed after it was written.
+quint32 nameHash(const QString& name)
+{
+    quint32 h = 0;
+    for (const QChar c : name) {
+        h = (h << 4) + c.unicode();
+        h ^= (h & 0xF0000000u) >> 23;
+        h &= 0x0FFFFFFFu;
+    }
+    return h;
 }
 
 } // namespace
@@ -70,6 +86,10 @@ bool ResourceBundleIndex::read(QIODevice* device)
     const auto node = [&](qint64 index) { return index * nodeSize; };
 
     QHash<QString, QList<File>> folders;
+    // Where every file's data lies (its length word and bytes): the build
+    // writes each file's data apart, so two files whose data overlap point
+    // one into the other's.
+    std::vector<std::pair<qint64, qint64>> extents;
     std::vector<bool> reached(size_t(nodeCount), false);
     // Folders still to list: the node, how deep it lies (the root 0) and
     // the name of the folder just below the root that holds it.
@@ -107,6 +127,8 @@ bool ResourceBundleIndex::read(QIODevice* device)
             QString name(units, Qt::Uninitialized);
             for (int i = 0; i < units; ++i)
                 name[i] = QChar(word16(nameBytes, 2 * i));
+            if (word32(nameHead, 2) != nameHash(name))
+                return false;   // a name changed: it could find another file's data
 
             const quint16 flags = word16(tree, at + 4);
             if (flags == kDirectoryFlag) {
@@ -122,11 +144,21 @@ bool ResourceBundleIndex::read(QIODevice* device)
             const qint64 bytes = word32(length, 0);
             if (bytes > kMaxBundleFileBytes || bytes > size - blobAt - 4)
                 return false;
+            extents.emplace_back(blobAt, blobAt + 4 + bytes);
             // Only the files of the folders just below the root are looked
             // up; the rest of the tree is checked all the same.
             if (folder.depth == 1)
                 folders[folder.top].append({name, blobAt, bytes});
         }
+    }
+    // A library without a file to show is no library: its windows would
+    // open with every picture blank.
+    if (folders.isEmpty())
+        return false;
+    std::sort(extents.begin(), extents.end());
+    for (size_t i = 1; i < extents.size(); ++i) {
+        if (extents[i].first < extents[i - 1].second)
+            return false;
     }
     m_folders = std::move(folders);
     return true;

@@ -31,7 +31,9 @@ public:
     // offset and length inside the device's bytes, every node reached once
     // (no loop, no node shared by two folders), the root and each node's
     // kind known, no file compressed (the build writes none), no name
-    // longer than a name may be and no file larger than kMaxBundleFileBytes.
+    // longer than a name may be, every name matching the hash kept with it,
+    // no file larger than kMaxBundleFileBytes, no two files' data
+    // overlapping, and at least one file in a folder below the root.
     // False, with an empty index, when anything is out of place.
     bool read(QIODevice* device);
 

@@ -313,8 +313,125 @@ QString stringTableText(int id)
     return tables.text(id);
 }
 
-QImage decodeJpeg(const QByteArray& data, QSize* oversize)
+JpegLayout readJpegLayout(const QByteArray& data)
 {
+    JpegLayout layout;
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype n = data.size();
+    if (n < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return layout;
+    qsizetype at = 2;
+    const auto word = [&](qsizetype i) { return (int(bytes[i]) << 8) | bytes[i + 1]; };
+    while (at < n) {
+        // Between segments a decoder skips to the next marker; fill bytes
+        // (0xFF runs) may stand before it.
+        if (bytes[at] != 0xFF) {
+            ++at;
+            continue;
+        }
+        while (at < n && bytes[at] == 0xFF)
+            ++at;
+        if (at >= n)
+            break;
+        const uchar marker = bytes[at++];
+        if (marker == 0xD9)
+            break;                                  // the end of the picture: nothing after it is read
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue;                               // markers without a length
+        if (at + 2 > n)
+            break;
+        const int length = word(at);
+        if (length < 2 || at + length > n)
+            break;
+        const qsizetype segment = at + 2;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && !layout.framed && length >= 8) {
+            layout.framed = true;
+            layout.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+            const int height = word(segment + 1);
+            const int width = word(segment + 3);
+            const int components = bytes[segment + 5];
+            layout.size = QSize(width, height);
+            if (length >= 8 + 3 * components && components > 0) {
+                int hMax = 1, vMax = 1;
+                for (int c = 0; c < components; ++c) {
+                    const uchar sampling = bytes[segment + 6 + 3 * c + 1];
+                    hMax = std::max(hMax, sampling >> 4);
+                    vMax = std::max(vMax, sampling & 0x0F);
+                }
+                // What the decoder keeps of the whole picture when it
+                // cannot decode it in one pass: 64 coefficients of two
+                // bytes for each 8 by 8 block of each component, the
+                // component's rows and columns of blocks padded to its
+                // sampling.
+                qint64 coefficients = 0;
+                for (int c = 0; c < components; ++c) {
+                    const uchar sampling = bytes[segment + 6 + 3 * c + 1];
+                    const qint64 h = std::max(1, sampling >> 4), v = std::max(1, sampling & 0x0F);
+                    const qint64 columns = (qint64(width) * h + 8 * hMax - 1) / (8 * hMax);
+                    const qint64 rows = (qint64(height) * v + 8 * vMax - 1) / (8 * vMax);
+                    coefficients += ((columns + h - 1) / h * h) * ((rows + v - 1) / v * v) * 128;
+                }
+                layout.wholePictureBytes = coefficients;
+            }
+        }
+        at += length;
+        if (marker != 0xDA)
+            continue;
+        ++layout.scans;
+        // The scan's coded data runs to the next marker other than a
+        // restart (0xFF 0x00 is a coded 0xFF).
+        while (at < n) {
+            const void* found = std::memchr(bytes + at, 0xFF, size_t(n - at));
+            if (!found) {
+                at = n;
+                break;
+            }
+            at = static_cast<const uchar*>(found) - bytes;
+            if (at + 1 >= n) {
+                at = n;
+                break;
+            }
+            const uchar next = bytes[at + 1];
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7) || next == 0xFF) {
+                ++at;
+                continue;
+            }
+            break;
+        }
+    }
+    return layout;
+}
+
+QImage decodeJpeg(const QByteArray& data, const QSize& bound, JpegRefusal* refusal)
+{
+    if (refusal)
+        *refusal = JpegRefusal();
+    // The work a picture costs is known from its markers before any of it
+    // is decoded: a picture may claim a size its few bytes never fill, or
+    // repeat its scans thousands of times, each a pass over every block.
+    const JpegLayout layout = readJpegLayout(data);
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (layout.size.isValid() && !layout.size.isEmpty()) {
+        // Four bytes a pixel: the decoder's widest form, whatever size it
+        // is shown at.
+        if (limit > 0 && qint64(layout.size.width()) * layout.size.height() * 4 > limit) {
+            if (refusal)
+                refusal->oversize = layout.size;
+            return QImage();
+        }
+        if (layout.multiScan() && layout.wholePictureBytes > kMaxJpegWholePictureBytes) {
+            if (refusal)
+                refusal->oversize = layout.size;
+            return QImage();
+        }
+    }
+    if (layout.scans > kMaxJpegScans) {
+        if (refusal)
+            refusal->scans = layout.scans;
+        return QImage();
+    }
+
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -325,13 +442,28 @@ QImage decodeJpeg(const QByteArray& data, QSize* oversize)
     // The size comes from the header alone; the reader refuses a picture
     // past its allocation limit with the same error as damaged data.
     const QSize size = reader.size();
-    QImage image = reader.read();
-    if (image.isNull() && oversize && size.isValid()) {
-        const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-        // Four bytes a pixel: the decoder's widest form.
-        if (limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
-            *oversize = size;
+    if (bound.isValid() && size.isValid() && (size.width() > bound.width() || size.height() > bound.height())) {
+        // Decoded no larger than its largest place: the reader then skips
+        // most of the transform's work, and the whole picture is never
+        // held at its full size.
+        QSize scaled = size.scaled(bound, Qt::KeepAspectRatio);
+        scaled = scaled.expandedTo(QSize(1, 1));
+        reader.setScaledSize(scaled);
     }
+    QImage image = reader.read();
+    if (image.isNull() && refusal && size.isValid()) {
+        if (limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+            refusal->oversize = size;
+    }
+    return image;
+}
+
+QImage decodeJpeg(const QByteArray& data, QSize* oversize)
+{
+    JpegRefusal refusal;
+    QImage image = decodeJpeg(data, QSize(), &refusal);
+    if (oversize && refusal.oversize.isValid())
+        *oversize = refusal.oversize;
     return image;
 }
 

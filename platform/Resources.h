@@ -39,10 +39,48 @@ QString compactStringTablePath(const QString& jsonPath);
 QString compactFormPath(const QString& jsonPath, QLatin1String extension);
 QByteArray compactStringTable(const QByteArray& json);
 
+// What a JPEG's markers tell before any of it is decoded: its size, whether
+// it is progressive, how many scans it has up to its end marker, and how
+// many bytes the decoder keeps of the whole picture when it cannot decode
+// it in one pass (a progressive picture, or one of several scans).
+struct JpegLayout {
+    bool framed = false;    // a frame header was found
+    bool progressive = false;
+    QSize size;
+    int scans = 0;
+    qint64 wholePictureBytes = 0;
+    bool multiScan() const { return progressive || scans > 1; }
+};
+JpegLayout readJpegLayout(const QByteArray& data);
+
+// The most scans a picture may have. Encoders write ten for a colour
+// picture made progressive, six for a grey one, 14 for one kept in RGB and
+// 18 for four colour channels; each scan is a pass over the blocks it
+// covers, so a picture that repeats a scan of a few bytes thousands of
+// times takes minutes to decode. With kMaxJpegWholePictureBytes this keeps
+// the largest picture's passes under a second.
+inline constexpr int kMaxJpegScans = 64;
+// The most a picture decoded in several passes may keep of its whole
+// picture at once (see JpegLayout): such a picture of 20 million pixels
+// in the usual colour sampling, where a picture of few bytes could
+// otherwise claim hundreds of megabytes.
+inline constexpr qint64 kMaxJpegWholePictureBytes = 64 * 1024 * 1024;
+
+// Why decodeJpeg refused a picture before decoding it: too large (its size
+// in pixels past the image reader's allocation limit, or its whole picture
+// past kMaxJpegWholePictureBytes) or made of too many scans.
+struct JpegRefusal {
+    QSize oversize;     // valid when too large
+    int scans = 0;      // not 0 when made of more than kMaxJpegScans scans
+};
+
 // Decodes JPEG data with the format forced; a null image when it is not a
-// JPEG or is one too large to decode (past the image reader's allocation
-// limit), in which case oversize, when given, receives its size in pixels.
+// JPEG or is one the decoder refuses (see JpegRefusal), in which case
+// oversize, when given, receives its size in pixels. A picture larger than
+// `bound` in either direction is decoded at the largest size, of its shape,
+// that fits inside it (an invalid bound: at its own size).
 QImage decodeJpeg(const QByteArray& data, QSize* oversize = nullptr);
+QImage decodeJpeg(const QByteArray& data, const QSize& bound, JpegRefusal* refusal);
 
 // The resource library "QuorvexResources.dll" in the application directory.
 QString resourceLibraryPath();

@@ -9,7 +9,10 @@
 #include "platform/Registry.h"
 #include "platform/TListView.h"
 #include "ui/WindowUtilities.h"
+#include "model/Utilities.h"
+#include "tests/support/CostlyPictures.h"
 #include "tests/support/DamagedLibraries.h"
+#include "tests/support/HangWatchdog.h"
 #include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -345,6 +348,8 @@ private Q_SLOTS:
         CatalogueStore store;
         fillMedia(store, 2, 1);
         int rows = 0;
+        // A reader led round a loop must fail this row, not hang the run.
+        const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(10));
         runViewer(store, [&](TMediaBox* modal) {
             TListView* list = modal->TheListView;
             for (int row = 0; row < list->RowCount(); ++row) {
@@ -356,6 +361,50 @@ private Q_SLOTS:
         });
         QCOMPARE(rows, 3);
         QVERIFY(qv::shownBoxes().isEmpty());
+    }
+
+    // A picture of the library that would cost far more than its bytes: the
+    // viewer shows none rather than decode for minutes, and a large one no
+    // larger than the largest screen, where the viewer could fill it.
+    void costlyPicture_data()
+    {
+        QTest::addColumn<QByteArray>("jpeg");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a progressive picture") << qvtest::encodedJpeg(QSize(640, 480), true) << true;
+        QTest::newRow("a scan of 20 bytes repeated 40000 times") << qvtest::slowScansJpeg(40000) << false;
+        QTest::newRow("progressive, claiming 5792 by 5792")
+            << qvtest::withFrameSize(qvtest::encodedJpeg(QSize(724, 724), true), 5792, 5792) << false;
+        QTest::newRow("in one pass, claiming 5792 by 5792")
+            << qvtest::withFrameSize(qvtest::encodedJpeg(QSize(724, 724), false), 5792, 5792) << true;
+    }
+    void costlyPicture()
+    {
+        QFETCH(QByteArray, jpeg);
+        QFETCH(bool, shown);
+        QVERIFY(!jpeg.isEmpty());
+        QFile own(QStringLiteral(QV_MEDIA_LIBRARY_DIR "/QuorvexResources.dll"));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(qvtest::writeLibraryInto(dir.path(), qvtest::libraryCarrying(own.readAll(), jpeg)));
+        qputenv("QUORVEX_APPDIR", dir.path().toLocal8Bit());
+        const auto restore = qScopeGuard([] { qputenv("QUORVEX_APPDIR", QV_MEDIA_LIBRARY_DIR); });
+        CatalogueStore store;
+        fillMedia(store, 2, 1);
+        QPixmap picture;
+        {
+            const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(20));
+            runViewer(store, [&](TMediaBox* modal) {
+                picture = modal->TheMediaImage->pixmap();
+                modal->close();
+            });
+        }
+        QCOMPARE(!picture.isNull(), shown);
+        if (!shown)
+            return;
+        const QSize place = LargestMediaPicturePlace();
+        QVERIFY2(picture.width() <= place.width() && picture.height() <= place.height(),
+                 qPrintable(QStringLiteral("%1 by %2").arg(picture.width()).arg(picture.height())));
     }
 
     // A reload frees every record: the viewer drops its rows and closes.

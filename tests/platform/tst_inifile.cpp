@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include "tests/support/HangWatchdog.h"
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -346,6 +347,36 @@ private Q_SLOTS:
         ini.eraseSection(IniSection{"rex", 0});
         QVERIFY(ini.updateFile());
         QCOMPARE(readAll(path), keeper + third);
+    }
+
+    // A file of very many sections keyed alike reads each in turn as a
+    // reader of records does (every section, then its keys by its place):
+    // in time linear in the file. Walking from the first to each would take
+    // minutes for these 300,000; the watchdog ends the test long before.
+    void manySectionsKeyedAlikeReadInTurn()
+    {
+        constexpr int kCount = 300000;
+        QByteArray text;
+        text.reserve(kCount * 24);
+        for (int i = 0; i < kCount; ++i)
+            text += "[Rex]\nName=Rex " + QByteArray::number(i) + "\n";
+        const QString path = writeFile(m_dir.filePath("alike-many.ini"), text);
+        const qvtest::HangWatchdog watchdog("reading 300,000 sections named alike", std::chrono::seconds(30));
+        IniFile ini(path);
+        const QList<IniSection> every = ini.everySection();
+        QCOMPARE(every.size(), kCount);
+        for (int i = 0; i < kCount; ++i) {
+            const QString name = ini.readString(every.at(i), "Name", QString());
+            if (name != QStringLiteral("Rex %1").arg(i))
+                QFAIL(qPrintable(QStringLiteral("section %1 read \"%2\"").arg(i).arg(name)));
+        }
+        QCOMPARE(every.last().ordinal, kCount - 1);
+        QVERIFY(!ini.sectionExists(IniSection{"Rex", kCount}));
+        // Erasing one keeps every other in its place.
+        ini.eraseSection(IniSection{"REX", 1});
+        QCOMPARE(ini.readString(IniSection{"rex", 1}, "Name", QString()), QStringLiteral("Rex 2"));
+        QCOMPARE(ini.readString(IniSection{"rex", kCount - 2}, "Name", QString()),
+                 QStringLiteral("Rex %1").arg(kCount - 1));
     }
 
     void writeCreatesFileAndSection()

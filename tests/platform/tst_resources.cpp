@@ -9,7 +9,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include "tests/support/CostlyPictures.h"
 #include "tests/support/DamagedLibraries.h"
+#include "tests/support/HangWatchdog.h"
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -167,6 +169,95 @@ private Q_SLOTS:
             QCOMPARE(image.size(), size);
     }
 
+    // The work a picture may cost is bounded before it is decoded: honest
+    // pictures, progressive ones too, decode as they are (no larger than the
+    // place asked for); one that repeats its first scan thousands of times,
+    // or claims a size its bytes never fill, is refused at once. Each decode
+    // must end within seconds, whatever it does.
+    void decodeJpegBoundsItsWork_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QSize>("bound");
+        QTest::addColumn<QSize>("size");       // invalid: refused
+        QTest::addColumn<QSize>("oversize");   // the size reported too large
+        QTest::addColumn<int>("scans");        // the scans reported too many
+        const QSize none;
+        const QByteArray colour = qvtest::encodedJpeg(QSize(640, 480), true);
+        const QByteArray grey = qvtest::encodedJpeg(QSize(640, 480), true, true);
+        const QByteArray baseline = qvtest::encodedJpeg(QSize(640, 480), false);
+        const QByteArray plain = qvtest::plainProgressiveJpeg(QSize(2896, 2896));
+        QTest::newRow("progressive colour") << colour << none << QSize(640, 480) << none << 0;
+        QTest::newRow("progressive grey") << grey << none << QSize(640, 480) << none << 0;
+        QTest::newRow("baseline") << baseline << none << QSize(640, 480) << none << 0;
+        QTest::newRow("progressive within its place") << colour << QSize(640, 480) << QSize(640, 480) << none << 0;
+        QTest::newRow("progressive, a place half its size") << colour << QSize(320, 320) << QSize(320, 240) << none << 0;
+        QTest::newRow("baseline, a place of 100 by 20") << baseline << QSize(100, 20) << QSize(26, 20) << none << 0;
+        // A plain grey picture has six scans.
+        QTest::newRow("a scan repeated up to the limit")
+            << qvtest::withScanRepeated(plain, 1, kMaxJpegScans - 6) << QSize(1024, 804) << QSize(804, 804) << none
+            << 0;
+        QTest::newRow("a scan repeated one past the limit")
+            << qvtest::withScanRepeated(plain, 1, kMaxJpegScans - 5) << QSize(1024, 804) << none << none
+            << kMaxJpegScans + 1;
+        QTest::newRow("a scan of 20 bytes repeated 40000 times")
+            << qvtest::slowScansJpeg(40000) << QSize(1024, 804) << none << none << 40006;
+        QTest::newRow("progressive claiming 5792 by 5792")
+            << qvtest::withFrameSize(qvtest::encodedJpeg(QSize(724, 724), true), 5792, 5792) << QSize(1024, 804)
+            << none << QSize(5792, 5792) << 0;
+        // In one pass a picture is decoded a few rows at a time: a large one
+        // costs only the place it is decoded for.
+        QTest::newRow("baseline claiming 5792 by 5792")
+            << qvtest::withFrameSize(qvtest::encodedJpeg(QSize(724, 724), false), 5792, 5792) << QSize(1024, 804)
+            << QSize(804, 804) << none << 0;
+    }
+    void decodeJpegBoundsItsWork()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QSize, bound);
+        QFETCH(QSize, size);
+        QFETCH(QSize, oversize);
+        QFETCH(int, scans);
+        QVERIFY(!data.isEmpty());
+        JpegRefusal refusal;
+        QImage image;
+        {
+            const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(10));
+            image = decodeJpeg(data, bound, &refusal);
+        }
+        QCOMPARE(image.isNull(), !size.isValid());
+        if (size.isValid())
+            QCOMPARE(image.size(), size);
+        QCOMPARE(refusal.oversize, oversize);
+        QCOMPARE(refusal.scans, scans);
+        if (!size.isValid())
+            return;
+        // An honest picture is no more than a few tens of scans.
+        const JpegLayout layout = readJpegLayout(data);
+        QVERIFY(layout.framed);
+        QVERIFY2(layout.scans <= kMaxJpegScans, qPrintable(QString::number(layout.scans)));
+    }
+
+    // The scans of pictures as encoders write them: a progressive colour
+    // picture has ten, a grey one six, far below the limit.
+    void honestProgressiveScans_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("scans");
+        QTest::newRow("colour") << qvtest::encodedJpeg(QSize(300, 200), true) << 10;
+        QTest::newRow("colour at quality 100") << qvtest::encodedJpeg(QSize(300, 200), true, false, 100) << 10;
+        QTest::newRow("grey") << qvtest::encodedJpeg(QSize(300, 200), true, true) << 6;
+        QTest::newRow("baseline") << qvtest::encodedJpeg(QSize(300, 200), false) << 1;
+        QTest::newRow("the fixture") << fileBytes(QV_FIXTURE_DIR "/TEST_M01_JPEG.jpg") << 1;
+    }
+    void honestProgressiveScans()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, scans);
+        const JpegLayout layout = readJpegLayout(data);
+        QCOMPARE(layout.scans, scans);
+        QVERIFY(!decodeJpeg(data).isNull());
+    }
+
     void resourceLibraryLoads()
     {
         AppDir dir(QStringLiteral(QV_FIXTURE_LIBRARY_DIR));
@@ -304,6 +395,8 @@ private Q_SLOTS:
         QVERIFY(qvtest::writeLibraryInto(dir.path(), library));
         AppDir appDir(dir.path());
         QByteArray kept("previous");
+        // A reader led round a loop must fail this row, not hang the run.
+        const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(10));
         QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &kept));
         QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", nullptr));
         QCOMPARE(kept, QByteArray("previous"));
@@ -345,8 +438,8 @@ private Q_SLOTS:
                 }
             }
         }
-        // Flips in the picture, its time, the names' hashes and the padding
-        // leave the library whole.
+        // Flips in the picture, its time and the padding leave the library
+        // whole; a flip in a name or its hash makes it damaged.
         QVERIFY2(loads > library.size(), qPrintable(QString::number(loads)));
     }
 };

@@ -3,8 +3,10 @@
 // program folder or a changed file leaves one: each offset and length of the
 // bundle pointed past the file's end, the header alone, a tree with a loop or
 // a node two folders share, compressed files (one that claims 4 GB), a kind
-// of node the build never writes, the shipped library cut short at several
-// lengths and bytes flipped. Every one of them must load nothing and count
+// of node the build never writes, a root or folder with no file in it, the
+// shipped library cut short at several lengths, bytes flipped, one bit of a
+// picture's name flipped (so that it names another picture) and one file's
+// data pointed at another's. Every one of them must load nothing and count
 // as no library at all.
 //
 // The bundle: "qres", the version, the offsets of the tree, the data and the
@@ -129,9 +131,34 @@ inline QList<DamagedLibrary> damagedLibraries(const QByteArray& library, const Q
     }
     add("a file compressed with zstd", put32(put16(library, at.file + 4, 0x4), 20, 0x4));
 
+    // Nothing to show.
+    add("a root with no child", put32(library, at.root + 6, 0));
+    add("a folder with no file", put32(library, at.folder + 6, 0));
+
     // Bytes flipped.
     add("the tree's bytes flipped", flipped(library, at.tree, size));
     add("the header's offsets flipped", flipped(library, 8, 20));
+
+    // The shipped library with one picture's name or place changed: each
+    // would show another picture than its row's.
+    {
+        const Layout ship(shipped);
+        // "MD_M16_JPEG" in UTF-16, big-endian; one bit makes its 6 a 2.
+        QByteArray name;
+        for (const char c : QByteArrayLiteral("MD_M16_JPEG"))
+            name.append('\0').append(c);
+        const qint64 text = shipped.indexOf(name);
+        if (text >= 0) {
+            QByteArray bytes = shipped;
+            bytes[text + 2 * 5 + 1] = char(bytes[text + 2 * 5 + 1] ^ 0x04);
+            add("the shipped library with one bit of a name flipped (MD_M16 read as MD_M12)", bytes);
+        }
+        if (word(shipped, ship.folder + 6) >= 2) {
+            const qint64 second = ship.file + 22;
+            add("the shipped library with a picture's data pointed at the next one's",
+                put32(shipped, ship.file + 10, word(shipped, second + 10)));
+        }
+    }
 
     // The shipped library cut short, as a half-copied folder leaves it.
     const qint64 whole = shipped.size();

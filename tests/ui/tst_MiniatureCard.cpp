@@ -9,8 +9,12 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QTemporaryDir>
 #include <QTest>
+#include "model/Utilities.h"
+#include "tests/support/CostlyPictures.h"
+#include "tests/support/HangWatchdog.h"
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -82,6 +86,65 @@ private Q_SLOTS:
             QCOMPARE(card.TheSetNumberBox->palette().color(QPalette::Window), faction);
             QVERIFY(!card.TheFactionImage->pixmap().isNull());
         }
+    }
+
+    // A custom record's picture file that would cost far more than its
+    // bytes: the card tells why it shows no picture rather than decode for
+    // minutes or take hundreds of megabytes; a large picture decoded in one
+    // pass is shown, as large as the card's place.
+    void costlyPicture_data()
+    {
+        QTest::addColumn<QByteArray>("jpeg");
+        QTest::addColumn<QString>("message");   // empty: shown
+        QTest::addColumn<QSize>("shownSize");
+        QTest::newRow("a progressive picture") << qvtest::encodedJpeg(QSize(200, 150), true) << QString()
+                                               << QSize(200, 150);
+        QTest::newRow("a scan of 20 bytes repeated 40000 times")
+            << qvtest::slowScansJpeg(40000)
+            << QStringLiteral("Cannot show %1: a picture of 40006 scans takes too long to show.") << QSize();
+        QTest::newRow("progressive, claiming 5792 by 5792")
+            << qvtest::withFrameSize(qvtest::encodedJpeg(QSize(724, 724), true), 5792, 5792)
+            << QStringLiteral("Cannot show %1: a picture of 5792 by 5792 pixels is too large to show.") << QSize();
+        QTest::newRow("in one pass, 2896 by 1448")
+            << qvtest::encodedJpeg(QSize(2896, 1448), false) << QString() << QSize(336, 168);
+    }
+    void costlyPicture()
+    {
+        QFETCH(QByteArray, jpeg);
+        QFETCH(QString, message);
+        QFETCH(QSize, shownSize);
+        QVERIFY(!jpeg.isEmpty());
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("sent by a friend [1] = ß.jpg"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(jpeg) == jpeg.size());
+        f.close();
+
+        TMiniatureCard card(nullptr, listWindowParts());
+        card.resize(400, 600);
+        card.layout()->activate();
+        TMiniatureData record;
+        record.Name = QStringLiteral("Tessaly Marrowind");
+        record.Faction = QStringLiteral("aldrevin");
+        record.IsCustom = true;
+        record.CharacterJPGImage = path;
+        qv::clearShownBoxes();
+        bool shown = false;
+        {
+            const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(20));
+            shown = card.ShowRecord(record, nullptr, QString());
+        }
+        if (message.isEmpty()) {
+            QVERIFY(shown);
+            QVERIFY(qv::shownBoxes().isEmpty());
+            QCOMPARE(card.TheCharacterImage->pixmap().size(), shownSize);
+            return;
+        }
+        QVERIFY(!shown);
+        QCOMPARE(qv::shownBoxes().size(), 1);
+        QCOMPARE(qv::shownBoxes().first().text, message.arg(path));
+        QVERIFY(card.TheCharacterImage->pixmap().isNull());
     }
 
     void numberBeforeTheSetSize_data()

@@ -264,19 +264,32 @@ class TstCardTexts : public QObject {
         }
         const auto costlyTexts = qvtest::costlyMarkupTexts();
         for (int i = 0; i < costlyTexts.size(); ++i) {
-            // What a set-data value may hold, and a custom file any.
+            // What a set-data value may hold, and a custom file any; the
+            // custom file's texts of megabytes are put in place after the
+            // records are written (each record written rewrites the file).
             if (costlyTexts[i].second.size() <= 2047)
                 costly.append({costlyName(i), costlyTexts[i].second});
-            costlyCustoms.append({costlyCustomName(i), costlyTexts[i].second});
+            costlyCustoms.append({costlyCustomName(i), QStringLiteral("@costly %1@").arg(i)});
         }
         QVERIFY(!costly.isEmpty());
         writeSetData(QStringLiteral("costlylist.qvx"), costly, 200, 0x7600, false);
-        writeCustoms(costlyCustoms, 200, 0x7700, false);
         writeSetData(QStringLiteral("caselist.qvx"), cases, 1, 0x7100, true);
         writeSetData(QStringLiteral("deeplist.qvx"), deep, 40, 0x7300, true);
         writeSetData(QStringLiteral("hostilelist.qvx"), hostile, 100, 0x7400, false);
         writeCustoms(hostileCustoms, 100, 0x7500, false);
         writeCustoms(customs, 1, 0x7200, true);
+        writeCustoms(costlyCustoms, 200, 0x7700, false);
+        QFile file(CustomMiniatureFilePath(m_dir));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        for (int i = 0; i < costlyTexts.size(); ++i) {
+            const QByteArray mark = QStringLiteral("=@costly %1@\n").arg(i).toUtf8();
+            QVERIFY(bytes.contains(mark));
+            bytes.replace(mark, '=' + costlyTexts[i].second.toUtf8() + '\n');
+        }
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
     }
 
 private Q_SLOTS:

@@ -656,8 +656,14 @@ private Q_SLOTS:
         THtmlLite viewer;
         viewer.LoadFromString(text);
         QCOMPARE(viewer.wordWrapMode() == QTextOption::WrapAnywhere, anywhere);
-        // A text box of plain text takes a no-break space as any letter.
-        QCOMPARE(WrapModeFor(QStringLiteral("x\u00A0").repeated(LongRunLength + 1)), QTextOption::WrapAnywhere);
+    }
+
+    // A box of plain text takes a no-break space as any letter too.
+    void plainTextWrapsWordsJoinedByNoBreakSpacesAnywhere()
+    {
+        for (const QChar join : {QChar(0xA0), QChar(0x2007), QChar(0x202F)})
+            QCOMPARE(WrapModeFor((QStringLiteral("x") + join).repeated(LongRunLength + 1)), QTextOption::WrapAnywhere);
+        QCOMPARE(WrapModeFor(QStringLiteral("x ").repeated(LongRunLength + 1)), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 
     // Tables right at their bounds keep every row and cell: one of exactly

@@ -428,10 +428,14 @@ public:
             }
         }
         closeDownTo(0);
+        // The line that says what is left out, in lines of its type
+        // whatever the text's sheets set.
+        const QString note = QStringLiteral("<p style=\"margin:6px 0px 0px 0px; padding:0px; line-height:100%; "
+                                            "text-indent:0px; font-size:10pt\">");
         if (m_cut)
-            m_out += QStringLiteral("<p>") + TextCutNote() + QStringLiteral("</p>");
+            m_out += note + TextCutNote() + QStringLiteral("</p>");
         else if (m_formattingLeftOut)
-            m_out += QStringLiteral("<p>") + FormattingLeftOutNote() + QStringLiteral("</p>");
+            m_out += note + FormattingLeftOutNote() + QStringLiteral("</p>");
         return m_out;
     }
 

@@ -26,6 +26,16 @@
 // above still span), so the spans written never make it wider or larger
 // than the bounds; a table without room for a row or a cell ends there, and
 // what it held past that point is shown after it as text.
+//
+// The whole text is counted as it is read: every element it keeps, each
+// picture, list item and float, each selector of its sheets, each
+// character, and the most height each may take (a block's margins and
+// paddings, what the sheets may add to any element, a picture's height,
+// a line for every character at the tallest line its element may have).
+// The counts are kept far below where the layout's time grows past what a
+// player notices, and the height far inside what the layout can handle.
+// A text with sheets is read twice: a sheet applies to the elements before
+// it too, so the second reading knows from the start what they add.
 
 namespace {
 

@@ -96,17 +96,17 @@ void benchNames()
 {
     for (const int mb : {1, 5, 20}) {
         const QString name = QStringLiteral("Veskaran ").repeated(mb * 1024 * 1024 / 9);
+        rusage before {};
+        getrusage(RUSAGE_SELF, &before);
         TCardNameBox box;
         box.resize(220, 20);
         box.setText(name);
         box.show();
         QApplication::processEvents();
-        rusage before {};
-        getrusage(RUSAGE_SELF, &before);
         const double ms = medianMs([&] { box.repaint(); }, 3);
         rusage after {};
         getrusage(RUSAGE_SELF, &after);
-        std::printf("%-44s %-8s %10.1f ms %8.1f MB more at the peak\n", "paint a name box", qPrintable(QStringLiteral("%1 MB").arg(mb)),
+        std::printf("%-44s %-8s %10.1f ms %8.1f MB more at the peak\n", "show and paint a name box", qPrintable(QStringLiteral("%1 MB").arg(mb)),
                     ms, double(after.ru_maxrss - before.ru_maxrss) / 1024);
     }
 }

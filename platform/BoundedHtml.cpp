@@ -114,6 +114,8 @@ QString writtenNumber(double value)
 constexpr qint64 LargestTypeLine = 256;
 // A line of the viewer's own type, with room for a larger default.
 constexpr qint64 DefaultLine = 24;
+// A line of a heading's or a larger font's type (a few steps up).
+constexpr qint64 LargerTypeLine = 96;
 
 // What a style adds to the height of each element it applies to, at most:
 // its margins, paddings, borders and heights, the line height it sets, and
@@ -203,6 +205,11 @@ public:
                         && (word.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0
                             || word.compare(QLatin1String("right"), Qt::CaseInsensitive) == 0))
                         m_cost.Floats = true;
+                    // A size by name ("xx-large", "larger") is a few steps
+                    // up at most.
+                    if (!m_expectProperty && (m_property == u"font-size" || m_property == u"font")
+                        && word.contains(QLatin1String("large"), Qt::CaseInsensitive))
+                        m_cost.Type = std::max(m_cost.Type, LargerTypeLine);
                     if (m_expectProperty && c != QLatin1Char('#')) {
                         qsizetype next = end;
                         while (next < n && m_text.at(next).isSpace())
@@ -1150,7 +1157,7 @@ private:
         const bool larger = name == u"font" || name == u"big" || (name.size() == 2 && name.at(0) == QLatin1Char('h')
                                                                     && name.at(1) >= QLatin1Char('1')
                                                                     && name.at(1) <= QLatin1Char('6'));
-        lined.Type = std::max({lined.Type, m_base.Type, style.Type, larger ? qint64(96) : qint64(0)});
+        lined.Type = std::max({lined.Type, m_base.Type, style.Type, larger ? LargerTypeLine : qint64(0)});
         const double ratio = std::max({1.0, style.LineRatio, m_sheets.LineRatio});
         lined.Line = std::max({lined.Line, m_base.Line, style.Line, qint64(std::ceil(double(lined.Type) * ratio))});
         if (name == u"img" && !pictureHeight)

@@ -11,11 +11,20 @@
 //   - cells padded or spaced by numbers in any notation (1e308 and the like
 //     ran the table layout past its range and it never ended);
 //   - cells spanning 9,999 columns and rows (118 of them, within a set-data
-//     value, took seconds and hundreds of megabytes).
+//     value, took seconds and hundreds of megabytes);
+//   - texts whose numbers are each held but add up: 495 paragraphs of
+//     9,999-pixel margins and line heights in 2,032 characters, a column of
+//     pictures 9,999 pixels high (past some 8.4 million pixels in all the
+//     layout never ended);
+//   - texts whose cost grew faster than their length: thousands of
+//     pictures, list items, style rules over as many paragraphs, floats and
+//     line breaks, and long words joined by no-break spaces or split by
+//     tags. These are shown within a second and some tens of megabytes
+//     beyond their size, the others at once.
 //
 // Every text runs in a child process of its own, so that its memory is
 // measured alone and a text that never ends is stopped after a while and
-// reported. Run from build/bin; QT_QPA_PLATFORM=offscreen works too. The
+// reported ("--from N" runs the texts from the N-th on). Run from build/bin; QT_QPA_PLATFORM=offscreen works too. The
 // exit code is 1 when a goal is missed.
 #include "bench/BenchSupport.h"
 #include "platform/THtmlLite.h"
@@ -55,7 +64,16 @@ QString cells(const char* cell, int count)
 struct Case {
     const char* what;
     QString text;
+    double goalMs = kGoalMs;
+    double goalMB = kGoalMB;
 };
+
+// The goal of a text of many kilobytes: shown within a second, in some tens
+// of megabytes beyond its size.
+Case large(const char* what, const QString& text)
+{
+    return {what, text, 1000, 32 + double(text.size()) * 2 / (1024 * 1024)};
+}
 
 QList<Case> cases()
 {
@@ -93,6 +111,23 @@ QList<Case> cases()
          (QStringLiteral("<table><tr>") + QStringLiteral("<td>").repeated(64) + QStringLiteral("<tr><td>").repeated(63)
           + QStringLiteral("</table>"))
              .repeated(100)},
+        {"495 paragraphs of 9,999 px margins and lines (2,032 characters)",
+         QStringLiteral("<style>p{margin:9999px 0;line-height:9999px}</style>") + QStringLiteral("<p>x").repeated(495)},
+        {"1,000 pictures 9,999 px high", QStringLiteral("<img width=9999 height=9999>").repeated(1000)},
+        {"64 blocks nested, 9,999 px margins each",
+         QStringLiteral("<div style=\"margin:9999px\">x").repeated(64) + QStringLiteral("<p>x").repeated(400)},
+        large("10,000 pictures (50 KB)", QStringLiteral("<img>").repeated(10000)),
+        large("30,000 list items (150 KB)", QStringLiteral("<li>x").repeated(30000)),
+        large("8,000 style rules over 8,000 paragraphs (128 KB)",
+              QStringLiteral("<style>") + QStringLiteral("p{color:red}").repeated(8000) + QStringLiteral("</style>")
+                  + QStringLiteral("<p>x").repeated(8000)),
+        large("1,000 floats (41 KB)", QStringLiteral("<img align=left width=20 height=20 src=x>").repeated(1000)),
+        large("1,000,000 line breaks (4 MB)", QStringLiteral("<br>").repeated(1000000)),
+        large("a word joined by no-break spaces (200 KB)", QStringLiteral("x\u00A0").repeated(100000)),
+        large("a word joined by no-break spaces (1 MB)", QStringLiteral("x\u00A0").repeated(512 * 1024)),
+        large("a word split by <b > tags (1 MB)", QStringLiteral("x<b >").repeated(200000)),
+        large("a plain word (200 KB)", QString(200000, QLatin1Char('x'))),
+        large("words (4 MB)", QStringLiteral("Held fast ").repeated(400000)),
     };
 }
 
@@ -132,10 +167,12 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         return runOne(std::atoi(argv[2]));
     }
+    // "--from N" runs the texts from the N-th on.
+    const int first = argc == 3 && std::strcmp(argv[1], "--from") == 0 ? std::atoi(argv[2]) : 0;
     QApplication app(argc, argv);
     const QList<Case> all = cases();
     bool met = true;
-    for (int i = 0; i < all.size(); ++i) {
+    for (int i = first; i < all.size(); ++i) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), QString::number(i)});
@@ -147,14 +184,14 @@ int main(int argc, char** argv)
         } else {
             ended = std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &ms, &mb) == 2;
         }
-        const bool ok = ended && ms < kGoalMs && mb < kGoalMB;
+        const bool ok = ended && ms < all[i].goalMs && mb < all[i].goalMB;
         met &= ok;
         if (ended)
-            std::printf("%-48s %9.2f ms %8.1f MB  (goal %.0f ms, %.0f MB: %s)\n", all[i].what, ms, mb, kGoalMs,
-                        kGoalMB, ok ? "met" : "MISSED");
+            std::printf("%-64s %9.2f ms %8.1f MB  (goal %.0f ms, %.0f MB: %s)\n", all[i].what, ms, mb,
+                        all[i].goalMs, all[i].goalMB, ok ? "met" : "MISSED");
         else
-            std::printf("%-48s not ended in %d s, stopped  (goal %.0f ms: MISSED)\n", all[i].what,
-                        kGiveUpMs / 1000, kGoalMs);
+            std::printf("%-64s not ended in %d s, stopped  (goal %.0f ms: MISSED)\n", all[i].what,
+                        kGiveUpMs / 1000, all[i].goalMs);
         std::fflush(stdout);
     }
     return met ? 0 : 1;

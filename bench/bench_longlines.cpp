@@ -5,7 +5,9 @@
 //   - reading a custom-miniature file and a set-data file whose card texts
 //     are one line of 1, 4 and 16 MB;
 //   - pasting 256 KB, 512 KB and 1 MB without a blank into the definition box
-//     of the free-text ability dialog, and showing it on the card preview.
+//     of the free-text ability dialog, and showing it on the card preview;
+//   - painting a card's name box holding a name of 1, 5 and 20 MB (a 5 MB
+//     name took 6.5 s and 229 MB at every paint), with the memory it took.
 //
 // Run from build/bin; QT_QPA_PLATFORM=offscreen works too.
 #include "bench/BenchSupport.h"
@@ -14,12 +16,15 @@
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
 #include "platform/THtmlLite.h"
+#include "ui/CardStyle.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -87,6 +92,25 @@ void benchPaste()
     }
 }
 
+void benchNames()
+{
+    for (const int mb : {1, 5, 20}) {
+        const QString name = QStringLiteral("Veskaran ").repeated(mb * 1024 * 1024 / 9);
+        rusage before {};
+        getrusage(RUSAGE_SELF, &before);
+        TCardNameBox box;
+        box.resize(220, 20);
+        box.setText(name);
+        box.show();
+        QApplication::processEvents();
+        const double ms = medianMs([&] { box.repaint(); }, 3);
+        rusage after {};
+        getrusage(RUSAGE_SELF, &after);
+        std::printf("%-44s %-8s %10.1f ms %8.1f MB more at the peak\n", "show and paint a name box", qPrintable(QStringLiteral("%1 MB").arg(mb)),
+                    ms, double(after.ru_maxrss - before.ru_maxrss) / 1024);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,7 +119,13 @@ int main(int argc, char** argv)
     const bench::ScratchWorld world;
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    // "names" runs only the name boxes.
+    if (argc == 2 && QByteArray(argv[1]) == "names") {
+        benchNames();
+        return 0;
+    }
     benchReaders(dir);
     benchPaste();
+    benchNames();
     return 0;
 }

@@ -26,6 +26,16 @@
 // above still span), so the spans written never make it wider or larger
 // than the bounds; a table without room for a row or a cell ends there, and
 // what it held past that point is shown after it as text.
+//
+// The whole text is counted as it is read: every element it keeps, each
+// picture, list item and float, each selector of its sheets, each
+// character, and the most height each may take (a block's margins and
+// paddings, what the sheets may add to any element, a picture's height,
+// a line for every character at the tallest line its element may have).
+// The counts are kept far below where the layout's time grows past what a
+// player notices, and the height far inside what the layout can handle.
+// A text with sheets is read twice: a sheet applies to the elements before
+// it too, so the second reading knows from the start what they add.
 
 namespace {
 
@@ -99,6 +109,48 @@ QString writtenNumber(double value)
     return QString::number(value, 'g', 10);
 }
 
+// The most a line of text may take, in pixels, at the largest type a text
+// may set (96 points, some 128 pixels, and its leading).
+constexpr qint64 LargestTypeLine = 256;
+// A line of the viewer's own type, with room for a larger default.
+constexpr qint64 DefaultLine = 24;
+// A line of a heading's or a larger font's type (a few steps up).
+constexpr qint64 LargerTypeLine = 96;
+
+// What a style adds to the height of each element it applies to, at most:
+// its margins, paddings, borders and heights, the line height it sets, and
+// whether it floats the element.
+struct StyleCost {
+    qint64 Vertical = 0;       // pixels above and below the element
+    qint64 Type = 0;           // pixels of a line of its type, 0 where none is set
+    qint64 Line = 0;           // pixels of each line, 0 where none is set
+    double LineRatio = 0;      // a line height relative to the type, 0 where none
+    bool Floats = false;
+
+    void add(const StyleCost& other)
+    {
+        Vertical += other.Vertical;
+        Type = std::max(Type, other.Type);
+        Line = std::max(Line, other.Line);
+        LineRatio = std::max(LineRatio, other.LineRatio);
+        Floats = Floats || other.Floats;
+    }
+};
+
+// Properties whose lengths never add to a text's height.
+bool isHorizontal(const QString& property)
+{
+    static const char* const names[] = {"margin-left", "margin-right", "padding-left", "padding-right",
+                                        "border-left", "border-right", "border-left-width", "border-right-width",
+                                        "width", "min-width", "max-width", "text-indent", "letter-spacing",
+                                        "word-spacing", "-qt-block-indent", "-qt-list-indent", "font-weight",
+                                        "left", "right", "color", "background-color"};
+    for (const char* n : names)
+        if (property == QLatin1String(n))
+            return true;
+    return false;
+}
+
 // The numbers of a style sheet or a style attribute, held by what they
 // measure. The viewer's style reader takes a length as a number and the
 // unit after it ("1e308px" is 1e308 pixels), drops a backslash wherever it
@@ -126,6 +178,9 @@ public:
         }
     }
 
+    // What the style adds to each element's height, read by run().
+    const StyleCost& cost() const { return m_cost; }
+
     QString run()
     {
         QString out;
@@ -146,6 +201,15 @@ public:
                     writeApart(&out, QStringLiteral("0"));
                 } else {
                     out += word;
+                    if (!m_expectProperty && m_property == u"float"
+                        && (word.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0
+                            || word.compare(QLatin1String("right"), Qt::CaseInsensitive) == 0))
+                        m_cost.Floats = true;
+                    // A size by name ("xx-large", "larger") is a few steps
+                    // up at most.
+                    if (!m_expectProperty && (m_property == u"font-size" || m_property == u"font")
+                        && word.contains(QLatin1String("large"), Qt::CaseInsensitive))
+                        m_cost.Type = std::max(m_cost.Type, LargerTypeLine);
                     if (m_expectProperty && c != QLatin1Char('#')) {
                         qsizetype next = end;
                         while (next < n && m_text.at(next).isSpace())
@@ -181,7 +245,7 @@ public:
 private:
     // The number at `start`, written to `out` within its bound; returns
     // where it ends.
-    qsizetype number(qsizetype start, QString* out) const
+    qsizetype number(qsizetype start, QString* out)
     {
         const qsizetype n = m_text.size();
         qsizetype end = start;
@@ -206,15 +270,50 @@ private:
         qsizetype unitEnd = end;
         while (unitEnd < n && (isAsciiLetter(m_text.at(unitEnd)) || m_text.at(unitEnd) == QLatin1Char('%')))
             ++unitEnd;
-        const double most = bound(QStringView(m_text).mid(end, unitEnd - end).toString().toLower());
+        const QString unit = QStringView(m_text).mid(end, unitEnd - end).toString().toLower();
+        const double most = bound(unit);
         bool ok = false;
         const double value = written.toDouble(&ok);
         if (ok && std::isfinite(value) && value <= most) {
             *out += written;
+            account(value, unit);
         } else {
             writeApart(out, writtenNumber(most));
+            account(most, unit);
         }
         return end;
+    }
+
+    // Adds a number as written, in its unit, to what the style adds to an
+    // element's height, taking every unit at its largest (an "em" of the
+    // largest type, a point as a third more than a pixel).
+    void account(double value, const QString& unit)
+    {
+        const bool percent = unit == u"%";
+        const bool fontRelative = unit == u"em" || unit == u"ex";
+        if (m_property == u"font-size" || (m_property == u"font" && !unit.isEmpty())) {
+            m_cost.Type = std::max(m_cost.Type, percent || fontRelative ? LargestTypeLine
+                                                   : std::min<qint64>(LargestTypeLine, qint64(std::ceil(value * 8 / 3))));
+            return;
+        }
+        if (m_property == u"line-height") {
+            if (unit.isEmpty() || percent || fontRelative)
+                m_cost.LineRatio = std::max(m_cost.LineRatio, percent ? value / 100 : value);
+            else
+                m_cost.Line = std::max(m_cost.Line, qint64(std::ceil(unit == u"px" ? value : value * 4 / 3)));
+            return;
+        }
+        if (m_property.isEmpty() || m_property == u"font" || isHorizontal(m_property))
+            return;
+        const bool pixelsAsWritten = unit.isEmpty() || unit == u"px";
+        const double pixels = fontRelative ? value * LargestTypeLine
+            : percent                      ? value * 10
+            : pixelsAsWritten              ? value
+                                           : value * 4 / 3;
+        // A margin, padding or border of all sides is above and below.
+        const bool allSides = m_property == u"margin" || m_property == u"padding" || m_property == u"border"
+            || m_property == u"border-width";
+        m_cost.Vertical += qint64(std::ceil(pixels)) * (allSides ? 2 : 1);
     }
 
     // A number written in place of another text, apart from a number just
@@ -253,11 +352,16 @@ private:
     QString m_text;
     QString m_property;      // the property whose value is being read
     bool m_expectProperty;   // a property's name may come next
+    StyleCost m_cost;
 };
 
-QString heldStyle(QStringView css, bool sheet)
+QString heldStyle(QStringView css, bool sheet, StyleCost* cost = nullptr)
 {
-    return StyleHolder(css, sheet).run();
+    StyleHolder holder(css, sheet);
+    QString held = holder.run();
+    if (cost)
+        cost->add(holder.cost());
+    return held;
 }
 
 // The value of an attribute as the viewer should read it: a number held
@@ -299,14 +403,29 @@ std::optional<QString> heldAttribute(const QString& name, const QString& value)
     return value;
 }
 
+// Is `c` a blank a line may break at? A no-break space and its kin join
+// the words they stand between.
+bool isBreakingSpace(QChar c)
+{
+    return c.isSpace() && c != QChar(0xA0) && c != QChar(0x2007) && c != QChar(0x202F);
+}
+
 class Reader {
 public:
-    explicit Reader(const QString& text) : m_text(text), m_len(text.size()) {}
+    // `sheets`: what the text's style sheets add to every element, when a
+    // first reading found any (a sheet applies to elements before it too).
+    Reader(const QString& text, const StyleCost& sheets)
+        : m_text(text), m_len(text.size()), m_sheets(sheets)
+    {
+        m_base.Type = std::max(DefaultLine, sheets.Type);
+        m_base.Line = std::max({m_base.Type, sheets.Line,
+                                qint64(std::ceil(double(m_base.Type) * std::max(1.0, sheets.LineRatio)))});
+    }
 
     QString run()
     {
-        m_out.reserve(m_len + m_len / 8);
-        while (m_pos < m_len) {
+        m_out.reserve(std::min<qsizetype>(m_len + m_len / 8, 4 * MaxShownCharacters));
+        while (m_pos < m_len && !m_stopped) {
             qsizetype next = m_text.indexOf(QLatin1Char('<'), m_pos);
             if (next < 0)
                 next = m_len;
@@ -314,25 +433,115 @@ public:
             if (inStyle()) {
                 // A style sheet is held whole when its element closes: the
                 // markup left out inside it may stand within a number.
-                m_styleSheet += text;
+                const qsizetype kept = keptCharacters(text.size(), 0);
+                m_styleSheet += text.left(kept);
             } else {
-                // Text is written as it stands, references and all: the
-                // reader decodes them as it would have.
-                m_out += text;
-                if (!text.trimmed().isEmpty())
-                    m_textSinceBreak = true;
+                writeText(text);
             }
             m_pos = next;
-            if (m_pos < m_len) {
+            if (m_pos < m_len && !m_stopped) {
                 ++m_pos;
                 readTag();
             }
         }
         closeDownTo(0);
+        // The line that says what is left out, in lines of its type
+        // whatever the text's sheets set.
+        const QString note = QStringLiteral("<p style=\"margin:6px 0px 0px 0px; padding:0px; line-height:100%; "
+                                            "text-indent:0px; font-size:10pt\">");
+        if (m_cut)
+            m_out += note + TextCutNote() + QStringLiteral("</p>");
+        else if (m_formattingLeftOut)
+            m_out += note + FormattingLeftOutNote() + QStringLiteral("</p>");
         return m_out;
     }
 
+    const StyleCost& sheetsRead() const { return m_sheetsRead; }
+    bool readSheets() const { return m_sawSheet; }
+    qsizetype longestRun() const { return m_longestRun; }
+    bool cut() const { return m_cut; }
+    bool formattingLeftOut() const { return m_formattingLeftOut; }
+
 private:
+    // How many of `count` characters the text's budgets keep, each taking
+    // `line` pixels of height (a line each, at most); fewer than asked ends
+    // the reading there.
+    qsizetype keptCharacters(qsizetype count, qint64 line)
+    {
+        qsizetype kept = std::min<qsizetype>(count, MaxShownCharacters - m_characters);
+        if (line > 0)
+            kept = std::min<qsizetype>(kept, (MaxDocumentExtent - m_extent) / line);
+        kept = std::max<qsizetype>(kept, 0);
+        m_characters += kept;
+        m_extent += kept * line;
+        if (kept < count) {
+            m_cut = true;
+            m_stopped = true;
+        }
+        return kept;
+    }
+
+    // Text is written as it stands, references and all: the reader decodes
+    // them as it would have. Each character may make a line of its own.
+    void writeText(QStringView text)
+    {
+        qsizetype kept = keptCharacters(text.size(), currentLine());
+        // Never half a character, nor half a reference.
+        if (kept < text.size()) {
+            if (kept > 0 && text.at(kept - 1).isHighSurrogate())
+                --kept;
+            const qsizetype amp = text.left(kept).lastIndexOf(QLatin1Char('&'));
+            if (amp >= 0 && !text.mid(amp, kept - amp).contains(QLatin1Char(';')) && kept - amp < 12)
+                kept = amp;
+        }
+        const QStringView written = text.left(kept);
+        m_out += written;
+        if (!written.trimmed().isEmpty())
+            m_textSinceBreak = true;
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            const QChar c = written.at(i);
+            if (isBreakingSpace(c)) {
+                m_run = 0;
+                continue;
+            }
+            if (c == QLatin1Char('&')) {
+                // A reference is one character, a blank or not.
+                const qsizetype end = written.indexOf(QLatin1Char(';'), i);
+                if (end > i && end - i < 12) {
+                    const QStringView name = written.mid(i + 1, end - i - 1);
+                    i = end;
+                    if (name == u"#32" || name == u"#x20" || name == u"#9" || name == u"#10" || name == u"#13") {
+                        m_run = 0;
+                        continue;
+                    }
+                }
+            }
+            m_longestRun = std::max(m_longestRun, ++m_run);
+        }
+    }
+
+    // The lines of an element's text: how high a line of its type is, and
+    // how high each line may be.
+    struct Lines {
+        qint64 Type = DefaultLine;
+        qint64 Line = DefaultLine;
+    };
+    const Lines& current() const { return m_lines.isEmpty() ? m_base : m_lines.last(); }
+    qint64 currentLine() const { return current().Line; }
+
+    // Takes `pixels` of the text's height; false, and the reading ends here,
+    // when the text has no room left for them.
+    bool spend(qint64 pixels)
+    {
+        if (m_extent + pixels > MaxDocumentExtent) {
+            m_cut = true;
+            m_stopped = true;
+            return false;
+        }
+        m_extent += pixels;
+        return true;
+    }
+
     bool inStyle() const { return !m_open.isEmpty() && m_open.last() == u"style"; }
 
     bool hasPrefix(QChar c, qsizetype offset = 0) const
@@ -524,10 +733,15 @@ private:
     {
         while (m_open.size() > size) {
             const QString name = m_open.takeLast();
+            m_lines.removeLast();
+            if (isBlock(name))
+                m_run = 0;
             if (name == u"style") {
                 // No reference may make a style's number other than it
                 // looks: the sheet is written with its '&' as text.
-                m_out += heldStyle(m_styleSheet, true).replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+                m_sawSheet = true;
+                const QString held = heldStyle(m_styleSheet, true, &m_sheetsRead);
+                m_out += keptRules(held).replace(QLatin1Char('&'), QStringLiteral("&amp;"));
                 m_styleSheet.clear();
             } else if (name == u"table") {
                 const Grid grid = m_grids.takeLast();
@@ -537,10 +751,40 @@ private:
         }
     }
 
-    // Opens an element whose tag is written.
-    void open(const QString& name)
+    // The rules of a style sheet the text's budget of selectors keeps: each
+    // selector is matched against every element, so their count times the
+    // elements' is what the reader spends on a sheet. The rules past the
+    // budget are left out whole.
+    QString keptRules(const QString& sheet)
+    {
+        int depth = 0;
+        qsizetype lastEnd = 0;
+        int selectors = 1;
+        for (qsizetype i = 0; i < sheet.size(); ++i) {
+            const QChar c = sheet.at(i);
+            if (c == QLatin1Char('{')) {
+                if (depth++ == 0 && (m_selectors += selectors) > MaxStyleSelectors) {
+                    m_formattingLeftOut = true;
+                    return sheet.left(lastEnd);
+                }
+            } else if (c == QLatin1Char('}')) {
+                if (depth > 0 && --depth == 0) {
+                    lastEnd = i + 1;
+                    selectors = 1;
+                }
+            } else if (c == QLatin1Char(',') && depth == 0) {
+                ++selectors;
+            }
+        }
+        return sheet;
+    }
+
+    // Opens an element whose tag is written, with its lines.
+    void open(const QString& name, std::optional<Lines> lines = std::nullopt)
     {
         m_open.append(name);
+        m_lines.append(lines ? *lines : current());
+        ++m_elements;
         if (name == u"table")
             m_grids.append(Grid());
     }
@@ -636,6 +880,8 @@ private:
         int colSpan = 1, rowSpan = 1;
         if ((name == u"tr" && !admitRow()) || ((name == u"td" || name == u"th") && !admitCell(&colSpan, &rowSpan)))
             return Placed::TableFull;
+        if (!spend(elementCost(name)))
+            return Placed::NoRoom;
         m_out += written;
         open(name);
         return Placed::Yes;
@@ -766,6 +1012,21 @@ private:
                 ++m_leftOutTables;
             return;
         }
+        // The element within the text's budgets: past their counts its
+        // markup is left out (its text stays), past the text's height the
+        // reading ends before it.
+        if (!withinCounts(name, attrs)) {
+            m_formattingLeftOut = true;
+            if (name == u"table" && !empty)
+                ++m_leftOutTables;
+            return;
+        }
+        Lines lines;
+        if (!spend(elementCost(name, attrs, &lines)))
+            return;
+        if (isBlock(name) || name == u"br")
+            m_run = 0;
+
         // Spans as the reader takes them, held to what the table has room
         // for; a row or a cell, even an empty one, takes its place in the
         // table's grid.
@@ -808,10 +1069,104 @@ private:
         }
         if (empty) {
             m_out += tag + QStringLiteral(" />");
+            ++m_elements;
             return;
         }
         m_out += tag + QLatin1Char('>');
-        open(written.isEmpty() ? QString() : name);
+        open(written.isEmpty() ? QString() : name, lines);
+        if (name == u"table") {
+            // Every row and cell of the table takes its paddings, spacing
+            // and borders.
+            qint64 each = 0;
+            for (const Attribute& a : attrs) {
+                double number = 0;
+                if (!readNumber(a.value, &number))
+                    continue;
+                number = std::clamp(number, 0.0, double(MaxMarkupNumber));
+                if (a.name == u"cellpadding" || a.name == u"border")
+                    each += qint64(std::ceil(number)) * 2;
+                else if (a.name == u"cellspacing")
+                    each += qint64(std::ceil(number));
+            }
+            m_grids.last().eachCell = each;
+        }
+    }
+
+    // Whether the text's counts leave room for one more such element:
+    // elements in all, pictures, list items and floats, whose layout costs
+    // grow faster than their count. A style sheet, a title and a script
+    // hold no element of the layout and are always read.
+    bool withinCounts(const QString& name, const QList<Attribute>& attrs)
+    {
+        if (name == u"style" || name == u"title" || name == u"script")
+            return true;
+        if (m_elements >= MaxTextElements)
+            return false;
+        if (name == u"img" && m_pictures >= MaxTextPictures)
+            return false;
+        if (name == u"li" && m_listItems >= MaxListItems)
+            return false;
+        bool floats = m_sheets.Floats;
+        for (const Attribute& a : attrs) {
+            if (a.name == u"align" && (name == u"img" || name == u"table")
+                && (a.value.trimmed().compare(QLatin1String("left"), Qt::CaseInsensitive) == 0
+                    || a.value.trimmed().compare(QLatin1String("right"), Qt::CaseInsensitive) == 0))
+                floats = true;
+            if (a.name == u"style") {
+                StyleCost own;
+                heldStyle(a.value, false, &own);
+                floats = floats || own.Floats;
+            }
+        }
+        if (floats && m_floats >= MaxTextFloats)
+            return false;
+        m_pictures += name == u"img";
+        m_listItems += name == u"li";
+        m_floats += floats;
+        return true;
+    }
+
+    // The most an element adds to the text's height, in pixels: a block's
+    // own margins and line, what its style and the sheets add, a picture's
+    // height, a cell's share of its table's paddings; `lines`: the lines of
+    // its text. A line height relative to the type is of the element's own
+    // type, never of its parent's line.
+    qint64 elementCost(const QString& name, const QList<Attribute>& attrs = {}, Lines* lines = nullptr)
+    {
+        Lines lined = current();
+        qint64 cost = DefaultElementHeight + m_sheets.Vertical;
+        bool pictureHeight = false;
+        StyleCost style;
+        for (const Attribute& a : attrs) {
+            if (a.name == u"style") {
+                heldStyle(a.value, false, &style);
+                continue;
+            }
+            double number = 0;
+            if (!readNumber(a.value, &number))
+                continue;
+            const qint64 held = qint64(std::ceil(std::clamp(number, 0.0, double(MaxMarkupNumber))));
+            if (a.name == u"height") {
+                cost += held;
+                pictureHeight = true;
+            } else if (a.name == u"vspace" || a.name == u"border") {
+                cost += 2 * held;
+            }
+        }
+        cost += style.Vertical;
+        const bool larger = name == u"font" || name == u"big" || (name.size() == 2 && name.at(0) == QLatin1Char('h')
+                                                                    && name.at(1) >= QLatin1Char('1')
+                                                                    && name.at(1) <= QLatin1Char('6'));
+        lined.Type = std::max({lined.Type, m_base.Type, style.Type, larger ? LargerTypeLine : qint64(0)});
+        const double ratio = std::max({1.0, style.LineRatio, m_sheets.LineRatio});
+        lined.Line = std::max({lined.Line, m_base.Line, style.Line, qint64(std::ceil(double(lined.Type) * ratio))});
+        if (name == u"img" && !pictureHeight)
+            cost += MaxMarkupNumber;
+        if ((name == u"td" || name == u"th" || name == u"tr") && !m_grids.isEmpty())
+            cost += m_grids.last().eachCell;
+        if (lines)
+            *lines = lined;
+        return cost + lined.Line;
     }
 
     void closeTag(const QString& name)
@@ -856,6 +1211,7 @@ private:
     // row for each row, as many columns as the widest row, where a row's
     // cells stand after the columns that cells above still span.
     struct Grid {
+        qint64 eachCell = 0;     // pixels of paddings, spacing and borders
         int rows = 0;
         int columns = 0;
         int colsInRow = 0;
@@ -864,13 +1220,59 @@ private:
     QList<Grid> m_grids;         // the open tables' grids, outermost first
     qint64 m_gridUsed = 0;       // the grid cells of the tables closed
     bool m_textSinceBreak = false;   // text written since the last break
+
+    // The budgets of the whole text.
+    StyleCost m_sheets;              // what the sheets add to every element
+    Lines m_base;                    // the lines outside any element
+    QList<Lines> m_lines;            // each open element's lines
+    qint64 m_extent = 0;             // the most pixels of height so far
+    qsizetype m_characters = 0;      // text and sheet characters kept
+    int m_elements = 0;
+    int m_pictures = 0;
+    int m_listItems = 0;
+    int m_floats = 0;
+    int m_selectors = 0;             // of the sheets' rules kept
+    bool m_stopped = false;          // the text ends here
+    bool m_cut = false;              // text was left out
+    bool m_formattingLeftOut = false;
+    StyleCost m_sheetsRead;          // what this reading's sheets add
+    bool m_sawSheet = false;
+    qsizetype m_run = 0;             // characters since the last break
+    qsizetype m_longestRun = 0;
 };
 
 } // namespace
 
+BoundedText BoundHtml(const QString& html)
+{
+    Reader first(html, StyleCost());
+    BoundedText out{first.run(), 0, false, false};
+    const Reader* read = &first;
+    // A sheet applies to the elements before it as well: with sheets, the
+    // text is read again knowing from the start what they add.
+    std::optional<Reader> again;
+    if (first.readSheets()) {
+        again.emplace(html, first.sheetsRead());
+        out.Html = again->run();
+        read = &*again;
+    }
+    out.LongestRun = read->longestRun();
+    out.Cut = read->cut();
+    out.FormattingLeftOut = read->formattingLeftOut();
+    return out;
+}
+
 QString BoundedHtml(const QString& html)
 {
-    if (!html.contains(QLatin1Char('<')))
-        return html;
-    return Reader(html).run();
+    return BoundHtml(html).Html;
+}
+
+QString TextCutNote()
+{
+    return QStringLiteral("[The rest of this text is not shown: it is longer than a card can show.]");
+}
+
+QString FormattingLeftOutNote()
+{
+    return QStringLiteral("[Part of this text's formatting is not shown: it holds more than a card can show.]");
 }

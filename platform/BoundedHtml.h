@@ -43,4 +43,41 @@ inline constexpr int MaxTableColumns = 32;
 inline constexpr int MaxTableGrid = 512;
 inline constexpr int MaxDocumentGrid = 1024;
 
-QString BoundedHtml(const QString& html);
+// Each number held, a text may still add them up, and some markup costs
+// more than its length: past some 8.4 million pixels of height in all the
+// layout never ends (495 paragraphs of 9,999-pixel margins fit in a
+// set-data value), and thousands of pictures, list items, floats or style
+// rules over as many elements took seconds to minutes. So the text as a
+// whole is held too: it is read up to the most it may show (characters and
+// a height counted at the largest each element and each character may
+// take, every character a line of its own) and left out from there on, and
+// past the counts below an element's markup is left out and its text
+// stays. What is left out is said on one line at the end.
+//
+// The help pages (some 20,000 characters, 500 elements) and every card text
+// stay well within these.
+inline constexpr qint64 MaxDocumentExtent = 2'000'000;
+inline constexpr int MaxShownCharacters = 65'536;
+inline constexpr int MaxTextElements = 4096;
+inline constexpr int MaxTextPictures = 256;
+inline constexpr int MaxListItems = 1024;
+inline constexpr int MaxTextFloats = 64;
+inline constexpr int MaxStyleSelectors = 256;
+// The height an element takes at most besides its lines: a block's own
+// margins (a heading's are the largest).
+inline constexpr int DefaultElementHeight = 48;
+
+struct BoundedText {
+    QString Html;
+    // The most characters of the shown text without a place a line may
+    // break at (a blank; not a no-break space).
+    qsizetype LongestRun = 0;
+    bool Cut = false;                 // text was left out
+    bool FormattingLeftOut = false;   // markup was left out, its text kept
+};
+BoundedText BoundHtml(const QString& html);
+QString BoundedHtml(const QString& html);   // BoundHtml(html).Html
+
+// The line that ends a text cut short, and one whose markup was left out.
+QString TextCutNote();
+QString FormattingLeftOutNote();

@@ -77,7 +77,8 @@ QTextOption::WrapMode WrapModeFor(QStringView text)
 {
     qsizetype run = 0;
     for (const QChar c : text) {
-        if (c.isSpace()) {
+        // A no-break space and its kin join words: no line breaks there.
+        if (c.isSpace() && c != QChar(0xA0) && c != QChar(0x2007) && c != QChar(0x202F)) {
             run = 0;
         } else if (++run > LongRunLength) {
             return QTextOption::WrapAnywhere;
@@ -93,10 +94,14 @@ void THtmlLite::LoadFromString(const QString& html)
         clear();
         return;
     }
-    setWordWrapMode(WrapModeFor(html));
     // Every card text and help page passes here: nothing it holds may nest
-    // deep enough to freeze the layout.
-    setHtml(BoundedHtml(html));
+    // deep enough, nor add up to enough, to freeze the layout.
+    const BoundedText bounded = BoundHtml(html);
+    // The longest word as shown: markup inside a word does not split it,
+    // and references stand for one character each.
+    setWordWrapMode(bounded.LongestRun > LongRunLength ? QTextOption::WrapAnywhere
+                                                       : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHtml(bounded.Html);
 }
 
 bool THtmlLite::LoadFromStream(QIODevice& stream)

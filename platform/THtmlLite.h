@@ -16,7 +16,8 @@ class QIODevice;
 // time that grows with the square of a word longer than a line (a pasted
 // megabyte without a blank froze the window for a minute and a half), so a
 // text with a run of more than LongRunLength characters without a blank is
-// wrapped anywhere instead, which costs time in step with the text.
+// wrapped anywhere instead, which costs time in step with the text. A
+// no-break space joins a word as any letter does.
 inline constexpr int LongRunLength = 2000;
 QTextOption::WrapMode WrapModeFor(QStringView text);
 

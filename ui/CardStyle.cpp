@@ -47,7 +47,28 @@ QFont CardPixelFont(const QString& family, int pixels, bool bold, bool italic)
 CardNameFit FitCardName(const QFont& font, const QString& name, int width)
 {
     CardNameFit fit{font, name};
-    if (width <= 0 || QFontMetrics(font).horizontalAdvance(name) <= width)
+    if (width <= 0)
+        return fit;
+    // Measuring costs time and memory with the name's length (a name of
+    // megabytes took seconds at every paint): past the longest a box shows,
+    // only the start of the name is measured, and it is cut short.
+    if (name.size() > kLongestShownName) {
+        qsizetype kept = kLongestShownName;
+        if (name.at(kept - 1).isHighSurrogate())
+            --kept;
+        const QString start = name.left(kept);
+        const int pixels = std::min(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(),
+                                    kMinimumCardNamePixels);
+        fit.Font.setPixelSize(pixels);
+        const QFontMetrics metrics(fit.Font);
+        const QString ellipsis(QChar(0x2026));
+        fit.Text = metrics.elidedText(start + ellipsis, Qt::ElideRight, width);
+        if (!fit.Text.endsWith(ellipsis))
+            fit.Text = metrics.elidedText(start, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis))
+                + ellipsis;
+        return fit;
+    }
+    if (QFontMetrics(font).horizontalAdvance(name) <= width)
         return fit;
     const int start = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     for (int pixels = start - 1; pixels >= kMinimumCardNamePixels; --pixels) {

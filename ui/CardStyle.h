@@ -34,7 +34,10 @@ QFont CardPixelFont(const QString& family, int pixels, bool bold, bool italic = 
 // How a name is shown in a name box `width` pixels wide: in `font` when it
 // fits, else in the largest smaller size down to kMinimumCardNamePixels that
 // fits, else at that size cut short with an ellipsis.
+// A name longer than kLongestShownName characters (far more than any box
+// has room for) is cut short at that size, only its start measured.
 constexpr int kMinimumCardNamePixels = 10;
+constexpr int kLongestShownName = 1024;
 struct CardNameFit {
     QFont Font;
     QString Text;

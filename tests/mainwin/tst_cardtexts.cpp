@@ -20,6 +20,7 @@
 #include "platform/TListView.h"
 #include "squads/builder/SquadBuilderWizard4.h"
 #include "tests/support/HeldMarkup.h"
+#include "tests/support/Watchdog.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -135,6 +136,18 @@ QList<QPair<QString, QString>> hostileCardTexts()
     return out;
 }
 QString hostileName(int i) { return QStringLiteral("Hostile Case %1").arg(i + 1); }
+QString costlyName(int i) { return QStringLiteral("Costly Case %1").arg(i + 1); }
+QString costlyCustomName(int i) { return QStringLiteral("Costly Custom %1").arg(i + 1); }
+
+// Selects the named row anew, so that the card shows its text, within the
+// time a step that shows one text may take.
+void selectRow(TListView* list, int row, const QString& name)
+{
+    const qvtest::Watchdog watchdog(qvtest::kShowTextSeconds, name.toUtf8());
+    list->SelectAndFocus(row == 0 ? 1 : 0);
+    list->SelectAndFocus(row);
+    QCoreApplication::processEvents();
+}
 QString hostileCustomName(int i) { return QStringLiteral("Hostile Custom %1").arg(i + 1); }
 
 THtmlLite* cardText(QWidget* window)
@@ -174,8 +187,7 @@ QStringList viewsOf(QWidget* window, TListView* list, const QString& name)
     for (const char* view : {"AbilityViewMMItem", "DescriptionViewMMItem", "SuggestionViewMMItem"}) {
         qvtest::item(window, view)->trigger();
         // Focused anew, so the card is filled for this view.
-        list->SelectAndFocus(row == 0 ? 1 : 0);
-        list->SelectAndFocus(row);
+        selectRow(list, row, name);
         views << shownAs(card->document());
     }
     return views;
@@ -238,7 +250,7 @@ class TstCardTexts : public QObject {
 
     void writeFiles()
     {
-        QList<QPair<QString, QString>> cases, customs, deep, hostile, hostileCustoms;
+        QList<QPair<QString, QString>> cases, customs, deep, hostile, hostileCustoms, costly, costlyCustoms;
         for (int i = 0; i < int(std::size(kTexts)); ++i) {
             cases.append({setDataName(i), QString::fromUtf8(kTexts[i].text)});
             customs.append({customName(i), QString::fromUtf8(kTexts[i].text)});
@@ -250,11 +262,34 @@ class TstCardTexts : public QObject {
             hostile.append({hostileName(i), hostileTexts[i].second});
             hostileCustoms.append({hostileCustomName(i), hostileTexts[i].second});
         }
+        const auto costlyTexts = qvtest::costlyMarkupTexts();
+        for (int i = 0; i < costlyTexts.size(); ++i) {
+            // What a set-data value may hold, and a custom file any; the
+            // custom file's texts of megabytes are put in place after the
+            // records are written (each record written rewrites the file).
+            if (costlyTexts[i].second.size() <= 2047)
+                costly.append({costlyName(i), costlyTexts[i].second});
+            costlyCustoms.append({costlyCustomName(i), QStringLiteral("@costly %1@").arg(i)});
+        }
+        QVERIFY(!costly.isEmpty());
+        writeSetData(QStringLiteral("costlylist.qvx"), costly, 200, 0x7600, false);
         writeSetData(QStringLiteral("caselist.qvx"), cases, 1, 0x7100, true);
         writeSetData(QStringLiteral("deeplist.qvx"), deep, 40, 0x7300, true);
         writeSetData(QStringLiteral("hostilelist.qvx"), hostile, 100, 0x7400, false);
         writeCustoms(hostileCustoms, 100, 0x7500, false);
         writeCustoms(customs, 1, 0x7200, true);
+        writeCustoms(costlyCustoms, 200, 0x7700, false);
+        QFile file(CustomMiniatureFilePath(m_dir));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        for (int i = 0; i < costlyTexts.size(); ++i) {
+            const QByteArray mark = QStringLiteral("=@costly %1@\n").arg(i).toUtf8();
+            QVERIFY(bytes.contains(mark));
+            bytes.replace(mark, '=' + costlyTexts[i].second.toUtf8() + '\n');
+        }
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
     }
 
 private Q_SLOTS:
@@ -265,10 +300,13 @@ private Q_SLOTS:
         RegDeleteKeyTree(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quorvex"));
         qv::setDialogScript({});
         writeFiles();
+        // The first row's card is shown as the window opens and fills.
+        const qvtest::Watchdog watchdog(6 * qvtest::kShowTextSeconds, "opening the main window");
         m_form = std::make_unique<TForm1>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         qvtest::item(m_form.get(), "AllSetsMMItem")->trigger();
+        QCoreApplication::processEvents();
     }
 
     void cleanupTestCase() { m_form.reset(); }
@@ -368,14 +406,51 @@ private Q_SLOTS:
         for (const QString& name : {hostileName(index), hostileCustomName(index)}) {
             const int row = rowOf(list, name);
             QVERIFY2(row >= 0, qPrintable(name));
-            list->SelectAndFocus(row == 0 ? 1 : 0);
-            list->SelectAndFocus(row);
+            selectRow(list, row, name);
             THtmlLite* card = cardText(m_form.get());
             QVERIFY(card);
+            const qvtest::Watchdog watchdog(qvtest::kShowTextSeconds, name.toUtf8());
             QVERIFY(card->document()->documentLayout()->documentSize().height() > 0);
             QCOMPARE(qvtest::heldMarkupBreach(*card->document()), QString());
             QVERIFY2(card->DocumentText().contains(QLatin1String("Held")), qPrintable(name));
         }
+    }
+
+    // Texts whose numbers are each held but add up, in a set-data value
+    // (495 paragraphs of 9,999-pixel margins and lines in 2 KB kept the
+    // program busy for good) and in the custom file, and custom texts
+    // whose layout costs more than their length grows (10,000 pictures
+    // froze the program 48 s): the main window's card shows each at once,
+    // within the whole text's bounds, with its start and a last line
+    // saying what it left out.
+    void costlyTextsShowAtOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        const auto texts = qvtest::costlyMarkupTexts();
+        for (int i = 0; i < texts.size(); ++i) {
+            if (texts[i].second.size() <= 2047)
+                QTest::newRow(qPrintable(QStringLiteral("set data: ") + texts[i].first)) << costlyName(i);
+            QTest::newRow(qPrintable(QStringLiteral("custom: ") + texts[i].first)) << costlyCustomName(i);
+        }
+    }
+    void costlyTextsShowAtOnce()
+    {
+        QFETCH(QString, name);
+        auto* list = m_form->findChild<TListView*>(QStringLiteral("TheListView"));
+        qvtest::item(m_form.get(), "AbilityViewMMItem")->trigger();
+        const int row = rowOf(list, name);
+        QVERIFY2(row >= 0, qPrintable(name));
+        selectRow(list, row, name);
+        THtmlLite* card = cardText(m_form.get());
+        QVERIFY(card);
+        const qvtest::Watchdog watchdog(qvtest::kShowTextSeconds, name.toUtf8());
+        const qreal height = card->document()->documentLayout()->documentSize().height();
+        QCOMPARE(qvtest::wholeTextBreach(*card->document(), height), QString());
+        QCOMPARE(qvtest::heldMarkupBreach(*card->document()), QString());
+        const QString shown = card->DocumentText();
+        QVERIFY(shown.startsWith(QLatin1String("Held")));
+        QVERIFY2(shown.endsWith(TextCutNote()) || shown.endsWith(FormattingLeftOutNote()), qPrintable(shown.right(100)));
+        m_form->grab();
     }
 
     // A set-data file whose texts nest tables 24 and 50 levels deep: each

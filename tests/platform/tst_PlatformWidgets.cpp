@@ -6,6 +6,7 @@
 #include "platform/TListView.h"
 #include "platform/TPieChart.h"
 #include "tests/support/HeldMarkup.h"
+#include "tests/support/Watchdog.h"
 
 #include <QBuffer>
 #include <algorithm>
@@ -589,12 +590,117 @@ private Q_SLOTS:
         const QString breach = qvtest::heldMarkupBreach(document);
         QVERIFY2(breach.isEmpty(), qPrintable(breach));
 
+        const qvtest::Watchdog watchdog(qvtest::kShowTextSeconds, QTest::currentDataTag());
         THtmlLite viewer;
         viewer.resize(300, 200);
         viewer.LoadFromString(text);
         QVERIFY(viewer.document()->documentLayout()->documentSize().height() > 0);
         QCOMPARE(qvtest::heldMarkupBreach(*viewer.document()), QString());
         QVERIFY(viewer.DocumentText().contains(QLatin1String("Held")));
+    }
+
+    // Texts whose numbers are each held but add up (a 2 KB set-data value
+    // of 495 paragraphs, each 9,999-pixel margins and lines, never ended its
+    // layout), and texts whose layout costs more than their length grows
+    // (10,000 pictures took 39 s, 30,000 list items 55 s, a million line
+    // breaks minutes and 700 MB): the viewer shows each within the whole
+    // text's bounds, with its start, and says on its last line what it
+    // left out. The step that shows a text fails in seconds where it hangs.
+    void viewerHoldsTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const auto& [tag, text] : qvtest::costlyMarkupTexts())
+            QTest::newRow(qPrintable(tag)) << text;
+    }
+    void viewerHoldsTheWholeText()
+    {
+        QFETCH(QString, text);
+        const qvtest::Watchdog watchdog(qvtest::kShowTextSeconds, QTest::currentDataTag());
+        THtmlLite viewer;
+        viewer.resize(300, 200);
+        viewer.show();
+        viewer.LoadFromString(text);
+        const qreal height = viewer.document()->documentLayout()->documentSize().height();
+        QCOMPARE(qvtest::wholeTextBreach(*viewer.document(), height), QString());
+        QCOMPARE(qvtest::heldMarkupBreach(*viewer.document()), QString());
+        const QString shown = viewer.DocumentText();
+        QVERIFY(shown.startsWith(QLatin1String("Held")));
+        QVERIFY2(shown.endsWith(TextCutNote()) || shown.endsWith(FormattingLeftOutNote()), qPrintable(shown.right(100)));
+        viewer.grab();
+    }
+
+    // A word is as long as it is shown: joined by no-break spaces (as
+    // characters or references), or split by markup, a word longer than a
+    // line wraps anywhere; its word-wise wrap costs time with the square
+    // of its length (a 200 KB word joined by no-break spaces took 5 s).
+    void viewerWrapsLongWordsAnywhere_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("anywhere");
+        const int longer = LongRunLength + 1;
+        QTest::newRow("no-break spaces") << QStringLiteral("x\u00A0").repeated(longer) << true;
+        QTest::newRow("no-break space references") << QStringLiteral("x&nbsp;").repeated(longer) << true;
+        QTest::newRow("numbered no-break spaces") << QStringLiteral("x&#160;").repeated(longer) << true;
+        QTest::newRow("split by tags") << QStringLiteral("x<b >").repeated(longer) << true;
+        QTest::newRow("split by closed tags") << QStringLiteral("<i class=\"a b\">x</i >").repeated(longer) << true;
+        QTest::newRow("blanks") << QStringLiteral("x ").repeated(longer) << false;
+        QTest::newRow("line breaks") << QStringLiteral("x<br>").repeated(longer) << false;
+        QTest::newRow("paragraphs") << QStringLiteral("<p>xx").repeated(longer) << false;
+        QTest::newRow("blank references") << QStringLiteral("x&#32;").repeated(longer) << false;
+        QTest::newRow("a card text") << QStringLiteral("<FONT SIZE=5><B>Special&nbsp;Abilities</B></FONT><BR>Hits") << false;
+    }
+    void viewerWrapsLongWordsAnywhere()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, anywhere);
+        THtmlLite viewer;
+        viewer.LoadFromString(text);
+        QCOMPARE(viewer.wordWrapMode() == QTextOption::WrapAnywhere, anywhere);
+    }
+
+    // A box of plain text takes a no-break space as any letter too.
+    void plainTextWrapsWordsJoinedByNoBreakSpacesAnywhere()
+    {
+        for (const QChar join : {QChar(0xA0), QChar(0x2007), QChar(0x202F)})
+            QCOMPARE(WrapModeFor((QStringLiteral("x") + join).repeated(LongRunLength + 1)), QTextOption::WrapAnywhere);
+        QCOMPARE(WrapModeFor(QStringLiteral("x ").repeated(LongRunLength + 1)), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
+    // Tables right at their bounds keep every row and cell: one of exactly
+    // 512 cells, and two of them in one text.
+    void viewerKeepsTablesAtTheirBounds_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("tables");
+        QTest::newRow("16 rows of 32 cells") << 16 << 32 << 1;
+        QTest::newRow("32 rows of 16 cells") << 32 << 16 << 1;
+        QTest::newRow("256 rows of 2 cells") << 256 << 2 << 1;
+        QTest::newRow("two tables of 512 cells") << 16 << 32 << 2;
+    }
+    void viewerKeepsTablesAtTheirBounds()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(int, tables);
+        QCOMPARE(qint64(rows) * columns * tables <= MaxDocumentGrid, true);
+        const QString table = QStringLiteral("<table>")
+            + (QStringLiteral("<tr>") + QStringLiteral("<td>x").repeated(columns)).repeated(rows - 1)
+            + QStringLiteral("<tr>") + QStringLiteral("<td>x").repeated(columns - 1) + QStringLiteral("<td>Last</table>");
+        QTextDocument document;
+        document.setHtml(BoundedHtml(table.repeated(tables)));
+        const QList<QTextFrame*> frames = document.rootFrame()->childFrames();
+        QCOMPARE(frames.size(), tables);
+        for (QTextFrame* frame : frames) {
+            auto* shown = qobject_cast<QTextTable*>(frame);
+            QVERIFY(shown);
+            QCOMPARE(shown->rows(), rows);
+            QCOMPARE(shown->columns(), columns);
+            const QTextTableCell last = shown->cellAt(rows - 1, columns - 1);
+            QTextCursor cursor = last.firstCursorPosition();
+            cursor.setPosition(last.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            QCOMPARE(cursor.selectedText(), QStringLiteral("Last"));
+        }
     }
 
     // The markup the cards and the help pages use shows as it did, down to

@@ -36,6 +36,8 @@ inline const char* const kHugeStyleNumbers[] = {
 inline const char* const kStyleProperties[] = {
     "padding", "margin", "margin-left", "border-width", "width", "height", "text-indent", "line-height",
     "font-size", "letter-spacing", "word-spacing", "-qt-block-indent", "-qt-list-indent", "font",
+    // The viewer's style reader drops a backslash wherever it stands.
+    "font-s\\ize", "line-he\\ight",
 };
 
 // Tag and text of each hostile text: every attribute the viewer reads a
@@ -107,7 +109,107 @@ inline QList<QPair<QString, QString>> hostileMarkupTexts()
                         .repeated(100)
                     + QStringLiteral("Held")});
     out.append({QStringLiteral("cells without a table"), QStringLiteral("<td colspan=9999>").repeated(200) + QStringLiteral("Held")});
+    // A table of 2 columns and 256 rows has room for all its rows: a cell
+    // asking to span them all spans no more than any cell may.
+    out.append({QStringLiteral("a cell spanning 256 rows"),
+                QStringLiteral("<table><tr><td rowspan=256>x<td>y") + QStringLiteral("<tr><td>y").repeated(255)
+                    + QStringLiteral("</table>Held")});
     return out;
+}
+
+// Texts whose numbers are each held but add up, and texts whose layout
+// cost grows faster than their length, each opening with "Held": what a
+// card shows of them must stay within the whole text's bounds.
+inline QList<QPair<QString, QString>> costlyMarkupTexts()
+{
+    const QString held = QStringLiteral("Held ");
+    return {
+        {QStringLiteral("495 paragraphs of 9,999 px margins and lines"),
+         held + QStringLiteral("<style>p{margin:9999px 0;line-height:9999px}</style>") + QStringLiteral("<p>x").repeated(495)},
+        {QStringLiteral("margins and lines in a style attribute"),
+         held + QStringLiteral("<p style=\"margin:9999px 0;line-height:9999px\">x").repeated(180)},
+        {QStringLiteral("a column of pictures 9,999 px high"),
+         held + QStringLiteral("<table><tr><td width=1>") + QStringLiteral("<img height=9999>").repeated(1000)},
+        {QStringLiteral("one paragraph of 9,999 px lines"),
+         held + QStringLiteral("<p style=\"line-height:9999px\">") + QStringLiteral("x ").repeated(1000)},
+        {QStringLiteral("tables with margins"),
+         held + QStringLiteral("<table style=\"margin:9999px\" cellpadding=9999 border=9999><tr><td>x</table>").repeated(200)},
+        {QStringLiteral("10,000 pictures"), held + QStringLiteral("<img>").repeated(10000)},
+        {QStringLiteral("30,000 list items"), held + QStringLiteral("<li>x").repeated(30000)},
+        {QStringLiteral("8,000 style rules over 8,000 paragraphs"),
+         held + QStringLiteral("<style>") + QStringLiteral("p{color:red}").repeated(8000) + QStringLiteral("</style>")
+             + QStringLiteral("<p>x").repeated(8000)},
+        {QStringLiteral("one rule of 8,000 selectors"),
+         held + QStringLiteral("<style>") + QStringLiteral("p,").repeated(8000) + QStringLiteral("i{color:red}</style>")
+             + QStringLiteral("<p>x").repeated(8000)},
+        {QStringLiteral("1,000 floats"), held + QStringLiteral("<img align=left width=20 height=20 src=x>").repeated(1000)},
+        {QStringLiteral("1,000 floats by style"), held + QStringLiteral("<img style=\"float:left\" width=20 height=20>").repeated(1000)},
+        {QStringLiteral("1,000,000 line breaks"), held + QStringLiteral("<br>").repeated(1000000)},
+        {QStringLiteral("a word of 200 KB joined by no-break spaces"), held + QStringLiteral("x\u00A0").repeated(100000)},
+        {QStringLiteral("a word of 1 MB split by tags"), held + QStringLiteral("x<b >").repeated(200000)},
+        {QStringLiteral("4 MB of words"), held + QStringLiteral("Held fast ").repeated(400000)},
+    };
+}
+
+// The elements of a document's layout that its whole text's bounds count.
+struct DocumentCounts {
+    int Blocks = 0;
+    int Pictures = 0;
+    int ListItems = 0;
+    int Floats = 0;
+    qsizetype Characters = 0;
+};
+inline DocumentCounts countDocument(const QTextDocument& document)
+{
+    DocumentCounts counts;
+    counts.Characters = document.characterCount();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        ++counts.Blocks;
+        if (block.textList())
+            ++counts.ListItems;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat c = it.fragment().charFormat();
+            if (!c.isImageFormat())
+                continue;
+            counts.Pictures += it.fragment().length();
+            // A floating picture is an object of a frame's format.
+            const QTextObject* object = document.object(c.objectIndex());
+            if (object && object->format().toFrameFormat().position() != QTextFrameFormat::InFlow)
+                counts.Floats += it.fragment().length();
+        }
+    }
+    QList<QTextFrame*> frames{document.rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame* frame = frames.takeLast();
+        frames += frame->childFrames();
+        // A floating picture's frame is counted with the picture.
+        if (qobject_cast<QTextTable*>(frame) && frame->frameFormat().position() != QTextFrameFormat::InFlow)
+            ++counts.Floats;
+    }
+    return counts;
+}
+
+// What of the whole text breaks a bound, or an empty text when nothing
+// does: its height as laid out, the count of its blocks, pictures, list
+// items and floats, and its characters.
+inline QString wholeTextBreach(const QTextDocument& document, qreal height)
+{
+    const DocumentCounts counts = countDocument(document);
+    // The line saying what is left out, beyond the bounds.
+    const int note = 200;
+    if (!(height <= MaxDocumentExtent))
+        return QStringLiteral("%1 px high").arg(height, 0, 'f', 0);
+    if (counts.Blocks > MaxTextElements + 2)
+        return QStringLiteral("%1 blocks").arg(counts.Blocks);
+    if (counts.Pictures > MaxTextPictures)
+        return QStringLiteral("%1 pictures").arg(counts.Pictures);
+    if (counts.ListItems > MaxListItems)
+        return QStringLiteral("%1 list items").arg(counts.ListItems);
+    if (counts.Floats > MaxTextFloats)
+        return QStringLiteral("%1 floats").arg(counts.Floats);
+    if (counts.Characters > MaxShownCharacters + counts.Blocks + counts.Pictures + note)
+        return QStringLiteral("%1 characters").arg(counts.Characters);
+    return QString();
 }
 
 // What of a document breaks a bound, or an empty text when nothing does.

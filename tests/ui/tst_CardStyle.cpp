@@ -32,6 +32,12 @@ private Q_SLOTS:
         QTest::newRow("cut short") << QStringLiteral("Marrek Dovan in the Iron Cradle, Warden of the Drowned Causeway and the Salt Gate")
                                    << 200 << "cut";
         QTest::newRow("no room") << QStringLiteral("Orrinth Recruit") << 0 << "whole";
+        // Names of megabytes (a file may hold any): only their start is
+        // measured, and they are cut short, even where the rest of the name
+        // would take no room at all.
+        QTest::newRow("5 MB") << QStringLiteral("Veskaran ").repeated(5 * 1024 * 1024 / 9) << 200 << "cut";
+        QTest::newRow("5 MB of marks of no width")
+            << QStringLiteral("Held") + QString(5 * 1024 * 1024, QChar(0x200B)) << 200 << "cut";
     }
 
     void namesFitTheirBox()
@@ -54,6 +60,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(fit.Text.endsWith(QChar(0x2026)));
             QVERIFY(name.startsWith(fit.Text.chopped(1)));
+            QVERIFY(fit.Text.size() <= kLongestShownName + 1);
             QCOMPARE(fit.Font.pixelSize(), kMinimumCardNamePixels);
         }
     }

@@ -12,7 +12,7 @@
 #include "model/Utilities.h"
 #include "tests/support/CostlyPictures.h"
 #include "tests/support/DamagedLibraries.h"
-#include "tests/support/HangWatchdog.h"
+#include "tests/support/Watchdog.h"
 #include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -349,7 +349,7 @@ private Q_SLOTS:
         fillMedia(store, 2, 1);
         int rows = 0;
         // A reader led round a loop must fail this row, not hang the run.
-        const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(10));
+        const qvtest::Watchdog watchdog(10, QTest::currentDataTag());
         runViewer(store, [&](TMediaBox* modal) {
             TListView* list = modal->TheListView;
             for (int row = 0; row < list->RowCount(); ++row) {
@@ -393,7 +393,7 @@ private Q_SLOTS:
         fillMedia(store, 2, 1);
         QPixmap picture;
         {
-            const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(20));
+            const qvtest::Watchdog watchdog(20, QTest::currentDataTag());
             runViewer(store, [&](TMediaBox* modal) {
                 picture = modal->TheMediaImage->pixmap();
                 modal->close();

@@ -8,7 +8,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
-#include "tests/support/HangWatchdog.h"
+#include "tests/support/Watchdog.h"
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -361,7 +361,7 @@ private Q_SLOTS:
         for (int i = 0; i < kCount; ++i)
             text += "[Rex]\nName=Rex " + QByteArray::number(i) + "\n";
         const QString path = writeFile(m_dir.filePath("alike-many.ini"), text);
-        const qvtest::HangWatchdog watchdog("reading 300,000 sections named alike", std::chrono::seconds(30));
+        const qvtest::Watchdog watchdog(30, "reading 300,000 sections named alike");
         IniFile ini(path);
         const QList<IniSection> every = ini.everySection();
         QCOMPARE(every.size(), kCount);

@@ -11,7 +11,7 @@
 #include <QTest>
 #include "tests/support/CostlyPictures.h"
 #include "tests/support/DamagedLibraries.h"
-#include "tests/support/HangWatchdog.h"
+#include "tests/support/Watchdog.h"
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -221,7 +221,7 @@ private Q_SLOTS:
         JpegRefusal refusal;
         QImage image;
         {
-            const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(10));
+            const qvtest::Watchdog watchdog(10, QTest::currentDataTag());
             image = decodeJpeg(data, bound, &refusal);
         }
         QCOMPARE(image.isNull(), !size.isValid());
@@ -396,7 +396,7 @@ private Q_SLOTS:
         AppDir appDir(dir.path());
         QByteArray kept("previous");
         // A reader led round a loop must fail this row, not hang the run.
-        const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(10));
+        const qvtest::Watchdog watchdog(10, QTest::currentDataTag());
         QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", &kept));
         QVERIFY(!loadFromResourceLibrary("MD_M07_JPEG", "JPEG", nullptr));
         QCOMPARE(kept, QByteArray("previous"));

@@ -1,9 +1,11 @@
 #pragma once
 // A bound on one step of a test that could hang: a card text that freezes
-// the layout keeps the test's own thread busy, where no QTest wait can end
-// it. While a Watchdog lives, a thread of its own waits; if the step has not
-// ended within its seconds, the test program reports which step it was and
-// ends at once with a failure, rather than hanging until CTest gives up.
+// the layout, a picture decoding for minutes or a reader going round a loop
+// in a damaged file keeps the test's own thread busy, where no QTest wait or
+// Qt timer can end it. While a Watchdog lives, a thread of its own waits; if
+// the step has not ended within its seconds, the test program reports which
+// step it was and ends at once with a failure, rather than hanging until
+// CTest gives up.
 #include <QByteArray>
 
 #include <chrono>

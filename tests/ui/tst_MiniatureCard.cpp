@@ -14,7 +14,7 @@
 #include <QTest>
 #include "model/Utilities.h"
 #include "tests/support/CostlyPictures.h"
-#include "tests/support/HangWatchdog.h"
+#include "tests/support/Watchdog.h"
 #include "tests/support/TestRunner.h"
 
 namespace QV_UNIT {
@@ -132,7 +132,7 @@ private Q_SLOTS:
         qv::clearShownBoxes();
         bool shown = false;
         {
-            const qvtest::HangWatchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(20));
+            const qvtest::Watchdog watchdog(20, QTest::currentDataTag());
             shown = card.ShowRecord(record, nullptr, QString());
         }
         if (message.isEmpty()) {

@@ -208,6 +208,17 @@ private:
     QTemporaryDir m_dir;
     int m_serial = 0;
     QString freshPath() { return m_dir.filePath(QStringLiteral("r%1.db").arg(++m_serial)); }
+    // Deep keys make a store of the first layout large: after its move to
+    // today's layout most of the file is free. 1,200 keys of 3 values.
+    static QString writeLargeFirstLayoutStore(const QString& path)
+    {
+        QList<qvtest::FirstFormatKey> keys;
+        const QString deep = QStringLiteral("Software\\Quorvex\\Inventory\\") + QString(200, QLatin1Char('d'));
+        for (int k = 0; k < 1200; ++k)
+            keys.append({QStringLiteral("%1\\Box %2").arg(deep).arg(k),
+                         {dwordValue(QStringLiteral("1"), uint32_t(k)), dwordValue(QStringLiteral("2"), 2)}, {}});
+        return qvtest::writeFirstFormatStore(path, keys);
+    }
 
 private Q_SLOTS:
     void semantics_data();
@@ -1062,13 +1073,8 @@ void TestRegistry::roomAfterTheMoveWaitsForNoLock()
     // saving: where another program takes the store's lock between the two
     // (the registry editor at the program's start), the start does not wait
     // for it.
-    QList<qvtest::FirstFormatKey> keys;
-    const QString deep = QStringLiteral("Software\\Quorvex\\Inventory\\") + QString(200, QLatin1Char('d'));
-    for (int k = 0; k < 1200; ++k)
-        keys.append({QStringLiteral("%1\\Box %2").arg(deep).arg(k),
-                     {dwordValue(QStringLiteral("1"), uint32_t(k)), dwordValue(QStringLiteral("2"), 2)}, {}});
     const QString path = freshPath();
-    QCOMPARE(qvtest::writeFirstFormatStore(path, keys), QString());
+    QCOMPARE(writeLargeFirstLayoutStore(path), QString());
     QStringList expected;
     {
         RegistryStore reader(freshPath());
@@ -1104,13 +1110,8 @@ void TestRegistry::moveGivesTheRoomBack()
     // Deep keys make a store of the first layout large, and after the move
     // to today's layout most of its file is free: the store gives that room
     // back to the disk, and keeps every key.
-    QList<qvtest::FirstFormatKey> keys;
-    const QString deep = QStringLiteral("Software\\Quorvex\\Inventory\\") + QString(200, QLatin1Char('d'));
-    for (int k = 0; k < 1200; ++k)
-        keys.append({QStringLiteral("%1\\Box %2").arg(deep).arg(k),
-                     {dwordValue(QStringLiteral("1"), uint32_t(k)), dwordValue(QStringLiteral("2"), 2)}, {}});
     const QString path = freshPath();
-    QCOMPARE(qvtest::writeFirstFormatStore(path, keys), QString());
+    QCOMPARE(writeLargeFirstLayoutStore(path), QString());
     const qint64 before = QFileInfo(path).size();
     QStringList expected;
     {

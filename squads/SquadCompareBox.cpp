@@ -145,8 +145,7 @@ void TSquadCompareBox::Execute(CatalogueStore& store, const QString& topSquad, c
                                const QString& bottomSquad)
 {
     m_Store = &store;
-    m_LeftOut.Clear();
-    m_LeftOutRead = false;
+    m_LeftOut.Forget();
     m_TopSquadName = topSquad;
     m_BottomSquadName = bottomSquad;
     // No record may stay listed once the catalogue it came from is gone.
@@ -208,15 +207,8 @@ void TSquadCompareBox::LoadSquadMembers(TListView* list, const QString& squadNam
         const std::vector<TMiniatureData*> members = ResolveSquadMembers(ids, minis, &notLoaded);
         // Those whose records the program reads count in the totals at
         // their catalogue costs, as on the builder's pages and in the viewer.
-        KeptMembers hidden;
-        if (!notLoaded.empty()) {
-            if (!m_LeftOutRead) {
-                LoadLeftOutMiniatures(m_Store->Options(), m_LeftOut);
-                m_LeftOutRead = true;
-            }
-            hidden = ResolveKeptMembers(notLoaded, m_LeftOut);
-            kept = KeptMembersTotals(hidden.Known, {});
-        }
+        const KeptMembers hidden = m_LeftOut.Resolve(&m_Store->Options(), notLoaded);
+        kept = KeptMembersTotals(hidden.Known, {});
         if (read)
             note = NotShownMembersText(int(notLoaded.size()), hidden.Unknown);
         for (TMiniatureData* m : members)

@@ -84,8 +84,7 @@ private:
                       const KeptTotals& kept);
 
     CatalogueStore* m_Store = nullptr;
-    TMiniatureList m_LeftOut;   // what the catalogue leaves out, read when a squad needs it
-    bool m_LeftOutRead = false;
+    LeftOutMembers m_LeftOut;
     KeptTotals m_TopKept;       // what each squad's members not listed add
     KeptTotals m_BottomKept;
     int m_SortColumn = CostColumn;

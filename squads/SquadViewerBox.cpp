@@ -281,8 +281,7 @@ int TSquadViewerBox::Execute(CatalogueStore& store, QString& squadName, const QR
         return SquadViewerNoSquads;
     m_Store = &store;
     m_OwnerBounds = ownerBounds;
-    m_LeftOut.Clear();
-    m_LeftOutRead = false;
+    m_LeftOut.Forget();
     // The member rows point at catalogue records: a reload ends the window.
     connect(&store, &CatalogueStore::aboutToReload, this, [this] {
         TheSquadListView->ClearRows();
@@ -416,14 +415,7 @@ void TSquadViewerBox::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
     TheSquadListView->AddRows(rows);
     // Members of sets the catalogue leaves out are not shown, but those whose
     // records the program reads count in the totals, as page 4 counts them.
-    m_Kept = {};
-    if (!notLoaded.empty()) {
-        if (!m_LeftOutRead) {
-            LoadLeftOutMiniatures(m_Store->Options(), m_LeftOut);
-            m_LeftOutRead = true;
-        }
-        m_Kept = ResolveKeptMembers(notLoaded, m_LeftOut);
-    }
+    m_Kept = m_LeftOut.Resolve(&m_Store->Options(), notLoaded);
     ApplyCostModifiers();
 
     TheDescriptionMemo->clear();

@@ -127,8 +127,7 @@ private:
     // The members of the selected squad whose sets the catalogue leaves
     // out, as the left-out miniatures know them (read when a squad needs
     // them): not shown, but counted in the totals.
-    TMiniatureList m_LeftOut;
-    bool m_LeftOutRead = false;
+    LeftOutMembers m_LeftOut;
     KeptMembers m_Kept;
     KeptTotals m_KeptTotals;
     QRect m_OwnerBounds;

@@ -1,5 +1,6 @@
 #include "squads/builder/SquadBuilderRules.h"
 
+#include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
 #include "squads/SquadStorage.h"
 
@@ -160,6 +161,23 @@ KeptMembers ResolveKeptMembers(const std::vector<int>& memberIds, const TMiniatu
         kept.Known.push_back(r);
     kept.Unknown = int(unknown.size());
     return kept;
+}
+
+KeptMembers LeftOutMembers::Resolve(const CatalogueOptions* options, const std::vector<int>& memberIds)
+{
+    if (memberIds.empty())
+        return {};
+    if (!m_Read && options) {
+        LoadLeftOutMiniatures(*options, m_List);
+        m_Read = true;
+    }
+    return ResolveKeptMembers(memberIds, m_List);
+}
+
+void LeftOutMembers::Forget()
+{
+    m_List.Clear();
+    m_Read = false;
 }
 
 SquadMemberList WholeSquad(const SquadMemberList& shown, const SquadMemberList& kept)

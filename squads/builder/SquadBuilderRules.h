@@ -18,6 +18,8 @@
 #include <unordered_set>
 #include <vector>
 
+struct CatalogueOptions;
+
 // The value every wizard page's Execute returns.
 enum PageResult { PageCancel = 1, PageBack = 2, PageNext = 3, PageFinish = 4 };
 
@@ -103,6 +105,21 @@ struct KeptMembers {
     int Unknown = 0;
 };
 KeptMembers ResolveKeptMembers(const std::vector<int>& memberIds, const TMiniatureList& leftOut);
+
+// The miniatures the catalogue leaves out, as a window that shows saved
+// squads needs them: read from the catalogue's options the first time a
+// squad has members not shown, and kept until Forget() (the window closes,
+// or a new run opens it). Without options nothing is read, and every
+// member not shown counts as unknown.
+class LeftOutMembers {
+public:
+    KeptMembers Resolve(const CatalogueOptions* options, const std::vector<int>& memberIds);
+    void Forget();
+
+private:
+    TMiniatureList m_List;
+    bool m_Read = false;
+};
 
 // The shown members followed by the kept ones of known records: the squad
 // as its costs, uniqueness and joining are judged.

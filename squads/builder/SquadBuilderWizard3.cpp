@@ -126,8 +126,7 @@ int TSquadBuilderWizard3::Execute(const TMiniatureList* list, QString& name, QSt
 {
     m_List = list;
     m_Options = options;
-    m_LeftOut.Clear();
-    m_LeftOutRead = false;
+    m_LeftOut.Forget();
     m_Result = PageCancel;
     exec();
     QTreeWidgetItem* row = TheSavedSquadsListView->Selected();
@@ -141,7 +140,7 @@ int TSquadBuilderWizard3::Execute(const TMiniatureList* list, QString& name, QSt
     TheSquadListView->ClearRows();
     m_List = nullptr;
     m_Options = nullptr;
-    m_LeftOut.Clear();
+    m_LeftOut.Forget();
     m_KeptCost = 0;
     return m_Result;
 }
@@ -226,16 +225,9 @@ void TSquadBuilderWizard3::TheSavedSquadsListViewChange(QTreeWidgetItem* item)
     // The members of sets the catalogue leaves out count at their catalogue
     // costs too, where the program has their records: the squad has the
     // total here that page 4 and the viewer give it.
-    KeptMembers kept;
-    if (!notLoaded.empty()) {
-        if (!m_LeftOutRead && m_Options) {
-            LoadLeftOutMiniatures(*m_Options, m_LeftOut);
-            m_LeftOutRead = true;
-        }
-        kept = ResolveKeptMembers(notLoaded, m_LeftOut);
-        for (const TMiniatureData* r : kept.Known)
-            m_KeptCost = AddToBudget(m_KeptCost, r->PlayCost);
-    }
+    const KeptMembers kept = m_LeftOut.Resolve(m_Options, notLoaded);
+    for (const TMiniatureData* r : kept.Known)
+        m_KeptCost = AddToBudget(m_KeptCost, r->PlayCost);
     HiddenMembersLabel->setText(NotShownMembersText(int(notLoaded.size()), kept.Unknown));
     HiddenMembersLabel->setVisible(!notLoaded.empty());
     UpdateTotalCost();

@@ -3,6 +3,7 @@
 // at their catalogue costs.
 #include "catalogue/CatalogueStore.h"
 #include "model/MiniatureData.h"
+#include "squads/builder/SquadBuilderRules.h"
 
 #include <QDialog>
 
@@ -59,7 +60,6 @@ private:
     int m_SortColumn = 0;
     const TMiniatureList* m_List = nullptr;
     const CatalogueOptions* m_Options = nullptr;
-    TMiniatureList m_LeftOut;   // what the catalogue leaves out, read when a squad needs it
-    bool m_LeftOutRead = false;
+    LeftOutMembers m_LeftOut;
     int m_KeptCost = 0;         // the catalogue costs of the members not shown, where known
 };

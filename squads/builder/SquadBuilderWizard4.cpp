@@ -316,7 +316,7 @@ int TSquadBuilderWizard4::Execute(CatalogueStore& store, const QString& name, co
     m_Store = &store;
     m_DataList = &store.Miniatures();
     m_Kept = {};
-    m_LeftOut.Clear();
+    m_LeftOut.Forget();
     m_Faction = faction;
     m_Budget = value;
     m_SquadValue = value;
@@ -341,7 +341,7 @@ int TSquadBuilderWizard4::Execute(CatalogueStore& store, const QString& name, co
         ClearCard();
         m_DataList = nullptr;
         m_Kept = {};
-        m_LeftOut.Clear();
+        m_LeftOut.Forget();
         m_Result = PageCancel;
         reject();
     });
@@ -434,11 +434,7 @@ bool TSquadBuilderWizard4::LoadSquad()
         // the player's all the same: every save keeps them, and those whose
         // records the program can read count against the squad's value.
         const std::vector<TMiniatureData*> shown = ResolveSquadMembers(squad.MemberIds, *m_DataList, &m_NotLoadedIds);
-        if (!m_NotLoadedIds.empty()) {
-            if (m_LeftOut.Count() == 0 && m_Store)
-                LoadLeftOutMiniatures(m_Store->Options(), m_LeftOut);
-            m_Kept = ResolveKeptMembers(m_NotLoadedIds, m_LeftOut);
-        }
+        m_Kept = m_LeftOut.Resolve(m_Store ? &m_Store->Options() : nullptr, m_NotLoadedIds);
         for (TMiniatureData* record : shown) {
             TheSquadListView->AddRows({makeRow(*record, TheSquadListView)});
             UpdateTotals();

@@ -202,7 +202,7 @@ private:
     bool m_ExistingSquad = false;
     bool m_SquadRead = true;        // the existing squad's members and description were read
     std::vector<int> m_NotLoadedIds;    // stored members whose sets are not loaded, in stored order
-    TMiniatureList m_LeftOut;           // the miniatures the store's catalogue leaves out, read when needed
+    LeftOutMembers m_LeftOut;           // the miniatures the store's catalogue leaves out, read when needed
     KeptMembers m_Kept;                 // m_NotLoadedIds as m_LeftOut knows them
     int m_SortColumn = 0;
     int m_Result = PageCancel;

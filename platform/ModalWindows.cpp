@@ -163,13 +163,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::WindowStateChange && type != QEvent::WindowActivate && type != QEvent::Show)
+        if (type != QEvent::WindowStateChange && type != QEvent::WindowActivate && type != QEvent::Show
+            && type != QEvent::Hide)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !isPlainWindow(w))
             return false;
         if (type == QEvent::Show)
             shown(w);
+        else if (type == QEvent::Hide)
+            hidden(w, event->spontaneous());
         else if (type == QEvent::WindowStateChange)
             stateChanged(w, static_cast<QWindowStateChangeEvent*>(event)->oldState());
         else
@@ -186,6 +189,41 @@ private:
         if (!onX() || w->windowType() != Qt::Window || !w->isModal() || !w->parentWidget())
             return;
         QTimer::singleShot(0, w, [w] { tellTheDesktopItsOwner(w); });
+    }
+
+    // A blocking window closed leaves the windows it returns to on the
+    // screen: its owner and theirs, each as it went when it was taken
+    // along, though the desktop left them minimised (as when it brought
+    // back the blocking window alone). A minimise hides a window too, as
+    // the desktop's word: that hide is not this one.
+    void hidden(QWidget* w, bool spontaneous)
+    {
+        if (spontaneous || w->isVisible() || !w->isModal())
+            return;
+        const QList<Taken> along = m_along;
+        if (w == m_modal) {
+            m_modal = nullptr;
+            m_along.clear();
+        }
+        QWidget* back = nullptr;
+        for (QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr; owner;
+             owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr) {
+            if (!owner->isVisible() || !isPlainWindow(owner))
+                continue;
+            if (!back)
+                back = owner;
+            if (!isMinimised(owner))
+                continue;
+            Qt::WindowStates went = shownState(owner->windowState());
+            for (const Taken& t : along)
+                if (t.window == owner)
+                    went = t.went;
+            owner->setWindowState(went);
+        }
+        if (QWidget* modal = QApplication::activeModalWidget(); back && (!modal || modal == back)) {
+            back->raise();
+            back->activateWindow();
+        }
     }
 
     void stateChanged(QWidget* w, Qt::WindowStates oldState)

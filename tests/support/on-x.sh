@@ -8,13 +8,14 @@
 # Usage: on-x.sh WIDTHxHEIGHT program [argument...]
 #
 # Ends as the program ends; with 77 (a skip to CTest) and a word why where
-# Xvfb or openbox is not installed. Both are stopped before it ends, however
+# Xvfb, openbox or the tools the tests ask the desktop with (xprop, xdotool)
+# are not installed. Both are stopped before it ends, however
 # the program ends, and nothing is written outside the test's work folder.
 set -u
 size=$1
 shift
 
-for tool in Xvfb openbox; do
+for tool in Xvfb openbox xprop xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed (scripts/setup.sh installs it); this test needs an X server with a window manager" >&2
     exit 77

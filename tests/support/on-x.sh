@@ -22,7 +22,9 @@ for tool in Xvfb openbox xprop xdotool; do
   fi
 done
 
-scratch=$(mktemp -d "${QUORVEX_TEST_WORKDIR:-${TMPDIR:-/tmp}}/on-x.XXXXXX") || exit 1
+work=${QUORVEX_TEST_WORKDIR:-${TMPDIR:-/tmp}}
+mkdir -p "$work" || exit 1
+scratch=$(mktemp -d "$work/on-x.XXXXXX") || exit 1
 xpid=
 wmpid=
 stop() {

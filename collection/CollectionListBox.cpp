@@ -237,6 +237,8 @@ void TCollectionListBox::ListFill::Add(QTreeWidgetItem* row, const QString& fact
     Rows << row;
     LongestFaction = std::max(LongestFaction, int(faction.size()));
     LongestSet = std::max(LongestSet, int(set.size()));
+    if (!SetTexts.contains(set))
+        SetTexts << set;
 }
 
 void TCollectionListBox::fillList(int factionColumn, int setColumn, const std::function<void(ListFill&)>& addRows)
@@ -252,7 +254,7 @@ void TCollectionListBox::fillList(int factionColumn, int setColumn, const std::f
         TheListView->setFocus();
         TheListView->SelectAndFocus(0);
         TheListView->SetColumnWidth(factionColumn, GetFactionColumnWidth(fill.LongestFaction));
-        TheListView->SetColumnWidth(setColumn, GetSetColumnWidth(fill.LongestSet));
+        SizeSetColumn(TheListView, setColumn, fill.SetTexts, fill.LongestSet);
         fitListToColumns();
     } else {
         // Nothing listed: no card, and no word of the last one below.

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPixmap>
+#include <QStringList>
 #include <functional>
 
 class QFrame;
@@ -133,6 +134,7 @@ protected:
         QList<QTreeWidgetItem*> Rows;
         int LongestFaction = 0;
         int LongestSet = 0;
+        QStringList SetTexts;   // each set text once
         void Add(QTreeWidgetItem* row, const QString& faction, const QString& set);
     };
     // One fill of the list under the please-wait box and the update

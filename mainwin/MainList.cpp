@@ -114,19 +114,23 @@ void TForm1::fillList(const std::function<void(QList<TMiniatureData*>&)>& collec
     QList<QTreeWidgetItem*> rows;
     rows.reserve(records.size());
     int longestFaction = 0, longestSet = 0;
+    QStringList setTexts;
     for (TMiniatureData* record : records) {
         rows.append(TListView::MakeRow(recordText, MiniatureColumn::Count, record, FactionToId(record->Faction),
                                        &ListViewImageList));
         longestFaction = std::max(longestFaction, int(record->Faction.size()));
         longestSet = std::max(longestSet, int(record->SetDisplay.size()));
+        if (setTexts.isEmpty() || setTexts.last() != record->SetDisplay)
+            setTexts << record->SetDisplay;
     }
+    setTexts.removeDuplicates();
     TheListView->AddRows(rows);
     if (!rows.isEmpty()) {
         TheListView->setFocus();
         TheListView->SelectAndFocus(0);
         if (ColumnItems.value(0) && ColumnItems[0]->isChecked())
             TheListView->SetColumnWidth(MiniatureColumn::Faction, GetFactionColumnWidth(longestFaction));
-        TheListView->SetColumnWidth(MiniatureColumn::Set, GetSetColumnWidth(longestSet));
+        SizeSetColumn(TheListView, MiniatureColumn::Set, setTexts, longestSet);
         fitListToColumns();
     } else {
         ClearCard();

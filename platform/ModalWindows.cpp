@@ -8,6 +8,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
+#include <QtGui/qguiapplication_platform.h>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace qv {
 
@@ -37,6 +42,37 @@ bool isPlainWindow(const QWidget* w)
 Qt::WindowStates shownState(Qt::WindowStates state)
 {
     return state & ~(Qt::WindowMinimized | Qt::WindowActive);
+}
+
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// A blocking window made as a plain window (with its own minimise and
+// maximise buttons, and its own entry in a task bar) tells the window
+// manager whose window it is, as a dialog does: WM_TRANSIENT_FOR names its
+// owner's window. Without it the window manager knows the two apart only:
+// minimising the blocking window, it hands the focus to the owner under
+// it, which is blocked and passes the activation back, and the window
+// comes straight back; and the two are minimised and brought back one by
+// one. Told, it takes the owner along and brings the two back together.
+// Qt writes the link for dialogs only, and clears it at every showing of
+// any other window, so it is written once the window is shown.
+void tellTheDesktopItsOwner(QWidget* w)
+{
+#if QT_CONFIG(xcb)
+    auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    if (!x || !x->connection() || !owner || !w->isVisible() || !w->internalWinId() || !owner->internalWinId())
+        return;
+    const xcb_window_t ownerId = xcb_window_t(owner->internalWinId());
+    xcb_change_property(x->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(w->internalWinId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    xcb_flush(x->connection());
+#else
+    Q_UNUSED(w);
+#endif
 }
 
 // X event codes and the leading fields of the events read here, as the X
@@ -119,7 +155,7 @@ public:
     explicit MinimisedModals(QObject* parent) : QObject(parent)
     {
         qApp->installEventFilter(this);
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        if (onX())
             qApp->installNativeEventFilter(&m_handOff);
     }
 
@@ -127,12 +163,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::WindowStateChange && type != QEvent::WindowActivate)
+        if (type != QEvent::WindowStateChange && type != QEvent::WindowActivate && type != QEvent::Show
+            && type != QEvent::Hide)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !isPlainWindow(w))
             return false;
-        if (type == QEvent::WindowStateChange)
+        if (type == QEvent::Show)
+            shown(w);
+        else if (type == QEvent::Hide)
+            hidden(w, event->spontaneous());
+        else if (type == QEvent::WindowStateChange)
             stateChanged(w, static_cast<QWindowStateChangeEvent*>(event)->oldState());
         else
             activated(w);
@@ -140,6 +181,51 @@ protected:
     }
 
 private:
+    // The show event comes before the window is mapped, and the mapping
+    // clears the owner of a plain window: it is told once the showing is
+    // done.
+    static void shown(QWidget* w)
+    {
+        if (!onX() || w->windowType() != Qt::Window || !w->isModal() || !w->parentWidget())
+            return;
+        QTimer::singleShot(0, w, [w] { tellTheDesktopItsOwner(w); });
+    }
+
+    // A blocking window closed leaves the windows it returns to on the
+    // screen: its owner and theirs, each as it went when it was taken
+    // along, though the desktop left them minimised (as when it brought
+    // back the blocking window alone). A minimise hides a window too, as
+    // the desktop's word: that hide is not this one.
+    void hidden(QWidget* w, bool spontaneous)
+    {
+        if (spontaneous || w->isVisible() || !w->isModal())
+            return;
+        const QList<Taken> along = m_along;
+        if (w == m_modal) {
+            m_modal = nullptr;
+            m_along.clear();
+        }
+        QWidget* back = nullptr;
+        for (QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr; owner;
+             owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr) {
+            if (!owner->isVisible() || !isPlainWindow(owner))
+                continue;
+            if (!back)
+                back = owner;
+            if (!isMinimised(owner))
+                continue;
+            Qt::WindowStates went = shownState(owner->windowState());
+            for (const Taken& t : along)
+                if (t.window == owner)
+                    went = t.went;
+            owner->setWindowState(went);
+        }
+        if (QWidget* modal = QApplication::activeModalWidget(); back && (!modal || modal == back)) {
+            back->raise();
+            back->activateWindow();
+        }
+    }
+
     void stateChanged(QWidget* w, Qt::WindowStates oldState)
     {
         if (isMinimised(w)) {

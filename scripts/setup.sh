@@ -8,7 +8,8 @@ build=${1:-$here/build}
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
           libgl-dev libxkbcommon-dev libsqlite3-dev
           fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
-          dosfstools fusefat)
+          dosfstools fusefat
+          libxcb1-dev xvfb openbox xdotool x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

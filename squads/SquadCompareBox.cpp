@@ -70,7 +70,15 @@ TSquadCompareBox::TSquadCompareBox(QWidget* owner)
     TheDisplayPanel->setObjectName(QStringLiteral("TheDisplayPanel"));
     // The lists take the width of their columns (FitListPanel); the card
     // the rest, never so little that its text cannot be read.
-    TheDisplayPanel->setMinimumWidth(240);
+    // Nor so little that a credit line under the picture breaks.
+    int credit = 0;
+    for (QLabel* line : {TheDisplayPanel->TheCreditLabel1, TheDisplayPanel->TheCreditLabel2})
+        if (line)
+            credit = std::max(credit, line->fontMetrics().horizontalAdvance(line->text()));
+    const QMargins frame = TheDisplayPanel->contentsMargins();
+    const QMargins inside = TheDisplayPanel->layout() ? TheDisplayPanel->layout()->contentsMargins() : QMargins();
+    TheDisplayPanel->setMinimumWidth(
+        std::max(240, credit + frame.left() + frame.right() + inside.left() + inside.right()));
 
     m_sideSplitter = new QSplitter(Qt::Horizontal, this);
     m_sideSplitter->addWidget(TheListViewPanel);

@@ -1,6 +1,7 @@
 #include "ui/WindowUtilities.h"
 
 #include "model/CodeTables.h"
+#include "model/Utilities.h"
 #include "platform/Dialogs.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
@@ -18,6 +19,7 @@
 #include <QKeySequence>
 #include <QPixmap>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -566,6 +568,48 @@ int NumberColumnWidth(const QTreeWidget* list, const QString& widest)
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     const QSize need = list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list);
     return std::max(kNumberColumnWidth, need.width());
+}
+
+int TextColumnWidth(const QTreeWidget* list, const QStringList& texts)
+{
+    if (!list)
+        return 0;
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.font = list->font();
+    option.fontMetrics = QFontMetrics(list->font());
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    int widest = 0;
+    for (const QString& text : texts) {
+        if (text.isEmpty())
+            continue;
+        option.text = text;
+        widest = std::max(widest, list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list).width());
+    }
+    return widest;
+}
+
+void SizeSetColumn(TListView* list, int column, const QStringList& setTexts, int longestLength)
+{
+    if (!list)
+        return;
+    list->SetColumnWidth(column, std::max(GetSetColumnWidth(longestLength), TextColumnWidth(list, setTexts)));
+}
+
+void TabStopOnTicked(const QList<QRadioButton*>& group)
+{
+    const auto place = [group] {
+        QRadioButton* stop = group.value(0);
+        for (QRadioButton* r : group)
+            if (r->isChecked())
+                stop = r;
+        for (QRadioButton* r : group)
+            r->setFocusPolicy(r == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton* r : group)
+        QObject::connect(r, &QAbstractButton::toggled, r, place);
+    place();
 }
 
 void SizeNumberColumn(TListView* list, int column)

@@ -5,12 +5,14 @@
 #include <QRect>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QAction;
 class QBoxLayout;
 class QPixmap;
+class QRadioButton;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
@@ -127,3 +129,17 @@ int NumberColumnWidth(const QTreeWidget* list, const QString& widest = QStringLi
 // Gives the list's "#" column that width, as its width, least and most; every
 // list with one calls this once its columns and row pictures are set.
 void SizeNumberColumn(TListView* list, int column = 0);
+
+// The width a list's column needs to show each of `texts` whole in the
+// list's font, by the style's margins of a cell; 0 for no text.
+int TextColumnWidth(const QTreeWidget* list, const QStringList& texts);
+// Gives the list's "Set" column the width `GetSetColumnWidth` gives for the
+// longest set text, widened where one of `setTexts` would not fit it: the
+// widths were chosen for the forms' face, and the stand-in drawn in its
+// place is wider. Never beyond the column's most, where a text is cut as
+// ever.
+void SizeSetColumn(TListView* list, int column, const QStringList& setTexts, int longestLength);
+
+// A group of radio buttons is one stop of the Tab key, at its ticked
+// button (its first while none is ticked), as the buttons' ticks change.
+void TabStopOnTicked(const QList<QRadioButton*>& group);

@@ -54,6 +54,9 @@ TSquadBuilderWizard1::TSquadBuilderWizard1(QWidget* owner)
     // as parent, checking one unchecked the others.
     NewSquadRadio->setChecked(true);
     OwnedMinisRadio->setChecked(true);
+    // Tab enters each group at its ticked button.
+    TabStopOnTicked({NewSquadRadio, SavedSquadRadio});
+    TabStopOnTicked({AllMinisRadio, OwnedMinisRadio});
 
     const WizardButtons buttons = MakeWizardButtons(this);
     BackButton = buttons.Back;

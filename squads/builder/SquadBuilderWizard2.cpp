@@ -129,6 +129,9 @@ TSquadBuilderWizard2::TSquadBuilderWizard2(QWidget* owner)
     // The form's first state: no era, Orrinth, the exclusion open.
     EraRadios.last()->setChecked(true);
     FactionRadios.first()->setChecked(true);
+    // Tab enters each group at its ticked button.
+    TabStopOnTicked(EraRadios);
+    TabStopOnTicked(FactionRadios);
 }
 
 int TSquadBuilderWizard2::Execute(QString& name, QString& faction, int& value, bool& excludeRuskarel)

@@ -46,3 +46,14 @@ foreach(test tst_smallscreen tst_windowplaces_laptop)
   target_compile_definitions(${program} PRIVATE
     QV_MEDIA_LIBRARY="${CMAKE_BINARY_DIR}/tests/collection/medialib/QuorvexResources.dll")
 endforeach()
+
+# The minimise as the player meets it: the same test again on an X server
+# with a window manager (Xvfb and openbox), where the desktop minimises the
+# windows and brings them back. It skips, saying why, where they are not
+# installed.
+quorvex_test_target(QV_T_tst_minimisedwindows mainwin tst_minimisedwindows)
+if(TARGET ${QV_T_tst_minimisedwindows})
+  quorvex_add_ctest(mainwin_tst_minimisedwindows_x sh ${CMAKE_SOURCE_DIR}/tests/support/on-x.sh 1024x600
+    $<TARGET_FILE:${QV_T_tst_minimisedwindows}> tst_minimisedwindows)
+  set_tests_properties(mainwin_tst_minimisedwindows_x PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()

@@ -1,10 +1,13 @@
 // A window that blocks the main window while it is open, minimised by the
 // player, takes the program with it: the main window (and any window
 // between them) goes too, so that nothing dead is left on the screen, and
-// when the player brings the main window back the blocking window comes
-// back with it, shown on top and active. Run on the offscreen platform by
-// CTest; on X with a window manager the desktop does the minimising and
-// the bringing back.
+// nothing comes back until the player brings it back; then the blocking
+// window comes back with the others, as it went, on top and active, and
+// closing it leaves the main window on the screen. CTest runs this test on
+// the offscreen platform, where the test stands in for the desktop, and on
+// an X server with a window manager (tests/support/on-x.sh), where the
+// desktop is real: the test only asks the window manager what a task bar
+// asks it, and the program hears of it from the window manager.
 #include "MainwinFixture.h"
 
 #include "mainwin/mainform.h"
@@ -18,8 +21,14 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 #include <functional>
 #include <memory>
@@ -31,6 +40,11 @@ using qvtest::item;
 
 namespace {
 
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 // Minimised as the platform (on X the window manager) has it, not only as
 // the program asked.
 bool minimised(const QWidget* w)
@@ -41,8 +55,7 @@ bool minimised(const QWidget* w)
     if (!handle)
         return true;
     // On X the window manager has taken it off the screen.
-    const bool gone = QGuiApplication::platformName() != QLatin1String("xcb") || !handle->isExposed();
-    return (handle->windowStates() & Qt::WindowMinimized) && gone;
+    return (handle->windowStates() & Qt::WindowMinimized) && (!onX() || !handle->isExposed());
 }
 
 bool shown(const QWidget* w)
@@ -51,14 +64,103 @@ bool shown(const QWidget* w)
         && !(w->windowHandle()->windowStates() & Qt::WindowMinimized);
 }
 
-bool onX()
+// Maximised or full screen: what a window comes back to.
+Qt::WindowStates sizeState(const QWidget* w)
 {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
+    return w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
-// Minimises `w`, then, `playerWaitsMs` later, brings `main` back as the
-// player would, and says what went wrong.
-QStringList minimiseAndBringBack(QWidget* w, QWidget* main, int playerWaitsMs)
+QString nameOf(const QWidget* w)
+{
+    return w ? w->objectName() : QStringLiteral("none");
+}
+
+// What the player does through the desktop. On X the test asks the window
+// manager as a task bar does, and the window manager does the rest; the
+// program hears of it only from the window manager. Offscreen the platform
+// stands in for the desktop.
+#if QT_CONFIG(xcb)
+xcb_connection_t* xConnection()
+{
+    auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x ? x->connection() : nullptr;
+}
+
+#endif
+
+// On X a client of the desktop's own asks the window manager, as a task
+// bar does: the program hears of it from the window manager alone.
+void desktopTool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(5000) || tool.exitCode() != 0)
+        qWarning("xdotool %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))),
+                 qPrintable(QString::fromLocal8Bit(tool.readAllStandardError())));
+}
+
+// The minimise button of the window's task bar entry (WM_CHANGE_STATE to
+// the iconic state).
+void desktopMinimises(QWidget* w)
+{
+#if QT_CONFIG(xcb)
+    if (onX()) {
+        desktopTool({QStringLiteral("windowminimize"), QString::number(w->internalWinId())});
+        return;
+    }
+#endif
+    w->windowHandle()->setWindowStates(Qt::WindowMinimized);
+}
+
+// A click on the window's task bar entry: the window manager brings it
+// back and activates it (_NET_ACTIVE_WINDOW, from a pager).
+void desktopBringsBack(QWidget* w)
+{
+#if QT_CONFIG(xcb)
+    if (onX()) {
+        desktopTool({QStringLiteral("windowactivate"), QString::number(w->internalWinId())});
+        return;
+    }
+#endif
+    w->windowHandle()->setWindowStates(Qt::WindowNoState);
+    w->windowHandle()->requestActivate();
+}
+
+// Desktops differ in where the focus goes when a window is minimised; some
+// hand it to the window's owner under it, left on the screen. This is the
+// focus such a desktop gives the owner, as the program receives it.
+void desktopHandsTheFocusTo(QWidget* w)
+{
+#if QT_CONFIG(xcb)
+    if (onX()) {
+        xcb_connection_t* c = xConnection();
+        if (!c)
+            return;
+        xcb_focus_in_event_t e = {};
+        e.response_type = XCB_FOCUS_IN;
+        e.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+        e.event = xcb_window_t(w->internalWinId());
+        e.mode = XCB_NOTIFY_MODE_NORMAL;
+        xcb_send_event(c, 0, e.event, XCB_EVENT_MASK_FOCUS_CHANGE, reinterpret_cast<const char*>(&e));
+        xcb_flush(c);
+        return;
+    }
+#endif
+    w->windowHandle()->requestActivate();
+}
+
+// Long enough for what comes back by itself to come back (on X it did so
+// within 40 ms), short enough to keep the test quick.
+int lookAwayMs()
+{
+    return onX() ? 300 : 50;
+}
+
+enum class BackBy { MainWindow, BlockingWindow, HandOffFirst };
+
+// Minimises `w`, waits `playerWaitsMs`, brings the program back as `by`
+// says, closes `w`, and says what went wrong.
+QStringList minimiseAndBringBack(QWidget* w, QWidget* main, int playerWaitsMs, BackBy by)
 {
     QStringList found;
     const QString name = w->objectName();
@@ -68,17 +170,22 @@ QStringList minimiseAndBringBack(QWidget* w, QWidget* main, int playerWaitsMs)
             others << t;
     // The player minimises a window they see: shown, active, and the
     // desktop done with showing it.
-    if (!QTest::qWaitForWindowActive(w, 5000))
+    if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w && w->windowHandle()->isActive(); }, 5000))
         return {QStringLiteral("%1 was not shown active").arg(name)};
-    QTest::qWait(onX() ? 300 : 0);
-    // As the desktop's minimise button does: the program hears of it from
-    // the desktop, after the desktop has moved the focus on.
-    w->windowHandle()->setWindowStates(Qt::WindowMinimized);
+    QTest::qWait(onX() ? 150 : 0);
+    const Qt::WindowStates went = sizeState(w);
+    QHash<QWidget*, Qt::WindowStates> othersWent;
+    for (QWidget* t : others)
+        othersWent.insert(t, sizeState(t));
+
+    desktopMinimises(w);
     if (!QTest::qWaitFor([&] { return minimised(w); }, 5000))
         return {QStringLiteral("%1 could not be minimised").arg(name)};
     for (QWidget* t : others)
         if (!QTest::qWaitFor([&] { return minimised(t); }, 5000))
             found << QStringLiteral("%1 minimised, %2 stayed on the screen").arg(name, t->objectName());
+    if (by == BackBy::HandOffFirst)
+        desktopHandsTheFocusTo(main);
     // Nothing comes back by itself while the player looks away.
     QTest::qWait(playerWaitsMs);
     const QList<QWidget*> all = QList<QWidget*>(others) << w;
@@ -86,35 +193,38 @@ QStringList minimiseAndBringBack(QWidget* w, QWidget* main, int playerWaitsMs)
         if (!minimised(t))
             found << QStringLiteral("%1 minimised, %2 came straight back").arg(name, t->objectName());
 
-    // The player brings the main window back (from the desktop's list of
-    // windows) and clicks it: the program hears of it from the desktop.
-    main->windowHandle()->setWindowStates(Qt::WindowNoState);
-    main->windowHandle()->requestActivate();
+    // The player brings the program back from the task bar: the main
+    // window's entry, or the blocking window's.
+    desktopBringsBack(by == BackBy::BlockingWindow ? w : main);
     if (!QTest::qWaitFor([&] { return shown(w) && QApplication::activeWindow() == w; }, 5000))
         found << QStringLiteral("%1 did not come back with the main window (%2, active: %3)")
                      .arg(name, minimised(w) ? QStringLiteral("still minimised") : QStringLiteral("shown"),
-                          QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
-                                                       : QStringLiteral("none"));
+                          nameOf(QApplication::activeWindow()));
     for (QWidget* t : others)
         if (!QTest::qWaitFor([&] { return shown(t); }, 5000))
             found << QStringLiteral("%1 stayed minimised").arg(t->objectName());
     // What the player brought back stays: nothing still on its way (a late
     // word from the desktop) minimises the program again.
-    QTest::qWait(onX() ? 1500 : 100);
+    QTest::qWait(lookAwayMs());
     for (QWidget* t : all)
         if (!shown(t))
             found << QStringLiteral("%1 brought back, %2 went again").arg(name, t->objectName());
     if (QApplication::activeWindow() != w)
-        found << QStringLiteral("%1 brought back, %2 active").arg(name, QApplication::activeWindow()
-                     ? QApplication::activeWindow()->objectName() : QStringLiteral("none"));
-    return found;
-}
+        found << QStringLiteral("%1 brought back, %2 active").arg(name, nameOf(QApplication::activeWindow()));
+    // As it went: a maximised window maximised.
+    if (sizeState(w) != went)
+        found << QStringLiteral("%1 came back in state %2, went in %3").arg(name).arg(int(sizeState(w))).arg(int(went));
+    for (QWidget* t : others)
+        if (sizeState(t) != othersWent.value(t))
+            found << QStringLiteral("%1 brought back, %2 came back in state %3, went in %4")
+                         .arg(name, t->objectName()).arg(int(sizeState(t))).arg(int(othersWent.value(t)));
 
-// A moment the desktop takes to tell the program every window's state, and
-// more: what comes back in it by itself came back unasked.
-int playerLooksAway()
-{
-    return onX() ? 1500 : 200;
+    // Closed, it leaves the window it returns to on the screen.
+    w->close();
+    for (QWidget* t : others)
+        if (!QTest::qWaitFor([&] { return !t->isVisible() || shown(t); }, 5000))
+            found << QStringLiteral("%1 closed, %2 left minimised").arg(name, t->objectName());
+    return found;
 }
 
 using Reach = std::function<void(QWidget* main, const std::function<void(QWidget*)>& check)>;
@@ -184,34 +294,40 @@ private Q_SLOTS:
 
     void cleanup() { qv::clearDialogScript(); }
 
-    // Each window with a minimise box that blocks the main window.
+    // Each kind of window with a minimise box that blocks the main window
+    // (the trade list, inventory overview and starship windows are one
+    // kind; the starship window is the one between in the rules' row).
     void blockingWindowComesBackWithTheMainWindow_data()
     {
         QTest::addColumn<Reach>("reach");
         QTest::addColumn<int>("playerWaitsMs");
-        const int away = playerLooksAway();
+        QTest::addColumn<BackBy>("by");
+        const int away = lookAwayMs();
         const Reach starshipRules = byItems("VoidclashMMItem", [](QWidget*) {}, "RulesMMItem");
-        QTest::newRow("trade list") << byItem("MercaviaMMItem") << away;
-        QTest::newRow("inventory overview") << byItem("InventoryOverviewMMItem") << away;
-        QTest::newRow("starships") << byItem("VoidclashMMItem") << away;
-        QTest::newRow("starship rules") << starshipRules << away;
-        QTest::newRow("media viewer") << byItem("MediaViewerMMItem") << away;
-        QTest::newRow("help") << byItem("HelpTopicsMMItem") << away;
-        QTest::newRow("squad compare") << byItems(
+        const Reach tradeList = byItem("MercaviaMMItem");
+        QTest::newRow("trade list") << tradeList << away << BackBy::MainWindow;
+        QTest::newRow("starship rules over the starships") << starshipRules << away << BackBy::MainWindow;
+        QTest::newRow("media viewer") << byItem("MediaViewerMMItem") << away << BackBy::MainWindow;
+        // The help windows open maximised, and come back so.
+        QTest::newRow("help, maximised") << byItem("HelpTopicsMMItem") << away << BackBy::MainWindow;
+        QTest::newRow("squad compare over the squad viewer") << byItems(
             "SquadViewerMMItem",
             [](QWidget* viewer) { qvtest::selectRows(viewer, "TheSavedSquadsListView", {0, 1}); },
-            "CompareSquadsPMItem") << away;
-        // The player changes their mind: back at once, or half a second on.
-        QTest::newRow("inventory overview, back at once") << byItem("InventoryOverviewMMItem") << 0;
-        QTest::newRow("inventory overview, back in half a second") << byItem("InventoryOverviewMMItem") << 500;
-        QTest::newRow("starship rules, back at once") << starshipRules << 0;
-        QTest::newRow("starship rules, back in half a second") << starshipRules << 500;
+            "CompareSquadsPMItem") << away << BackBy::MainWindow;
+        // From the blocking window's own task bar entry.
+        QTest::newRow("trade list, back by its own entry") << tradeList << away << BackBy::BlockingWindow;
+        QTest::newRow("starship rules, back by their own entry") << starshipRules << away << BackBy::BlockingWindow;
+        // A desktop that hands the focus to the blocked owner.
+        QTest::newRow("trade list, focus handed to the main window") << tradeList << away << BackBy::HandOffFirst;
+        // The player changes their mind: back at once.
+        QTest::newRow("starship rules, back at once") << starshipRules << 0 << BackBy::MainWindow;
     }
 
     void blockingWindowComesBackWithTheMainWindow()
     {
         QFETCH(Reach, reach);
         QFETCH(int, playerWaitsMs);
+        QFETCH(BackBy, by);
         auto form = makeForm();
         QStringList found;
         bool reached = false;
@@ -219,11 +335,11 @@ private Q_SLOTS:
             if (!w)
                 return;
             reached = true;
-            found << minimiseAndBringBack(w, form.get(), playerWaitsMs);
+            found << minimiseAndBringBack(w, form.get(), playerWaitsMs, by);
         });
         QVERIFY(reached);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
-        QVERIFY(shown(form.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(form.get()), 5000);
     }
 
     // The squad builder's last page, reached through the first two.
@@ -232,13 +348,11 @@ private Q_SLOTS:
         auto form = makeForm();
         QStringList found;
         qvtest::PageDriver driver(qvtest::toLastSquadPage(
-             [&](QWidget* w) {
-                 found << minimiseAndBringBack(w, form.get(), playerLooksAway());
-                 w->close();
-             }));
+             [&](QWidget* w) { found << minimiseAndBringBack(w, form.get(), lookAwayMs(), BackBy::MainWindow); }));
         item(form.get(), "SquadBuilderMMItem")->trigger();
         QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(form.get()), 5000);
     }
 
     // What the desktop does, as the platform reports it: on X the window

@@ -191,6 +191,8 @@ private Q_SLOTS:
     void pageOneOffersWhatExists();
     void pageTwoEraChoosesFaction_data();
     void pageTwoEraChoosesFaction();
+    void pageTwoTabEntersEachGroupAtItsTick_data();
+    void pageTwoTabEntersEachGroupAtItsTick();
     void pageTwoNameRules_data();
     void pageTwoNameRules();
     void pageTwoValueBox();
@@ -361,6 +363,42 @@ void TestSquadBuilder::pageTwoEraChoosesFaction()
     QCOMPARE(page.GetSelectedFaction(), QStringLiteral("Orrinth"));
     QVERIFY(exclude->isEnabled());
     QCOMPARE(exclude->isChecked(), exclusionOpen);
+}
+
+// Tab enters each group of radio buttons at its ticked button, whichever
+// it is, and leaves the group with the next Tab; Shift+Tab comes back to
+// the tick.
+void TestSquadBuilder::pageTwoTabEntersEachGroupAtItsTick_data()
+{
+    QTest::addColumn<QString>("era");       // ticked by the player first; none: as the page opens
+    QTest::addColumn<QStringList>("stops");   // from the value box on, Tab by Tab
+    QTest::newRow("as the page opens") << QString()
+        << QStringList{"NoEraRadioButton", "OrrinthRadioButton", "ExcludeRuskarelCheck"};
+    QTest::newRow("an era ticked") << "QuessarinEraRadioButton"
+        << QStringList{"QuessarinEraRadioButton", "VeskaranRadioButton", "ExcludeRuskarelCheck"};
+    QTest::newRow("Kastovel, a faction below the first ticked") << "KastovelEraRadioButton"
+        << QStringList{"KastovelEraRadioButton", "RuskarelRadioButton"};
+}
+
+void TestSquadBuilder::pageTwoTabEntersEachGroupAtItsTick()
+{
+    QFETCH(QString, era);
+    QFETCH(QStringList, stops);
+    TSquadBuilderWizard2 page(nullptr);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    if (!era.isEmpty())
+        QTest::mouseClick(part<QRadioButton*>(&page, era.toLatin1().constData()), Qt::LeftButton);
+    page.SquadValueEditBox->setFocus();
+    QStringList seen;
+    for (int i = 0; i < stops.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    QCOMPARE(seen, stops);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), stops.value(stops.size() - 2));
+    page.hide();
 }
 
 void TestSquadBuilder::pageTwoNameRules_data()

@@ -915,6 +915,8 @@ void TestSquadWindows::compareAtItsSmallestSize_data()
     QTest::newRow("800x600") << QSize(800, 600) << QRect(0, 0, 810, 640);
     QTest::newRow("800x575") << QSize(800, 575) << QRect(0, 0, 810, 640);
     QTest::newRow("800x600, made smaller") << QSize(800, 600) << QRect(0, 0, 1200, 780);
+    // Placed from a laptop's main window: 1014 wide.
+    QTest::newRow("from a 1024x600 main window") << QSize(1014, 600) << QRect(0, 0, 1024, 600);
 }
 
 void TestSquadWindows::compareAtItsSmallestSize()
@@ -935,6 +937,10 @@ void TestSquadWindows::compareAtItsSmallestSize()
         auto* card = part<TMiniatureCard*>(w, "TheDisplayPanel");
         if (card->width() < 240)
             found << QStringLiteral("card %1 wide").arg(card->width());
+        // Each credit line on one line, never broken onto more.
+        for (QLabel* credit : {card->TheCreditLabel1, card->TheCreditLabel2})
+            if (credit->width() < credit->fontMetrics().horizontalAdvance(credit->text()))
+                found << QStringLiteral("credit \"%1\" broken at %2 px").arg(credit->text()).arg(credit->width());
     });
     compare.Execute(m_store, QStringLiteral("Tergavin"), owner, QStringLiteral("Kholvari War Machine"));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void fixedWindowStaysFixedOnASmallScreen_data();
     void fixedWindowStaysFixedOnASmallScreen();
     void numberColumnHoldsItsNumbers();
+    void setColumnHoldsItsSetNames_data();
+    void setColumnHoldsItsSetNames();
     void captionsKeepRoomForTheSortArrow();
 };
 
@@ -345,6 +347,43 @@ void TestWindowUtilities::numberColumnHoldsItsNumbers()
         if (!icon)
             QCOMPARE(width, std::max({34, need, list.CaptionWidth(0)}));
     }
+}
+
+// The "Set" column is at least as wide as the set-text rule gives, and
+// wide enough for its longest set text in the list's own face, as far as
+// the column's most (beyond it a text is cut, as ever).
+void TestWindowUtilities::setColumnHoldsItsSetNames_data()
+{
+    QTest::addColumn<QStringList>("sets");
+    QTest::newRow("eight letters") << QStringList{"Sethmire"};
+    QTest::newRow("five and eight") << QStringList{"Ravel", "Sethmire", "Ravel"};
+    QTest::newRow("promo, leading blank") << QStringList{" CU (Promo)", "Sethmire"};
+    QTest::newRow("fourteen") << QStringList{"NH Battle Pack", "Sethmire"};
+    QTest::newRow("eighteen, wide letters") << QStringList{"WWWWWWWWWWWWWWWWWW"};
+    QTest::newRow("past the most") << QStringList{QStringLiteral("Mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm ßİı")};
+}
+
+void TestWindowUtilities::setColumnHoldsItsSetNames()
+{
+    QFETCH(QStringList, sets);
+    TListView list;
+    // The main list's face and size.
+    QFont font = list.font();
+    font.setPointSize(8);
+    list.setFont(font);
+    list.AddColumn(QStringLiteral("#"), 34);
+    const int set = list.AddColumn(QStringLiteral("Set"), 55, 50, 120);
+    int longest = 0;
+    for (const QString& text : sets) {
+        list.AddRow({QStringLiteral("1"), text}, nullptr, -1);
+        longest = std::max(longest, int(text.size()));
+    }
+    SizeSetColumn(&list, set, sets, longest);
+    const int width = list.ColumnWidth(set);
+    const int need = static_cast<QAbstractItemView&>(list).sizeHintForColumn(set);
+    QVERIFY(width >= GetSetColumnWidth(longest));
+    QVERIFY(width <= 120);
+    QVERIFY2(need <= width || width == 120, qPrintable(QStringLiteral("needs %1, has %2").arg(need).arg(width)));
 }
 
 // A column is never narrower than its caption, with the sort arrow while

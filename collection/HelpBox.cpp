@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kDesignWidth = 686;
-constexpr int kDesignHeight = 596;
+constexpr int kHelpDesignWidth = 686;
+constexpr int kHelpDesignHeight = 596;
 constexpr int kMinimumWidth = 564;
 constexpr int kMinimumHeight = 502;
 
@@ -53,7 +53,7 @@ THelpBox::THelpBox(QWidget* owner, const Description& description)
     m_Viewer->document()->setDocumentMargin(12);
 
     // The restored size is the design size, centred on the desktop.
-    resize(kDesignWidth, kDesignHeight);
+    resize(kHelpDesignWidth, kHelpDesignHeight);
     CentreOnScreen(this);
 }
 

@@ -7,7 +7,8 @@
 # machine's load average before each step (the machine may be shared).
 #
 # The build is the README's: scripts/setup.sh (which builds with as many jobs
-# as it may use CPUs, so two here), then CTest with as many jobs.
+# as it may use CPUs, so two here), then CTest as scripts/test.sh runs it
+# (two tests a CPU).
 #
 # Usage: scripts/time-build.sh [build-dir]   (default: a new folder in /tmp)
 # Set QUORVEX_TIME_CPUS (default 0,1) to pin to other CPUs.
@@ -46,7 +47,7 @@ load_build=$(load)
 result=$(timed "$here/scripts/setup.sh" "$build")
 read -r build_wall build_cpu <<<"$result"
 load_test=$(load)
-result=$(cd "$build" && timed ctest -j"$jobs" --output-on-failure)
+result=$(cd "$build" && timed ctest -j"$(( jobs * 2 ))" --output-on-failure)
 read -r test_wall test_cpu <<<"$result"
 load_end=$(load)
 

@@ -309,9 +309,14 @@ public:
     {
         // A folder typed without a file name: opened when it is there (as
         // the dialog opens any folder typed), else refused by its own name.
+        // A folder's name typed without the final separator is opened here
+        // too, the box emptied: the dialog would add the default suffix and
+        // give back a file named after the folder, or open it and leave its
+        // name in the box, in the way of the next name typed.
         auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (const QString typed = edit ? edit->text().trimmed() : QString(); namesAFolderOnly(typed)) {
-            const QString folder = QDir(directory().absolutePath()).absoluteFilePath(typed);
+        const QString typed = edit ? edit->text().trimmed() : QString();
+        const QString folder = typed.isEmpty() ? QString() : QDir(directory().absolutePath()).absoluteFilePath(typed);
+        if (namesAFolderOnly(typed) || (!folder.isEmpty() && QFileInfo(folder).isDir())) {
             if (const QString open = typedFolderToOpen(this, folder, m_options.title); !open.isEmpty()) {
                 setDirectory(open);
                 edit->clear();

@@ -246,6 +246,11 @@ private:
     // player can use is the one in front and active.
     void activated(QWidget* w)
     {
+        // Told again once the window is on the screen and active: Qt clears
+        // the link whenever it shows the window again, some windows are
+        // shown more than once, and the player minimises an active window.
+        if (onX() && w->windowType() == Qt::Window && w->isModal() && w->parentWidget())
+            tellTheDesktopItsOwner(w);
         if (isMinimised(w))
             return;
         if (m_modal && w != m_modal && isMinimised(m_modal)) {

@@ -86,15 +86,72 @@ xcb_connection_t* xConnection()
     return x ? x->connection() : nullptr;
 }
 
+// The window the window manager has made the active one
+// (_NET_ACTIVE_WINDOW on the root window), 0 for none.
+xcb_window_t desktopsActiveWindow()
+{
+    xcb_connection_t* c = xConnection();
+    if (!c)
+        return 0;
+    const QByteArray name("_NET_ACTIVE_WINDOW");
+    xcb_intern_atom_reply_t* atom
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, quint16(name.size()), name.constData()), nullptr);
+    if (!atom)
+        return 0;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    free(atom);
+    xcb_window_t active = 0;
+    if (reply && xcb_get_property_value_length(reply) >= int(sizeof(xcb_window_t)))
+        active = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    free(reply);
+    return active;
+}
+
+// The window the window manager is told a window belongs to
+// (WM_TRANSIENT_FOR), 0 for none.
+xcb_window_t ownerToldTheDesktop(QWidget* w)
+{
+    xcb_connection_t* c = xConnection();
+    if (!c)
+        return 0;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(w->internalWinId()), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    xcb_window_t owner = 0;
+    if (reply && xcb_get_property_value_length(reply) >= int(sizeof(xcb_window_t)))
+        owner = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    free(reply);
+    return owner;
+}
+
 #endif
+
+// Active as the player sees it: on X the window manager has made it the
+// active window (its first showing and activation are over), and the
+// program knows it.
+bool activeForThePlayer(QWidget* w)
+{
+    if (QApplication::activeWindow() != w || !w->windowHandle() || !w->windowHandle()->isActive())
+        return false;
+#if QT_CONFIG(xcb)
+    if (onX())
+        return desktopsActiveWindow() == xcb_window_t(w->internalWinId());
+#endif
+    return true;
+}
 
 // On X a client of the desktop's own asks the window manager, as a task
 // bar does: the program hears of it from the window manager alone.
+// The program goes on with its work meanwhile, as it does while a player
+// uses the desktop: what the window manager tells it is handled as it comes,
+// one word at a time, not in a batch once the tool is done.
 void desktopTool(const QStringList& arguments)
 {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(5000) || tool.exitCode() != 0)
+    if (!QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 5000) || tool.exitCode() != 0)
         qWarning("xdotool %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))),
                  qPrintable(QString::fromLocal8Bit(tool.readAllStandardError())));
 }
@@ -126,6 +183,38 @@ void desktopBringsBack(QWidget* w)
     w->windowHandle()->requestActivate();
 }
 
+// The close button of the window's task bar entry, used while the window
+// is minimised: the window manager asks the program to close it
+// (_NET_CLOSE_WINDOW, from a pager).
+void desktopCloses(QWidget* w)
+{
+#if QT_CONFIG(xcb)
+    if (onX()) {
+        xcb_connection_t* c = xConnection();
+        if (!c)
+            return;
+        const QByteArray name("_NET_CLOSE_WINDOW");
+        xcb_intern_atom_reply_t* atom
+            = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
+        if (!atom)
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_client_message_event_t e = {};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = xcb_window_t(w->internalWinId());
+        e.type = atom->atom;
+        e.data.data32[1] = 2;   // from a pager
+        free(atom);
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+        xcb_flush(c);
+        return;
+    }
+#endif
+    w->close();
+}
+
 // Desktops differ in where the focus goes when a window is minimised; some
 // hand it to the window's owner under it, left on the screen. This is the
 // focus such a desktop gives the owner, as the program receives it.
@@ -153,10 +242,13 @@ void desktopHandsTheFocusTo(QWidget* w)
 // within 40 ms), short enough to keep the test quick.
 int lookAwayMs()
 {
-    return onX() ? 300 : 50;
+    return onX() ? 200 : 50;
 }
 
-enum class BackBy { MainWindow, BlockingWindow, HandOffFirst };
+// How the player brings the program back: the main window's task bar
+// entry, the blocking window's, the main window's after the desktop handed
+// it the focus, or none: the blocking window closed from its entry.
+enum class BackBy { MainWindow, BlockingWindow, HandOffFirst, ClosedFromTheDesktop };
 
 // Minimises `w`, waits `playerWaitsMs`, brings the program back as `by`
 // says, closes `w`, and says what went wrong.
@@ -170,9 +262,16 @@ QStringList minimiseAndBringBack(QWidget* w, QWidget* main, int playerWaitsMs, B
             others << t;
     // The player minimises a window they see: shown, active, and the
     // desktop done with showing it.
-    if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w && w->windowHandle()->isActive(); }, 5000))
+    if (!QTest::qWaitFor([w] { return activeForThePlayer(w); }, 5000))
         return {QStringLiteral("%1 was not shown active").arg(name)};
-    QTest::qWait(onX() ? 150 : 0);
+#if QT_CONFIG(xcb)
+    // The desktop knows whose window it is, and minimises and brings back
+    // the two together; told nothing, it hands the focus to the blocked
+    // owner under it, and the one minimised may come straight back.
+    if (onX() && w->parentWidget()
+        && ownerToldTheDesktop(w) != xcb_window_t(w->parentWidget()->window()->internalWinId()))
+        found << QStringLiteral("%1 does not name its owner to the desktop").arg(name);
+#endif
     const Qt::WindowStates went = sizeState(w);
     QHash<QWidget*, Qt::WindowStates> othersWent;
     for (QWidget* t : others)
@@ -192,6 +291,22 @@ QStringList minimiseAndBringBack(QWidget* w, QWidget* main, int playerWaitsMs, B
     for (QWidget* t : all)
         if (!minimised(t))
             found << QStringLiteral("%1 minimised, %2 came straight back").arg(name, t->objectName());
+
+    // Closed while minimised, it leaves the window it returns to on the
+    // screen, as it went.
+    if (by == BackBy::ClosedFromTheDesktop) {
+        desktopCloses(w);
+        if (!QTest::qWaitFor([&] { return !w->isVisible(); }, 5000))
+            return found << QStringLiteral("%1 was not closed from the desktop").arg(name);
+        for (QWidget* t : others) {
+            if (!QTest::qWaitFor([&] { return !t->isVisible() || shown(t); }, 5000))
+                found << QStringLiteral("%1 closed, %2 left minimised").arg(name, t->objectName());
+            else if (sizeState(t) != othersWent.value(t))
+                found << QStringLiteral("%1 closed, %2 came back in state %3, went in %4")
+                             .arg(name, t->objectName()).arg(int(sizeState(t))).arg(int(othersWent.value(t)));
+        }
+        return found;
+    }
 
     // The player brings the program back from the task bar: the main
     // window's entry, or the blocking window's.
@@ -244,6 +359,28 @@ Reach byItem(const char* action)
     };
 }
 
+// Opens the window the main window's item opens by its key, pressed by the
+// player on the keyboard (on X through the X server, to the window with the
+// focus).
+Reach byKey(const char* action, const char* key)
+{
+    return [action, key](QWidget* main, const std::function<void(QWidget*)>& check) {
+        if (!onX()) {
+            byItem(action)(main, check);
+            return;
+        }
+        bool opened = false;
+        qvtest::whileModal([&](QWidget* w) {
+            opened = true;
+            check(w);
+        });
+        desktopTool({QStringLiteral("key"), QLatin1String(key)});
+        QTest::qWaitFor([&] { return opened; }, 5000);
+        if (!opened)
+            check(nullptr);
+    };
+}
+
 // Opens a window from inside another the main window's item opens.
 Reach byItems(const char* first, const std::function<void(QWidget*)>& prepare, const char* second)
 {
@@ -269,8 +406,10 @@ class TstMinimisedWindows : public QObject {
         Settings::SetWindowBounds({20, 20, 1000, 560});
         auto form = std::make_unique<TForm1>();
         form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("the main window was not shown");
+        // The player's main window: shown, and made the active window by
+        // the desktop before the player opens anything from it.
+        if (!QTest::qWaitFor([&] { return activeForThePlayer(form.get()); }, 5000))
+            qWarning("the main window was not shown active");
         item(form.get(), "LirrenholdMMItem")->trigger();
         return form;
     }
@@ -302,25 +441,41 @@ private Q_SLOTS:
         QTest::addColumn<Reach>("reach");
         QTest::addColumn<int>("playerWaitsMs");
         QTest::addColumn<BackBy>("by");
+        QTest::addColumn<bool>("mainMaximised");
+        QTest::addColumn<int>("rounds");   // opened, minimised, brought back and closed as often
         const int away = lookAwayMs();
         const Reach starshipRules = byItems("VoidclashMMItem", [](QWidget*) {}, "RulesMMItem");
         const Reach tradeList = byItem("MercaviaMMItem");
-        QTest::newRow("trade list") << tradeList << away << BackBy::MainWindow;
-        QTest::newRow("starship rules over the starships") << starshipRules << away << BackBy::MainWindow;
-        QTest::newRow("media viewer") << byItem("MediaViewerMMItem") << away << BackBy::MainWindow;
+        QTest::newRow("trade list") << tradeList << away << BackBy::MainWindow << false << 1;
+        QTest::newRow("starship rules over the starships") << starshipRules << away << BackBy::MainWindow << false << 1;
+        QTest::newRow("media viewer") << byItem("MediaViewerMMItem") << away << BackBy::MainWindow << false << 1;
         // The help windows open maximised, and come back so.
-        QTest::newRow("help, maximised") << byItem("HelpTopicsMMItem") << away << BackBy::MainWindow;
+        QTest::newRow("help, maximised") << byKey("HelpTopicsMMItem", "F1") << away << BackBy::MainWindow << false << 1;
         QTest::newRow("squad compare over the squad viewer") << byItems(
             "SquadViewerMMItem",
             [](QWidget* viewer) { qvtest::selectRows(viewer, "TheSavedSquadsListView", {0, 1}); },
-            "CompareSquadsPMItem") << away << BackBy::MainWindow;
+            "CompareSquadsPMItem") << away << BackBy::MainWindow << false << 1;
         // From the blocking window's own task bar entry.
-        QTest::newRow("trade list, back by its own entry") << tradeList << away << BackBy::BlockingWindow;
-        QTest::newRow("starship rules, back by their own entry") << starshipRules << away << BackBy::BlockingWindow;
+        QTest::newRow("trade list, back by its own entry") << tradeList << away << BackBy::BlockingWindow << false << 1;
+        QTest::newRow("starship rules, back by their own entry") << starshipRules << away << BackBy::BlockingWindow << false << 1;
         // A desktop that hands the focus to the blocked owner.
-        QTest::newRow("trade list, focus handed to the main window") << tradeList << away << BackBy::HandOffFirst;
+        QTest::newRow("trade list, focus handed to the main window") << tradeList << away << BackBy::HandOffFirst << false << 1;
+        // The player's own main window on a laptop's screen is maximised;
+        // the desktop's word on it while it goes along is the one most
+        // easily taken for a way back. A few rounds, as a player's evening.
+        QTest::newRow("help over a maximised main window") << byKey("HelpTopicsMMItem", "F1") << away
+                                                          << BackBy::MainWindow << true << 3;
+        QTest::newRow("trade list over a maximised main window") << tradeList << away << BackBy::MainWindow << true
+                                                                << 3;
+        QTest::newRow("inventory overview over a maximised main window, back by its own entry")
+            << byItem("InventoryOverviewMMItem") << away << BackBy::BlockingWindow << true << 3;
+        // Closed from its task bar entry while the program is gone.
+        QTest::newRow("help closed while minimised, over a maximised main window")
+            << byKey("HelpTopicsMMItem", "F1") << away << BackBy::ClosedFromTheDesktop << true << 1;
+        QTest::newRow("trade list closed while minimised") << tradeList << away << BackBy::ClosedFromTheDesktop
+                                                          << false << 1;
         // The player changes their mind: back at once.
-        QTest::newRow("starship rules, back at once") << starshipRules << 0 << BackBy::MainWindow;
+        QTest::newRow("starship rules, back at once") << starshipRules << 0 << BackBy::MainWindow << false << 1;
     }
 
     void blockingWindowComesBackWithTheMainWindow()
@@ -328,18 +483,26 @@ private Q_SLOTS:
         QFETCH(Reach, reach);
         QFETCH(int, playerWaitsMs);
         QFETCH(BackBy, by);
+        QFETCH(bool, mainMaximised);
+        QFETCH(int, rounds);
         auto form = makeForm();
-        QStringList found;
-        bool reached = false;
-        reach(form.get(), [&](QWidget* w) {
-            if (!w)
-                return;
-            reached = true;
-            found << minimiseAndBringBack(w, form.get(), playerWaitsMs, by);
-        });
-        QVERIFY(reached);
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
-        QTRY_VERIFY_WITH_TIMEOUT(shown(form.get()), 5000);
+        if (mainMaximised) {
+            form->showMaximized();
+            QVERIFY(QTest::qWaitFor([&] { return form->isMaximized() && activeForThePlayer(form.get()); }, 5000));
+        }
+        for (int round = 1; round <= rounds; ++round) {
+            QStringList found;
+            bool reached = false;
+            reach(form.get(), [&](QWidget* w) {
+                if (!w)
+                    return;
+                reached = true;
+                found << minimiseAndBringBack(w, form.get(), playerWaitsMs, by);
+            });
+            QVERIFY(reached);
+            QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("round %1:\n").arg(round) + found.join(QLatin1Char('\n'))));
+            QTRY_VERIFY_WITH_TIMEOUT(shown(form.get()) && activeForThePlayer(form.get()), 5000);
+        }
     }
 
     // The squad builder's last page, reached through the first two.

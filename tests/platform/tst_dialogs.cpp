@@ -66,6 +66,21 @@ FileDialogOptions exportOptions(const QString& folder)
     return options;
 }
 
+// Where a key the player presses goes: the list popped up, while one is
+// open, else the widget with the focus.
+QWidget* keyReceiver()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    return QApplication::focusWidget();
+}
+
+bool popupShown()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup && popup->isVisible();
+}
+
 } // namespace
 
 class TestDialogs : public QObject {
@@ -402,6 +417,91 @@ private Q_SLOTS:
         QCOMPARE(warned, QStringList{QStringLiteral("The folder %1 does not exist.\nPlease check the folder name "
                                                     "and try again.")
                                          .arg(folder.filePath(QStringLiteral("gone %2")))});
+    }
+
+    // A folder's name typed key by key has the dialog's name completer pop
+    // up its list under the box, as it does for a player; one Enter then
+    // opens the folder (never gives back a file named after it) and empties
+    // the box, and one Enter on a file name in it closes the dialog with
+    // that file.
+    void typedFolderOpensAtOneEnter_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("suffix");     // the dialog's default suffix
+        QTest::addColumn<QString>("file");       // typed in the folder opened
+        QTest::addColumn<QString>("returned");   // the name the dialog gives back
+        QTest::newRow("open") << false << QStringLiteral("txt") << QStringLiteral("squad.txt")
+                              << QStringLiteral("squad.txt");
+        QTest::newRow("open, no default suffix") << false << QString() << QStringLiteral("squad.txt")
+                                                 << QStringLiteral("squad.txt");
+        QTest::newRow("save") << true << QStringLiteral("reg") << QStringLiteral("new squad")
+                              << QStringLiteral("new squad.reg");
+    }
+
+    void typedFolderOpensAtOneEnter()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, suffix);
+        QFETCH(QString, file);
+        QFETCH(QString, returned);
+        clearDialogScript();
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString sub = folder.filePath(QStringLiteral("Reports"));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Reports")));
+        QFile inside(sub + QStringLiteral("/squad.txt"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.close();
+        QStringList found;
+        QTimer driver;
+        driver.setSingleShot(true);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+            if (!name || !model) {
+                found << QStringLiteral("no file dialog");
+                return;
+            }
+            // As the player finds it: active, the folder listed, the name box
+            // taking the keys.
+            dialog->activateWindow();
+            name->setFocus();
+            if (!QTest::qWaitFor([&] {
+                    return dialog->isActiveWindow() && name->hasFocus()
+                        && model->rowCount(model->index(folder.path())) > 0;
+                }, 5000))
+                found << QStringLiteral("the dialog was not shown active with its folder listed");
+            const auto typeAndEnter = [&](const QString& text, bool popsUp) {
+                for (const QChar c : text)
+                    QTest::keyClicks(keyReceiver(), QString(c));
+                if (popsUp && !QTest::qWaitFor([] { return popupShown(); }, 5000))
+                    found << QStringLiteral("no list of names popped up under \"%1\"").arg(text);
+                QTest::keyClick(keyReceiver(), Qt::Key_Return);
+            };
+            typeAndEnter(QStringLiteral("Reports"), true);
+            if (!dialog->isVisible()) {
+                found << QStringLiteral("the dialog closed at the folder's name");
+                return;
+            }
+            if (!QTest::qWaitFor([&] { return dialog->directory().absolutePath() == sub; }, 2000))
+                found << QStringLiteral("the folder shown after one Enter: %1 (the box: \"%2\")")
+                             .arg(dialog->directory().absolutePath(), name->text());
+            else
+                typeAndEnter(file, false);
+            if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000)) {
+                found << QStringLiteral("the dialog stayed open at \"%1\"").arg(name->text());
+                dialog->reject();
+            }
+        });
+        driver.start(0);
+        FileDialogOptions options = exportOptions(folder.path());
+        if (!save)
+            options.filter = QStringLiteral("Text|*.txt|All Files|*.*");
+        options.defaultSuffix = suffix;
+        const QStringList chosen = save ? QStringList{saveFileName(nullptr, options)} : openFileNames(nullptr, options);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QCOMPARE(chosen, QStringList{sub + QLatin1Char('/') + returned});
     }
 
     // A box is as wide as its caption needs, so that the window manager

@@ -193,6 +193,19 @@ QStringList viewsOf(QWidget* window, TListView* list, const QString& name)
     return views;
 }
 
+// The window's card showing the abilities of the named record, selected
+// anew; null where the list has no row of that name.
+THtmlLite* abilitiesOf(QWidget* window, const QString& name)
+{
+    auto* list = window->findChild<TListView*>(QStringLiteral("TheListView"));
+    const int row = list ? rowOf(list, name) : -1;
+    if (row < 0)
+        return nullptr;
+    qvtest::item(window, "AbilityViewMMItem")->trigger();
+    selectRow(list, row, name);
+    return cardText(window);
+}
+
 } // namespace
 
 class TstCardTexts : public QObject {
@@ -400,15 +413,10 @@ private Q_SLOTS:
     void hostileTextsShowHeld()
     {
         QFETCH(int, index);
-        auto* list = m_form->findChild<TListView*>(QStringLiteral("TheListView"));
-        qvtest::item(m_form.get(), "AbilityViewMMItem")->trigger();
         // The set-data file's record, then the custom file's.
         for (const QString& name : {hostileName(index), hostileCustomName(index)}) {
-            const int row = rowOf(list, name);
-            QVERIFY2(row >= 0, qPrintable(name));
-            selectRow(list, row, name);
-            THtmlLite* card = cardText(m_form.get());
-            QVERIFY(card);
+            THtmlLite* card = abilitiesOf(m_form.get(), name);
+            QVERIFY2(card, qPrintable(name));
             const qvtest::Watchdog watchdog(qvtest::kShowTextSeconds, name.toUtf8());
             QVERIFY(card->document()->documentLayout()->documentSize().height() > 0);
             QCOMPARE(qvtest::heldMarkupBreach(*card->document()), QString());
@@ -436,13 +444,8 @@ private Q_SLOTS:
     void costlyTextsShowAtOnce()
     {
         QFETCH(QString, name);
-        auto* list = m_form->findChild<TListView*>(QStringLiteral("TheListView"));
-        qvtest::item(m_form.get(), "AbilityViewMMItem")->trigger();
-        const int row = rowOf(list, name);
-        QVERIFY2(row >= 0, qPrintable(name));
-        selectRow(list, row, name);
-        THtmlLite* card = cardText(m_form.get());
-        QVERIFY(card);
+        THtmlLite* card = abilitiesOf(m_form.get(), name);
+        QVERIFY2(card, qPrintable(name));
         const qvtest::Watchdog watchdog(qvtest::kShowTextSeconds, name.toUtf8());
         const qreal height = card->document()->documentLayout()->documentSize().height();
         QCOMPARE(qvtest::wholeTextBreach(*card->document(), height), QString());

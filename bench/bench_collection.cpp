@@ -15,7 +15,7 @@
 #include "model/CodeTables.h"
 #include "model/CollectionRules.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "platform/TListView.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -12,8 +12,8 @@
 // times its .reg file, and exported by the registry editor in less memory
 // than twice the file it writes.
 #include "bench/BenchSupport.h"
-#include "platform/RegFile.h"
-#include "platform/Registry.h"
+#include "platform/store/RegFile.h"
+#include "platform/store/Registry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

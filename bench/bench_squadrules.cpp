@@ -6,7 +6,7 @@
 #include "catalogue/CatalogueStore.h"
 #include "model/RegistryFunctions.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "platform/TListView.h"
 #include "squads/CommanderRules.h"
 #include "squads/CostModifiers.h"

@@ -5,7 +5,7 @@
 // Goal: no failed write while the writers run (default 2 writers, 20 s).
 // Usage: bench_store_writers [writers] [seconds]
 #include "bench/BenchSupport.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

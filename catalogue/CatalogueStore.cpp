@@ -4,7 +4,7 @@
 #include "catalogue/PlayerFiles.h"
 #include "model/CustomFiles.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <QHash>
 

@@ -4,7 +4,7 @@
 #include "catalogue/CatalogueLoaders.h"
 #include "model/CodeTables.h"
 #include "model/CustomFiles.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "model/RegistryFunctions.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 bool StoredValuesReady(QWidget* window, bool unread, const QString& nowShows,
                        const std::function<bool()>& readAgain, const QString& askAgain)

@@ -5,7 +5,7 @@
 #include "model/CodeTables.h"
 #include "model/CommanderGroups.h"
 #include "platform/IniFile.h"
-#include "platform/NameFolding.h"
+#include "platform/store/NameFolding.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -9,7 +9,7 @@
 #include "model/RegistryFunctions.h"
 #include "model/Settings.h"
 #include "model/Utilities.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "platform/TListView.h"
 #include "squads/SquadStorage.h"
 #include "ui/MiniatureRows.h"

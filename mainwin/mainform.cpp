@@ -17,7 +17,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/QvApplication.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "platform/Resources.h"
 #include "platform/SystemInfo.h"
 #include "platform/THtmlLite.h"

@@ -2,7 +2,7 @@
 
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <algorithm>
 #include <limits>

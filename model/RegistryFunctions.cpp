@@ -1,7 +1,7 @@
 #include "model/RegistryFunctions.h"
 
-#include "platform/NameFolding.h"
-#include "platform/Registry.h"
+#include "platform/store/NameFolding.h"
+#include "platform/store/Registry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "model/LocalizedText.h"
 #include "model/MiniatureList.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 namespace Settings {
 namespace {

@@ -1,5 +1,5 @@
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/EightBitText.h"
-#include "platform/NameFolding.h"
+#include "platform/store/NameFolding.h"
 
 #include <QDir>
 #include <QFile>

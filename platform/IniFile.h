@@ -1,7 +1,7 @@
 #pragma once
 // INI files with the behaviour of the Windows profile functions: sections and
 // keys compare without regard to case (by the registry store's rule for names,
-// platform/NameFolding.h), a missing file reads as empty, values
+// platform/store/NameFolding.h), a missing file reads as empty, values
 // read are cut to 2047 characters. Changes are kept in memory until
 // updateFile(), which writes a temporary file and renames it over the old one,
 // so a file is never left half written.

@@ -2,7 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ModalWindows.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <QCursor>
 

@@ -1,6 +1,6 @@
 #include "platform/SystemInfo.h"
 
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <QFileInfo>
 #include <QSysInfo>

@@ -1,7 +1,7 @@
 #include "squads/SampleSquads.h"
 
 #include "model/RegistryFunctions.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "squads/SquadStorage.h"
 
 #include <algorithm>

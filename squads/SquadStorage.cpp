@@ -1,8 +1,8 @@
 #include "squads/SquadStorage.h"
 
 #include "model/RegistryFunctions.h"
-#include "platform/NameFolding.h"
-#include "platform/Registry.h"
+#include "platform/store/NameFolding.h"
+#include "platform/store/Registry.h"
 
 QString SquadKeyPathOf(const QString& squadName)
 {

@@ -11,7 +11,7 @@
 #include "model/Settings.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "platform/TListView.h"
 #include "squads/CostModifiers.h"
 #include "squads/RenameSquadBox.h"

@@ -1,6 +1,6 @@
 #include "ui/LimitedMemo.h"
 
-#include "platform/NameFolding.h"
+#include "platform/store/NameFolding.h"
 #include "platform/THtmlLite.h"
 
 #include <QInputMethodEvent>

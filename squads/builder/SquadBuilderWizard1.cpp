@@ -3,7 +3,7 @@
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "squads/SquadStorage.h"
 #include "squads/builder/SquadBuilderRules.h"
 #include "squads/builder/WizardButtons.h"

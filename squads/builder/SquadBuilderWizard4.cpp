@@ -14,7 +14,7 @@
 #include "model/Settings.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "platform/Resources.h"
 #include "platform/TListView.h"
 #include "squads/CommanderRules.h"

@@ -4,7 +4,7 @@
 #include "CatalogueTestSupport.h"
 #include "catalogue/CatalogueStore.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "tests/support/StoreFaults.h"
 
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/PlayerFiles.h"
 #include "model/CodeTables.h"
-#include "platform/RegFile.h"
-#include "platform/Registry.h"
+#include "platform/store/RegFile.h"
+#include "platform/store/Registry.h"
 
 #include <QDir>
 #include <QFile>

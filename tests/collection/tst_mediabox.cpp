@@ -6,7 +6,7 @@
 #include "collection/MediaBox.h"
 #include "model/RegistryFunctions.h"
 #include "platform/Dialogs.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "platform/TListView.h"
 #include "ui/WindowUtilities.h"
 #include "model/Utilities.h"

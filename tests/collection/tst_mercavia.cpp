@@ -13,7 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QvApplication.h"
 #include "model/Settings.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "platform/SingleInstance.h"
 #include "tests/support/StoreFaults.h"
 

@@ -14,7 +14,7 @@
 #include "platform/IniFile.h"
 #include "platform/TListView.h"
 #include "platform/QvApplication.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "tests/support/CustomRecords.h"
 #include "tests/support/DamagedLibraries.h"
 #include "tests/support/StoreFaults.h"

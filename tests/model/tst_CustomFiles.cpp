@@ -5,7 +5,7 @@
 #include "model/CustomFiles.h"
 #include "model/RegistryFunctions.h"
 #include "platform/IniFile.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <QTest>
 #include <limits>

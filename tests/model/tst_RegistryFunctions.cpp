@@ -1,7 +1,7 @@
 // The registry functions and the stores of owned counts, trade values and
 // settings, on a registry store of the test's own.
 #include "model/RegistryFunctions.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // not a test, so the world is started here as a bench starts it: first
 // thing in a program of its own, whose writes the test then looks for.
 #include "bench/BenchSupport.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "platform/SystemInfo.h"
 
 #include <QCoreApplication>

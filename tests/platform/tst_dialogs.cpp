@@ -1,6 +1,6 @@
 #include "platform/Dialogs.h"
 #include "platform/QvApplication.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <QDateTime>
 #include <QDir>

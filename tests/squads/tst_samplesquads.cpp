@@ -3,7 +3,7 @@
 #include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "squads/SampleSquads.h"
 #include "squads/SquadStorage.h"
 #include "tests/support/StoreFaults.h"

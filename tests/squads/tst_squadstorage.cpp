@@ -1,8 +1,8 @@
 // Saved squads in the registry: what the writers store and what the readers
 // make of it, including keys the program did not write itself.
 #include "model/RegistryFunctions.h"
-#include "platform/RegFile.h"
-#include "platform/Registry.h"
+#include "platform/store/RegFile.h"
+#include "platform/store/Registry.h"
 #include "squads/SquadStorage.h"
 #include "tests/support/PastedNames.h"
 #include "tests/support/StoreFaults.h"

@@ -10,7 +10,7 @@
 #include "model/Settings.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
-#include "platform/NameFolding.h"
+#include "platform/store/NameFolding.h"
 #include "platform/Resources.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"

@@ -4,8 +4,8 @@
 // their key's folded path. Tests build such files by hand, with rows the
 // program itself would not write (a name an earlier version changed), to
 // show that the program opens them as they are.
-#include "platform/NameFolding.h"
-#include "platform/Registry.h"
+#include "platform/store/NameFolding.h"
+#include "platform/store/Registry.h"
 
 #include <QFile>
 #include <QList>

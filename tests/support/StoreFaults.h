@@ -30,7 +30,7 @@
 // an import) holds the file's exclusive lock: each call waits for it (a
 // short wait) and fails, until release() or the end. At the end the
 // program's store is opened again where it was, on the machine's own drive.
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <cerrno>
 

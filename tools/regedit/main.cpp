@@ -8,8 +8,8 @@
 // data folder) and only under HKEY_LOCAL_MACHINE\Software\Quorvex. The exit
 // code is 0 on full success, else a Win32 error code (see RegFileStatus);
 // the reason is written to standard error.
-#include "platform/RegFile.h"
-#include "platform/Registry.h"
+#include "platform/store/RegFile.h"
+#include "platform/store/Registry.h"
 
 #include <QCoreApplication>
 #include <QFile>

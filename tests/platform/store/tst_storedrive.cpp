@@ -2,7 +2,7 @@
 // that gives no shared memory map of a file, and one that refuses a rollback
 // journal's file as well. The store is kept there in a way that works, or
 // says in plain words why it cannot be.
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/StoreFaults.h"
 

@@ -2,8 +2,8 @@
 // hand-written files of both formats, refusal of foreign keys, malformed
 // files, and the registry editor run as a real process.
 #include "platform/AtomicFile.h"
-#include "platform/RegFile.h"
-#include "platform/Registry.h"
+#include "platform/store/RegFile.h"
+#include "platform/store/Registry.h"
 
 #include <QDir>
 #include <algorithm>

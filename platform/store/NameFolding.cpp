@@ -1,4 +1,4 @@
-#include "platform/NameFolding.h"
+#include "platform/store/NameFolding.h"
 
 namespace qv {
 

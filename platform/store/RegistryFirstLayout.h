@@ -1,6 +1,6 @@
 #pragma once
 // The registry store's first layout and its move to today's, apart from the
-// store itself (platform/Registry.cpp), which reads today's layout only.
+// store itself (platform/store/Registry.cpp), which reads today's layout only.
 // The first layout kept each key's whole path on its row; a store still
 // kept so is moved to today's when opened for writing, and read through a
 // copy in today's layout in memory when opened for reading only.

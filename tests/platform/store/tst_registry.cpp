@@ -1,8 +1,8 @@
 // The registry store: Win32 naming and ordering rules, tree operations,
 // transactions, durability across connections and the data layouts.
 #include "platform/AtomicFile.h"
-#include "platform/NameFolding.h"
-#include "platform/Registry.h"
+#include "platform/store/NameFolding.h"
+#include "platform/store/Registry.h"
 #include "tests/support/FirstFormatStore.h"
 #include "tests/support/PastedNames.h"
 #include "tests/support/SmallDisk.h"

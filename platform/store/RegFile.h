@@ -22,7 +22,7 @@
 // Refused, with the line: key names longer than 255 characters or nested more
 // than 512 levels deep, and key or value names holding a lone UTF-16
 // surrogate (names with line breaks cannot be written in the format at all).
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "platform/Registry.h"
+#include "platform/store/Registry.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/EightBitText.h"
-#include "platform/NameFolding.h"
-#include "platform/RegistryFirstLayout.h"
+#include "platform/store/NameFolding.h"
+#include "platform/store/RegistryFirstLayout.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -111,7 +111,7 @@ QStringList regMultiStringFromData(const QByteArray& data)
 // ---------------------------------------------------------------------------
 // Names and paths
 
-// Names compare and enumerate by the one rule of platform/NameFolding.h.
+// Names compare and enumerate by the one rule of platform/store/NameFolding.h.
 namespace {
 
 // Splits a key path into its names, dropping empty parts ("\\a\\\\b\\" is

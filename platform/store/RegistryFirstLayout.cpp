@@ -1,4 +1,4 @@
-#include "platform/RegistryFirstLayout.h"
+#include "platform/store/RegistryFirstLayout.h"
 
 #include <QHash>
 #include <QString>

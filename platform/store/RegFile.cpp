@@ -1,8 +1,8 @@
-#include "platform/RegFile.h"
+#include "platform/store/RegFile.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/EightBitText.h"
-#include "platform/NameFolding.h"
+#include "platform/store/NameFolding.h"
 
 #include <QDir>
 #include <QFile>

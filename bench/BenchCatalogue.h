@@ -3,7 +3,7 @@
 // the benchmarks that work on its records.
 #include "catalogue/CatalogueStore.h"
 #include "model/LocalizedText.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 
 #include <QString>
 

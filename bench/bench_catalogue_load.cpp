@@ -21,7 +21,7 @@
 #include "model/LocalizedText.h"
 #include "model/MiniatureData.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

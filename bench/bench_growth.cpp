@@ -20,7 +20,7 @@
 #include "catalogue/CatalogueStore.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 #include "platform/store/RegFile.h"
 #include "platform/store/Registry.h"
 #include "platform/Dialogs.h"

@@ -2,8 +2,8 @@
 
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
-#include "platform/CompactBytes.h"
-#include "platform/Resources.h"
+#include "platform/files/CompactBytes.h"
+#include "platform/files/Resources.h"
 
 #include <QDataStream>
 #include <QIODevice>

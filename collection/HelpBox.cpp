@@ -2,7 +2,7 @@
 #include "ui/WindowUtilities.h"
 
 #include "platform/Dialogs.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 #include "platform/THtmlLite.h"
 
 #include <QGuiApplication>

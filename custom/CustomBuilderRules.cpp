@@ -4,7 +4,7 @@
 #include "custom/CustomBuilderTables.h"
 #include "model/CodeTables.h"
 #include "model/CommanderGroups.h"
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 #include "platform/store/NameFolding.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "model/MiniatureData.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

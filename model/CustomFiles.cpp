@@ -3,9 +3,9 @@
 #include "model/CardHtml.h"
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
-#include "platform/AtomicFile.h"
-#include "platform/EightBitText.h"
-#include "platform/IniFile.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/EightBitText.h"
+#include "platform/files/IniFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

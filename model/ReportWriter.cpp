@@ -1,6 +1,6 @@
 #include "model/ReportWriter.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/Process.h"
 #include "platform/SystemInfo.h"
 

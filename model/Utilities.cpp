@@ -2,7 +2,7 @@
 
 #include "model/CodeTables.h"
 #include "platform/Process.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 #include "platform/SystemInfo.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/TWebBrowser.h"
 
 #include "platform/BoundedHtml.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 
 #include <QImage>
 #include <QStringDecoder>

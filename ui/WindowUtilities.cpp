@@ -4,7 +4,7 @@
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
 #include "platform/Process.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 #include "platform/SystemInfo.h"
 #include "platform/TListView.h"
 

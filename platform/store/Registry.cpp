@@ -1,7 +1,7 @@
 #include "platform/store/Registry.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/EightBitText.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/EightBitText.h"
 #include "platform/store/NameFolding.h"
 #include "platform/store/RegistryFirstLayout.h"
 

@@ -6,7 +6,7 @@
 #include "model/CodeTables.h"
 #include "model/LocalizedText.h"
 #include "model/MiniatureList.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 #include "platform/TListView.h"
 #include "ui/CardStyle.h"
 #include "ui/MiniatureCard.h"

@@ -15,7 +15,7 @@
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
 #include "platform/store/Registry.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 #include "platform/TListView.h"
 #include "squads/CommanderRules.h"
 #include "squads/CostModifiers.h"

@@ -4,7 +4,7 @@
 #include "CatalogueTestSupport.h"
 #include "catalogue/CatalogueRecords.h"
 #include "model/RegistryFunctions.h"
-#include "platform/CompactBytes.h"
+#include "platform/files/CompactBytes.h"
 
 #include <QDir>
 #include <QTemporaryDir>

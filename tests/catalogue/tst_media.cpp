@@ -7,7 +7,7 @@
 #include "catalogue/CatalogueLoaders.h"
 #include "catalogue/CatalogueStore.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 
 #include <QImage>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "collection/QuickStartBox.h"
 #include "collection/SelvarCounselingBox.h"
 #include "platform/Dialogs.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 #include "platform/THtmlLite.h"
 #include "tests/support/WidgetTestSupport.h"
 

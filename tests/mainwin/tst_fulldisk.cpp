@@ -14,7 +14,7 @@
 #include "model/MiniatureData.h"
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/store/RegFile.h"
 #include "platform/store/Registry.h"

@@ -11,7 +11,7 @@
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 #include "platform/TListView.h"
 #include "platform/QvApplication.h"
 #include "platform/store/Registry.h"

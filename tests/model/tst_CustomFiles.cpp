@@ -4,7 +4,7 @@
 #include "model/CodeTables.h"
 #include "model/CustomFiles.h"
 #include "model/RegistryFunctions.h"
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 #include "platform/store/Registry.h"
 
 #include <QTest>

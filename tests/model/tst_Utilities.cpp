@@ -5,7 +5,7 @@
 #include "model/MiniatureList.h"
 #include "model/Utilities.h"
 #include "platform/Process.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 #include "platform/SystemInfo.h"
 
 #include <QBuffer>

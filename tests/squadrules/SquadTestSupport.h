@@ -8,7 +8,7 @@
 #include "model/CodeTables.h"
 #include "model/LocalizedText.h"
 #include "model/MiniatureData.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 #include "squads/SquadRules.h"
 
 #include <QString>

@@ -8,7 +8,7 @@
 #include "model/RegistryFunctions.h"
 #include "model/Settings.h"
 #include "platform/Dialogs.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 #include "platform/TListView.h"
 #include "squads/CostModifiers.h"
 #include "squads/RenameSquadBox.h"

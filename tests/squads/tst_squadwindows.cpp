@@ -11,7 +11,7 @@
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
 #include "platform/store/NameFolding.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
 #include "squads/CostModifiers.h"

@@ -5,8 +5,8 @@
 // so the build does not carry its data again when only the packer was
 // rebuilt.
 #include "catalogue/CatalogueRecords.h"
-#include "platform/AtomicFile.h"
-#include "platform/Resources.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/Resources.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // .reg files: the exact export format, round trips through an empty store,
 // hand-written files of both formats, refusal of foreign keys, malformed
 // files, and the registry editor run as a real process.
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/store/RegFile.h"
 #include "platform/store/Registry.h"
 

@@ -1,6 +1,6 @@
 // The registry store: Win32 naming and ordering rules, tree operations,
 // transactions, durability across connections and the data layouts.
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/store/NameFolding.h"
 #include "platform/store/Registry.h"
 #include "tests/support/FirstFormatStore.h"

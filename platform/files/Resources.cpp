@@ -1,7 +1,7 @@
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 
-#include "platform/CompactBytes.h"
-#include "platform/ResourceBundle.h"
+#include "platform/files/CompactBytes.h"
+#include "platform/files/ResourceBundle.h"
 #include "platform/SystemInfo.h"
 
 #include <QBuffer>

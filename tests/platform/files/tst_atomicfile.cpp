@@ -1,6 +1,6 @@
 // One write of a whole file: the new content replaces the old as a whole, and
 // a write that cannot happen reports why and leaves what was there.
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <QDateTime>
 #include <QDir>

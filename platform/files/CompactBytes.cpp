@@ -1,4 +1,4 @@
-#include "platform/CompactBytes.h"
+#include "platform/files/CompactBytes.h"
 
 #include <QFile>
 #include <QResource>

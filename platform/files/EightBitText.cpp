@@ -1,4 +1,4 @@
-#include "platform/EightBitText.h"
+#include "platform/files/EightBitText.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
 # The resource library "QuorvexResources.dll" is a binary Qt resource bundle,
 # uncompressed: data only, read by the program's own checked reader
-# (platform/ResourceBundle.h), which refuses compressed files.
+# (platform/files/ResourceBundle.h), which refuses compressed files.
 # Every picture is stored under jpeg/<NAME>, NAME being its file name without
 # the last extension ("MD_M07_JPEG.jpg" gives MD_M07_JPEG).
 #

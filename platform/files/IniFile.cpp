@@ -1,7 +1,7 @@
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/EightBitText.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/EightBitText.h"
 #include "platform/store/NameFolding.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/ResourceBundle.h"
+#include "platform/files/ResourceBundle.h"
 
 #include <QIODevice>
 #include <QtEndian>

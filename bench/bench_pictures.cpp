@@ -13,7 +13,7 @@
 #include "model/CustomFiles.h"
 #include "model/MiniatureList.h"
 #include "model/Utilities.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 #include "tests/support/CostlyPictures.h"
 
 #include <QApplication>

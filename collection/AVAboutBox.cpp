@@ -3,7 +3,7 @@
 
 #include "collection/AboutFormat.h"
 #include "collection/DialogPictures.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QFont>
 #include <QFrame>

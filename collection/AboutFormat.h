@@ -1,6 +1,6 @@
 #pragma once
 // The texts of the about box, as pure functions of what the system reports.
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QDate>
 #include <QLocale>

@@ -11,7 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TListView.h"
 #include "ui/WindowUtilities.h"
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 
 #include <QApplication>
 #include <QGuiApplication>

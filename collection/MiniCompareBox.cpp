@@ -5,7 +5,7 @@
 #include "ui/CardStyle.h"
 #include "ui/MiniatureCard.h"
 #include "ui/WindowUtilities.h"
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -8,7 +8,7 @@
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
 #include "ui/WindowUtilities.h"
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "custom/CustomBuilderPage.h"
 
 #include "custom/CustomCardPreview.h"
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 #include "ui/CardStyle.h"
 #include "ui/WindowUtilities.h"
 

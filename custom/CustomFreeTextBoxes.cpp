@@ -2,7 +2,7 @@
 #include "ui/WindowUtilities.h"
 
 #include "custom/CustomBuilderRules.h"
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 #include "ui/LimitedMemo.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "mainwin/RegistryTransfer.h"
 
 #include "model/Utilities.h"
-#include "platform/Process.h"
+#include "platform/system/Process.h"
 
 #include <QDir>
 #include <QThread>

@@ -19,7 +19,7 @@
 #include "platform/QvApplication.h"
 #include "platform/store/Registry.h"
 #include "platform/files/Resources.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
 #include "squads/SampleSquads.h"
@@ -45,7 +45,7 @@
 #include "collection/QueryBuilderBox.h"
 #include "collection/QuickStartBox.h"
 #include "collection/SelvarCounselingBox.h"
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "model/CardHtml.h"
 #include "model/Utilities.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 TMiniatureData::TMiniatureData()
     : CommanderEffect(QString::fromLatin1(DefaultCommanderEffect)),

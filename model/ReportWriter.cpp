@@ -1,8 +1,8 @@
 #include "model/ReportWriter.h"
 
 #include "platform/files/AtomicFile.h"
-#include "platform/Process.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/Process.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "model/Utilities.h"
 
 #include "model/CodeTables.h"
-#include "platform/Process.h"
+#include "platform/system/Process.h"
 #include "platform/files/Resources.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QFile>
 #include <QFileInfo>

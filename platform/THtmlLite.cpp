@@ -1,7 +1,7 @@
 #include "platform/THtmlLite.h"
 
 #include "platform/BoundedHtml.h"
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 
 #include <QFile>
 #include <QFont>

@@ -2,7 +2,7 @@
 
 #include "ui/FactionEmblem.h"
 #include "ui/SetBadge.h"
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 
 #include <QFont>
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 #include "ui/FactionEmblem.h"
 
 #include "model/FactionColours.h"
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 #include "ui/PredrawnPixels.h"
 
 #include <QFont>

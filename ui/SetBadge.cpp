@@ -1,6 +1,6 @@
 #include "ui/SetBadge.h"
 
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 #include "ui/PredrawnPixels.h"
 
 #include <QFont>

@@ -2,7 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "ui/SplashPicture.h"
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
-#include "platform/Process.h"
+#include "platform/system/Process.h"
 #include "platform/files/Resources.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/TListView.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "platform/files/AtomicFile.h"
 
-#include "platform/Process.h"
+#include "platform/system/Process.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "platform/files/CompactBytes.h"
 #include "platform/files/ResourceBundle.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QBuffer>
 #include <QDateTime>

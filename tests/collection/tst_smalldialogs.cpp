@@ -4,7 +4,7 @@
 #include "collection/AboutFormat.h"
 #include "collection/ExportInfoBox.h"
 #include "collection/OpenBoosterBox.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/CardStyle.h"
 #include <QGridLayout>

@@ -18,7 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/store/RegFile.h"
 #include "platform/store/Registry.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/TListView.h"
 #include "tests/support/CustomRecords.h"
 #include "tests/support/PageDriver.h"

@@ -21,7 +21,7 @@
 
 #include <QAction>
 #include <QHeaderView>
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>

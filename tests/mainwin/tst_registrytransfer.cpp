@@ -2,7 +2,7 @@
 // how its failures come back, the waits, and a real round trip.
 #include "mainwin/RegistryTransfer.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Process.h"
+#include "platform/system/Process.h"
 
 #include <QTest>
 #include "tests/support/TestRunner.h"

@@ -12,7 +12,7 @@
 #include "model/Settings.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/TListView.h"
 #include "squads/SquadStorage.h"
 #include "tests/support/PageDriver.h"

@@ -8,7 +8,7 @@
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
 #include "platform/Dialogs.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/TListView.h"
 #include "tests/support/CustomRecords.h"
 #include "tests/support/PageDriver.h"

@@ -23,7 +23,7 @@
 #include "model/RegistryFunctions.h"
 #include "model/Settings.h"
 #include "platform/Dialogs.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/TListView.h"
 #include "squads/SquadStorage.h"
 #include "tests/support/PageDriver.h"

@@ -5,7 +5,7 @@
 #include "model/MiniatureData.h"
 #include "model/StarshipData.h"
 #include "model/Utilities.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QTest>
 #include "tests/support/TestRunner.h"

@@ -4,9 +4,9 @@
 #include "model/CodeTables.h"
 #include "model/MiniatureList.h"
 #include "model/Utilities.h"
-#include "platform/Process.h"
+#include "platform/system/Process.h"
 #include "platform/files/Resources.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The list view, the HTML viewer and the pie chart the windows are built
 // from, and the font families they name.
 #include "platform/BoundedHtml.h"
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
 #include "platform/TPieChart.h"

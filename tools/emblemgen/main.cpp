@@ -6,7 +6,7 @@
 // DIR/splash.argb, and lists them in FILE, a
 // resource list serving them as ":/emblems/<name>", stored uncompressed. Run
 // it with the offscreen platform: it paints text.
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 #include "ui/FactionEmblem.h"
 #include "ui/PredrawnPixels.h"
 #include "ui/SetBadge.h"

@@ -1,6 +1,6 @@
-#include "platform/Process.h"
+#include "platform/system/Process.h"
 
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "platform/Process.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/Process.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/FontFamilies.h"
+#include "platform/system/FontFamilies.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

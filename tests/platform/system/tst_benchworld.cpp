@@ -5,7 +5,7 @@
 // thing in a program of its own, whose writes the test then looks for.
 #include "bench/BenchSupport.h"
 #include "platform/store/Registry.h"
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>

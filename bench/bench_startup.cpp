@@ -45,8 +45,8 @@
 #include "model/CustomFiles.h"
 #include "model/Settings.h"
 #include "platform/Dialogs.h"
-#include "platform/QvApplication.h"
-#include "platform/SingleInstance.h"
+#include "platform/app/QvApplication.h"
+#include "platform/app/SingleInstance.h"
 #include "platform/TListView.h"
 
 #include <QApplication>

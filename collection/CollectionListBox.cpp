@@ -7,7 +7,7 @@
 #include "ui/SplashDialog.h"
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
-#include "platform/QvApplication.h"
+#include "platform/app/QvApplication.h"
 #include "ui/WindowUtilities.h"
 #include "platform/TListView.h"
 

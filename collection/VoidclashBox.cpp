@@ -13,7 +13,7 @@
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
-#include "platform/QvApplication.h"
+#include "platform/app/QvApplication.h"
 #include "platform/THtmlLite.h"
 #include "platform/TListView.h"
 #include "ui/CardStyle.h"

@@ -2,8 +2,8 @@
 
 #include "mainwin/mainform.h"
 #include "platform/Dialogs.h"
-#include "platform/QvApplication.h"
-#include "platform/SingleInstance.h"
+#include "platform/app/QvApplication.h"
+#include "platform/app/SingleInstance.h"
 
 #include <QApplication>
 #include <exception>

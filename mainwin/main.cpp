@@ -1,6 +1,6 @@
 // The program entry: the application object, then the run (ProgramEntry.h).
 #include "mainwin/ProgramEntry.h"
-#include "platform/QvApplication.h"
+#include "platform/app/QvApplication.h"
 
 int main(int argc, char** argv)
 {

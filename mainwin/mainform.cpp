@@ -16,7 +16,7 @@
 #include "ui/WindowUtilities.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/Dialogs.h"
-#include "platform/QvApplication.h"
+#include "platform/app/QvApplication.h"
 #include "platform/store/Registry.h"
 #include "platform/files/Resources.h"
 #include "platform/system/SystemInfo.h"

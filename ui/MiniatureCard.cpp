@@ -3,7 +3,7 @@
 #include "ui/CardStyle.h"
 #include "ui/FactionEmblem.h"
 #include "model/Utilities.h"
-#include "platform/QvApplication.h"
+#include "platform/app/QvApplication.h"
 #include "platform/THtmlLite.h"
 
 #include <QEvent>

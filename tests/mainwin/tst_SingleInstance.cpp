@@ -4,10 +4,10 @@
 #include "mainwin/ProgramEntry.h"
 #include "mainwin/mainform.h"
 #include "platform/Dialogs.h"
-#include "platform/QvApplication.h"
+#include "platform/app/QvApplication.h"
 #include "model/Settings.h"
 #include "platform/store/Registry.h"
-#include "platform/SingleInstance.h"
+#include "platform/app/SingleInstance.h"
 #include "tests/support/StoreFaults.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/files/IniFile.h"
 #include "platform/TListView.h"
-#include "platform/QvApplication.h"
+#include "platform/app/QvApplication.h"
 #include "platform/store/Registry.h"
 #include "tests/support/CustomRecords.h"
 #include "tests/support/DamagedLibraries.h"

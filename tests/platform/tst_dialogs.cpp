@@ -1,5 +1,5 @@
 #include "platform/Dialogs.h"
-#include "platform/QvApplication.h"
+#include "platform/app/QvApplication.h"
 #include "platform/store/Registry.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "platform/QvApplication.h"
+#include "platform/app/QvApplication.h"
 
 #include "platform/Dialogs.h"
 #include "platform/ModalWindows.h"

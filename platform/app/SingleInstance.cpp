@@ -1,4 +1,4 @@
-#include "platform/SingleInstance.h"
+#include "platform/app/SingleInstance.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -27,7 +27,7 @@
 // reported ("--from N" runs the texts from the N-th on). Run from build/bin; QT_QPA_PLATFORM=offscreen works too. The
 // exit code is 1 when a goal is missed.
 #include "bench/BenchSupport.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "custom/CustomFreeTextBoxes.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "ui/CardStyle.h"
 
 #include <QApplication>

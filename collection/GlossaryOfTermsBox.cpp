@@ -1,6 +1,6 @@
 #include "collection/GlossaryOfTermsBox.h"
 
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 
 #include <QVBoxLayout>
 

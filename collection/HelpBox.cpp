@@ -3,7 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/files/Resources.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 #include "platform/Dialogs.h"
 #include "ui/CardStyle.h"
 #include "ui/MiniatureCard.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "platform/TListView.h"
 
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "collection/MiniCompareBox.h"
 
 #include "model/CodeTables.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "ui/CardStyle.h"
 #include "ui/MiniatureCard.h"
 #include "ui/WindowUtilities.h"

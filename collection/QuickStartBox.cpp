@@ -1,6 +1,6 @@
 #include "collection/QuickStartBox.h"
 
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "collection/ShipCompareBox.h"
 
 #include "model/CodeTables.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "ui/CardStyle.h"
 #include "ui/WindowUtilities.h"
 

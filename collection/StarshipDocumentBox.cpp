@@ -1,7 +1,7 @@
 #include "collection/StarshipDocumentBox.h"
 #include "ui/WindowUtilities.h"
 
-#include "platform/TWebBrowser.h"
+#include "platform/markup/TWebBrowser.h"
 
 #include <QShowEvent>
 #include <QVBoxLayout>

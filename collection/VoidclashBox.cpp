@@ -14,7 +14,7 @@
 #include "model/Utilities.h"
 #include "platform/Dialogs.h"
 #include "platform/app/QvApplication.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "platform/TListView.h"
 #include "ui/CardStyle.h"
 

@@ -3,7 +3,7 @@
 #include "ui/CardStyle.h"
 #include "model/MiniatureData.h"
 #include "model/Utilities.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 
 #include <QLabel>
 

@@ -20,7 +20,7 @@
 #include "platform/store/Registry.h"
 #include "platform/files/Resources.h"
 #include "platform/system/SystemInfo.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "platform/TListView.h"
 #include "squads/SampleSquads.h"
 #include "squads/SquadStorage.h"

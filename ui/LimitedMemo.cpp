@@ -1,7 +1,7 @@
 #include "ui/LimitedMemo.h"
 
 #include "platform/store/NameFolding.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "ui/FactionEmblem.h"
 #include "model/Utilities.h"
 #include "platform/app/QvApplication.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 
 #include <QEvent>
 #include <QLabel>

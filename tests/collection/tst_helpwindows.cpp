@@ -8,7 +8,7 @@
 #include "collection/SelvarCounselingBox.h"
 #include "platform/Dialogs.h"
 #include "platform/files/Resources.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "model/RegistryFunctions.h"
 #include "model/ReportWriter.h"
 #include "platform/Dialogs.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "platform/TListView.h"
 #include "platform/store/Registry.h"
 #include "tests/support/StoreFaults.h"

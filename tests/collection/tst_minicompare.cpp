@@ -5,7 +5,7 @@
 #include "collection/MiniCompareBox.h"
 #include "ui/CardStyle.h"
 #include "platform/Dialogs.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/MiniatureCard.h"
 

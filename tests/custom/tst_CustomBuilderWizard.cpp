@@ -20,7 +20,7 @@
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
 #include "platform/Dialogs.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "platform/TListView.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "catalogue/CatalogueStore.h"
 #include "ui/CardStyle.h"
 #include "model/MiniatureList.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "platform/TListView.h"
 #include "tests/support/WidgetTestSupport.h"
 

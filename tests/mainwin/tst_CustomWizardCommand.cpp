@@ -7,7 +7,7 @@
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
 #include "platform/Dialogs.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "platform/TListView.h"
 #include "tests/support/PageDriver.h"
 #include "tests/support/WidgetTestSupport.h"

@@ -14,7 +14,7 @@
 #include "model/Utilities.h"
 #include "ui/WindowUtilities.h"
 #include "platform/Dialogs.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "platform/TListView.h"
 #include "tests/support/ScreenFit.h"
 #include "tests/support/WidgetTestSupport.h"

@@ -1,8 +1,8 @@
 // The list view, the HTML viewer and the pie chart the windows are built
 // from, and the font families they name.
-#include "platform/BoundedHtml.h"
+#include "platform/markup/BoundedHtml.h"
 #include "platform/system/FontFamilies.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "platform/TListView.h"
 #include "platform/TPieChart.h"
 #include "tests/support/HeldMarkup.h"

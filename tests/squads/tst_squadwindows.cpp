@@ -12,7 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/store/NameFolding.h"
 #include "platform/files/Resources.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "platform/TListView.h"
 #include "squads/CostModifiers.h"
 #include "squads/RenameSquadBox.h"

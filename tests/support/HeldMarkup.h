@@ -1,8 +1,8 @@
 #pragma once
 // Card texts that name numbers in every notation and span huge grids, and
 // the check that a document the viewer lays out holds every number its
-// markup set within the bounds of platform/BoundedHtml.h.
-#include "platform/BoundedHtml.h"
+// markup set within the bounds of platform/markup/BoundedHtml.h.
+#include "platform/markup/BoundedHtml.h"
 
 #include <QList>
 #include <QPair>

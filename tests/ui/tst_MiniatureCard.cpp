@@ -4,7 +4,7 @@
 #include "ui/MiniatureCard.h"
 
 #include "platform/Dialogs.h"
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 #include "ui/CardStyle.h"
 
 #include <QFile>

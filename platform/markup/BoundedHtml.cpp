@@ -1,4 +1,4 @@
-#include "platform/BoundedHtml.h"
+#include "platform/markup/BoundedHtml.h"
 
 #include <QList>
 

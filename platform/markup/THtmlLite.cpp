@@ -1,6 +1,6 @@
-#include "platform/THtmlLite.h"
+#include "platform/markup/THtmlLite.h"
 
-#include "platform/BoundedHtml.h"
+#include "platform/markup/BoundedHtml.h"
 #include "platform/system/FontFamilies.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "platform/TWebBrowser.h"
+#include "platform/markup/TWebBrowser.h"
 
-#include "platform/BoundedHtml.h"
+#include "platform/markup/BoundedHtml.h"
 #include "platform/files/Resources.h"
 
 #include <QImage>

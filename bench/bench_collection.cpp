@@ -14,9 +14,9 @@
 #include "collection/VoidclashBox.h"
 #include "model/CodeTables.h"
 #include "model/CollectionRules.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/store/Registry.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -9,8 +9,8 @@
 #include "mainwin/mainform.h"
 #include "model/AbilityBitTable.h"
 #include "model/CodeTables.h"
-#include "platform/Dialogs.h"
-#include "platform/TListView.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TListView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

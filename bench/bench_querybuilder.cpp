@@ -4,7 +4,7 @@
 // Run from build/bin (QT_QPA_PLATFORM=offscreen works too).
 #include "bench/BenchSupport.h"
 #include "collection/QueryBuilderBox.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,8 +8,8 @@
 #include "bench/BenchSupport.h"
 #include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
-#include "platform/Dialogs.h"
-#include "platform/TListView.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TListView.h"
 #include "squads/builder/SquadBuilderWizard4.h"
 
 #include <QApplication>

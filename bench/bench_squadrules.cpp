@@ -5,9 +5,9 @@
 // (goal under 20 ms). Run from build/bin (QT_QPA_PLATFORM=offscreen works).
 #include "catalogue/CatalogueStore.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/store/Registry.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 #include "squads/CommanderRules.h"
 #include "squads/CostModifiers.h"
 #include "squads/SquadRules.h"

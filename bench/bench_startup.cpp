@@ -44,10 +44,10 @@
 #include "mainwin/mainform.h"
 #include "model/CustomFiles.h"
 #include "model/Settings.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/app/QvApplication.h"
 #include "platform/app/SingleInstance.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 
 #include <QApplication>
 #include <QDir>

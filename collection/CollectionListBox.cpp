@@ -9,7 +9,7 @@
 #include "model/Utilities.h"
 #include "platform/app/QvApplication.h"
 #include "ui/WindowUtilities.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 
 #include <QApplication>
 #include <QShowEvent>

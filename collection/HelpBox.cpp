@@ -1,7 +1,7 @@
 #include "collection/HelpBox.h"
 #include "ui/WindowUtilities.h"
 
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/files/Resources.h"
 #include "platform/markup/THtmlLite.h"
 

@@ -5,10 +5,10 @@
 #include "model/CodeTables.h"
 #include "model/CollectionReports.h"
 #include "model/Utilities.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "ui/MiniatureCard.h"
-#include "platform/TListView.h"
-#include "platform/TPieChart.h"
+#include "platform/widgets/TListView.h"
+#include "platform/widgets/TPieChart.h"
 
 #include <QLabel>
 #include <QMenu>

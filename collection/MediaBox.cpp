@@ -8,8 +8,8 @@
 #include "model/MediaData.h"
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"
-#include "platform/Dialogs.h"
-#include "platform/TListView.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TListView.h"
 #include "ui/WindowUtilities.h"
 #include "platform/system/FontFamilies.h"
 

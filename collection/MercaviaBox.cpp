@@ -9,11 +9,11 @@
 #include "model/CodeTables.h"
 #include "model/CollectionReports.h"
 #include "model/LocalizedText.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "ui/CardStyle.h"
 #include "ui/MiniatureCard.h"
 #include "platform/markup/THtmlLite.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -6,7 +6,7 @@
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "ui/MiniatureCard.h"
 #include "ui/WindowUtilities.h"
 

@@ -3,7 +3,7 @@
 #include "model/CodeTables.h"
 #include "model/ReportWriter.h"
 #include "model/Utilities.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "ui/WindowUtilities.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "collection/StoredCounts.h"
 
 #include "model/RegistryFunctions.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/store/Registry.h"
 
 bool StoredValuesReady(QWidget* window, bool unread, const QString& nowShows,

@@ -12,10 +12,10 @@
 #include "model/CollectionReports.h"
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/app/QvApplication.h"
 #include "platform/markup/THtmlLite.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 #include "ui/CardStyle.h"
 
 #include <QLabel>

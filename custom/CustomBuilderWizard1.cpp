@@ -6,7 +6,7 @@
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
 #include "model/Utilities.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/files/IniFile.h"
 
 #include <QGridLayout>

@@ -7,7 +7,7 @@
 #include "model/MiniatureData.h"
 #include "model/Utilities.h"
 #include "ui/WindowUtilities.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 #include "model/Utilities.h"
 #include "ui/LimitedMemo.h"
 #include "ui/WindowUtilities.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

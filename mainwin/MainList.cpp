@@ -10,7 +10,7 @@
 #include "model/Settings.h"
 #include "model/Utilities.h"
 #include "platform/store/Registry.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 #include "squads/SquadStorage.h"
 #include "ui/MiniatureRows.h"
 #include "ui/WindowUtilities.h"

@@ -6,7 +6,7 @@
 
 #include "ui/CardStyle.h"
 #include "model/MiniatureList.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 
 #include <QActionGroup>
 #include <QMenu>

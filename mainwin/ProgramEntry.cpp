@@ -1,7 +1,7 @@
 #include "mainwin/ProgramEntry.h"
 
 #include "mainwin/mainform.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/app/QvApplication.h"
 #include "platform/app/SingleInstance.h"
 

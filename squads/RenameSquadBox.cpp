@@ -4,7 +4,7 @@
 #include "collection/StoredCounts.h"
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "squads/SquadStorage.h"
 #include "ui/LimitedMemo.h"
 

@@ -7,7 +7,7 @@
 #include "ui/CardStyle.h"
 #include "model/CodeTables.h"
 #include "model/ReportWriter.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 #include "squads/SquadRules.h"
 #include "model/RegistryFunctions.h"
 #include "squads/SquadStorage.h"

@@ -2,7 +2,7 @@
 
 #include "model/MiniatureData.h"
 #include "model/MiniatureList.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 
 int CompareMiniatureRows(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int column, int data)
 {

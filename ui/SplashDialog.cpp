@@ -1,6 +1,6 @@
 #include "ui/SplashDialog.h"
 
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "ui/SplashPicture.h"
 #include "platform/system/FontFamilies.h"
 

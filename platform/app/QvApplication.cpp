@@ -1,7 +1,7 @@
 #include "platform/app/QvApplication.h"
 
-#include "platform/Dialogs.h"
-#include "platform/ModalWindows.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/ModalWindows.h"
 #include "platform/store/Registry.h"
 
 #include <QCursor>

@@ -7,7 +7,7 @@
 #include "model/LocalizedText.h"
 #include "model/MiniatureList.h"
 #include "platform/files/Resources.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 #include "ui/CardStyle.h"
 #include "ui/MiniatureCard.h"
 #include "ui/WindowUtilities.h"

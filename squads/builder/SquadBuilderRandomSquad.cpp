@@ -2,7 +2,7 @@
 // until nothing more may join, then shows the card where the focus ended.
 #include "squads/builder/SquadBuilderCommands.h"
 
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 
 #include <QLineEdit>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "model/CodeTables.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/store/Registry.h"
 #include "squads/SquadStorage.h"
 #include "squads/builder/SquadBuilderRules.h"

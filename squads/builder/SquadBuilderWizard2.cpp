@@ -2,7 +2,7 @@
 
 #include "collection/StoredCounts.h"
 #include "model/CodeTables.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "squads/SquadStorage.h"
 #include "squads/builder/SquadBuilderRules.h"
 #include "squads/builder/WizardButtons.h"

@@ -3,7 +3,7 @@
 #include "ui/WindowUtilities.h"
 #include "model/CodeTables.h"
 #include "model/ReportWriter.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 #include "squads/SquadStorage.h"
 #include "squads/builder/SquadBuilderRules.h"
 #include "squads/builder/WizardButtons.h"

@@ -6,7 +6,7 @@
 #include "collection/HotKeysHelpBox.h"
 #include "collection/QuickStartBox.h"
 #include "collection/SelvarCounselingBox.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/files/Resources.h"
 #include "platform/markup/THtmlLite.h"
 #include "tests/support/WidgetTestSupport.h"

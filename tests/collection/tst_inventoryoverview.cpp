@@ -4,9 +4,9 @@
 #include "catalogue/CatalogueStore.h"
 #include "collection/InventoryOverviewBox.h"
 #include "model/CodeTables.h"
-#include "platform/Dialogs.h"
-#include "platform/TListView.h"
-#include "platform/TPieChart.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TListView.h"
+#include "platform/widgets/TPieChart.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // panel and tiles at their own size.
 #include "catalogue/CatalogueStore.h"
 #include "collection/MediaBox.h"
-#include "platform/Dialogs.h"
-#include "platform/TListView.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TListView.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 // window.
 #include "collection/MiniCompareBox.h"
 #include "ui/CardStyle.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/markup/THtmlLite.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/MiniatureCard.h"

@@ -4,7 +4,7 @@
 #include "collection/QueryBuilderBox.h"
 #include "model/AbilityBitTable.h"
 #include "model/CodeTables.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QApplication>

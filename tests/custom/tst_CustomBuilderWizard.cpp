@@ -19,9 +19,9 @@
 #include "model/CodeTables.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/markup/THtmlLite.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "ui/CardStyle.h"
 #include "model/MiniatureList.h"
 #include "platform/markup/THtmlLite.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAction>

@@ -6,9 +6,9 @@
 #include "mainwin/mainform.h"
 #include "model/CustomFiles.h"
 #include "model/MiniatureData.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/markup/THtmlLite.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 #include "tests/support/PageDriver.h"
 #include "tests/support/WidgetTestSupport.h"
 

@@ -3,7 +3,7 @@
 // waits for it and runs.
 #include "mainwin/ProgramEntry.h"
 #include "mainwin/mainform.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/app/QvApplication.h"
 #include "model/Settings.h"
 #include "platform/store/Registry.h"

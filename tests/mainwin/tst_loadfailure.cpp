@@ -6,7 +6,7 @@
 #include "mainwin/mainform.h"
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 
 #include <QApplication>
 #include <QTest>

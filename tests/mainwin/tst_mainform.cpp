@@ -13,9 +13,9 @@
 #include "model/RegistryFunctions.h"
 #include "model/Utilities.h"
 #include "ui/WindowUtilities.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/markup/THtmlLite.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 #include "tests/support/ScreenFit.h"
 #include "tests/support/WidgetTestSupport.h"
 

@@ -4,8 +4,8 @@
 #include "mainwin/mainform.h"
 #include "model/MiniatureList.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Dialogs.h"
-#include "platform/TListView.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TListView.h"
 #include "tests/support/WidgetTestSupport.h"
 
 #include <QAbstractButton>

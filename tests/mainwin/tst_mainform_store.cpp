@@ -6,9 +6,9 @@
 #include "catalogue/CatalogueStore.h"
 #include "mainwin/mainform.h"
 #include "model/RegistryFunctions.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "model/MiniatureList.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 #include "tests/support/StoreFaults.h"
 #include "tests/support/WidgetTestSupport.h"
 

@@ -2,8 +2,8 @@
 // What the window tests share: finding a window's parts by object name,
 // answering the modal windows a command opens, and reading what a window
 // showed or wrote.
-#include "platform/Dialogs.h"
-#include "platform/TListView.h"
+#include "platform/widgets/Dialogs.h"
+#include "platform/widgets/TListView.h"
 
 #include <QAction>
 #include <QApplication>

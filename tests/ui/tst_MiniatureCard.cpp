@@ -3,7 +3,7 @@
 // number, and where its text panel sits with and without the grey frame.
 #include "ui/MiniatureCard.h"
 
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/markup/THtmlLite.h"
 #include "ui/CardStyle.h"
 

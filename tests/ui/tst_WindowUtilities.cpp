@@ -2,11 +2,11 @@
 // id, and the widths of a list's columns.
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/system/Process.h"
 #include "platform/files/Resources.h"
 #include "platform/system/SystemInfo.h"
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 #include "ui/WindowUtilities.h"
 
 #include <QHeaderView>

@@ -3,8 +3,8 @@
 #include "platform/markup/BoundedHtml.h"
 #include "platform/system/FontFamilies.h"
 #include "platform/markup/THtmlLite.h"
-#include "platform/TListView.h"
-#include "platform/TPieChart.h"
+#include "platform/widgets/TListView.h"
+#include "platform/widgets/TPieChart.h"
 #include "tests/support/HeldMarkup.h"
 #include "tests/support/Watchdog.h"
 

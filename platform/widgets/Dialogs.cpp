@@ -1,4 +1,4 @@
-#include "platform/Dialogs.h"
+#include "platform/widgets/Dialogs.h"
 #include "platform/store/Registry.h"
 
 #include <QApplication>

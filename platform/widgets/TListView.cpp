@@ -1,4 +1,4 @@
-#include "platform/TListView.h"
+#include "platform/widgets/TListView.h"
 
 #include <QApplication>
 #include <QHash>

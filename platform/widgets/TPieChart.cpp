@@ -1,4 +1,4 @@
-#include "platform/TPieChart.h"
+#include "platform/widgets/TPieChart.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>

@@ -1,4 +1,4 @@
-#include "platform/ModalWindows.h"
+#include "platform/widgets/ModalWindows.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>

@@ -81,9 +81,11 @@ QPixmap rarityPicture(int rarity)
     return pm;
 }
 
+// A read-only box is no stop of the Tab key: there is nothing to do in it.
 void setReadOnlyLook(QLineEdit* box, bool readOnly)
 {
     box->setReadOnly(readOnly);
+    box->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, readOnly ? QColor(0xC0, 0xC0, 0xC0) : box->window()->palette().color(QPalette::Window));
     box->setPalette(pal);
@@ -101,7 +103,6 @@ TCustomBuilderWizard2::TCustomBuilderWizard2(QWidget* owner)
         box->setObjectName(QString::fromLatin1(name));
         setHint(box, hint);
         setReadOnlyLook(box, true);
-        box->setFocusPolicy(Qt::ClickFocus);
         return box;
     };
     CustomNameBox = makeReadOnly("CustomNameBox", QStringLiteral("The name of the custom miniature."));
@@ -189,6 +190,11 @@ TCustomBuilderWizard2::TCustomBuilderWizard2(QWidget* owner)
         ++n;
     }
     numbers->setRowStretch(8, 1);
+
+    // Tab enters each group at its ticked button.
+    TabStopOnTicked(m_factions);
+    TabStopOnTicked(m_rarities);
+    TabStopOnTicked(m_bases);
 
     NextButton = makeNextButton();
     NextButton->setEnabled(false);

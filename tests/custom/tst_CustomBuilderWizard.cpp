@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTest>
@@ -567,6 +568,86 @@ private Q_SLOTS:
         const StatisticsInput in = page.Input();
         QCOMPARE(in.FactionTag, 32768);
         QCOMPARE(in.Faction, QStringLiteral("Glassmoor"));
+    }
+
+    // Tab goes round the statistics page and the traits page as they are
+    // laid out (the left column, then the right, then the buttons), enters
+    // each group of radio buttons at its ticked button, whichever it is,
+    // and passes the faction name box while it is read-only; Shift+Tab
+    // goes the same way back.
+    void tabFollowsThePage_data()
+    {
+        QTest::addColumn<int>("pageNumber");
+        QTest::addColumn<QStringList>("ticks");   // clicked by the player first
+        QTest::addColumn<QStringList>("stops");   // Tab by Tab from the box the page opens in, round to it
+        const QStringList boxes{"PlayCostBox", "HitPointsBox", "DefenseBox", "AttackBox", "DamageBox", "ForceBox"};
+        QTest::newRow("statistics as the page opens") << 2 << QStringList{}
+            << boxes + QStringList{"NextButton", "CancelBtn", "OrrinthRadioButton", "VeryRareRadio",
+                                   "MediumBaseRadio", "NumberBox"};
+        QTest::newRow("statistics, other buttons ticked") << 2
+            << QStringList{"KastovelRadioButton", "CommonRadio", "ColossalBaseRadio"}
+            << boxes + QStringList{"NextButton", "CancelBtn", "KastovelRadioButton", "CommonRadio",
+                                   "ColossalBaseRadio", "NumberBox"};
+        // Next waits for the faction's name.
+        QTest::newRow("statistics, a faction of the player's own") << 2 << QStringList{"CustomFactionRadio"}
+            << boxes + QStringList{"CancelBtn", "CustomFactionRadio", "CustomFactionName", "VeryRareRadio",
+                                   "MediumBaseRadio", "NumberBox"};
+        QTest::newRow("statistics, a listed faction again") << 2
+            << QStringList{"CustomFactionRadio", "DravikRadioButton", "UncommonRadio"}
+            << boxes + QStringList{"NextButton", "CancelBtn", "DravikRadioButton", "UncommonRadio",
+                                   "MediumBaseRadio", "NumberBox"};
+        const QStringList texts{"BrowseFileButton", "FlavorTextMemo", "DescriptionMemo", "SquadSuggestionsMemo"};
+        const QStringList traits{"UniqueComboBox", "GarrakinCheckBox", "TrooperCheckBox", "OlvikCheckBox",
+                                 "LivingCheckBox", "PilotCheckBox", "CommanderCheckBox",
+                                 "BackButton", "NextButton", "CancelBtn", "CustomFileBox"};
+        QTest::newRow("traits as the page opens") << 3 << QStringList{}
+            << texts + QStringList{"NonUniqueRadio"} + traits;
+        QTest::newRow("traits, a listed character") << 3 << QStringList{"RepeatUniqueRadio"}
+            << texts + QStringList{"RepeatUniqueRadio"} + traits;
+    }
+    void tabFollowsThePage()
+    {
+        QFETCH(int, pageNumber);
+        QFETCH(QStringList, ticks);
+        QFETCH(QStringList, stops);
+        TCustomBuilderWizard2 statistics(nullptr);
+        TCustomBuilderWizard3 traits(nullptr);
+        QWidget* page = pageNumber == 2 ? static_cast<QWidget*>(&statistics) : &traits;
+        page->show();
+        QVERIFY(QTest::qWaitForWindowActive(page));
+        for (const QString& tick : ticks) {
+            auto* radio = child<QRadioButton>(page, tick.toLatin1().constData());
+            QVERIFY(radio);
+            QTest::mouseClick(radio, Qt::LeftButton);
+            QVERIFY(radio->isChecked());
+        }
+        QWidget* start = child<QWidget>(page, stops.last().toLatin1().constData());
+        QVERIFY(start);
+        start->setFocus();
+        QStringList seen;
+        bool shot = false;
+        for (int i = 0; i < stops.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            // The page as the player sees it when Tab reaches the first group.
+            if (!shot && qobject_cast<QRadioButton*>(QApplication::focusWidget())) {
+                QString tag = QString::fromLatin1(QTest::currentDataTag());
+                tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+                shoot(page, page->objectName() + QStringLiteral("_tab_") + tag);
+                shot = true;
+            }
+        }
+        QCOMPARE(seen, stops);
+        // Shift+Tab goes round the other way.
+        QStringList back(stops.crbegin() + 1, stops.crend());
+        back << stops.last();
+        seen.clear();
+        for (int i = 0; i < back.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        QCOMPARE(seen, back);
+        page->hide();
     }
 
     // Page 4 alone: Add resets the boxes, Clear returns to the entry,

@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueLoaders.h"
 #include "catalogue/CatalogueStore.h"
 #include "model/CodeTables.h"
+#include "model/CustomFiles.h"
 #include "model/RegistryFunctions.h"
 #include "model/ReportWriter.h"
 #include "model/Settings.h"
@@ -174,6 +175,8 @@ private Q_SLOTS:
     void viewerSaysWhySquadsCannotBeRead();
     void membersOfSetsNotLoadedAreToldAndKept();
     void membersNotShownCountInTheTotals();
+    void membersNotShownCountAtTheirSquadCosts_data();
+    void membersNotShownCountAtTheirSquadCosts();
 };
 
 void TestSquadWindows::initTestCase()
@@ -1159,6 +1162,88 @@ void TestSquadWindows::membersNotShownCountInTheTotals()
     });
     compare.Execute(m_store, QStringLiteral("Hidden Mix"), QRect(0, 0, 1200, 800), QStringLiteral("Beta"));
     QVERIFY(compared);
+}
+
+// A member not shown is priced in the whole squad, and prices the others
+// there: one a cost rule lowers beside a shown member costs less in the
+// totals, and a shown member a rule lowers beside it costs less in its row.
+// The player's own miniatures left out by "Exclude Customs" may carry the
+// name a rule looks for.
+void TestSquadWindows::membersNotShownCountAtTheirSquadCosts_data()
+{
+    QTest::addColumn<QString>("hidden");    // the member not shown, by the catalogue key of its name
+    QTest::addColumn<bool>("custom");       // the player's own, of that name; else the carried record
+    QTest::addColumn<QString>("shown");     // the member shown, by its catalogue key
+    QTest::addColumn<int>("hiddenLess");    // what each costs less in this squad
+    QTest::addColumn<int>("shownLess");
+    QTest::newRow("a promotion a rule lowers beside a shown member")
+        << "Promo 16" << false << "Wistraven 22" << 1 << 0;
+    QTest::newRow("a custom of a paired name, each lowering the other")
+        << "Myrkessel 17" << true << "Myrkessel 24" << 1 << 1;
+}
+
+void TestSquadWindows::membersNotShownCountAtTheirSquadCosts()
+{
+    QFETCH(QString, hidden);
+    QFETCH(bool, custom);
+    QFETCH(QString, shown);
+    QFETCH(int, hiddenLess);
+    QFETCH(int, shownLess);
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    const QString hiddenName = SquadRuleName(hidden);
+    if (custom) {
+        TMiniatureData own;
+        own.ApplicationDirectory = data.path() + "/";
+        own.Name = hiddenName;
+        own.Set = QStringLiteral("Custom");
+        own.Faction = QStringLiteral("Ruskarel");
+        own.FactionID = FactionIDBits::Ruskarel;
+        own.SetID = SetIDBits::Custom;
+        own.Number = 17;
+        own.MiniID = ComputeMiniID(SetIDBits::Custom, 17, FactionIDBits::Ruskarel);
+        own.PlayCost = 16;
+        own.HitPoints = 40;
+        own.UniqueIdentifier = 1;
+        QVERIFY(WriteCustomMiniature(&own));
+    }
+    CatalogueOptions options;
+    options.MachineName = QStringLiteral("\\\\LocalMachine");
+    options.Texts = &m_texts;
+    options.DataDir = data.path();
+    options.ExcludeCustoms = true;
+    CatalogueStore store;
+    store.Reload(options);
+    TMiniatureList leftOut;
+    LoadLeftOutMiniatures(options, leftOut);
+    const auto named = [](const TMiniatureList& list, const QString& name, bool wantCustom) -> TMiniatureData* {
+        for (const auto& r : list)
+            if (r->Name == name && r->IsCustom == wantCustom)
+                return r.get();
+        return nullptr;
+    };
+    const TMiniatureData* left = named(leftOut, hiddenName, custom);
+    const TMiniatureData* member = named(store.Miniatures(), SquadRuleName(shown), false);
+    QVERIFY2(left, qPrintable(hiddenName));
+    QVERIFY2(member, qPrintable(shown));
+    QVERIFY(!named(store.Miniatures(), hiddenName, custom));
+    QVERIFY(WriteSavedSquad(squadOf(QStringLiteral("Paired"), member->Faction, 200, {left->MiniID, member->MiniID})));
+
+    const int shownCost = member->PlayCost - shownLess;
+    const int total = shownCost + left->PlayCost - hiddenLess;
+    bool checked = false;
+    TSquadViewerBox viewer(nullptr);
+    QString chosen;
+    qvtest::whileModal([&](QWidget*) {
+        select(savedList(&viewer), QStringLiteral("Paired"));
+        QCOMPARE(columnTexts(memberList(&viewer), TSquadViewerBox::NameColumn), QStringList{member->Name});
+        QCOMPARE(memberList(&viewer)->Row(0)->text(TSquadViewerBox::CostColumn), QString::number(shownCost));
+        QCOMPARE(box(&viewer, "TotalPointsBox"), QString::number(total));
+        QCOMPARE(box(&viewer, "HitPointsBox"), QString::number(member->HitPoints + left->HitPoints));
+        checked = true;
+    });
+    viewer.Execute(store, chosen, QRect(0, 0, 1200, 800));
+    QVERIFY(checked);
 }
 
 } // namespace QV_UNIT

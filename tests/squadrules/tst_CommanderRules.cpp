@@ -32,6 +32,8 @@ private Q_SLOTS:
     void catalogueCommanderViewsCountNames();
     void catalogueNamedGroupsHoldTheirMiniatures();
     void catalogueCommandersReachWhatTheyName();
+    void effectsNameFactions_data();
+    void effectsNameFactions();
     void catalogueCommandersReachOnlyTheFactionsTheyName();
 };
 
@@ -169,6 +171,44 @@ const QHash<QString, uint64_t> kNamedGroupExceptions = {
     // A sergeant of the ashfront troopers, whose set fixes the group on it.
     {"Tolvaran 60", 0x1000000000ULL},
 };
+
+struct NamedFaction {
+    const char* stem;   // the faction's name, or the first letters its adjective shares with it
+    int faction;
+};
+const NamedFaction kFactions[] = {{"Orrinth", F::Orrinth},   {"Dravik", F::Dravik},     {"Veskaran", F::Veskaran},
+                                  {"Kholvari", F::Kholvaris}, {"Ruskarel", F::Ruskarel}, {"Aldrevin", F::Aldrevin},
+                                  {"Sarnethi", F::Sarnethi},  {"Kastovel", F::Kastovel}, {"Morrak", F::Morrak},
+                                  {"Vorkellan", F::Vorkellan}};
+
+// The factions an effect names as those it reaches, by the faction's name or
+// the first letters its adjective shares with it, or by a phrase that names
+// the commander's own faction ("that share its faction", "de sa faction").
+// A clause that singles out some of those reached for a further bonus
+// ("also") narrows nothing.
+int factionsNamed(const QString& effect, int ownFaction)
+{
+    static const QRegularExpression own(
+        QStringLiteral("\\b(its (own )?faction|its own|(the|its) same faction|their (own )?faction"
+                       "|(sa|leur) (propre )?faction|la même faction|les siens"
+                       "|su (propia )?facción|la misma facción|los suyos)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression clauses(QStringLiteral("[.;]"));
+    static const QRegularExpression further(QStringLiteral("\\b(also|aussi|también)\\b"));
+    int named = 0;
+    for (const QString& clause : QString(effect).remove(tag).split(clauses)) {
+        if (clause.contains(further))
+            continue;
+        if (clause.contains(own))
+            named |= ownFaction;
+        for (const NamedFaction& f : kFactions)
+            if (clause.contains(QRegularExpression(QStringLiteral("\\b%1").arg(QLatin1String(f.stem)),
+                                                   QRegularExpression::CaseInsensitiveOption)))
+                named |= f.faction;
+    }
+    return named;
+}
 
 } // namespace
 
@@ -381,30 +421,49 @@ void TestCommanderRules::catalogueCommandersReachWhatTheyName()
     QVERIFY(commanders >= 8);
 }
 
+// The factions an effect names, by name or as the commander's own, in each
+// language.
+void TestCommanderRules::effectsNameFactions_data()
+{
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<int>("named");
+    QTest::newRow("no faction") << "Followers within 6 squares get +1 Attack." << 0;
+    QTest::newRow("by name") << "Dravik followers within 6 squares get +1 Attack." << int(F::Dravik);
+    QTest::newRow("by adjective") << "Kholvari allies get +1 Defense." << int(F::Kholvaris);
+    QTest::newRow("in bold") << "Allies with <B>Orrinth</B> training get +1 Attack." << int(F::Orrinth);
+    QTest::newRow("its faction") << "Non-unique allies that share its faction get +1 Defense" << int(F::Ruskarel);
+    QTest::newRow("of the same faction") << "Allies of the same faction get +1 Defense." << int(F::Ruskarel);
+    QTest::newRow("its own") << "Followers of its own get +1 Attack." << int(F::Ruskarel);
+    QTest::newRow("French sa faction") << "Les alliés qui partagent sa faction gagnent +1 en Défense." << int(F::Ruskarel);
+    QTest::newRow("French la même faction") << "Les alliés de la même faction gagnent +1." << int(F::Ruskarel);
+    QTest::newRow("Spanish su facción") << "Los aliados de su facción obtienen +1 a la Defensa." << int(F::Ruskarel);
+    QTest::newRow("Spanish la misma facción") << "Los aliados de la misma facción obtienen +1." << int(F::Ruskarel);
+    QTest::newRow("a further bonus narrows nothing")
+        << "Followers get +1 Attack; Morrak followers also get +10 damage." << 0;
+    QTest::newRow("its own in a further bonus")
+        << "Followers get +1 Attack. Those of its own faction also get +1 Defense." << 0;
+}
+
+void TestCommanderRules::effectsNameFactions()
+{
+    QFETCH(QString, effect);
+    QFETCH(int, named);
+    QCOMPARE(factionsNamed(effect, F::Ruskarel), named);
+}
+
 // Over the carried catalogue, in every language: a faction an effect names as
-// those it reaches is the only faction it reaches, under the real commander
-// rule. A leadership mask holds no faction bit; only a group tied to a
-// faction, or a commander's own rule, keeps an effect to one faction, so an
-// effect whose mask reaches any follower says "followers" and names no
-// faction. A faction may single out some of those the effect reaches for a
-// further bonus ("also").
+// those it reaches, by its name or as the commander's own ("its faction"), is
+// the only faction it reaches, under the real commander rule. A leadership
+// mask holds no faction bit; only a group tied to a faction, or a commander's
+// own rule, keeps an effect to one faction, so an effect whose mask reaches
+// any follower says "followers" and names no faction. A faction may single
+// out some of those the effect reaches for a further bonus ("also").
 void TestCommanderRules::catalogueCommandersReachOnlyTheFactionsTheyName()
 {
-    struct Named {
-        const char* stem;   // the faction's name, or the first letters its adjective shares with it
-        int faction;
-    };
-    const Named factions[] = {{"Orrinth", F::Orrinth},   {"Dravik", F::Dravik},     {"Veskaran", F::Veskaran},
-                              {"Kholvari", F::Kholvaris}, {"Ruskarel", F::Ruskarel}, {"Aldrevin", F::Aldrevin},
-                              {"Sarnethi", F::Sarnethi},  {"Kastovel", F::Kastovel}, {"Morrak", F::Morrak},
-                              {"Vorkellan", F::Vorkellan}};
     // Records a faction's group holds outside that faction: record -> faction.
     // The Vorkellan honour company that kept his hospital's gate at Urvessin
     // took the Veskaran knight as one of its own; Vorkellan commanders lead him.
     const QHash<QString, int> kHeldOutsideTheirFaction = {{"Urvessin 9", F::Vorkellan}};
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    static const QRegularExpression clauses(QStringLiteral("[.;]"));
-    static const QRegularExpression further(QStringLiteral("\\b(also|aussi|también)\\b"));
 
     QStringList faults;
     QHash<QString, int> departed;
@@ -416,16 +475,11 @@ void TestCommanderRules::catalogueCommandersReachOnlyTheFactionsTheyName()
                 continue;
             int named = 0;
             for (const QString& effect : effectTexts(c))
-                for (const QString& clause : QString(effect).remove(tag).split(clauses))
-                    for (const Named& f : factions)
-                        if (!clause.contains(further)
-                            && clause.contains(QRegularExpression(QStringLiteral("\\b%1").arg(QLatin1String(f.stem)),
-                                                                  QRegularExpression::CaseInsensitiveOption)))
-                            named |= f.faction;
+                named |= factionsNamed(effect, c->FactionID);
             if (!named)
                 continue;
             ++naming;
-            for (const Named& f : factions) {
+            for (const NamedFaction& f : kFactions) {
                 if (!(named & f.faction))
                     continue;
                 QStringList strangers;

@@ -30,6 +30,12 @@ function(quorvex_moc_own_headers)
   endwhile()
 endfunction()
 
+# A target's moc step waits by default for every target it links to be
+# built, in case one of them writes a header that the target's classes
+# include. None of ours does, and so a test's moc and compile need not wait
+# for the windows' library to be compiled and linked: they run beside it.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
+
 # AUTOMOC runs as many moc processes at once as the machine has processors,
 # also where this build may use fewer: pinned to two of eight, it would run
 # eight at once beside the build's other jobs. There it gets one per

@@ -2,6 +2,7 @@
 // progressive picture whose first scan of detail is repeated until the file is 400 KB,
 // 3.9 MB and 9.9 MB; a progressive picture of 5792 by 5792 pixels on a
 // custom record and in the resource library; the same picture in one pass;
+// progressive pictures of 4000 by 3000 and 2400 by 1800 pixels;
 // 64 scans over a grey picture of 5784 by 5784 pixels, coded either way;
 // a picture carrying 250 segments of camera data of 64 KB; a picture in one
 // pass whose components come in scans of their own, claiming 5792 by 5792;
@@ -190,6 +191,7 @@ int main(int argc, char** argv)
     addFile("progressive 5792 by 5792 on a custom record", QStringLiteral("large.jpg"), progressive);
     addFile("the same in one pass", QStringLiteral("largebaseline.jpg"), largePicture(false));
     addFile("progressive 4000 by 3000 on a custom record", QStringLiteral("camera.jpg"), largePicture(true, 4000, 3000));
+    addFile("progressive 2400 by 1800 on a custom record", QStringLiteral("web.jpg"), largePicture(true, 2400, 1800));
     {
         const QByteArray grey = qvtest::plainProgressiveJpeg(QSize(5784, 5784));
         addFile("64 scans over 5784 by 5784", QStringLiteral("scans64.jpg"), qvtest::withScanRepeated(grey, 1, 58));

@@ -184,6 +184,18 @@ struct Section {
     QList<Line> lines;
 };
 
+// The hash of a name's key (IniFile::sectionKey), made unit by unit
+// without the key.
+size_t keyHash(QStringView name)
+{
+    quint64 h = 14695981039346656037ull;
+    for (const QChar c : trimBlanks(name)) {
+        h ^= foldNameUnit(c.unicode());
+        h *= 1099511628211ull;
+    }
+    return size_t(h);
+}
+
 QString decodeFile(const QByteArray& bytes, IniFileEncoding* encoding)
 {
     *encoding = IniFileEncoding::EightBit;
@@ -234,15 +246,18 @@ struct IniFile::Impl {
     QString text;       // the file as read; lines not written since are pieces of it
     QList<Section> sections;
     QList<WrittenLine> written;
-    // Where the first section of each name stands in `sections`: every read
-    // names its section, and a file of thousands of sections must not be
-    // searched from the top for each.
-    QHash<QString, qsizetype> index;
-    // For a key that more than one section has: where each of them stands,
-    // in file order, so that the n-th is found at once. A file of many
-    // sections named alike is read one section after the other, and
-    // walking from the first to each would make its read quadratic.
-    QHash<QString, QList<qsizetype>> alike;
+    // Where the first section of each name stands in `sections`, by the
+    // hash of its key (names whose keys share a hash stand together): every
+    // read names its section, and a file of thousands of sections must not
+    // be searched from the top for each. The key itself is never made, as a
+    // name may be megabytes long.
+    QHash<size_t, QList<qsizetype>> heads;
+    // For a key that more than one section has, by where the first of them
+    // stands: where each of them stands, in file order, so that the n-th is
+    // found at once. A file of many sections named alike is read one
+    // section after the other, and walking from the first to each would
+    // make its read quadratic.
+    QHash<qsizetype, QList<qsizetype>> alike;
     // Sections that an earlier one of another spelling hides under that key
     // (a file written when names were folded by another rule may hold both
     // "KILIÇ" and "Kılıç"): each is still found by its own exact name.
@@ -263,6 +278,20 @@ struct IniFile::Impl {
 
     void load();
     void reindex();
+    // Where the first section whose key is the name's stands; -1 for none.
+    qsizetype headOf(QStringView name) const
+    {
+        const auto found = heads.constFind(keyHash(name));
+        if (found == heads.constEnd())
+            return -1;
+        const QStringView trimmed = trimBlanks(name);
+        for (const qsizetype at : *found) {
+            if (sameName(QStringView(sections.at(at).name), trimmed))
+                return at;
+        }
+        return -1;
+    }
+    void addHead(QStringView name, qsizetype at) { heads[keyHash(name)].append(at); }
     QStringView raw(const Line& line) const
     {
         return line.written() ? QStringView(written.at(-1 - line.start).text)
@@ -380,26 +409,25 @@ void IniFile::Impl::load()
 void IniFile::Impl::reindex()
 {
     lastIndex = -1;
-    index.clear();
+    heads.clear();
     alike.clear();
     shadowed.clear();
-    index.reserve(sections.size());
+    heads.reserve(sections.size());
     for (qsizetype i = 0; i < sections.size(); ++i) {
         if (sections.at(i).headerless)
             continue;
         const QString& name = sections.at(i).name;
-        const QString key = IniFile::sectionKey(name);
-        const auto first = index.constFind(key);
+        const qsizetype first = headOf(name);
         Section& section = sections[i];
         section.ordinal = 0;
-        if (first == index.constEnd()) {
-            index.insert(key, i);               // the first of a name wins
+        if (first < 0) {
+            addHead(name, i);                   // the first of a name wins
             continue;
         }
-        const Section& head = sections.at(*first);
-        QList<qsizetype>& places = alike[key];
+        const Section& head = sections.at(first);
+        QList<qsizetype>& places = alike[first];
         if (places.isEmpty())
-            places.append(*first);
+            places.append(first);
         section.ordinal = int(places.size());
         places.append(i);
         if (head.name.toCaseFolded() != name.toCaseFolded() && !shadowed.contains(name))
@@ -415,11 +443,11 @@ qsizetype IniFile::Impl::sectionIndex(const QString& name, int ordinal) const
     if (ordinal < 0) {
         at = shadowed.isEmpty() ? -1 : shadowed.value(trimBlanks(name), -1);
         if (at < 0)
-            at = index.value(IniFile::sectionKey(name), -1);
+            at = headOf(name);
     } else if (ordinal == 0) {
-        at = index.value(IniFile::sectionKey(name), -1);
+        at = headOf(name);
     } else {
-        const auto places = alike.constFind(IniFile::sectionKey(name));
+        const auto places = alike.constFind(headOf(name));
         if (places != alike.constEnd() && ordinal < places->size())
             at = places->at(ordinal);
     }
@@ -552,11 +580,13 @@ bool IniFile::valueExists(const QString& section, const QString& key) const
 
 QStringList IniFile::sections() const
 {
-    // Each name once, where it first stands.
+    // Each name once, where it first stands: the first of those keyed alike
+    // (whose ordinal is 0, without folding a name again) and each hidden
+    // one found by its own name.
     QStringList names;
     for (qsizetype i = 0; i < d->sections.size(); ++i) {
         const Section& s = d->sections.at(i);
-        if (!s.headerless && (d->index.value(IniFile::sectionKey(s.name), -1) == i || d->shadowed.value(s.name, -1) == i))
+        if (!s.headerless && (s.ordinal == 0 || (!d->shadowed.isEmpty() && d->shadowed.value(s.name, -1) == i)))
             names << s.name;
     }
     return names;
@@ -634,7 +664,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         Section added;
         added.name = trimBlanks(section);
         d->sections.append(added);
-        d->index.insert(IniFile::sectionKey(section), d->sections.size() - 1);
+        d->addHead(added.name, d->sections.size() - 1);
         s = &d->sections.last();
     }
     const auto written = [&](const QString& name) {

@@ -76,15 +76,15 @@ inline constexpr qint64 kMaxJpegWholePictureBytes = 64 * 1024 * 1024;
 // tell it, since 64 scans over a picture just inside the bounds above take
 // seconds. Each scan costs every block it covers a visit and each
 // coefficient of its band; every block costs its output, and a picture of
-// several passes is read back whole for it, about a microsecond a block
+// several passes is read back whole for it, over a microsecond a block
 // more; each coded byte costs its decoding, a progressive picture's several
 // times a picture's in one pass and arithmetic coding several times that.
 // Within the budget a picture shows in about half a second: a progressive
-// one of ten million pixels as encoders write it, one in one pass of 20
+// one of eight million pixels as encoders write it, one in one pass of 20
 // million pixels and 8 MB.
 inline constexpr qint64 kJpegScanBlockWork = 16;
 inline constexpr qint64 kJpegBlockWork = 384;
-inline constexpr qint64 kJpegBufferedBlockWork = 1024;
+inline constexpr qint64 kJpegBufferedBlockWork = 1280;
 inline constexpr qint64 kJpegHuffmanByteWork = 24;
 inline constexpr qint64 kJpegProgressiveHuffmanByteWork = 72;
 inline constexpr qint64 kJpegArithmeticByteWork = 256;

@@ -28,6 +28,10 @@ QPixmap decodeOrThrow(const QByteArray& data, const QString& what)
         throw qv::DecodeError(PictureTooLargeToDecodeText(what, refusal.oversize).toStdString());
     if (image.isNull() && refusal.scans > 0)
         throw qv::DecodeError(PictureTooManyScansText(what, refusal.scans).toStdString());
+    if (image.isNull() && refusal.work > 0)
+        throw qv::DecodeError(PictureTooCostlyText(what, data).toStdString());
+    if (image.isNull() && refusal.metadataBytes > 0)
+        throw qv::DecodeError(PictureMetadataTooLargeText(what, refusal.metadataBytes).toStdString());
     if (image.isNull())
         throw qv::DecodeError(QStringLiteral("%1 is not a valid JPEG picture").arg(what).toStdString());
     return QPixmap::fromImage(image);
@@ -90,6 +94,21 @@ QString PictureTooManyScansText(const QString& what, int scans)
 {
     return QStringLiteral("Cannot show %1: a picture of %2 scans takes too long to show")
         .arg(what, QString::number(scans));
+}
+
+QString PictureTooCostlyText(const QString& what, const QByteArray& jpeg)
+{
+    const qv::JpegLayout layout = qv::readJpegLayout(jpeg);
+    return QStringLiteral("Cannot show %1: a picture of %2 by %3 pixels in %4 scans takes too long to show")
+        .arg(what, QString::number(layout.size.width()), QString::number(layout.size.height()),
+             QString::number(layout.scans));
+}
+
+QString PictureMetadataTooLargeText(const QString& what, qint64 bytes)
+{
+    return QStringLiteral("Cannot show %1: a picture carrying %2 KB of comments, camera data and colour profiles "
+                          "is too large to show")
+        .arg(what, QString::number((bytes + 1023) / 1024));
 }
 
 QSize LargestMediaPicturePlace()

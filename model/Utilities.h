@@ -50,6 +50,11 @@ QString PictureTooLargeToDecodeText(const QString& what, const QSize& size);
 // "Cannot show <path>: a picture of <n> scans takes too long to show": a
 // JPEG that repeats its scans far beyond what any encoder writes.
 QString PictureTooManyScansText(const QString& what, int scans);
+// The texts for a picture whose decoding as a whole would cost too much
+// (its size and scans, read from its markers) and for one that carries too
+// much besides its pixels.
+QString PictureTooCostlyText(const QString& what, const QByteArray& jpeg);
+QString PictureMetadataTooLargeText(const QString& what, qint64 bytes);
 // The largest place a miniature's or starship's picture is shown in: the
 // squad picture window at its largest (a card shows it at most 168 pixels
 // high). A larger picture is decoded at the largest size, of its shape,

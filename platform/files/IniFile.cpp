@@ -146,36 +146,55 @@ QString encodeValue(const QString& value)
     return QLatin1Char('"') + escape(value) + QLatin1Char('"');
 }
 
+// A line of the file: where its text lies, and where its key and the
+// text behind "=" stand in it. A file of a million short lines holds a
+// million of them, so a line is a few numbers and no string of its own;
+// its value is decoded when it is asked for.
 struct Line {
-    // The text as read (a piece of the file's text, which the file object
-    // keeps), or as written in this session (held in `own`).
-    QStringView raw;
-    QString own;
-    // Where the key and the text behind "=" stand in raw; a line without a
-    // key (a comment, a blank line, a line without "=") is no value.
-    qsizetype keyStart = 0;
-    qsizetype keyLength = 0;
-    qsizetype valueStart = 0;
-    bool isValue = false;
-    // A value written in this session is kept as given; one read from the
-    // file is decoded when it is asked for, so that a large file costs one
-    // string a line.
-    bool written = false;
-    QString writtenValue;
+    // Where the line starts in the file's text; a line written in this
+    // session lies in the file object's written lines instead, at -1 - start.
+    qsizetype start = 0;
+    quint32 length = 0;
+    quint32 keyStart = 0;
+    // A line without a key (a comment, a blank line, a line without "=")
+    // is no value.
+    quint32 keyLength = 0;
+    quint32 valueStart = 0;
 
-    QString value() const { return written ? writtenValue : decodeValue(raw.mid(valueStart)); }
-    QStringView key() const { return raw.mid(keyStart, keyLength); }
+    bool isValue() const { return keyLength > 0; }
+    bool written() const { return start < 0; }
+};
+
+// A line written in this session: its text, and its value as given.
+struct WrittenLine {
+    QString text;
+    QString value;
 };
 
 struct Section {
     QString name;       // empty for the lines before the first section
-    QString header;     // the header line as read
+    // The header line as read, in the file's text; -1 for a section added
+    // in this session, whose header is its name in brackets.
+    qsizetype headerStart = -1;
+    qsizetype headerLength = 0;
     bool headerless = false;
     // Among the sections the file keys alike: this one's place (0 for the
     // first).
     int ordinal = 0;
     QList<Line> lines;
 };
+
+// The hash of a name's key (IniFile::sectionKey), made unit by unit
+// without the key.
+size_t keyHash(QStringView name)
+{
+    quint64 h = 14695981039346656037ull;
+    for (const QChar c : trimBlanks(name)) {
+        h ^= foldNameUnit(c.unicode());
+        h *= 1099511628211ull;
+    }
+    return size_t(h);
+}
 
 QString decodeFile(const QByteArray& bytes, IniFileEncoding* encoding)
 {
@@ -217,7 +236,7 @@ bool encodeFile(const QString& text, IniFileEncoding encoding, QByteArray* bytes
 
 // Lines and sections are moved in memory as they are, like the strings they
 // hold, when their lists grow.
-Q_DECLARE_TYPEINFO(qv::Line, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qv::Line, Q_PRIMITIVE_TYPE);
 Q_DECLARE_TYPEINFO(qv::Section, Q_RELOCATABLE_TYPE);
 
 namespace qv {
@@ -226,15 +245,19 @@ struct IniFile::Impl {
     QString path;
     QString text;       // the file as read; lines not written since are pieces of it
     QList<Section> sections;
-    // Where the first section of each name stands in `sections`: every read
-    // names its section, and a file of thousands of sections must not be
-    // searched from the top for each.
-    QHash<QString, qsizetype> index;
-    // For a key that more than one section has: where each of them stands,
-    // in file order, so that the n-th is found at once. A file of many
-    // sections named alike is read one section after the other, and
-    // walking from the first to each would make its read quadratic.
-    QHash<QString, QList<qsizetype>> alike;
+    QList<WrittenLine> written;
+    // Where the first section of each name stands in `sections`, by the
+    // hash of its key (names whose keys share a hash stand together): every
+    // read names its section, and a file of thousands of sections must not
+    // be searched from the top for each. The key itself is never made, as a
+    // name may be megabytes long.
+    QHash<size_t, QList<qsizetype>> heads;
+    // For a key that more than one section has, by where the first of them
+    // stands: where each of them stands, in file order, so that the n-th is
+    // found at once. A file of many sections named alike is read one
+    // section after the other, and walking from the first to each would
+    // make its read quadratic.
+    QHash<qsizetype, QList<qsizetype>> alike;
     // Sections that an earlier one of another spelling hides under that key
     // (a file written when names were folded by another rule may hold both
     // "KILIÇ" and "Kılıç"): each is still found by its own exact name.
@@ -255,6 +278,34 @@ struct IniFile::Impl {
 
     void load();
     void reindex();
+    // Where the first section whose key is the name's stands; -1 for none.
+    qsizetype headOf(QStringView name) const
+    {
+        const auto found = heads.constFind(keyHash(name));
+        if (found == heads.constEnd())
+            return -1;
+        const QStringView trimmed = trimBlanks(name);
+        for (const qsizetype at : *found) {
+            if (sameName(QStringView(sections.at(at).name), trimmed))
+                return at;
+        }
+        return -1;
+    }
+    void addHead(QStringView name, qsizetype at) { heads[keyHash(name)].append(at); }
+    QStringView raw(const Line& line) const
+    {
+        return line.written() ? QStringView(written.at(-1 - line.start).text)
+                              : QStringView(text).mid(line.start, line.length);
+    }
+    QStringView key(const Line& line) const { return raw(line).mid(line.keyStart, line.keyLength); }
+    QString value(const Line& line) const
+    {
+        return line.written() ? written.at(-1 - line.start).value : decodeValue(raw(line).mid(line.valueStart));
+    }
+    QStringView header(const Section& section) const
+    {
+        return QStringView(text).mid(section.headerStart, section.headerLength);
+    }
     qsizetype sectionIndex(const QString& name, int ordinal = -1) const;
     const Section* findSection(const IniSection& section) const;
     Section* findSection(const IniSection& section);
@@ -283,82 +334,100 @@ void IniFile::Impl::load()
             newline = QStringLiteral("\r\n");
     }
 
-    // One pass over the text: lines end with CR LF, LF or CR alone.
+    // Two passes over the text, lines ending with CR LF, LF or CR alone:
+    // the first counts the sections and their lines, so that the second
+    // makes each list at its size at once and never holds two copies of it
+    // while it grows.
     const qsizetype n = text.size();
     const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
     const QStringView all(text);
     // Without a CR in the text every line ends at a LF, which a fast search finds.
     const bool lineFeedsOnly = !all.contains(QChar(u'\r'));
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (lineFeedsOnly) {
-            const qsizetype lineEnd = all.indexOf(QChar(u'\n'), i);
-            i = lineEnd < 0 ? n : lineEnd;
-        } else {
-            while (i < n && chars[i] != u'\n' && chars[i] != u'\r')
+    const auto eachLine = [&](auto use) {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= n; ++i) {
+            if (lineFeedsOnly) {
+                const qsizetype lineEnd = all.indexOf(QChar(u'\n'), i);
+                i = lineEnd < 0 ? n : lineEnd;
+            } else {
+                while (i < n && chars[i] != u'\n' && chars[i] != u'\r')
+                    ++i;
+            }
+            if (i == n && start == n)
+                break;                          // no line after the last line end
+            const QStringView raw = all.mid(start, i - start);
+            if (i + 1 < n && chars[i] == u'\r' && chars[i + 1] == u'\n')
                 ++i;
+            start = i + 1;
+            const QStringView trimmed = trimBlanks(raw);
+            use(raw, trimmed, trimmed.startsWith(QLatin1Char('[')));
         }
-        if (i == n && start == n)
-            break;                          // no line after the last line end
-        const QStringView raw = QStringView(text).mid(start, i - start);
-        if (i + 1 < n && text.at(i) == QLatin1Char('\r') && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-
-        const QStringView trimmed = trimBlanks(raw);
-        if (trimmed.startsWith(QLatin1Char('['))) {
+    };
+    QList<qsizetype> lineCounts{0};
+    eachLine([&](QStringView, QStringView, bool header) {
+        if (header)
+            lineCounts.append(0);
+        else
+            ++lineCounts.last();
+    });
+    sections.reserve(lineCounts.size());
+    sections.last().lines.reserve(lineCounts.first());
+    eachLine([&](QStringView raw, QStringView trimmed, bool header) {
+        if (header) {
             Section section;
             // The name runs to the last ']', so a name that holds brackets
             // ("Rex [Elite]") reads back as it was written.
-            int close = trimmed.lastIndexOf(QLatin1Char(']'));
+            qsizetype close = trimmed.lastIndexOf(QLatin1Char(']'));
             if (close < 0)
                 close = trimmed.size();
             section.name = trimBlanks(trimmed.mid(1, close - 1)).toString();
-            section.header = raw.toString();
-            // The sections of a file are mostly alike: room for as many lines
-            // as the one before spares growing the list step by step.
-            section.lines.reserve(sections.last().lines.size());
+            section.headerStart = raw.data() - all.data();
+            section.headerLength = raw.size();
+            section.lines.reserve(lineCounts.at(sections.size()));
             sections.append(std::move(section));
-            continue;
+            return;
         }
+        // A line is kept by 32-bit places within it: one of 4 GB or more
+        // (which no profile function reads either) is left out.
+        if (raw.size() > qsizetype(UINT32_MAX))
+            return;
         Line line;
-        line.raw = raw;
+        line.start = raw.data() - all.data();
+        line.length = quint32(raw.size());
         const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
         if (eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
             const QStringView key = trimBlanks(trimmed.left(eq));
-            line.keyStart = key.data() - raw.data();
-            line.keyLength = key.size();
-            line.valueStart = trimmed.data() - raw.data() + eq + 1;
-            line.isValue = !key.isEmpty();
+            line.keyStart = quint32(key.data() - raw.data());
+            line.keyLength = quint32(key.size());
+            line.valueStart = quint32(trimmed.data() - raw.data() + eq + 1);
         }
-        sections.last().lines.append(std::move(line));
-    }
+        sections.last().lines.append(line);
+    });
     reindex();
 }
 
 void IniFile::Impl::reindex()
 {
     lastIndex = -1;
-    index.clear();
+    heads.clear();
     alike.clear();
     shadowed.clear();
-    index.reserve(sections.size());
+    heads.reserve(sections.size());
     for (qsizetype i = 0; i < sections.size(); ++i) {
         if (sections.at(i).headerless)
             continue;
         const QString& name = sections.at(i).name;
-        const QString key = IniFile::sectionKey(name);
-        const auto first = index.constFind(key);
+        const qsizetype first = headOf(name);
         Section& section = sections[i];
         section.ordinal = 0;
-        if (first == index.constEnd()) {
-            index.insert(key, i);               // the first of a name wins
+        if (first < 0) {
+            addHead(name, i);                   // the first of a name wins
             continue;
         }
-        const Section& head = sections.at(*first);
-        QList<qsizetype>& places = alike[key];
+        const Section& head = sections.at(first);
+        QList<qsizetype>& places = alike[first];
         if (places.isEmpty())
-            places.append(*first);
+            places.append(first);
         section.ordinal = int(places.size());
         places.append(i);
         if (head.name.toCaseFolded() != name.toCaseFolded() && !shadowed.contains(name))
@@ -374,11 +443,11 @@ qsizetype IniFile::Impl::sectionIndex(const QString& name, int ordinal) const
     if (ordinal < 0) {
         at = shadowed.isEmpty() ? -1 : shadowed.value(trimBlanks(name), -1);
         if (at < 0)
-            at = index.value(IniFile::sectionKey(name), -1);
+            at = headOf(name);
     } else if (ordinal == 0) {
-        at = index.value(IniFile::sectionKey(name), -1);
+        at = headOf(name);
     } else {
-        const auto places = alike.constFind(IniFile::sectionKey(name));
+        const auto places = alike.constFind(headOf(name));
         if (places != alike.constEnd() && ordinal < places->size())
             at = places->at(ordinal);
     }
@@ -410,7 +479,7 @@ const Line* IniFile::Impl::findLine(const IniSection& section, const QString& ke
     // A record's reader asks for each of its keys in turn: keys of another
     // length are passed over before any letter is compared.
     for (const Line& line : s->lines) {
-        if (line.isValue && line.keyLength == key.size() && sameName(line.key(), key))
+        if (line.isValue() && line.keyLength == quint32(key.size()) && sameName(this->key(line), key))
             return &line;
     }
     return nullptr;
@@ -437,7 +506,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 QString IniFile::readString(const IniSection& section, const QString& key, const QString& def) const
 {
     const Line* line = d->findLine(section, key);
-    const QString value = line ? line->value() : def;
+    const QString value = line ? d->value(*line) : def;
     const int limit = d->maxValueLength;
     return limit > 0 && value.size() > limit ? value.left(limit) : value;
 }
@@ -511,11 +580,13 @@ bool IniFile::valueExists(const QString& section, const QString& key) const
 
 QStringList IniFile::sections() const
 {
-    // Each name once, where it first stands.
+    // Each name once, where it first stands: the first of those keyed alike
+    // (whose ordinal is 0, without folding a name again) and each hidden
+    // one found by its own name.
     QStringList names;
     for (qsizetype i = 0; i < d->sections.size(); ++i) {
         const Section& s = d->sections.at(i);
-        if (!s.headerless && (d->index.value(IniFile::sectionKey(s.name), -1) == i || d->shadowed.value(s.name, -1) == i))
+        if (!s.headerless && (s.ordinal == 0 || (!d->shadowed.isEmpty() && d->shadowed.value(s.name, -1) == i)))
             names << s.name;
     }
     return names;
@@ -539,8 +610,8 @@ QStringList IniFile::keys(const QString& section) const
     if (!s)
         return names;
     for (const Line& line : s->lines) {
-        if (line.isValue)
-            names << line.key().toString();
+        if (line.isValue())
+            names << d->key(line).toString();
     }
     return names;
 }
@@ -592,27 +663,25 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         // Written as it will be read back: without outer blanks.
         Section added;
         added.name = trimBlanks(section);
-        added.header = QLatin1Char('[') + added.name + QLatin1Char(']');
         d->sections.append(added);
-        d->index.insert(IniFile::sectionKey(section), d->sections.size() - 1);
+        d->addHead(added.name, d->sections.size() - 1);
         s = &d->sections.last();
     }
     const auto written = [&](const QString& name) {
+        WrittenLine kept{name + QLatin1Char('=') + encodeValue(value), value};
         Line line;
-        line.own = name + QLatin1Char('=') + encodeValue(value);
-        line.raw = line.own;
-        line.keyLength = name.size();
-        line.valueStart = name.size() + 1;
-        line.isValue = true;
-        line.written = true;
-        line.writtenValue = value;
+        line.start = -1 - d->written.size();
+        line.length = quint32(qMin<qsizetype>(kept.text.size(), UINT32_MAX));
+        line.keyLength = quint32(name.size());
+        line.valueStart = quint32(name.size() + 1);
+        d->written.append(std::move(kept));
         return line;
     };
     d->dirty = true;
     for (Line& existing : s->lines) {
-        if (existing.isValue && sameName(existing.key(), key)) {
+        if (existing.isValue() && sameName(d->key(existing), key)) {
             // The key keeps the case it was written in.
-            existing = written(existing.key().toString());
+            existing = written(d->key(existing).toString());
             return true;
         }
     }
@@ -620,7 +689,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     // A new key goes behind the section's last value, before its trailing
     // blank lines and comments.
     int at = s->lines.size();
-    while (at > 0 && !s->lines.at(at - 1).isValue)
+    while (at > 0 && !s->lines.at(at - 1).isValue())
         --at;
     if (at == 0)
         at = s->lines.size();
@@ -674,7 +743,7 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     if (!s)
         return;
     for (int i = s->lines.size() - 1; i >= 0; --i) {
-        if (s->lines.at(i).isValue && sameName(s->lines.at(i).key(), key)) {
+        if (s->lines.at(i).isValue() && sameName(d->key(s->lines.at(i)), key)) {
             s->lines.removeAt(i);
             d->dirty = true;
         }
@@ -707,10 +776,14 @@ bool IniFile::updateFile()
         return true;
     QString text;
     for (const Section& s : d->sections) {
+        if (s.headerStart >= 0)
+            text += d->header(s);
+        else if (!s.headerless)
+            text += QLatin1Char('[') + s.name + QLatin1Char(']');
         if (!s.headerless)
-            text += s.header + d->newline;
+            text += d->newline;
         for (const Line& line : s.lines) {
-            text += line.raw;
+            text += d->raw(line);
             text += d->newline;
         }
     }

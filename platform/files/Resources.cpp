@@ -322,6 +322,19 @@ JpegLayout readJpegLayout(const QByteArray& data)
         return layout;
     qsizetype at = 2;
     const auto word = [&](qsizetype i) { return (int(bytes[i]) << 8) | bytes[i + 1]; };
+    // The frame's components: their ids and how many 8 by 8 blocks each
+    // holds, its rows and columns padded to its sampling.
+    struct Component {
+        int id = 0;
+        qint64 blocks = 0;
+    };
+    QList<Component> components;
+    qint64 wholeBlocks = 0;
+    // What the passes over the blocks cost: each scan visits every block
+    // of the components it covers, and within each block the coefficients
+    // of its band.
+    qint64 passes = 0;
+    qint64 codedBytes = 0;
     while (at < n) {
         // Between segments a decoder skips to the next marker; fill bytes
         // (0xFF runs) may stand before it.
@@ -344,17 +357,25 @@ JpegLayout readJpegLayout(const QByteArray& data)
         if (length < 2 || at + length > n)
             break;
         const qsizetype segment = at + 2;
+        // Comments, and the application segments that carry camera data
+        // and colour profiles, are kept whole by the decoder while it reads.
+        if (marker == 0xFE || marker == 0xE1 || marker == 0xE2)
+            layout.metadataBytes += length - 2;
+        // Frame headers are the markers 0xC0 to 0xCF except the tables of
+        // codes (0xC4), of arithmetic conditioning (0xCC) and 0xC8, which
+        // is reserved; the tables may come before the frame.
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame && !layout.framed && length >= 8) {
             layout.framed = true;
             layout.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+            layout.arithmetic = marker >= 0xC9;
             const int height = word(segment + 1);
             const int width = word(segment + 3);
-            const int components = bytes[segment + 5];
+            const int count = bytes[segment + 5];
             layout.size = QSize(width, height);
-            if (length >= 8 + 3 * components && components > 0) {
+            if (length >= 8 + 3 * count && count > 0) {
                 int hMax = 1, vMax = 1;
-                for (int c = 0; c < components; ++c) {
+                for (int c = 0; c < count; ++c) {
                     const uchar sampling = bytes[segment + 6 + 3 * c + 1];
                     hMax = std::max(hMax, sampling >> 4);
                     vMax = std::max(vMax, sampling & 0x0F);
@@ -364,23 +385,55 @@ JpegLayout readJpegLayout(const QByteArray& data)
                 // bytes for each 8 by 8 block of each component, the
                 // component's rows and columns of blocks padded to its
                 // sampling.
-                qint64 coefficients = 0;
-                for (int c = 0; c < components; ++c) {
+                for (int c = 0; c < count; ++c) {
                     const uchar sampling = bytes[segment + 6 + 3 * c + 1];
                     const qint64 h = std::max(1, sampling >> 4), v = std::max(1, sampling & 0x0F);
                     const qint64 columns = (qint64(width) * h + 8 * hMax - 1) / (8 * hMax);
                     const qint64 rows = (qint64(height) * v + 8 * vMax - 1) / (8 * vMax);
-                    coefficients += ((columns + h - 1) / h * h) * ((rows + v - 1) / v * v) * 128;
+                    const qint64 blocks = ((columns + h - 1) / h * h) * ((rows + v - 1) / v * v);
+                    components.append({bytes[segment + 6 + 3 * c], blocks});
+                    wholeBlocks += blocks;
                 }
-                layout.wholePictureBytes = coefficients;
+                layout.wholePictureBytes = wholeBlocks * 128;
             }
         }
         at += length;
         if (marker != 0xDA)
             continue;
         ++layout.scans;
+        // The blocks the scan covers and its band of coefficients; a
+        // header that does not read is taken as covering every block and
+        // every coefficient.
+        qint64 blocks = 0;
+        int band = 64;
+        int covered = int(components.size());
+        const int inScan = length >= 3 ? bytes[segment] : 0;
+        if (inScan > 0 && length == 6 + 2 * inScan) {
+            covered = 0;
+            for (int i = 0; i < inScan; ++i) {
+                const int id = bytes[segment + 1 + 2 * i];
+                for (const Component& component : std::as_const(components)) {
+                    if (component.id == id) {
+                        blocks += component.blocks;
+                        ++covered;
+                        break;
+                    }
+                }
+            }
+            const int from = bytes[segment + 1 + 2 * inScan];
+            const int to = bytes[segment + 2 + 2 * inScan];
+            band = std::clamp(to - from + 1, 1, 64);
+        } else {
+            blocks = wholeBlocks;
+        }
+        // A first scan that leaves components out makes the decoder keep
+        // the whole picture for those to come, however many follow.
+        if (layout.scans == 1 && covered < components.size())
+            layout.firstScanPartial = true;
+        passes += blocks * (kJpegScanBlockWork + band);
         // The scan's coded data runs to the next marker other than a
         // restart (0xFF 0x00 is a coded 0xFF).
+        const qsizetype coded = at;
         while (at < n) {
             const void* found = std::memchr(bytes + at, 0xFF, size_t(n - at));
             if (!found) {
@@ -399,7 +452,15 @@ JpegLayout readJpegLayout(const QByteArray& data)
             }
             break;
         }
+        codedBytes += at - coded;
     }
+    // Every block is put out; a picture decoded in several passes is read
+    // back whole for it. Its coded bytes cost by how they are coded.
+    const qint64 byteWork = layout.arithmetic ? kJpegArithmeticByteWork
+        : layout.progressive                  ? kJpegProgressiveHuffmanByteWork
+                                              : kJpegHuffmanByteWork;
+    layout.work = passes + wholeBlocks * (kJpegBlockWork + (layout.multiScan() ? kJpegBufferedBlockWork : 0))
+        + codedBytes * byteWork;
     return layout;
 }
 
@@ -429,6 +490,16 @@ QImage decodeJpeg(const QByteArray& data, const QSize& bound, JpegRefusal* refus
     if (layout.scans > kMaxJpegScans) {
         if (refusal)
             refusal->scans = layout.scans;
+        return QImage();
+    }
+    if (layout.work > kMaxJpegDecodeWork) {
+        if (refusal)
+            refusal->work = layout.work;
+        return QImage();
+    }
+    if (layout.metadataBytes > kMaxJpegMetadataBytes) {
+        if (refusal)
+            refusal->metadataBytes = layout.metadataBytes;
         return QImage();
     }
 

@@ -40,16 +40,23 @@ QString compactFormPath(const QString& jsonPath, QLatin1String extension);
 QByteArray compactStringTable(const QByteArray& json);
 
 // What a JPEG's markers tell before any of it is decoded: its size, whether
-// it is progressive, how many scans it has up to its end marker, and how
-// many bytes the decoder keeps of the whole picture when it cannot decode
-// it in one pass (a progressive picture, or one of several scans).
+// it is progressive, how many scans it has up to its end marker, how many
+// bytes the decoder keeps of the whole picture when it cannot decode it in
+// one pass (a progressive picture, one of several scans, or one whose first
+// scan leaves components for later ones), what decoding it costs as a whole
+// (see kMaxJpegDecodeWork) and how many bytes of comments, camera data and
+// colour profiles the decoder keeps while it reads.
 struct JpegLayout {
     bool framed = false;    // a frame header was found
     bool progressive = false;
+    bool arithmetic = false;
+    bool firstScanPartial = false;
     QSize size;
     int scans = 0;
     qint64 wholePictureBytes = 0;
-    bool multiScan() const { return progressive || scans > 1; }
+    qint64 work = 0;
+    qint64 metadataBytes = 0;
+    bool multiScan() const { return progressive || scans > 1 || firstScanPartial; }
 };
 JpegLayout readJpegLayout(const QByteArray& data);
 
@@ -57,21 +64,46 @@ JpegLayout readJpegLayout(const QByteArray& data);
 // picture made progressive, six for a grey one, 14 for one kept in RGB and
 // 18 for four colour channels; each scan is a pass over the blocks it
 // covers, so a picture that repeats a scan of a few bytes thousands of
-// times takes minutes to decode. With kMaxJpegWholePictureBytes this keeps
-// the largest picture's passes under a second.
+// times takes minutes to decode.
 inline constexpr int kMaxJpegScans = 64;
 // The most a picture decoded in several passes may keep of its whole
 // picture at once (see JpegLayout): such a picture of 20 million pixels
 // in the usual colour sampling, where a picture of few bytes could
 // otherwise claim hundreds of megabytes.
 inline constexpr qint64 kMaxJpegWholePictureBytes = 64 * 1024 * 1024;
+// What decoding a picture costs as a whole, in units of about a
+// nanosecond of a desktop's processor: neither its scans nor its size alone
+// tell it, since 64 scans over a picture just inside the bounds above take
+// seconds. Each scan costs every block it covers a visit and each
+// coefficient of its band; every block costs its output, and a picture of
+// several passes is read back whole for it, over a microsecond a block
+// more; each coded byte costs its decoding, a progressive picture's several
+// times a picture's in one pass and arithmetic coding several times that.
+// Within the budget a picture shows in about half a second: a progressive
+// one of eight million pixels as encoders write it, one in one pass of 20
+// million pixels and 8 MB.
+inline constexpr qint64 kJpegScanBlockWork = 16;
+inline constexpr qint64 kJpegBlockWork = 384;
+inline constexpr qint64 kJpegBufferedBlockWork = 1280;
+inline constexpr qint64 kJpegHuffmanByteWork = 24;
+inline constexpr qint64 kJpegProgressiveHuffmanByteWork = 72;
+inline constexpr qint64 kJpegArithmeticByteWork = 256;
+inline constexpr qint64 kMaxJpegDecodeWork = 500'000'000;
+// The most comments, camera data and colour profiles a picture may carry:
+// the decoder keeps them all while it reads, more than once. A camera's
+// data is at most 64 KB, a colour profile rarely more than a few hundred.
+inline constexpr qint64 kMaxJpegMetadataBytes = 1024 * 1024;
 
 // Why decodeJpeg refused a picture before decoding it: too large (its size
 // in pixels past the image reader's allocation limit, or its whole picture
-// past kMaxJpegWholePictureBytes) or made of too many scans.
+// past kMaxJpegWholePictureBytes), made of too many scans, costing more
+// work than kMaxJpegDecodeWork, or carrying more than
+// kMaxJpegMetadataBytes besides its picture.
 struct JpegRefusal {
     QSize oversize;     // valid when too large
     int scans = 0;      // not 0 when made of more than kMaxJpegScans scans
+    qint64 work = 0;    // not 0 when its decoding would cost more than kMaxJpegDecodeWork
+    qint64 metadataBytes = 0;   // not 0 when it carries more than kMaxJpegMetadataBytes
 };
 
 // Decodes JPEG data with the format forced; a null image when it is not a

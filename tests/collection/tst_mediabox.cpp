@@ -376,6 +376,13 @@ private Q_SLOTS:
             << qvtest::withFrameSize(qvtest::encodedJpeg(QSize(724, 724), true), 5792, 5792) << false;
         QTest::newRow("in one pass, claiming 5792 by 5792")
             << qvtest::withFrameSize(qvtest::encodedJpeg(QSize(724, 724), false), 5792, 5792) << true;
+        QTest::newRow("progressive, claiming 5792 by 5792, its tables first")
+            << qvtest::withFrameSize(qvtest::withTablesFirst(qvtest::encodedJpeg(QSize(724, 724), true)), 5792, 5792)
+            << false;
+        QTest::newRow("64 scans over 5784 by 5784")
+            << qvtest::withScanRepeated(
+                   qvtest::withFrameSize(qvtest::plainProgressiveJpeg(QSize(724, 724)), 5784, 5784), 1, 58)
+            << false;
     }
     void costlyPicture()
     {

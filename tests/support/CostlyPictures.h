@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <tuple>
+#include <utility>
+
 namespace qvtest {
 
 // A picture with something in it (bands and a circle), so that its scans
@@ -118,6 +121,92 @@ inline QByteArray withFrameSize(QByteArray jpeg, int width, int height)
     qToBigEndian<quint16>(quint16(height), jpeg.data() + at + 5);
     qToBigEndian<quint16>(quint16(width), jpeg.data() + at + 7);
     return jpeg;
+}
+
+// The segment of `jpeg` with the marker 0xFF `marker` that stands first:
+// [from, to), or -1s when there is none. Segments are walked by their
+// lengths up to the first scan.
+inline std::pair<qsizetype, qsizetype> segmentAt(const QByteArray& jpeg, uchar marker)
+{
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xFF) {
+        const uchar found = uchar(jpeg[at + 1]);
+        const qsizetype end = at + 2 + qFromBigEndian<quint16>(jpeg.constData() + at + 2);
+        if (found == marker)
+            return {at, end};
+        if (found == 0xDA)
+            break;
+        at = end;
+    }
+    return {-1, -1};
+}
+
+// The picture with its tables of codes moved before its frame header,
+// right behind the start marker, where the format allows them too.
+inline QByteArray withTablesFirst(QByteArray jpeg)
+{
+    QByteArray tables;
+    for (auto [from, to] = segmentAt(jpeg, 0xC4); from >= 0; std::tie(from, to) = segmentAt(jpeg, 0xC4)) {
+        tables += jpeg.mid(from, to - from);
+        jpeg.remove(from, to - from);
+    }
+    return jpeg.left(2) + tables + jpeg.mid(2);
+}
+
+// The picture with `count` comment-like segments of camera data (0xFFE1),
+// each of `bytes` bytes, behind its start marker.
+inline QByteArray withCameraData(const QByteArray& jpeg, int count, int bytes)
+{
+    QByteArray segment = QByteArray::fromHex("FFE10000") + "Exif" + QByteArray(2, '\0')
+        + QByteArray(bytes - 8, 'x');
+    qToBigEndian<quint16>(quint16(bytes), segment.data() + 2);
+    QByteArray out = jpeg.left(2);
+    out.reserve(jpeg.size() + qsizetype(count) * (bytes + 2));
+    for (int i = 0; i < count; ++i)
+        out += segment;
+    return out + jpeg.mid(2);
+}
+
+// The picture with its frame marked arithmetic-coded (its scans' bytes
+// then read as such), progressive or not as it was.
+inline QByteArray arithmeticCoded(QByteArray jpeg)
+{
+    for (const uchar frame : {uchar(0xC0), uchar(0xC1), uchar(0xC2)}) {
+        const auto [from, to] = segmentAt(jpeg, frame);
+        if (from >= 0) {
+            jpeg[from + 1] = char(frame == 0xC2 ? 0xCA : 0xC9);
+            return jpeg;
+        }
+    }
+    return QByteArray();
+}
+
+// A grey picture in one pass made a colour one of three components, each
+// in a scan of its own (the grey scan read for each): the decoder keeps
+// the whole picture until the last scan. With `scans` below three, the
+// picture ends after that many, the rest of its components never coded.
+inline QByteArray componentsInScansOfTheirOwn(const QSize& size, int scans = 3)
+{
+    const QByteArray grey = encodedJpeg(size, false, true);
+    const auto [frameFrom, frameTo] = segmentAt(grey, 0xC0);
+    const auto [scanFrom, scanTo] = scanAt(grey, 0);
+    if (frameFrom < 0 || scanFrom < 0 || uchar(grey[frameFrom + 9]) != 1)
+        return QByteArray();
+    // The frame: three components sampled alike, all on the grey one's table.
+    QByteArray frame = grey.mid(frameFrom, frameTo - frameFrom);
+    const QByteArray component = frame.mid(10, 3);
+    frame[9] = 3;
+    for (int id = 2; id <= 3; ++id)
+        frame += char(id) + component.mid(1);
+    qToBigEndian<quint16>(quint16(frame.size() - 2), frame.data() + 2);
+    QByteArray out = grey.left(frameFrom) + frame + grey.mid(frameTo, scanFrom - frameTo);
+    const QByteArray scan = grey.mid(scanFrom, scanTo - scanFrom);
+    for (int id = 1; id <= scans; ++id) {
+        QByteArray own = scan;
+        own[5] = char(id);      // the length, the count, then the component
+        out += own;
+    }
+    return out + QByteArray::fromHex("FFD9");
 }
 
 // A library of one picture (one of the build's, a root with one folder of

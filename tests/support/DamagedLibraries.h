@@ -5,9 +5,9 @@
 // a node two folders share, compressed files (one that claims 4 GB), a kind
 // of node the build never writes, a root or folder with no file in it, the
 // shipped library cut short at several lengths, bytes flipped, one bit of a
-// picture's name flipped (so that it names another picture) and one file's
-// data pointed at another's. Every one of them must load nothing and count
-// as no library at all.
+// picture's name flipped (so that it names another picture), one file's
+// data pointed at another's and one file's data running into the next's.
+// Every one of them must load nothing and count as no library at all.
 //
 // The bundle: "qres", the version, the offsets of the tree, the data and the
 // names, the flags; tree nodes of 22 bytes (name offset, flags, then a
@@ -157,6 +157,17 @@ inline QList<DamagedLibrary> damagedLibraries(const QByteArray& library, const Q
             const qint64 second = ship.file + 22;
             add("the shipped library with a picture's data pointed at the next one's",
                 put32(shipped, ship.file + 10, word(shipped, second + 10)));
+            // Its own start kept, its length reaching a few bytes into the
+            // data that follows it.
+            qint64 next = -1;
+            for (quint32 i = 0; i < word(shipped, ship.folder + 6); ++i) {
+                const qint64 at = ship.data + word(shipped, ship.file + 22 * qint64(i) + 10);
+                if (at > ship.fileData && (next < 0 || at < next))
+                    next = at;
+            }
+            if (next > 0)
+                add("the shipped library with a picture's data running into the next one's",
+                    put32(shipped, ship.fileData, quint32(next + 8 - ship.fileData - 4)));
         }
     }
 

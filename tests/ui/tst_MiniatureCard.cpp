@@ -107,6 +107,19 @@ private Q_SLOTS:
             << QStringLiteral("Cannot show %1: a picture of 5792 by 5792 pixels is too large to show.") << QSize();
         QTest::newRow("in one pass, 2896 by 1448")
             << qvtest::encodedJpeg(QSize(2896, 1448), false) << QString() << QSize(336, 168);
+        QTest::newRow("in one pass, a scan for each component, claiming 5792 by 5792")
+            << qvtest::withFrameSize(qvtest::componentsInScansOfTheirOwn(QSize(724, 724)), 5792, 5792)
+            << QStringLiteral("Cannot show %1: a picture of 5792 by 5792 pixels is too large to show.") << QSize();
+        QTest::newRow("64 scans over 5784 by 5784")
+            << qvtest::withScanRepeated(
+                   qvtest::withFrameSize(qvtest::plainProgressiveJpeg(QSize(724, 724)), 5784, 5784), 1, 58)
+            << QStringLiteral("Cannot show %1: a picture of 5784 by 5784 pixels in 64 scans takes too long to show.")
+            << QSize();
+        QTest::newRow("250 segments of camera data of 64 KB")
+            << qvtest::withCameraData(qvtest::encodedJpeg(QSize(640, 480), false), 250, 65535)
+            << QStringLiteral("Cannot show %1: a picture carrying 16000 KB of comments, camera data and colour "
+                              "profiles is too large to show.")
+            << QSize();
     }
     void costlyPicture()
     {

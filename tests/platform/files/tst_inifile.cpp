@@ -379,6 +379,48 @@ private Q_SLOTS:
                  QStringLiteral("Rex %1").arg(kCount - 1));
     }
 
+    // Files of a size no player writes by hand, which another program or a
+    // player's mistake may leave: each reads whole, a write into it keeps
+    // every byte it held, and its header and lines go back as they were.
+    void largeFilesReadAndWriteBackWhole_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QByteArray keys = "; a million keys\r\n[ Keys ] ; kept as written\r\n";
+        keys.reserve(16 * 1000 * 1000);
+        for (int i = 0; i < 1000000; ++i)
+            keys += "k" + QByteArray::number(i) + " = " + QByteArray::number(i % 7) + "\r\n";
+        QTest::newRow("a million keys in one section") << keys << "keys" << "K999998" << "6";
+        const QByteArray name(10 * 1024 * 1024, 'n');
+        QTest::newRow("a section name of 10 MB")
+            << "[" + name + "]\nk=\"quoted\"\n" << QString::fromLatin1(name).toUpper() << "K" << "quoted";
+        QTest::newRow("a value of 10 MB") << "[S]\nk=" + name + "\n" << "s" << "k" << QString::fromLatin1(name);
+    }
+    void largeFilesReadAndWriteBackWhole()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QString path = writeFile(m_dir.filePath("large.ini"), text);
+        const qvtest::Watchdog watchdog(60, QTest::currentDataTag());
+        {
+            IniFile ini(path);
+            ini.setValueLengthLimit(0);
+            QCOMPARE(ini.sections().size(), 1);
+            QCOMPARE(ini.readString(section, key, QString()), value);
+            QVERIFY(ini.writeString(section, "Added", "new"));
+            QVERIFY(ini.writeString(section, "Added", "newer"));
+            QCOMPARE(ini.readString(section, "added", QString()), QStringLiteral("newer"));
+            QCOMPARE(ini.readString(section, key, QString()), value);
+            QVERIFY(ini.updateFile());
+        }
+        const QByteArray newline = text.contains("\r\n") ? "\r\n" : "\n";
+        QCOMPARE(readAll(path), text + "Added=newer" + newline);
+    }
+
     void writeCreatesFileAndSection()
     {
         const QString path = m_dir.filePath("created.ini");

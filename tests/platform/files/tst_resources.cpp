@@ -181,34 +181,72 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");       // invalid: refused
         QTest::addColumn<QSize>("oversize");   // the size reported too large
         QTest::addColumn<int>("scans");        // the scans reported too many
+        QTest::addColumn<bool>("costly");      // its decoding as a whole reported too costly
+        QTest::addColumn<bool>("crowded");     // what it carries besides its pixels reported too much
         const QSize none;
         const QByteArray colour = qvtest::encodedJpeg(QSize(640, 480), true);
         const QByteArray grey = qvtest::encodedJpeg(QSize(640, 480), true, true);
         const QByteArray baseline = qvtest::encodedJpeg(QSize(640, 480), false);
         const QByteArray plain = qvtest::plainProgressiveJpeg(QSize(2896, 2896));
-        QTest::newRow("progressive colour") << colour << none << QSize(640, 480) << none << 0;
-        QTest::newRow("progressive grey") << grey << none << QSize(640, 480) << none << 0;
-        QTest::newRow("baseline") << baseline << none << QSize(640, 480) << none << 0;
-        QTest::newRow("progressive within its place") << colour << QSize(640, 480) << QSize(640, 480) << none << 0;
-        QTest::newRow("progressive, a place half its size") << colour << QSize(320, 320) << QSize(320, 240) << none << 0;
-        QTest::newRow("baseline, a place of 100 by 20") << baseline << QSize(100, 20) << QSize(26, 20) << none << 0;
+        QTest::newRow("progressive colour") << colour << none << QSize(640, 480) << none << 0 << false << false;
+        QTest::newRow("progressive grey") << grey << none << QSize(640, 480) << none << 0 << false << false;
+        QTest::newRow("baseline") << baseline << none << QSize(640, 480) << none << 0 << false << false;
+        QTest::newRow("progressive within its place") << colour << QSize(640, 480) << QSize(640, 480) << none << 0 << false << false;
+        QTest::newRow("progressive, a place half its size") << colour << QSize(320, 320) << QSize(320, 240) << none << 0 << false << false;
+        QTest::newRow("baseline, a place of 100 by 20") << baseline << QSize(100, 20) << QSize(26, 20) << none << 0 << false << false;
         // A plain grey picture has six scans.
         QTest::newRow("a scan repeated up to the limit")
             << qvtest::withScanRepeated(plain, 1, kMaxJpegScans - 6) << QSize(1024, 804) << QSize(804, 804) << none
-            << 0;
+            << 0 << false << false;
         QTest::newRow("a scan repeated one past the limit")
             << qvtest::withScanRepeated(plain, 1, kMaxJpegScans - 5) << QSize(1024, 804) << none << none
-            << kMaxJpegScans + 1;
+            << kMaxJpegScans + 1 << false << false;
         QTest::newRow("a scan of 20 bytes repeated 40000 times")
-            << qvtest::slowScansJpeg(40000) << QSize(1024, 804) << none << none << 40006;
+            << qvtest::slowScansJpeg(40000) << QSize(1024, 804) << none << none << 40006 << false << false;
         QTest::newRow("progressive claiming 5792 by 5792")
             << qvtest::withFrameSize(qvtest::encodedJpeg(QSize(724, 724), true), 5792, 5792) << QSize(1024, 804)
-            << none << QSize(5792, 5792) << 0;
+            << none << QSize(5792, 5792) << 0 << false << false;
         // In one pass a picture is decoded a few rows at a time: a large one
         // costs only the place it is decoded for.
         QTest::newRow("baseline claiming 5792 by 5792")
             << qvtest::withFrameSize(qvtest::encodedJpeg(QSize(724, 724), false), 5792, 5792) << QSize(1024, 804)
-            << QSize(804, 804) << none << 0;
+            << QSize(804, 804) << none << 0 << false << false;
+        // Tables of codes may stand before the frame: read as a frame, the
+        // size they would give lets the picture through.
+        QTest::newRow("progressive claiming 5792 by 5792, its tables first")
+            << qvtest::withFrameSize(qvtest::withTablesFirst(qvtest::encodedJpeg(QSize(724, 724), true)), 5792, 5792)
+            << QSize(1024, 804) << none << QSize(5792, 5792) << 0 << false << false;
+        QTest::newRow("its tables first, 640 by 480")
+            << qvtest::withTablesFirst(colour) << none << QSize(640, 480) << none << 0 << false << false;
+        // A picture whose components come in scans of their own is kept
+        // whole until the last, whether that scan is there or not.
+        QTest::newRow("in one pass, a scan for each component, claiming 5792 by 5792")
+            << qvtest::withFrameSize(qvtest::componentsInScansOfTheirOwn(QSize(724, 724)), 5792, 5792)
+            << QSize(1024, 804) << none << QSize(5792, 5792) << 0 << false << false;
+        QTest::newRow("in one pass, the first of three scans alone, claiming 5792 by 5792")
+            << qvtest::withFrameSize(qvtest::componentsInScansOfTheirOwn(QSize(724, 724), 1), 5792, 5792)
+            << QSize(1024, 804) << none << QSize(5792, 5792) << 0 << false << false;
+        QTest::newRow("in one pass, a scan for each component, 724 by 724")
+            << qvtest::componentsInScansOfTheirOwn(QSize(724, 724)) << none << QSize(724, 724) << none << 0
+            << false << false;
+        // Within every bound of its own, a picture's scans over its blocks
+        // may still add up to seconds: 64 scans over a grey picture just
+        // inside the bound on what it keeps, coded either way.
+        const QByteArray wide = qvtest::withFrameSize(qvtest::plainProgressiveJpeg(QSize(724, 724)), 5784, 5784);
+        QTest::newRow("64 scans over 5784 by 5784")
+            << qvtest::withScanRepeated(wide, 1, kMaxJpegScans - 6) << QSize(1024, 804) << none << none << 0
+            << true << false;
+        QTest::newRow("64 scans over 5784 by 5784, arithmetic-coded")
+            << qvtest::arithmeticCoded(qvtest::withScanRepeated(wide, 3, kMaxJpegScans - 6)) << QSize(1024, 804)
+            << none << none << 0 << true << false;
+        QTest::newRow("progressive colour, 2048 by 1536")
+            << qvtest::encodedJpeg(QSize(2048, 1536), true) << QSize(1024, 804) << QSize(1024, 768) << none << 0
+            << false << false;
+        // Comments and camera data are kept whole while the picture is read.
+        QTest::newRow("250 segments of camera data of 64 KB")
+            << qvtest::withCameraData(colour, 250, 65535) << none << none << none << 0 << false << true;
+        QTest::newRow("camera data of 64 KB") << qvtest::withCameraData(colour, 1, 65535) << none << QSize(640, 480)
+                                              << none << 0 << false << false;
     }
     void decodeJpegBoundsItsWork()
     {
@@ -217,6 +255,8 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(QSize, oversize);
         QFETCH(int, scans);
+        QFETCH(bool, costly);
+        QFETCH(bool, crowded);
         QVERIFY(!data.isEmpty());
         JpegRefusal refusal;
         QImage image;
@@ -229,6 +269,8 @@ private Q_SLOTS:
             QCOMPARE(image.size(), size);
         QCOMPARE(refusal.oversize, oversize);
         QCOMPARE(refusal.scans, scans);
+        QCOMPARE(refusal.work > 0, costly);
+        QCOMPARE(refusal.metadataBytes > 0, crowded);
         if (!size.isValid())
             return;
         // An honest picture is no more than a few tens of scans.

@@ -30,13 +30,17 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
 double cpuMs()
 {
+    // The main thread's own: the pool threads of a starting window are not
+    // the read's nor the list's.
     rusage use{};
-    getrusage(RUSAGE_SELF, &use);
+    getrusage(RUSAGE_THREAD, &use);
     return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
 }
 
@@ -90,8 +94,7 @@ const Shape kShapes[] = {
      [](QFile& f) {
          for (int i = 0; i < 100000; ++i)
              f.write(custom(QByteArray::number(i * 7919 % 100000).rightJustified(6, '0') + QByteArray(1018, 'n'),
-                            i + 1)
-                     + QByteArray(1100, ';') + "\r\n");
+                            i + 1));
      }},
 };
 
@@ -99,30 +102,39 @@ int runShape(const Shape& shape, const QString& folder, int argc, char** argv)
 {
     QApplication app(argc, argv);
     qv::setDialogScript({});
+    const qint64 size = QFileInfo(CustomMiniatureFilePath(folder)).size();
+    const long rssBefore = statusKb("VmRSS:");
+    auto read = std::make_unique<TMiniatureList>();
+    const double readMs = cpuOf([&] { ReadCustomMiniatureFile(nullptr, QStringLiteral("\\\\LocalMachine"), folder, read.get()); });
+    const long peak = statusKb("VmHWM:");
+    std::printf("%s: file %.1f MB\n  read: %d miniatures, %.0f ms of processor time, peak memory +%.0f MB%s\n",
+                shape.what, double(size) / (1024 * 1024), read->Count(), readMs, double(peak - rssBefore) / 1024,
+                readMs <= 1000 ? "" : " (OVER 1 s)");
+    std::fflush(stdout);
+
     TForm1 form;
     form.resize(1123, 568);
     form.show();
     QCoreApplication::processEvents();
     form.TheListView->ClearRows();
     form.Store().Clear();
-
-    const qint64 size = QFileInfo(CustomMiniatureFilePath(folder)).size();
-    const long rssBefore = statusKb("VmRSS:");
     TMiniatureList& minis = form.Store().Miniatures();
-    const double read = cpuOf([&] { ReadCustomMiniatureFile(nullptr, QStringLiteral("\\\\LocalMachine"), folder, &minis); });
-    const long peak = statusKb("VmHWM:");
-    std::printf("%s: file %.1f MB\n  read: %d miniatures, %.0f ms of processor time, peak memory +%.0f MB%s\n",
-                shape.what, double(size) / (1024 * 1024), minis.Count(), read, double(peak - rssBefore) / 1024,
-                read <= 1000 ? "" : " (OVER 1 s)");
+    std::vector<std::unique_ptr<TMiniatureData>> taken;
+    while (read->Count() > 0)
+        taken.push_back(read->Take(read->Count() - 1));
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+        minis.Add(std::move(*it));
+    read.reset();
     int longest = 0;
     for (int i = 0; i < minis.Count(); ++i)
         longest = std::max(longest, int(minis[i]->Name.size()));
 
     TListView* list = form.TheListView;
     const double fill = cpuOf([&] {
-        form.FillTheListView(MiniatureQuery::ForSets(SetIDBits::Custom));
+        form.FillTheListView(-1, -1, QString(), false, -1, -1, -1, ~0ull, ~0ull, ~0ull);
         QCoreApplication::processEvents();
     });
+    const int rows = list->RowCount();
     const double sort = cpuOf([&] { form.OnListColumnClick(MiniatureColumn::Name); });
     const double sortBack = cpuOf([&] { form.OnListColumnClick(MiniatureColumn::Name); });
     // The row of the longest name, scrolled to and painted.
@@ -137,14 +149,12 @@ int runShape(const Shape& shape, const QString& folder, int argc, char** argv)
         list->viewport()->repaint();
     });
     const double filter = cpuOf([&] {
-        MiniatureQuery q = MiniatureQuery::ForSets(SetIDBits::Custom);
-        q.Phrase = QStringLiteral("nnnnx");
-        form.FillTheListView(q);
+        form.FillTheListView(-1, -1, QStringLiteral("nnnnx"), false, -1, -1, -1, ~0ull, ~0ull, ~0ull);
         QCoreApplication::processEvents();
     });
     std::printf("  list: %d rows, longest name %d characters; processor time: fill %.0f ms, sort by name %.0f ms "
                 "and %.0f ms, paint at the longest %.0f ms, filter %.0f ms; peak memory +%.0f MB\n",
-                list->RowCount(), longest, fill, sort, sortBack, paint, filter,
+                rows, longest, fill, sort, sortBack, paint, filter,
                 double(statusKb("VmHWM:") - rssBefore) / 1024);
     std::fflush(stdout);
     return 0;

@@ -120,6 +120,46 @@ inline void reportUsable(const QElapsedTimer& sinceMain, int rows, int columns, 
     std::fflush(stdout);
 }
 
+// The texts of the list's rows in its shown columns, written by the
+// program's start and read by the floor, whose cells show the very same
+// texts: a floor of cheaper or dearer texts would flatter or wrong the
+// program.
+namespace cells {
+inline bool write(const QAbstractItemModel* model, const QList<int>& shown, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out << qint32(model->rowCount()) << qint32(shown.size());
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c : shown)
+            out << model->index(r, c).data(Qt::DisplayRole).toString();
+    return out.status() == QDataStream::Ok;
+}
+// Rows of texts, shown column by shown column; empty when unread.
+inline QList<QStringList> read(const QString& path)
+{
+    QList<QStringList> rows;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    QDataStream in(&file);
+    qint32 count = 0, columns = 0;
+    in >> count >> columns;
+    for (qint32 r = 0; r < count && in.status() == QDataStream::Ok; ++r) {
+        QStringList row;
+        for (qint32 c = 0; c < columns; ++c) {
+            QString text;
+            in >> text;
+            row << text;
+        }
+        rows << row;
+    }
+    return in.status() == QDataStream::Ok ? rows : QList<QStringList>();
+}
+} // namespace cells
+
 // The window's menu bar, tool bars and status bar, written by the program's
 // start and read by the floor, which builds the same ones: every menu and
 // item with its caption and key, every tool bar with its breaks, buttons,

@@ -114,6 +114,13 @@ int programChild(int argc, char** argv, const QElapsedTimer& sinceMain)
     const QString chromeFile = qEnvironmentVariable("QUORVEX_BENCH_CHROME");
     if (!chromeFile.isEmpty() && !benchchild::chrome::write(form.get(), chromeFile))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(chromeFile));
+    const QString cellsFile = qEnvironmentVariable("QUORVEX_BENCH_CELLS");
+    QList<int> shownColumns;
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (!list->isColumnHidden(c) && list->header()->sectionSize(c) > 0)
+            shownColumns << c;
+    if (!cellsFile.isEmpty() && !benchchild::cells::write(list->model(), shownColumns, cellsFile))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(cellsFile));
     CatalogueStore& store = form->Store();
     int customs = 0;
     for (const auto& r : store.Miniatures())
@@ -271,6 +278,8 @@ bool measurePlatform(const QString& platform, int rounds, const QString& valgrin
 
     QProcessEnvironment firstEnv = env;
     firstEnv.insert(QStringLiteral("QUORVEX_BENCH_CHROME"), chromeFile);
+    const QString cellsFile = scratch + QStringLiteral("/cells.bin");
+    firstEnv.insert(QStringLiteral("QUORVEX_BENCH_CELLS"), cellsFile);
     const Start first = runChild(self, programArgs, firstEnv, false);
     if (!first.ok || first.listWidth <= 0) {
         std::fprintf(stderr, "the program did not start on %s\n", qPrintable(platform));
@@ -282,7 +291,8 @@ bool measurePlatform(const QString& platform, int rounds, const QString& valgrin
                                    QStringLiteral("list=%1x%2").arg(first.listWidth).arg(first.listHeight),
                                    QStringLiteral("maximised=%1").arg(first.maximised),
                                    QStringLiteral("font=") + QString::fromUtf8(first.font),
-                                   QStringLiteral("listfont=") + QString::fromUtf8(first.listFont)};
+                                   QStringLiteral("listfont=") + QString::fromUtf8(first.listFont),
+                                   QStringLiteral("cells=") + cellsFile};
     const QStringList barsFloor = listFloor + QStringList{QStringLiteral("chrome=") + chromeFile};
     const QStringList* floors[] = {&listFloor, &barsFloor};
     const char* floorNames[] = {"floor: list", "floor: list and bars"};

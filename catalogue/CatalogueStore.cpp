@@ -9,7 +9,8 @@
 #include <QHash>
 
 void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
-                   TStarshipList& ships, TMediaList& media, QStringList* problems)
+                   TStarshipList& ships, TMediaList& media, QStringList* problems,
+                   CustomFileStamp* customFile)
 {
     TLocalizedTextSource* texts = options.Texts;
     const QString& machine = options.MachineName;
@@ -29,7 +30,7 @@ void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
     // The player's custom miniatures.
     if (!options.DataDir.isEmpty()) {
         const int firstCustom = minis.Count();
-        LoadCustomMiniatures(texts, machine, options.DataDir, options.ExcludeCustoms, &minis);
+        LoadCustomMiniatures(texts, machine, options.DataDir, options.ExcludeCustoms, &minis, problems, customFile);
         RemoveUnkeyableSets(minis, firstCustom, QString::fromLatin1(CustomMiniatureFileName), problems);
         ReportCustomCollisions(minis, firstCustom, problems, !options.ExcludePromos && !options.ExcludeTavrelline);
     }
@@ -76,11 +77,11 @@ void CatalogueStore::Reload(const CatalogueOptions& options)
     // before that at 0: they count as read while it was shut.
     qv::RegistryStore& registry = qv::RegistryStore::instance();
     const bool openBefore = registry.isOpen();
-    // Taken before the file is read: a change another program makes
-    // meanwhile then shows as one, and no delete trusts the places read.
-    m_CustomFile = options.ExcludeCustoms || options.DataDir.isEmpty() ? CustomFileStamp{}
-                                                                       : ReadCustomFileStamp(options.DataDir);
-    LoadCatalogue(m_Options, m_Miniatures, m_Starships, m_Media, &m_LoadProblems);
+    // The stamp of the very bytes the records were read from: a change
+    // another program makes after the read shows as one, and no delete
+    // trusts the places read. None when no custom miniature was read.
+    m_CustomFile = CustomFileStamp{};
+    LoadCatalogue(m_Options, m_Miniatures, m_Starships, m_Media, &m_LoadProblems, &m_CustomFile);
     const bool shut = !openBefore || !registry.isOpen();
     for (bool& flag : m_CountsShut)
         flag = shut;

@@ -36,9 +36,11 @@ struct CatalogueOptions {
 // starships and media. The order of the records decides which record a
 // search by identifier finds first. Clears nothing: appends to the lists.
 // What it refused of the player's files is added to problems, one message
-// each.
+// each. customFile, when given, gets the stamp of the custom-miniature file
+// as it was read (none when it was not).
 void LoadCatalogue(const CatalogueOptions& options, TMiniatureList& minis,
-                   TStarshipList& ships, TMediaList& media, QStringList* problems = nullptr);
+                   TStarshipList& ships, TMediaList& media, QStringList* problems = nullptr,
+                   CustomFileStamp* customFile = nullptr);
 
 // The miniatures the options leave out of the catalogue that the program can
 // read all the same: the promotional miniatures, the fan-made collection and

@@ -113,7 +113,7 @@ void LoadCheckedDynamicSets(TLocalizedTextSource* form, const QString& /*machine
     for (const QString& path : files) {
         const QString file = QFileInfo(path).fileName();
         TMiniatureList read;
-        LoadDynamicSetFile(form, path, &read);
+        LoadDynamicSetFile(form, path, &read, problems);
         RemoveUnkeyableSets(read, 0, file, problems);
 
         QString sharedSet;

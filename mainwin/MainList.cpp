@@ -214,13 +214,25 @@ void TForm1::OnListColumnClick(int column)
     m_SortColumn = column;
     const int tag = TheListView->ColumnTag(column) ? 0 : 1;
     TheListView->SetColumnTag(column, tag);
+    // A text column orders by a key made once per row, not by lowering and
+    // collating two texts at every comparison of the sort.
+    m_TextOrder.Clear();
+    if (IsTextColumn(column))
+        for (int i = 0; i < TheListView->RowCount(); ++i)
+            m_TextOrder.Add(TheListView->Row(i), TheListView->Row(i)->text(column));
     TheListView->SortByColumn(column, tag);
+    m_TextOrder.Clear();
     // The sorted column widens for its arrow: the list follows its columns.
     fitListToColumns();
 }
 
 int TForm1::OnListCompare(QTreeWidgetItem* item1, QTreeWidgetItem* item2, int data) const
 {
+    if (IsTextColumn(m_SortColumn) && m_TextOrder.Contains(item1) && m_TextOrder.Contains(item2)
+        && RowRecord(item1) && RowRecord(item2)) {
+        const int result = m_TextOrder.Compare(item1, item2);
+        return data != 0 ? -result : result;
+    }
     return CompareMiniatureRows(item1, item2, m_SortColumn, data);
 }
 

@@ -5,6 +5,7 @@
 // point at the store's records.
 #include "catalogue/CatalogueStore.h"
 #include "model/MiniatureFilter.h"
+#include "model/MiniatureList.h"
 #include "model/LocalizedText.h"
 #include "model/MediaData.h"
 #include "model/Settings.h"
@@ -54,6 +55,8 @@ public:
     TStarshipList* m_StarshipList = nullptr;
     TMediaList* m_MediaList = nullptr;
     int m_SortColumn = 0;
+    // The rows' order by a text column while a sort runs: one key a row.
+    MiniatureTextOrder m_TextOrder;
     bool m_SecondHiddenPictureShown = false;
     bool m_FirstHiddenPictureShown = false;
     int m_PictureIndex = 0;

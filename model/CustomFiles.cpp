@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QHash>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <memory>
@@ -138,6 +140,140 @@ int ownedCount(OwnedCounts* counts, const TMiniatureData* record)
                   : ReadInventoryCount(record->MachineName, record->Set, record->Number);
 }
 
+CustomFileStamp stampOf(const QByteArray& bytes)
+{
+    CustomFileStamp stamp;
+    stamp.Known = true;
+    stamp.Exists = true;
+    stamp.Size = bytes.size();
+    stamp.Digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    return stamp;
+}
+
+void report(QStringList* problems, const QString& message)
+{
+    if (problems)
+        problems->append(message);
+}
+
+// Where the section after the first `most` starts, in the file's bytes, as
+// the INI reader takes its lines apart (CR LF, LF or CR alone end a line; a
+// line whose first character other than blanks is "[" opens a section); -1
+// when the file holds no more sections than that. A UTF-16 file is walked
+// by its two-byte units, any other by its bytes: no byte of a UTF-8 letter
+// or of a Windows code page letter is a blank, a bracket or a line end.
+qsizetype afterSections(const QByteArray& bytes, int most)
+{
+    qsizetype first = 0;
+    qsizetype unitSize = 1;
+    bool bigEndian = false;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        bigEndian = bytes.startsWith("\xFE\xFF");
+        first = 2;
+        unitSize = 2;
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        first = 3;
+    }
+    const uchar* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype end = first + (bytes.size() - first) / unitSize * unitSize;
+    int sections = 0;
+    bool lineStart = true;
+    qsizetype lineBegin = first;
+    for (qsizetype at = first; at < end; at += unitSize) {
+        const char16_t c = unitSize == 1 ? char16_t(data[at])
+            : bigEndian ? char16_t((data[at] << 8) | data[at + 1]) : char16_t(data[at] | (data[at + 1] << 8));
+        if (c == u'\n' || c == u'\r') {
+            lineStart = true;
+            lineBegin = at + unitSize;
+            continue;
+        }
+        if (!lineStart || c == u' ' || c == u'\t')
+            continue;
+        lineStart = false;
+        if (c == u'[' && ++sections > most)
+            return lineBegin;
+    }
+    return -1;
+}
+
+// The file of a reader, within the bounds of a player's file: null when it
+// could not be read or is larger than a file of miniatures may be (the
+// player told why), else its first sections. `stamp` gets the stamp of the
+// bytes read (none for a file not read; its own for a missing file).
+std::unique_ptr<qv::IniFile> openPlayerFile(const QString& path, const QString& kind, CustomFileStamp* stamp,
+                                            QStringList* problems)
+{
+    CustomFileStamp taken;
+    const auto told = qScopeGuard([&] {
+        if (stamp)
+            *stamp = taken;
+    });
+    const QString fileName = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (QFileInfo::exists(path))
+            return nullptr;
+        taken.Known = true;
+        return std::make_unique<qv::IniFile>(path, QByteArray());
+    }
+    const auto tooLarge = [&] {
+        constexpr qint64 mb = 1024 * 1024;
+        report(problems, QStringLiteral("The %1 \"%2\" was not read: it is larger than %3 MB, the most a file of "
+                                        "miniatures may hold.")
+                             .arg(kind, fileName, QString::number(PlayerFileMaxBytes / mb)));
+        return nullptr;
+    };
+    // The size a regular file says it has spares reading a huge one; the
+    // read itself stops behind the bound, whatever the file is.
+    if (file.size() > PlayerFileMaxBytes)
+        return tooLarge();
+    QByteArray bytes = file.read(PlayerFileMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return nullptr;
+    if (bytes.size() > PlayerFileMaxBytes)
+        return tooLarge();
+    taken = stampOf(bytes);
+    const qsizetype cut = afterSections(bytes, PlayerFileMaxSections);
+    if (cut >= 0) {
+        bytes.truncate(cut);
+        report(problems, QStringLiteral("Only the first %1 sections of the %2 \"%3\" were read: a file of miniatures "
+                                        "may hold no more.")
+                             .arg(QLocale::c().toString(PlayerFileMaxSections), kind, fileName));
+    }
+    return std::make_unique<qv::IniFile>(path, std::move(bytes));
+}
+
+// Cuts the texts the lists show, sort and search to their bound; true when
+// one was longer. A pair of surrogates is not split.
+bool boundListTexts(TMiniatureData* record)
+{
+    bool cut = false;
+    for (QString* text : {&record->Name, &record->Faction, &record->SetDisplay}) {
+        if (text->size() <= ListTextMaxLength)
+            continue;
+        qsizetype keep = ListTextMaxLength;
+        if (text->at(keep - 1).isHighSurrogate())
+            --keep;
+        text->truncate(keep);
+        cut = true;
+    }
+    return cut;
+}
+
+void reportCutTexts(QStringList* problems, const QString& kind, const QString& path, int count)
+{
+    if (count == 0)
+        return;
+    report(problems, QStringLiteral("%1 of the %2 \"%3\" had a name, faction or set longer than %4 characters: "
+                                    "%5 cut to the first %4.")
+                         .arg(count == 1 ? QStringLiteral("1 miniature") : QStringLiteral("%1 miniatures").arg(count),
+                              kind, QFileInfo(path).fileName(), QString::number(ListTextMaxLength),
+                              count == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
+}
+
+const QString kCustomFileKind = QStringLiteral("custom file");
+const QString kSetDataFileKind = QStringLiteral("set-data file");
+
 bool readCustomSection(const qv::IniFile& ini, TMiniatureData* record, const qv::IniSection& section,
                        OwnedCounts* counts = nullptr, SharedTexts* shared = nullptr)
 {
@@ -217,21 +353,26 @@ bool ReadCustomMiniatureNames(const QString& directory, QStringList* names)
 
 void LoadCustomMiniatures(TLocalizedTextSource* form, const QString& machineName,
                           const QString& programDirectory, bool excludeCustoms,
-                          TMiniatureList* list)
+                          TMiniatureList* list, QStringList* problems, CustomFileStamp* stamp)
 {
     if (!list || excludeCustoms)
         return;
-    ReadCustomMiniatureFile(form, machineName, programDirectory, list);
+    ReadCustomMiniatureFile(form, machineName, programDirectory, list, problems, stamp);
 }
 
 void ReadCustomMiniatureFile(TLocalizedTextSource* /*form*/, const QString& /*machineName*/,
-                             const QString& programDirectory, TMiniatureList* list)
+                             const QString& programDirectory, TMiniatureList* list,
+                             QStringList* problems, CustomFileStamp* stamp)
 {
     if (!list)
         return;
+    const QString path = CustomMiniatureFilePath(programDirectory);
+    int cut = 0;
     try {
-        qv::IniFile ini(CustomMiniatureFilePath(programDirectory));
-        ini.setValueLengthLimit(0);
+        const std::unique_ptr<qv::IniFile> ini = openPlayerFile(path, kCustomFileKind, stamp, problems);
+        if (!ini)
+            return;
+        ini->setValueLengthLimit(0);
         // What the constructor fills is the same for every record: build it once.
         TMiniatureData blank;
         // The records are read from the file whose sections were listed.
@@ -242,15 +383,21 @@ void ReadCustomMiniatureFile(TLocalizedTextSource* /*form*/, const QString& /*ma
         // Every section is a miniature of its own, also where the file
         // holds names it keys alike ("[Rex]" and "[ REX ]", written by hand
         // or by another program): none is hidden behind another, and each
-        // record knows which of them it is, for Delete Custom.
-        for (const qv::IniSection& section : ini.everySection()) {
+        // record knows which of them it is, for Delete Custom. A section
+        // without a key (a stray "[" line) is none.
+        for (const qv::IniSection& section : ini->everySection()) {
+            if (ini->keys(section).isEmpty())
+                continue;
             auto record = std::make_unique<TMiniatureData>(blank);
-            if (readCustomSection(ini, record.get(), section, &counts, &shared))
+            if (readCustomSection(*ini, record.get(), section, &counts, &shared)) {
+                cut += boundListTexts(record.get()) ? 1 : 0;
                 list->Add(std::move(record));
+            }
         }
     } catch (...) {
         // Records appended so far stay.
     }
+    reportCutTexts(problems, kCustomFileKind, path, cut);
 }
 
 bool ReadCustomMiniature(TMiniatureData* record, const QString& sectionName)
@@ -343,6 +490,14 @@ QStringView trimBlanks(QStringView text)
     return text;
 }
 
+// A line the reader takes for no value: one that starts with ";", or with
+// "#" and holds no "=" (a "#" line with one is a key to the reader).
+bool isCommentLine(QStringView trimmed)
+{
+    return trimmed.startsWith(QLatin1Char(';'))
+        || (trimmed.startsWith(QLatin1Char('#')) && !trimmed.contains(QLatin1Char('=')));
+}
+
 // Where each line starts, for units read one at a time: a line ends with
 // CR LF, LF or CR alone, as the INI reader splits them; no line starts
 // behind the last line end.
@@ -366,8 +521,8 @@ QList<qsizetype> lineStarts(qsizetype count, Unit unit)
 }
 
 // One section of the file as its bytes hold it: its name as read from the
-// header, and the bytes from its header line up to the next header line or
-// the end of the file.
+// header, and the bytes from the comment lines right above its header (or
+// the header line) up to the next section's, or the end of the file.
 struct SectionBytes {
     QString name;
     int ordinal = 0;
@@ -413,6 +568,10 @@ bool sectionsOfBytes(const QByteArray& bytes, QList<SectionBytes>* sections)
 
     QHash<QString, int> alike;
     sections->clear();
+    // The first of the comment lines right above the line read, or -1: a
+    // comment above a section's header speaks of that section, and goes
+    // with it, not with the section before.
+    qsizetype comments = -1;
     for (qsizetype line = 0; line < textLines.size(); ++line) {
         const qsizetype from = textLines.at(line);
         const qsizetype to = line + 1 < textLines.size() ? textLines.at(line + 1) : text.size();
@@ -420,8 +579,17 @@ bool sectionsOfBytes(const QByteArray& bytes, QList<SectionBytes>* sections)
         while (!raw.isEmpty() && (raw.back() == u'\n' || raw.back() == u'\r'))
             raw.chop(1);
         const QStringView trimmed = trimBlanks(raw);
-        if (!trimmed.startsWith(QLatin1Char('[')))
+        if (!trimmed.startsWith(QLatin1Char('['))) {
+            if (!isCommentLine(trimmed))
+                comments = -1;
+            else if (comments < 0)
+                comments = line;
             continue;
+        }
+        // The lines before the first section are the file's own (a note on
+        // the whole file), and stay.
+        const qsizetype firstLine = comments >= 0 && !sections->isEmpty() ? comments : line;
+        comments = -1;
         // The name runs to the last ']', as the reader takes it.
         qsizetype close = trimmed.lastIndexOf(QLatin1Char(']'));
         if (close < 0)
@@ -429,23 +597,13 @@ bool sectionsOfBytes(const QByteArray& bytes, QList<SectionBytes>* sections)
         SectionBytes section;
         section.name = trimBlanks(trimmed.mid(1, close - 1)).toString();
         section.ordinal = alike[qv::IniFile::sectionKey(section.name)]++;
-        section.begin = first + byteLines.at(line) * unitSize;
+        section.begin = first + byteLines.at(firstLine) * unitSize;
         section.end = bytes.size();
         if (!sections->isEmpty())
             sections->last().end = section.begin;
         sections->append(section);
     }
     return true;
-}
-
-CustomFileStamp stampOf(const QByteArray& bytes)
-{
-    CustomFileStamp stamp;
-    stamp.Known = true;
-    stamp.Exists = true;
-    stamp.Size = bytes.size();
-    stamp.Digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-    return stamp;
 }
 
 // The file's bytes, as the stamp of the program's last read or write must
@@ -591,25 +749,32 @@ void ScanDynamicSetFiles(TLocalizedTextSource* form, const QString& /*machineNam
 }
 
 void LoadDynamicSetFile(TLocalizedTextSource* /*form*/, const QString& filePath,
-                        TMiniatureList* list)
+                        TMiniatureList* list, QStringList* problems)
 {
     if (!list)
         return;
+    int cut = 0;
     try {
-        const qv::IniFile ini(filePath);
+        const std::unique_ptr<qv::IniFile> ini = openPlayerFile(filePath, kSetDataFileKind, nullptr, problems);
+        if (!ini)
+            return;
         const TMiniatureData blank;
         OwnedCounts counts;
         SharedTexts shared;
-        for (const QString& section : ini.sections()) {
-            if (section.compare(QLatin1String(DynamicSetDataSection), Qt::CaseInsensitive) == 0)
+        for (const QString& section : ini->sections()) {
+            if (section.compare(QLatin1String(DynamicSetDataSection), Qt::CaseInsensitive) == 0
+                || ini->keys(section).isEmpty())
                 continue;
             auto record = std::make_unique<TMiniatureData>(blank);
-            if (readDynamicSection(ini, record.get(), qv::IniSection{section}, &counts, &shared))
+            if (readDynamicSection(*ini, record.get(), qv::IniSection{section}, &counts, &shared)) {
+                cut += boundListTexts(record.get()) ? 1 : 0;
                 list->Add(std::move(record));
+            }
         }
     } catch (...) {
         // Records appended so far stay.
     }
+    reportCutTexts(problems, kSetDataFileKind, filePath, cut);
 }
 
 bool ReadDynamicMiniature(TMiniatureData* record, const QString& filePath,

@@ -20,6 +20,17 @@ inline constexpr char DynamicSetFilePattern[] = "*.qvx";
 inline constexpr char DynamicSetDataSection[] = "Set Data";
 inline constexpr int DynamicSetDefaultTotal = 40;
 
+// What the readers take of a player's file, which may be damaged or made
+// to hold the program: a file larger than PlayerFileMaxBytes is not read;
+// of one with more sections, only the first PlayerFileMaxSections are; a
+// section without a single key is no miniature; a name, faction or set
+// text longer than ListTextMaxLength is cut to that many characters (the
+// builder's names have at most 64). Each file that broke a bound adds one
+// message per bound to the problems, naming the file and the bound.
+inline constexpr qint64 PlayerFileMaxBytes = 64 * 1024 * 1024;
+inline constexpr int PlayerFileMaxSections = 20000;
+inline constexpr int ListTextMaxLength = 256;
+
 // directory + the separator when missing + "QuorvexCustoms.ini".
 QString CustomMiniatureFilePath(const QString& directory);
 
@@ -33,16 +44,21 @@ QStringList CustomMiniatureNames(const QString& directory);
 // are then unknown, and nothing may be written over the file).
 bool ReadCustomMiniatureNames(const QString& directory, QStringList* names);
 
+struct CustomFileStamp;
 // Runs ReadCustomMiniatureFile unless there is no list or excludeCustoms.
 void LoadCustomMiniatures(TLocalizedTextSource* form, const QString& machineName,
                           const QString& programDirectory, bool excludeCustoms,
-                          TMiniatureList* list);
+                          TMiniatureList* list, QStringList* problems = nullptr,
+                          CustomFileStamp* stamp = nullptr);
 // Reads every section of the custom-miniature file in programDirectory, in
-// file order, into new records appended to the list. Texts are read whole,
-// however long: the builder's card texts may exceed the 2047 characters other
-// INI values are cut to.
+// file order, into new records appended to the list, within the bounds of a
+// player's file (above). Texts are read whole, however long: the builder's
+// card texts may exceed the 2047 characters other INI values are cut to.
+// `stamp`, when given, becomes the stamp of the very bytes read (see
+// CustomFileStamp), so that no second read is needed to take it.
 void ReadCustomMiniatureFile(TLocalizedTextSource* form, const QString& machineName,
-                             const QString& programDirectory, TMiniatureList* list);
+                             const QString& programDirectory, TMiniatureList* list,
+                             QStringList* problems = nullptr, CustomFileStamp* stamp = nullptr);
 // Fills the record from the section of the custom-miniature file in the
 // record's ApplicationDirectory; false on any error.
 bool ReadCustomMiniature(TMiniatureData* record, const QString& sectionName);
@@ -82,14 +98,16 @@ enum class CustomErase {
 // Erases from the custom-miniature file of the directory the section the
 // record was read from, and that one alone: the file may hold others it
 // keys alike ("[Rex]", "[ REX ]", three times "[Rex]"), each listed as a
-// miniature of its own. The section's lines (its header up to the next
-// header, or the end) are cut out of the file's bytes; every other byte
-// stays as it was (a byte-order mark, each line's own line end, a last line
-// without one, letters in the Windows code page or UTF-16), and the file is
-// replaced as a whole, so a failed write leaves it as it was. `stamp` is
-// the file as the program last read or wrote it; on Erased it becomes the
-// new file's. A record read by its section's name alone (ordinal -1) goes
-// by that name, one not read from the file at all by its Name.
+// miniature of its own. The section's lines (the comment lines right above
+// its header, which speak of it, unless it is the first section, then its
+// header up to the next section's comments or header, or the end) are cut
+// out of the file's bytes; every other byte stays as it was (a byte-order
+// mark, each line's own line end, a last line without one, letters in the
+// Windows code page or UTF-16), and the file is replaced as a whole, so a
+// failed write leaves it as it was. `stamp` is the file as the program last
+// read or wrote it; on Erased it becomes the new file's. A record read by
+// its section's name alone (ordinal -1) goes by that name, one not read from
+// the file at all by its Name.
 CustomErase EraseCustomMiniature(const QString& directory, const TMiniatureData& record,
                                  CustomFileStamp* stamp, QString* reason = nullptr);
 // After the erased record's section left the file: every record of the list
@@ -106,9 +124,10 @@ QStringList DynamicSetFiles(const QString& programDirectory);
 // Loads every "*.qvx" file of programDirectory with LoadDynamicSetFile.
 void ScanDynamicSetFiles(TLocalizedTextSource* form, const QString& machineName,
                          const QString& programDirectory, TMiniatureList* list);
-// One record per section other than "Set Data" (compared without case).
+// One record per section other than "Set Data" (compared without case),
+// within the bounds of a player's file (above).
 void LoadDynamicSetFile(TLocalizedTextSource* form, const QString& filePath,
-                        TMiniatureList* list);
+                        TMiniatureList* list, QStringList* problems = nullptr);
 // Fills the record from one section of a set-data file; false on any error.
 bool ReadDynamicMiniature(TMiniatureData* record, const QString& filePath,
                           const QString& sectionName);

@@ -4,6 +4,7 @@
 #include "model/MiniatureData.h"
 #include "model/Utilities.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -53,12 +54,18 @@ QString numberText(int value)
 }
 int order(int a, int b) { return (a > b) - (a < b); }
 
-QString withoutLeadingBlanks(const QString& text)
+// The part of a text cell that orders it: without leading blanks and case,
+// of its first SortedTextLength characters (a pair of surrogates is kept
+// whole).
+QString sortedText(const QString& text)
 {
-    int i = 0;
+    qsizetype i = 0;
     while (i < text.size() && text.at(i).isSpace())
         ++i;
-    return text.mid(i);
+    qsizetype length = std::min<qsizetype>(text.size() - i, SortedTextLength);
+    if (length < text.size() - i && length > 0 && text.at(i + length - 1).isHighSurrogate())
+        --length;
+    return QStringView(text).sliced(i, length).toString().toLower();
 }
 } // namespace
 
@@ -111,8 +118,7 @@ int CompareMiniatureCells(const TMiniatureData& r1, const QString& text1,
     case MiniatureColumn::Name:
     case MiniatureColumn::Faction:
     case MiniatureColumn::HPC:
-        return sign(QString::localeAwareCompare(withoutLeadingBlanks(text1).toLower(),
-                                                withoutLeadingBlanks(text2).toLower()));
+        return sign(QString::localeAwareCompare(sortedText(text1), sortedText(text2)));
     case MiniatureColumn::Type:
         return order(r1.Type, r2.Type);
     case MiniatureColumn::Base:
@@ -120,4 +126,27 @@ int CompareMiniatureCells(const TMiniatureData& r1, const QString& text1,
     default:
         return order(integerOf(text1), integerOf(text2));
     }
+}
+
+bool IsTextColumn(int column)
+{
+    return column == MiniatureColumn::Set || column == MiniatureColumn::Name || column == MiniatureColumn::Faction
+        || column == MiniatureColumn::HPC;
+}
+
+void MiniatureTextOrder::Add(const void* row, const QString& text)
+{
+    m_index.insert(row, qsizetype(m_keys.size()));
+    m_keys.push_back(m_collator.sortKey(sortedText(text)));
+}
+
+int MiniatureTextOrder::Compare(const void* row1, const void* row2) const
+{
+    return sign(m_keys[size_t(m_index.value(row1))].compare(m_keys[size_t(m_index.value(row2))]));
+}
+
+void MiniatureTextOrder::Clear()
+{
+    m_keys.clear();
+    m_index.clear();
 }

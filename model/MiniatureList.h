@@ -4,7 +4,11 @@
 // bits, and the comparison of two rows' cells by a column. Every list of
 // miniatures (the main list, query results, the squad builder's lists)
 // shows and sorts its rows by these rules.
+#include <QCollator>
+#include <QHash>
 #include <QStringList>
+
+#include <vector>
 
 class TMiniatureData;
 
@@ -52,6 +56,32 @@ QStringList MiniatureRowTexts(const TMiniatureData& record);
 
 // The comparison of two rows by a column, given each row's record and the
 // text its cell shows: integer of the text, text without leading blanks and
-// case (locale aware), or the record's Type or Base. -1, 0 or 1.
+// case (locale aware, of its first SortedTextLength characters), or the
+// record's Type or Base. -1, 0 or 1.
 int CompareMiniatureCells(const TMiniatureData& record1, const QString& text1,
                           const TMiniatureData& record2, const QString& text2, int column);
+// Whether a column's cells compare as texts.
+bool IsTextColumn(int column);
+// The characters of a text cell that order it: a text longer than any name
+// the readers keep (ListTextMaxLength) orders by its first ones alone.
+inline constexpr int SortedTextLength = 256;
+
+// The order of a text column's cells, made once per row: each row's
+// collation key of the text as CompareMiniatureCells takes it, so that a
+// sort of many rows compares keys instead of lowering and collating two
+// texts for every comparison. Rows are told apart by a pointer the caller
+// chooses (its list row).
+class MiniatureTextOrder {
+public:
+    void Add(const void* row, const QString& text);
+    bool Contains(const void* row) const { return m_index.contains(row); }
+    // CompareMiniatureCells's answer for the texts of the two rows, both
+    // added: -1, 0 or 1.
+    int Compare(const void* row1, const void* row2) const;
+    void Clear();
+
+private:
+    QCollator m_collator;
+    std::vector<QCollatorSortKey> m_keys;
+    QHash<const void*, qsizetype> m_index;
+};

@@ -4,12 +4,13 @@
 // A QTreeView over a table model that makes each cell's text when asked,
 // in the program's fonts, at the size of the program's list in a window of
 // the program's size (the rest of the window left empty, as the program's
-// card takes it). With chrome=FILE, the second floor: the same window with
+// card takes it). With cells=FILE, the cells show the texts of the
+// program's rows, as its start wrote them into FILE. With chrome=FILE, the second floor: the same window with
 // the program's menu bar, tool bars and status bar, as the program's start
 // wrote them into FILE.
 //
 // bench_startup_floor rows=R columns=C window=WxH list=WxH maximised=0|1
-//                     font=QFONT listfont=QFONT [chrome=FILE] [hold=1]
+//                     font=QFONT listfont=QFONT [chrome=FILE] [cells=FILE] [hold=1]
 // prints "ready MS rows R columns C boxes 0" once the list is painted and
 // the event queue has drained, then the window and the memory, and ends
 // (with hold=1 it stays open instead, for a look at the window).
@@ -30,8 +31,8 @@ namespace {
 
 class RowsModel : public QAbstractTableModel {
 public:
-    RowsModel(int rows, int columns)
-        : m_rows(rows), m_columns(columns)
+    RowsModel(int rows, int columns, QList<QStringList> texts)
+        : m_rows(rows), m_columns(columns), m_texts(std::move(texts))
     {
     }
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : m_rows; }
@@ -40,6 +41,10 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return QVariant();
+        // The program's own texts where its start wrote them: a cell text
+        // of another length costs another amount to lay out and draw.
+        if (index.row() < m_texts.size())
+            return m_texts.at(index.row()).value(index.column());
         return QStringLiteral("Row %1 text %2").arg(index.row() + 1).arg(index.column() + 1);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -52,6 +57,7 @@ public:
 private:
     int m_rows;
     int m_columns;
+    QList<QStringList> m_texts;
 };
 
 QSize sizeOf(const QByteArray& text)
@@ -69,7 +75,7 @@ int main(int argc, char** argv)
     int rows = 0, columns = 0;
     bool maximised = false, hold = false;
     QSize window, listSize;
-    QString font, listFont, chromeFile;
+    QString font, listFont, chromeFile, cellsFile;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         const qsizetype eq = arg.indexOf('=');
@@ -92,6 +98,8 @@ int main(int argc, char** argv)
             hold = value.toInt() != 0;
         else if (key == "chrome")
             chromeFile = QString::fromLocal8Bit(value);
+        else if (key == "cells")
+            cellsFile = QString::fromLocal8Bit(value);
     }
     if (rows <= 0 || columns <= 0 || window.isEmpty() || listSize.isEmpty()) {
         std::fprintf(stderr, "usage: bench_startup_floor rows=R columns=C window=WxH list=WxH maximised=0|1 "
@@ -112,7 +120,7 @@ int main(int argc, char** argv)
     auto* room = new QWidget(&frame);
     auto* layout = new QHBoxLayout(room);
     layout->setContentsMargins(0, 0, 0, 0);
-    RowsModel model(rows, columns);
+    RowsModel model(rows, columns, cellsFile.isEmpty() ? QList<QStringList>() : benchchild::cells::read(cellsFile));
     auto* list = new QTreeView(room);
     QFont ownFont;
     if (!listFont.isEmpty() && ownFont.fromString(listFont))

@@ -277,6 +277,7 @@ struct IniFile::Impl {
     QString error;
 
     void load();
+    void load(QByteArray bytes);
     void reindex();
     // Where the first section whose key is the name's stands; -1 for none.
     qsizetype headOf(QStringView name) const
@@ -314,21 +315,29 @@ struct IniFile::Impl {
 
 void IniFile::Impl::load()
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        sections.clear();
+        Section leading;
+        leading.headerless = true;
+        sections.append(leading);
+        readFailed = QFileInfo::exists(path);
+        return;
+    }
+    load(file.readAll());
+}
+
+void IniFile::Impl::load(QByteArray read)
+{
     sections.clear();
     Section leading;
     leading.headerless = true;
     sections.append(leading);
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        readFailed = QFileInfo::exists(path);
-        return;
-    }
     {
         // The file's bytes go once they are decoded: the lines below point
         // into the text, and a large file must not be held three times over
         // (bytes, text, lines) while its lines are read.
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = std::move(read);
         text = decodeFile(bytes, &encoding);
         if (encoding == IniFileEncoding::EightBit ? hasCrLf(bytes) : text.contains(QLatin1String("\r\n")))
             newline = QStringLiteral("\r\n");
@@ -491,6 +500,12 @@ IniFile::IniFile(const QString& path) : d(std::make_unique<Impl>())
     d->load();
 }
 
+IniFile::IniFile(const QString& path, QByteArray bytes) : d(std::make_unique<Impl>())
+{
+    d->path = path;
+    d->load(std::move(bytes));
+}
+
 IniFile::~IniFile() = default;
 
 QString IniFile::fileName() const
@@ -605,8 +620,13 @@ QList<IniSection> IniFile::everySection() const
 
 QStringList IniFile::keys(const QString& section) const
 {
+    return keys(IniSection{section});
+}
+
+QStringList IniFile::keys(const IniSection& section) const
+{
     QStringList names;
-    const Section* s = d->findSection(IniSection{section});
+    const Section* s = d->findSection(section);
     if (!s)
         return names;
     for (const Line& line : s->lines) {

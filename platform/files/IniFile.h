@@ -17,6 +17,7 @@
 // its byte order mark, and written with the line ends they had: a UTF-16 file
 // as UTF-16 in its byte order (so that lines no write touched keep their
 // bytes, even half a surrogate pair), any other as UTF-8.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -36,6 +37,10 @@ struct IniSection {
 class IniFile {
 public:
     explicit IniFile(const QString& path);
+    // The file at path as the caller read it: these bytes stand for its
+    // content (a caller that took a stamp of the bytes reads the very bytes
+    // it stamped, without a second read).
+    IniFile(const QString& path, QByteArray bytes);
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
@@ -55,6 +60,7 @@ public:
     // those keyed alike: none is left out, however its name is spelt.
     QList<IniSection> everySection() const;
     QStringList keys(const QString& section) const;             // in file order
+    QStringList keys(const IniSection& section) const;
 
     // A section or key name that would not read back as written (a line
     // break or other control character in it; for a key also outer blanks,

@@ -3,6 +3,7 @@
 // while the old records still live, a removal before the record is freed.
 #include "CatalogueTestSupport.h"
 #include "catalogue/CatalogueStore.h"
+#include "model/MiniatureList.h"
 #include "model/RegistryFunctions.h"
 #include "platform/store/Registry.h"
 #include "tests/support/StoreFaults.h"
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void countsReadBeforeTheStoreOpenedAreMarked();
     void leftOutMiniaturesAreWhatTheCatalogueLeavesOut_data();
     void leftOutMiniaturesAreWhatTheCatalogueLeavesOut();
+    void shippedCatalogueSortsAsByWholeTexts();
+    void reloadStampsTheCustomFileItRead();
 };
 
 void TestCatalogueStore::playerFilesFollowTheCatalogue_data()
@@ -309,6 +312,66 @@ void TestCatalogueStore::leftOutMiniaturesAreWhatTheCatalogueLeavesOut()
     QList<int> both = idsOf(loaded) + idsOf(leftOut);
     std::sort(both.begin(), both.end());
     QCOMPARE(both, idsOf(whole));
+}
+
+// The lists sort a text column by a key made once per row, of a bounded
+// part of the text: the whole shipped catalogue takes the very order that
+// comparing its whole texts two by two gave, by every text column, both ways.
+void TestCatalogueStore::shippedCatalogueSortsAsByWholeTexts()
+{
+    CatalogueOptions options;
+    options.MachineName = kMachine;
+    options.ExcludePromos = false;
+    options.ExcludeTavrelline = false;
+    TMiniatureList minis;
+    TStarshipList ships;
+    TMediaList media;
+    LoadCatalogue(options, minis, ships, media);
+    QVERIFY(minis.Count() > 800);
+    const auto whole = [](const QString& text) {
+        qsizetype i = 0;
+        while (i < text.size() && text.at(i).isSpace())
+            ++i;
+        return text.mid(i).toLower();
+    };
+    for (int column : {MiniatureColumn::Set, MiniatureColumn::Name, MiniatureColumn::Faction, MiniatureColumn::HPC}) {
+        QList<const TMiniatureData*> rows;
+        MiniatureTextOrder order;
+        for (const auto& m : minis) {
+            rows << m.get();
+            order.Add(m.get(), MiniatureRowText(*m, column));
+        }
+        for (bool descending : {false, true}) {
+            QList<const TMiniatureData*> before = rows, after = rows;
+            std::stable_sort(before.begin(), before.end(), [&](const TMiniatureData* a, const TMiniatureData* b) {
+                const int c = QString::localeAwareCompare(whole(MiniatureRowText(*a, column)),
+                                                          whole(MiniatureRowText(*b, column)));
+                return descending ? c > 0 : c < 0;
+            });
+            std::stable_sort(after.begin(), after.end(), [&](const TMiniatureData* a, const TMiniatureData* b) {
+                const int c = order.Compare(a, b);
+                return descending ? c > 0 : c < 0;
+            });
+            QVERIFY2(before == after, qPrintable(QStringLiteral("column %1").arg(column)));
+        }
+    }
+}
+
+// A reload reads the custom file once and keeps the stamp of the very bytes
+// it read; with customs excluded it keeps none.
+void TestCatalogueStore::reloadStampsTheCustomFileItRead()
+{
+    const QString dir = playerFolder();
+    CatalogueStore store;
+    CatalogueOptions options;
+    options.MachineName = kMachine;
+    options.DataDir = dir;
+    store.Reload(options);
+    QVERIFY(store.CustomFile().Known && store.CustomFile().Exists);
+    QCOMPARE(store.CustomFile(), ReadCustomFileStamp(dir));
+    options.ExcludeCustoms = true;
+    store.Reload(options);
+    QCOMPARE(store.CustomFile(), CustomFileStamp{});
 }
 
 } // namespace QV_UNIT

@@ -417,6 +417,41 @@ private Q_SLOTS:
         QCOMPARE(form->m_SortColumn, MiniatureColumn::HPC);
     }
 
+    // A text column sorts by a key made once per row: the list takes the
+    // very order of comparing whole texts two by two, in both directions
+    // and from either order.
+    void textSortsKeepTheOrderOfWholeTexts()
+    {
+        auto form = makeForm();
+        TListView* list = ui(form).TheListView;
+        const auto rows = [&] {
+            QList<QTreeWidgetItem*> out;
+            for (int i = 0; i < list->RowCount(); ++i)
+                out << list->Row(i);
+            return out;
+        };
+        const auto whole = [](const QString& text) {
+            qsizetype i = 0;
+            while (i < text.size() && text.at(i).isSpace())
+                ++i;
+            return text.mid(i).toLower();
+        };
+        for (int column : {MiniatureColumn::Set, MiniatureColumn::Name, MiniatureColumn::Faction, MiniatureColumn::HPC}) {
+            item(form.get(), "AllSetsMMItem")->trigger();
+            QVERIFY(list->RowCount() >= 30);
+            for (int click = 0; click < 2; ++click) {
+                QList<QTreeWidgetItem*> expected = rows();
+                const bool descending = list->ColumnTag(column) == 0;
+                std::stable_sort(expected.begin(), expected.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+                    const int c = QString::localeAwareCompare(whole(a->text(column)), whole(b->text(column)));
+                    return descending ? c > 0 : c < 0;
+                });
+                form->OnListColumnClick(column);
+                QVERIFY2(rows() == expected, qPrintable(QStringLiteral("column %1, click %2").arg(column).arg(click)));
+            }
+        }
+    }
+
     void compareRules_data()
     {
         QTest::addColumn<int>("column");
@@ -428,6 +463,12 @@ private Q_SLOTS:
         QTest::newRow("text without case") << 2 << "alpha" << "ALPHA" << 0;
         QTest::newRow("leading blanks ignored") << 2 << "  beta" << "alpha" << 1;
         QTest::newRow("ratio as text") << 9 << "10.00" << "2.50" << -1;
+        // However long a text, its first characters alone order it.
+        QTest::newRow("texts alike in their first 256 characters")
+            << 2 << "b" + QString(5 * 1024 * 1024, QLatin1Char('a')) << "b" + QString(300, QLatin1Char('a')) + "z" << 0;
+        QTest::newRow("texts apart within the first 256 characters")
+            << 3 << QString(255, QLatin1Char('f')) + "a" + QString(9000, QLatin1Char('z')) << QString(256, QLatin1Char('f'))
+            << -1;
     }
     void compareRules()
     {

@@ -8,6 +8,7 @@
 #include "platform/store/Registry.h"
 
 #include <QTest>
+#include <functional>
 #include <limits>
 #include "tests/support/TestRunner.h"
 
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void failedWriteLeavesNothing();
     void customNames();
     void everySectionIsRead();
+    void playersFilesAreReadWithinBounds_data();
+    void playersFilesAreReadWithinBounds();
     void eraseTakesTheRecordsOwnSection();
     void eraseInTurnKeepsEveryRecordsSection_data();
     void eraseInTurnKeepsEveryRecordsSection();
@@ -446,6 +449,103 @@ void TestCustomFiles::everySectionIsRead()
     QCOMPARE(CustomMiniatureNames(dir).size(), kCount);
 }
 
+void TestCustomFiles::playersFilesAreReadWithinBounds_data()
+{
+    // A damaged or hostile file must not hold the program for long nor fill
+    // its memory: a section without a key is no miniature, the sections read
+    // and the texts the list shows are bounded, a file too large is not read,
+    // and each bound a file broke is said once, naming the file. The set-data
+    // file holds the same sections behind its "Set Data" one.
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<qint64>("sparseSize");   // > 0: a file of that size, holes only
+    QTest::addColumn<int>("customs");          // records read from each file
+    QTest::addColumn<int>("setData");
+    QTest::addColumn<QString>("problem");     // what the one message per file says; empty: none
+    QTest::addColumn<int>("longest");          // the longest name read
+    const QByteArray rex = "[Rex]\nName=Rex\nFaction=Orrinth\n";
+    QTest::newRow("stray brackets around a miniature")
+        << QByteArray("[\n[\n") + rex + "[ ]\n; nothing here\n[\n" << qint64(0) << 1 << 1 << QString() << 3;
+    QTest::newRow("a stray bracket on every line of a MB")
+        << QByteArray("[\n").repeated(500000) << qint64(0) << 0 << 0 << "sections" << 0;
+    QByteArray many;
+    for (int i = 0; i <= PlayerFileMaxSections; ++i)
+        many += "[M" + QByteArray::number(i) + "]\nName=M\n";
+    QTest::newRow("one section more than a file may hold")
+        << many << qint64(0) << PlayerFileMaxSections << PlayerFileMaxSections - 1 << "sections" << 1;
+    QTest::newRow("larger than a file may be")
+        << QByteArray() << PlayerFileMaxBytes + 1 << 0 << 0 << "larger than" << 0;
+    QTest::newRow("a name of 5 MB")
+        << QByteArray("[Long]\nName=") + QByteArray(5 * 1024 * 1024, 'n') + "\n" + rex << qint64(0) << 2 << 2
+        << "longer than" << ListTextMaxLength;
+    QTest::newRow("a long faction and a long set, said once")
+        << rex + "[Wide]\nName=Wide\nFaction=" + QByteArray(300, 'f') + "\nSetDisplay=" + QByteArray(9000, 's')
+            + "\n[Tall]\nName=Tall\nFaction=" + QByteArray(257, 'g') + "\n"
+        << qint64(0) << 3 << 3 << "2 miniatures" << 4;
+    QTest::newRow("a letter pair across the bound")
+        << QByteArray("[Pair]\nName=") + QByteArray(ListTextMaxLength - 1, 'p') + "\xF0\x9F\x8C\x8A" + "tail\n"
+        << qint64(0) << 1 << 1 << "longer than" << ListTextMaxLength - 1;
+    QTest::newRow("a name at the bound") << QByteArray("[Edge]\nName=") + QByteArray(ListTextMaxLength, 'e') + "\n"
+                                         << qint64(0) << 1 << 1 << QString() << ListTextMaxLength;
+}
+
+void TestCustomFiles::playersFilesAreReadWithinBounds()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, sparseSize);
+    QFETCH(int, customs);
+    QFETCH(int, setData);
+    QFETCH(QString, problem);
+    QFETCH(int, longest);
+    const QString dir = m_work + "/bounds";
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    const auto lay = [&](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (sparseSize > 0)
+            QVERIFY(f.resize(sparseSize));
+        else
+            QCOMPARE(f.write(bytes), bytes.size());
+    };
+    lay(CustomMiniatureFilePath(dir), body);
+    lay(dir + "/pool.qvx", "[Set Data]\nTotalInSet=4\n" + body);
+
+    const struct {
+        const char* file;
+        int expected;
+        std::function<void(TMiniatureList*, QStringList*)> read;
+    } readers[] = {
+        {"QuorvexCustoms.ini", customs,
+         [&](TMiniatureList* l, QStringList* p) { ReadCustomMiniatureFile(nullptr, kMachine, dir, l, p); }},
+        {"pool.qvx", setData, [&](TMiniatureList* l, QStringList* p) { LoadDynamicSetFile(nullptr, dir + "/pool.qvx", l, p); }},
+    };
+    for (const auto& reader : readers) {
+        TMiniatureList list;
+        QStringList problems;
+        reader.read(&list, &problems);
+        QCOMPARE(list.Count(), reader.expected);
+        int longestRead = 0;
+        for (int i = 0; i < list.Count(); ++i) {
+            longestRead = std::max(longestRead, int(list[i]->Name.size()));
+            QVERIFY(list[i]->Faction.size() <= ListTextMaxLength);
+            QVERIFY(list[i]->SetDisplay.size() <= ListTextMaxLength);
+        }
+        QCOMPARE(longestRead, longest);
+        QCOMPARE(problems.size(), problem.isEmpty() ? 0 : 1);
+        if (!problem.isEmpty()) {
+            QVERIFY2(problems[0].contains(problem), qPrintable(problems[0].left(300)));
+            QVERIFY2(problems[0].contains(QLatin1Char('"') + QLatin1String(reader.file) + QLatin1Char('"')),
+                     qPrintable(problems[0].left(300)));
+        }
+    }
+    // What the reader took of the file is the stamp of the file as it is.
+    CustomFileStamp stamp;
+    TMiniatureList again;
+    ReadCustomMiniatureFile(nullptr, kMachine, dir, &again, nullptr, &stamp);
+    if (sparseSize == 0)
+        QCOMPARE(stamp, ReadCustomFileStamp(dir));
+}
+
 void TestCustomFiles::eraseTakesTheRecordsOwnSection()
 {
     // Delete Custom erases the section the record came from, and no other:
@@ -585,6 +685,20 @@ void TestCustomFiles::eraseLeavesEveryOtherByte_data()
     for (QChar c : utf16)
         le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     QTest::newRow("UTF-16") << le << le.mid(2 + 2 * utf16.indexOf(QLatin1Char('[') , 1)) << "Rex";
+    // A comment right above a header speaks of the section below it.
+    QTest::newRow("a comment above the next section stays with it")
+        << QByteArray("[Rex]\nName=Rex\n; the keeper, by hand\n[Keeper]\nName=Keeper\n") << QByteArray("[Rex]\nName=Rex\n")
+        << "Rex";
+    QTest::newRow("comments above the section go with it")
+        << QByteArray("[Keeper]\nName=Keeper\n\n; Rex, by hand\n  ;  two lines\n[Rex]\nName=Rex\n[Tail]\nName=Tail\n")
+        << QByteArray("; Rex, by hand\n  ;  two lines\n[Rex]\nName=Rex\n") << "Rex";
+    QTest::newRow("a hash comment and CR LF")
+        << QByteArray("[Rex]\r\nName=Rex\r\n# Keeper follows\r\n[Keeper]\r\nName=Keeper\r\n")
+        << QByteArray("[Rex]\r\nName=Rex\r\n") << "Rex";
+    // Lines before the first section are a note on the whole file.
+    QTest::newRow("a comment above the first section stays")
+        << QByteArray("\xEF\xBB\xBF; my customs\r[Rex]\rName=Rex\r; the tail\r[Tail]\rName=Tail\r")
+        << QByteArray("[Rex]\rName=Rex\r") << "Rex";
     QTest::newRow("comment and blanks before the first section")
         << QByteArray("; mine\n\n  [Rex]  \nName=Rex\n[Keeper]\nName=Keeper\n") << QByteArray("  [Rex]  \nName=Rex\n")
         << "Rex";

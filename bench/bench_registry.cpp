@@ -306,8 +306,9 @@ int main(int argc, char* argv[])
     // 10,000 keys of 100 values each, in the Windows format (UTF-16): some
     // 52 MB. Read whole, and imported: the import holds the file's text and
     // one key of it at a time, so its memory stays within twice the file
-    // (it took nine times the file, 480 MB, when it held every line and
-    // every value at once), and it takes no longer than before (9 s).
+    // (it peaked near eight times the file, some 390 MB, when it held every
+    // line and every value at once), and it takes no longer than it did
+    // then (9 s and more).
     {
         constexpr int kKeys = 10000, kPerKey = 100;
         QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n");

@@ -1046,7 +1046,7 @@ RegFileStatus readImportText(const QString& fileName, QString* text, EightBit* h
         if (size % 2 != 0)
             return invalid(QStringLiteral("the file is cut off in the middle of a UTF-16 character"));
         file.skip(2);
-        text->resize(qsizetype((size - 2) / 2));
+        *text = QString(qsizetype((size - 2) / 2), Qt::Uninitialized);
         char* at = reinterpret_cast<char*>(text->data());
         const qint64 want = size - 2;
         qint64 got = 0;

@@ -152,6 +152,8 @@ private Q_SLOTS:
     void importOnAFullDisk();
     void exportLeavesOutKeysItCannotWrite();
     void utf8FileMarksOnlyItsStart();
+    void largeFilesReadWholeInEveryEncoding_data();
+    void largeFilesReadWholeInEveryEncoding();
 };
 
 // The exact bytes: byte-order mark, CRLF, header, blank lines, escapes,
@@ -1306,6 +1308,58 @@ void TestRegFile::utf8FileMarksOnlyItsStart()
     QCOMPARE(values.at(0).data, regStringData(QStringLiteral("\uFEFFS")));
     QCOMPARE(values.at(1).name, QStringLiteral("\uFFFE"));
     QCOMPARE(values.at(1).data, regStringData(QStringLiteral("\uFFFF")));
+}
+
+void TestRegFile::largeFilesReadWholeInEveryEncoding_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("UTF-16") << "utf16";
+    QTest::newRow("UTF-8 with its mark") << "utf8";
+    QTest::newRow("the Windows code page") << "ansi";
+}
+
+void TestRegFile::largeFilesReadWholeInEveryEncoding()
+{
+    // A file of some megabytes, read in pieces: no character is cut where
+    // one piece ends and the next begins, whatever line ends the file uses,
+    // and a value as large as a piece reads whole.
+    QFETCH(QString, encoding);
+    const QString accents = QStringLiteral("Gr\u00FC\u00DFe \u20AC ");
+    QString text = encoding == QLatin1String("utf16") ? QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n")
+                                                      : QStringLiteral("REGEDIT4\n\n");
+    text += QLatin1Char('[') + kFullInv + QStringLiteral("\\Gro\u00DFe]\r");
+    constexpr int kValues = 60000;
+    const QStringList ends{QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")};
+    for (int i = 0; i < kValues; ++i)
+        text += QLatin1Char('"') + accents + QLatin1Char(' ') + QString::number(i) + QStringLiteral("\"=\"")
+                + accents.repeated(i % 3 + 1) + QString::number(i) + QLatin1Char('"') + ends.at(i % 3);
+    const QString large = QStringLiteral("\u00E9").repeated(1200 * 1000);
+    text += QStringLiteral("\"large\"=\"") + large + QStringLiteral("\"\r\n");
+    QByteArray bytes;
+    if (encoding == QLatin1String("utf16")) {
+        bytes = utf16File(text);
+    } else if (encoding == QLatin1String("utf8")) {
+        bytes = "\xef\xbb\xbf" + text.toUtf8();
+    } else {
+        // U+20AC is 0x80 in the code page; the rest is Latin-1.
+        bytes.reserve(text.size());
+        for (const QChar c : text)
+            bytes.append(c == QChar(0x20AC) ? '\x80' : char(c.unicode()));
+    }
+    QVERIFY(bytes.size() > 3 * 1024 * 1024);
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, bytes));
+    RegistryStore store(fresh("db"));
+    QString error;
+    QVERIFY2(importRegFile(store, file, &error) == RegFileOk, qPrintable(error));
+    QList<RegValue> values;
+    QVERIFY(store.values(kInv + QStringLiteral("\\Gro\u00DFe"), &values));
+    QCOMPARE(values.size(), kValues + 1);
+    for (int i = 0; i < kValues; ++i) {
+        QCOMPARE(values.at(i).name, accents + QLatin1Char(' ') + QString::number(i));
+        QCOMPARE(values.at(i).data, regStringData(accents.repeated(i % 3 + 1) + QString::number(i)));
+    }
+    QCOMPARE(values.last().data, regStringData(large));
 }
 
 } // namespace QV_UNIT

@@ -10,7 +10,8 @@
 // beside SQLite's own work); a 5,000-value import under 1 s; a key as deep
 // as a key may be, of names as long as a name may be, kept in less than six
 // times its .reg file, and exported by the registry editor in less memory
-// than twice the file it writes.
+// than twice the file it writes; a 1,000,000-value file (52 MB) imported in
+// under 9 s, in less memory than twice the file.
 #include "bench/BenchSupport.h"
 #include "platform/store/RegFile.h"
 #include "platform/store/Registry.h"
@@ -28,6 +29,8 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -52,8 +55,27 @@ double median(std::vector<double> v)
 
 } // namespace
 
+// --peak-of PROGRAM ARGS...: runs the program and prints its peak of
+// memory in kilobytes; fails when the program does.
+int peakOf(char* argv[])
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 1;
+    std::printf("%ld\n", usage.ru_maxrss);
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
+    if (argc > 2 && qstrcmp(argv[1], "--peak-of") == 0)
+        return peakOf(argv + 2);
     // A store and data folder of its own, never the player's.
     const bench::ScratchWorld world;
     QCoreApplication app(argc, argv);
@@ -278,6 +300,83 @@ int main(int argc, char* argv[])
         const bool memoryMet = peakMb < 2 * fileMb;
         std::printf("%-44s %9.1f MB  (file %.1f MB; goal under twice the file: %s)\n",
                     "deep key's editor export, peak memory", peakMb, fileMb, memoryMet ? "PASS" : "MISSED");
+        allMet = allMet && memoryMet;
+    }
+    // --- a file of a million values --------------------------------------
+    // 10,000 keys of 100 values each, in the Windows format (UTF-16): some
+    // 52 MB. Read whole, and imported: the import holds the file's text and
+    // one key of it at a time, so its memory stays within twice the file
+    // (it peaked near eight times the file, some 390 MB, when it held every
+    // line and every value at once), and it takes no longer than it did
+    // then (9 s and more).
+    {
+        constexpr int kKeys = 10000, kPerKey = 100;
+        QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n");
+        text.reserve(27 * 1000 * 1000);
+        for (int k = 0; k < kKeys; ++k) {
+            text += QStringLiteral("[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\Inventory\\Set %1]\r\n").arg(k);
+            for (int i = 1; i <= kPerKey; ++i) {
+                if (i % 10 == 0)
+                    text += QStringLiteral("\"Item %1\"=\"Note %1\"\r\n").arg(i);
+                else
+                    text += QStringLiteral("\"Item %1\"=dword:%2\r\n").arg(i).arg(i % 7 + 1, 8, 16, QLatin1Char('0'));
+            }
+            text += QStringLiteral("\r\n");
+        }
+        const QString file = dir.filePath(QStringLiteral("million.reg"));
+        {
+            QFile f(file);
+            if (!f.open(QIODevice::WriteOnly) || f.write(utf16File(text)) < 0) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+                return 1;
+            }
+        }
+        text = QString();
+        const double fileMb = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
+
+        QElapsedTimer timer;
+        {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            const QByteArray bytes = f.readAll();
+            QList<RegFileKey> keys;
+            QString error;
+            timer.start();
+            const bool parsed = parseRegFile(bytes, &keys, &error);
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            if (!parsed || keys.size() != kKeys) {
+                std::printf("the million-value file did not read: %s\n", qPrintable(error));
+                return 1;
+            }
+            std::printf("%-44s %9.2f ms  (%.1f MB; no goal)\n", "reading a .reg of 1,000,000 values", ms, fileMb);
+        }
+
+        // The registry editor imports it into a new store, started by a
+        // fresh copy of this program that reports the editor's peak of
+        // memory alone: a program started straight from this one would be
+        // charged with what this one held.
+        const QString db = dir.filePath(QStringLiteral("million.db"));
+        QProcess peak;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEX_REGISTRY"), db);
+        peak.setProcessEnvironment(env);
+        timer.start();
+        peak.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--peak-of"), QCoreApplication::applicationDirPath() + QStringLiteral("/regedit"),
+                    QStringLiteral("/s"), file});
+        bool ok = false;
+        const double peakKb = peak.waitForFinished(-1) ? peak.readAllStandardOutput().trimmed().toDouble(&ok) : 0;
+        if (!ok || peak.exitCode() != 0) {
+            std::printf("the million-value import failed: %s\n", peak.readAllStandardError().constData());
+            return 1;
+        }
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        report("editor's import of 1,000,000 values", ms, 9000, kKeys * kPerKey);
+        allMet = allMet && ms < 9000;
+        const double peakMb = peakKb / 1024.0;
+        const bool memoryMet = peakMb < 2 * fileMb;
+        std::printf("%-44s %9.1f MB  (file %.1f MB; goal under twice the file: %s)\n",
+                    "its peak memory", peakMb, fileMb, memoryMet ? "PASS" : "MISSED");
         allMet = allMet && memoryMet;
     }
     return allMet ? 0 : 1;

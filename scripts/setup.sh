@@ -2,7 +2,7 @@
 # Installs what is missing from Debian's packages, then configures and builds.
 # Usage: scripts/setup.sh [build-dir]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$here/build}
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
@@ -19,6 +19,12 @@ apt_wait=${QUORVEX_APT_WAIT:-600}
 apt_deadline=$(( SECONDS + apt_wait ))
 apt_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock
            /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
+# Other lock files to wait on in their place (separated by colons, as in
+# PATH), and another pause between looks: for the test of the wait.
+if [ -n "${QUORVEX_APT_LOCKS:-}" ]; then
+  IFS=: read -r -a apt_locks <<<"$QUORVEX_APT_LOCKS"
+fi
+apt_pause=${QUORVEX_APT_PAUSE:-3}
 
 # Prints "<pid> <lock file>" of a process holding one of the locks, if any.
 # apt and dpkg lock with fcntl(), listed in /proc/locks by device and inode:
@@ -54,10 +60,15 @@ wait_for_apt() {
            "waiting for it to finish, for at most $(( apt_deadline - SECONDS )) s..."
       said=1
     fi
-    sleep 3
+    sleep "$apt_pause"
   done
   [ -z "$said" ] || echo "The package manager is free again; going on."
 }
+
+# Read by another script (the test of the wait), it stops here.
+if [ "${BASH_SOURCE[0]}" != "$0" ]; then
+  return 0
+fi
 
 wait_for_apt
 missing=()

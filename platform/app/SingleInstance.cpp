@@ -56,13 +56,16 @@ void removeSocketOnEndingSignals(const QString& path)
         return;
     std::memcpy(g_socketPath, encoded.constData(), size_t(encoded.size()) + 1);
     for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        // A signal the program was started to ignore (a hang-up under
+        // nohup) stays ignored, at no moment handled: it is looked at
+        // before anything is set.
+        if (::sigaction(kEndingSignals[i], nullptr, &g_previous[i]) != 0
+            || (!(g_previous[i].sa_flags & SA_SIGINFO) && g_previous[i].sa_handler == SIG_IGN))
+            continue;
         struct sigaction action = {};
         action.sa_handler = &removeSocketAndEnd;
         sigemptyset(&action.sa_mask);
-        ::sigaction(kEndingSignals[i], &action, &g_previous[i]);
-        // A signal the program was started to ignore stays ignored.
-        if (g_previous[i].sa_handler == SIG_IGN)
-            ::sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+        ::sigaction(kEndingSignals[i], &action, nullptr);
     }
 }
 

@@ -8,10 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSysInfo>
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+
+#include <unistd.h>
 
 namespace qv {
 
@@ -75,38 +80,6 @@ bool decodeFile(const QByteArray& bytes, QString* text, EightBit* how, QString* 
     return true;
 }
 
-// One line of the file, without its line end.
-struct TextLine {
-    QString text;
-    bool endsInBareCr = false;      // ended by a CR without LF
-};
-
-// Lines end with CR LF, LF or CR alone.
-QList<TextLine> splitLines(const QString& text)
-{
-    QList<TextLine> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        TextLine line;
-        line.text = text.mid(start, i - start);
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            else
-                line.endsInBareCr = true;
-        }
-        lines.append(line);
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append({text.mid(start), false});
-    return lines;
-}
-
 const QString& bareCrNote()
 {
     static const QString text = QStringLiteral(
@@ -116,30 +89,33 @@ const QString& bareCrNote()
 
 // Reads a quoted string starting at text[pos] == '"'; pos ends after the
 // closing quote. Only \\ and \" are escapes.
-bool readQuoted(const QString& text, qsizetype* pos, QString* out, QString* what)
+bool readQuoted(QStringView text, qsizetype* pos, QString* out, QString* what)
 {
     out->clear();
     qsizetype i = *pos + 1;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('"')) {
+    const qsizetype n = text.size();
+    // The run up to the closing quote or an escape is taken whole.
+    while (i < n) {
+        qsizetype run = i;
+        while (run < n && text.at(run) != QLatin1Char('"') && text.at(run) != QLatin1Char('\\'))
+            ++run;
+        out->append(text.sliced(i, run - i));
+        i = run;
+        if (i >= n)
+            break;
+        if (text.at(i) == QLatin1Char('"')) {
             *pos = i + 1;
             return true;
         }
-        if (c == QLatin1Char('\\')) {
-            if (i + 1 >= text.size())
-                break;
-            const QChar next = text.at(i + 1);
-            if (next != QLatin1Char('\\') && next != QLatin1Char('"')) {
-                *what = QStringLiteral("unknown escape \\%1 in a quoted text").arg(next);
-                return false;
-            }
-            out->append(next);
-            i += 2;
-            continue;
+        if (i + 1 >= n)
+            break;
+        const QChar next = text.at(i + 1);
+        if (next != QLatin1Char('\\') && next != QLatin1Char('"')) {
+            *what = QStringLiteral("unknown escape \\%1 in a quoted text").arg(next);
+            return false;
         }
-        out->append(c);
-        ++i;
+        out->append(next);
+        i += 2;
     }
     *what = QStringLiteral("a quoted text has no closing quote");
     return false;
@@ -180,7 +156,11 @@ bool parseHexBytes(QStringView list, QByteArray* out, QString* what)
             *what = QStringLiteral("\"%1\" is not a hexadecimal byte").arg(part.toString());
             return false;
         }
-        out->append(char(part.toString().toUInt(nullptr, 16)));
+        const auto digit = [](QChar c) {
+            const char16_t u = c.unicode();
+            return u <= u'9' ? u - u'0' : (u | 0x20) - u'a' + 10;
+        };
+        out->append(char(part.size() == 1 ? digit(part.at(0)) : digit(part.at(0)) * 16 + digit(part.at(1))));
     }
     return true;
 }
@@ -196,12 +176,43 @@ QByteArray widen8Bit(const QByteArray& bytes, EightBit how)
     return out;
 }
 
-// The reader's place in the file and what it knows of the file.
+// The reader's place in the file's text and what it knows of the file.
+// Lines end with CR LF, LF or CR alone, and are read one at a time: the
+// file is never held as a list of lines.
 struct Reader {
-    const QList<TextLine>& lines;
+    QStringView text;
+    qsizetype pos = 0;              // where the next line starts
     qsizetype next = 0;             // index of the next line to read
     bool regedit4 = false;
     EightBit eightBit = EightBit::CodePage;
+
+    // The next line without its line end; false at the end of the text.
+    bool readLine(QStringView* line, bool* endsInBareCr = nullptr)
+    {
+        const qsizetype n = text.size();
+        if (pos >= n)
+            return false;
+        const QChar* d = text.data();
+        qsizetype i = pos;
+        while (i < n && d[i] != QLatin1Char('\n') && d[i] != QLatin1Char('\r'))
+            ++i;
+        *line = text.sliced(pos, i - pos);
+        bool bareCr = false;
+        if (i < n) {
+            if (d[i] == QLatin1Char('\r')) {
+                if (i + 1 < n && d[i + 1] == QLatin1Char('\n'))
+                    ++i;
+                else
+                    bareCr = true;
+            }
+            ++i;
+        }
+        if (endsInBareCr)
+            *endsInBareCr = bareCr;
+        pos = i;
+        ++next;
+        return true;
+    }
 
     QString lineError(qsizetype index, const QString& what) const
     {
@@ -209,9 +220,9 @@ struct Reader {
     }
     // For a line that stops short (an open quote or bracket): a bare CR may
     // have cut it, which the message then says.
-    QString cutLineError(qsizetype index, const QString& what) const
+    static QString cutLineError(qsizetype index, bool endsInBareCr, const QString& what)
     {
-        return lineError(index, lines.at(index).endsInBareCr ? what + bareCrNote() : what);
+        return QStringLiteral("line %1: %2").arg(QString::number(index + 1), endsInBareCr ? what + bareCrNote() : what);
     }
 };
 
@@ -236,27 +247,31 @@ bool readHexList(Reader& r, qsizetype firstLine, QStringView first, QByteArray* 
         }
         if (!goesOn)
             return true;
-        // The next line that holds something.
-        qsizetype at = r.next;
-        QStringView trimmed;
-        while (at < r.lines.size()) {
-            trimmed = QStringView(r.lines.at(at).text).trimmed();
-            if (!trimmed.isEmpty() && !isCommentLine(trimmed))
+        // The next line that holds something; where the list ends, the
+        // lines looked at are read again as lines of their own.
+        const qsizetype atPos = r.pos, atNext = r.next;
+        QStringView line, trimmed;
+        bool found = false;
+        while (r.readLine(&line)) {
+            trimmed = line.trimmed();
+            if (!trimmed.isEmpty() && !isCommentLine(trimmed)) {
+                found = true;
                 break;
-            ++at;
+            }
         }
-        if (at >= r.lines.size())
+        const QChar c = found ? trimmed.at(0) : QChar();
+        if (!found || c == QLatin1Char('"') || c == QLatin1Char('@') || c == QLatin1Char('[')) {
+            r.pos = atPos;
+            r.next = atNext;
             return true;
-        const QChar c = trimmed.at(0);
-        if (c == QLatin1Char('"') || c == QLatin1Char('@') || c == QLatin1Char('['))
-            return true;
-        r.next = at + 1;
-        lineIndex = at;
+        }
+        lineIndex = r.next - 1;
         part = withoutComment(trimmed);
     }
 }
 
-bool parseValue(Reader& r, qsizetype lineIndex, const QString& line, RegFileValue* value, QString* error)
+bool parseValue(Reader& r, qsizetype lineIndex, bool endsInBareCr, QStringView line, RegFileValue* value,
+                QString* error)
 {
     QString what;
     const auto fail = [&](const QString& text) {
@@ -268,7 +283,7 @@ bool parseValue(Reader& r, qsizetype lineIndex, const QString& line, RegFileValu
         value->name.clear();
         pos = 1;
     } else if (!readQuoted(line, &pos, &value->name, &what)) {
-        *error = r.cutLineError(lineIndex, what);
+        *error = Reader::cutLineError(lineIndex, endsInBareCr, what);
         return false;
     }
     if (hasLoneSurrogate(value->name))
@@ -280,7 +295,7 @@ bool parseValue(Reader& r, qsizetype lineIndex, const QString& line, RegFileValu
     ++pos;
     while (pos < line.size() && line.at(pos).isSpace())
         ++pos;
-    const QStringView rest = QStringView(line).mid(pos);
+    const QStringView rest = line.mid(pos);
 
     if (rest.startsWith(QLatin1Char('-'))) {
         if (!restIsBlank(rest, 1))
@@ -289,11 +304,10 @@ bool parseValue(Reader& r, qsizetype lineIndex, const QString& line, RegFileValu
         return true;
     }
     if (rest.startsWith(QLatin1Char('"'))) {
-        const QString restText = rest.toString();
         qsizetype p = 0;
         QString text;
-        if (!readQuoted(restText, &p, &text, &what)) {
-            *error = r.cutLineError(lineIndex, what);
+        if (!readQuoted(rest, &p, &text, &what)) {
+            *error = Reader::cutLineError(lineIndex, endsInBareCr, what);
             return false;
         }
         if (!restIsBlank(rest, p))
@@ -459,6 +473,165 @@ bool appendValue(QString* out, const RegFileValue& v, QString* what)
 
 } // namespace
 
+namespace {
+
+// Reads the keys of a file's text one at a time, each with its values: what
+// is read is never more than one key, however large the file.
+class KeyReader {
+public:
+    KeyReader(QStringView text, EightBit eightBit)
+    {
+        m_r.text = text;
+        m_r.eightBit = eightBit;
+    }
+
+    // Reads the header; false, with what is wrong, when it is not one.
+    bool start(QString* err)
+    {
+        // The header is the first line that is not blank.
+        QStringView line;
+        bool any = false;
+        while ((any = m_r.readLine(&line)) && line.trimmed().isEmpty()) {
+        }
+        if (!any) {
+            *err = QStringLiteral("the file is empty");
+            return false;
+        }
+        const QStringView header = line.trimmed();
+        if (header.compare(kHeader4, Qt::CaseInsensitive) == 0) {
+            m_r.regedit4 = true;
+        } else if (header.compare(kHeader5, Qt::CaseInsensitive) != 0) {
+            *err = m_r.lineError(m_r.next - 1, QStringLiteral("not a registry file: the first line must be "
+                                                              "\"%1\" or \"%2\"")
+                                                   .arg(kHeader5, kHeader4));
+            return false;
+        }
+        return true;
+    }
+
+    enum Step { Key, End, Failed };
+
+    // The next key with its values.
+    Step next(RegFileKey* key, QString* err)
+    {
+        bool haveKey = false;
+        for (;;) {
+            const qsizetype linePos = m_r.pos;
+            QStringView raw;
+            bool bareCr = false;
+            if (!m_r.readLine(&raw, &bareCr))
+                return haveKey ? Key : End;
+            const qsizetype index = m_r.next - 1;
+            if (raw.contains(QChar(0))) {
+                *err = m_r.lineError(index, QStringLiteral("the line holds a NUL character"));
+                return Failed;
+            }
+            // Leading blanks are allowed before anything.
+            qsizetype start = 0;
+            while (start < raw.size() && raw.at(start).isSpace())
+                ++start;
+            const QStringView line = raw.sliced(start);
+            if (line.isEmpty() || isCommentLine(line))
+                continue;
+
+            if (line.startsWith(QLatin1Char('['))) {
+                if (haveKey) {
+                    // The next key's line is read again by the next call.
+                    m_r.pos = linePos;
+                    --m_r.next;
+                    return Key;
+                }
+                const QStringView trimmed = line.trimmed();
+                if (!trimmed.endsWith(QLatin1Char(']'))) {
+                    *err = Reader::cutLineError(index, bareCr, QStringLiteral("a key line must end with ']'"));
+                    return Failed;
+                }
+                *key = RegFileKey();
+                key->line = int(index + 1);
+                QStringView path = trimmed.sliced(1, trimmed.size() - 2);
+                if (path.startsWith(QLatin1Char('-'))) {
+                    key->remove = true;
+                    path = path.sliced(1);
+                }
+                // "[...\Key\]" and "[...\Key\\]" name "...\Key", as Windows
+                // reads them; doubled separators inside the path stay an error.
+                while (path.endsWith(QLatin1Char('\\')))
+                    path.chop(1);
+                QString what;
+                key->path = path.toString();
+                if (!validKeyPath(key->path, true, &what)) {
+                    *err = m_r.lineError(index, what);
+                    return Failed;
+                }
+                haveKey = true;
+                continue;
+            }
+
+            if (line.startsWith(QLatin1Char('"')) || line.startsWith(QLatin1Char('@'))) {
+                if (!haveKey) {
+                    *err = m_r.lineError(index, QStringLiteral("a value comes before any key"));
+                    return Failed;
+                }
+                RegFileValue value;
+                if (!parseValue(m_r, index, bareCr, line, &value, err))
+                    return Failed;
+                key->values.append(std::move(value));
+                continue;
+            }
+
+            *err = m_r.lineError(index, QStringLiteral("expected a [key], a value or a comment, found \"%1\"")
+                                            .arg(line.left(40)));
+            return Failed;
+        }
+    }
+
+private:
+    Reader m_r;
+};
+
+// The key's path in the store; false, with why, where the editor may not
+// write it.
+bool appliedPath(const RegFileKey& key, QString* path, QString* err)
+{
+    if (!regStorePath(key.path, path)) {
+        *err = lineError(key.line, QStringLiteral("\"%1\" is not a key under %2").arg(key.path, regRootName()));
+        return false;
+    }
+    if (path->isEmpty()) {
+        *err = lineError(key.line, QStringLiteral("values cannot be kept in the root key itself"));
+        return false;
+    }
+    return true;
+}
+
+// Applies one key inside the import's transaction; false, with why, when
+// the store refused it.
+bool applyKey(RegistryStore& store, const RegFileKey& key, const QString& path, QString* err)
+{
+    const auto failed = [&] {
+        *err = lineError(key.line, store.lastError());
+        return false;
+    };
+    if (key.remove) {
+        // A deleted key's values are not applied, as the registry editor
+        // does.
+        return store.deleteTree(path) || failed();
+    }
+    if (!store.createKey(path))
+        return failed();
+    for (const RegFileValue& v : key.values) {
+        if (v.remove) {
+            if (store.readValue(path, v.name, nullptr) && !store.deleteValue(path, v.name))
+                return failed();
+        } else if (!store.writeValue(path, v.name, v.type, v.data)) {
+            return failed();
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool parseRegFile(const QByteArray& bytes, QList<RegFileKey>* keys, QString* error)
 {
     QString dummy;
@@ -468,90 +641,17 @@ bool parseRegFile(const QByteArray& bytes, QList<RegFileKey>* keys, QString* err
     EightBit eightBit = EightBit::CodePage;
     if (!decodeFile(bytes, &text, &eightBit, &err))
         return false;
-
-    const QList<TextLine> lines = splitLines(text);
-    Reader r{lines};
-    r.eightBit = eightBit;
-
-    // The header is the first line that is not blank.
-    while (r.next < lines.size() && lines.at(r.next).text.trimmed().isEmpty())
-        ++r.next;
-    if (r.next >= lines.size()) {
-        err = QStringLiteral("the file is empty");
+    KeyReader reader(text, eightBit);
+    if (!reader.start(&err))
         return false;
-    }
-    const QString header = lines.at(r.next).text.trimmed();
-    if (header.compare(kHeader4, Qt::CaseInsensitive) == 0) {
-        r.regedit4 = true;
-    } else if (header.compare(kHeader5, Qt::CaseInsensitive) != 0) {
-        err = r.lineError(r.next, QStringLiteral("not a registry file: the first line must be "
-                                                 "\"%1\" or \"%2\"")
-                                      .arg(kHeader5, kHeader4));
-        return false;
-    }
-    ++r.next;
-
-    RegFileKey* current = nullptr;
-    while (r.next < lines.size()) {
-        const qsizetype index = r.next++;
-        const QString& raw = lines.at(index).text;
-        if (raw.contains(QChar(0))) {
-            err = r.lineError(index, QStringLiteral("the line holds a NUL character"));
-            return false;
+    for (;;) {
+        RegFileKey key;
+        switch (reader.next(&key, &err)) {
+        case KeyReader::Key: keys->append(std::move(key)); break;
+        case KeyReader::End: return true;
+        case KeyReader::Failed: keys->clear(); return false;
         }
-        // Leading blanks are allowed before anything.
-        qsizetype start = 0;
-        while (start < raw.size() && raw.at(start).isSpace())
-            ++start;
-        const QString line = raw.mid(start);
-        if (line.isEmpty() || isCommentLine(line))
-            continue;
-
-        if (line.startsWith(QLatin1Char('['))) {
-            const QString trimmed = line.trimmed();
-            if (!trimmed.endsWith(QLatin1Char(']'))) {
-                err = r.cutLineError(index, QStringLiteral("a key line must end with ']'"));
-                return false;
-            }
-            RegFileKey key;
-            key.line = int(index + 1);
-            QString path = trimmed.mid(1, trimmed.size() - 2);
-            if (path.startsWith(QLatin1Char('-'))) {
-                key.remove = true;
-                path.remove(0, 1);
-            }
-            // "[...\Key\]" and "[...\Key\\]" name "...\Key", as Windows
-            // reads them; doubled separators inside the path stay an error.
-            while (path.endsWith(QLatin1Char('\\')))
-                path.chop(1);
-            QString what;
-            if (!validKeyPath(path, true, &what)) {
-                err = r.lineError(index, what);
-                return false;
-            }
-            key.path = path;
-            keys->append(key);
-            current = &keys->last();
-            continue;
-        }
-
-        if (line.startsWith(QLatin1Char('"')) || line.startsWith(QLatin1Char('@'))) {
-            if (!current) {
-                err = r.lineError(index, QStringLiteral("a value comes before any key"));
-                return false;
-            }
-            RegFileValue value;
-            if (!parseValue(r, index, line, &value, &err))
-                return false;
-            current->values.append(value);
-            continue;
-        }
-
-        err = r.lineError(index, QStringLiteral("expected a [key], a value or a comment, found \"%1\"")
-                                     .arg(line.left(40)));
-        return false;
     }
-    return true;
 }
 
 namespace {
@@ -817,45 +917,18 @@ RegFileStatus regApplyKeys(RegistryStore& store, const QList<RegFileKey>& keys, 
     QStringList paths;
     for (const RegFileKey& key : keys) {
         QString path;
-        if (!regStorePath(key.path, &path)) {
-            err = lineError(key.line, QStringLiteral("\"%1\" is not a key under %2")
-                                          .arg(key.path, regRootName()));
+        if (!appliedPath(key, &path, &err))
             return RegFileAccessDenied;
-        }
-        if (path.isEmpty()) {
-            err = lineError(key.line, QStringLiteral("values cannot be kept in the root key itself"));
-            return RegFileAccessDenied;
-        }
         paths.append(path);
     }
     if (!store.beginTransaction()) {
         err = store.lastError();
         return RegFileStoreError;
     }
-    const auto failed = [&](const RegFileKey& key) {
-        err = lineError(key.line, store.lastError());
-        store.rollbackTransaction();
-        return RegFileStoreError;
-    };
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        const RegFileKey& key = keys.at(i);
-        const QString& path = paths.at(i);
-        if (key.remove) {
-            // A deleted key's values are not applied, as the registry
-            // editor does.
-            if (!store.deleteTree(path))
-                return failed(key);
-            continue;
-        }
-        if (!store.createKey(path))
-            return failed(key);
-        for (const RegFileValue& v : key.values) {
-            if (v.remove) {
-                if (store.readValue(path, v.name, nullptr) && !store.deleteValue(path, v.name))
-                    return failed(key);
-            } else if (!store.writeValue(path, v.name, v.type, v.data)) {
-                return failed(key);
-            }
+        if (!applyKey(store, keys.at(i), paths.at(i), &err)) {
+            store.rollbackTransaction();
+            return RegFileStoreError;
         }
     }
     if (!store.commitTransaction()) {
@@ -941,7 +1014,83 @@ RegFileStatus exportRegFile(RegistryStore& store, const QString& fileName,
     return RegFileOk;
 }
 
-RegFileStatus importRegFile(RegistryStore& store, const QString& fileName, QString* error)
+namespace {
+
+// The text of the file to import, read straight into the one string the
+// reader walks: a UTF-16 file's bytes are its text, and an 8-bit file is
+// decoded a piece at a time, so that the file's bytes are never held beside
+// its text. RegFileOk, or why it cannot be read.
+RegFileStatus readImportText(const QString& fileName, QString* text, EightBit* how, QString* err)
+{
+    *how = EightBit::CodePage;
+    QFile file(fileName);
+    if (!file.exists()) {
+        *err = QStringLiteral("the file %1 does not exist").arg(fileName);
+        return RegFileNotFound;
+    }
+    const auto unreadable = [&] {
+        *err = QStringLiteral("cannot read the file %1: %2").arg(fileName, file.errorString());
+        return RegFileNotFound;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable();
+    const auto invalid = [&](const QString& what) {
+        *err = QStringLiteral("%1 is not a valid registry file: %2; nothing was imported").arg(fileName, what);
+        return RegFileInvalidData;
+    };
+    const QByteArray mark = file.peek(3);
+    if (mark.startsWith("\xfe\xff"))
+        return invalid(QStringLiteral("big-endian UTF-16 files are not supported"));
+    if (mark.startsWith("\xff\xfe")) {
+        const qint64 size = file.size();
+        if (size % 2 != 0)
+            return invalid(QStringLiteral("the file is cut off in the middle of a UTF-16 character"));
+        file.skip(2);
+        *text = QString(qsizetype((size - 2) / 2), Qt::Uninitialized);
+        char* at = reinterpret_cast<char*>(text->data());
+        const qint64 want = size - 2;
+        qint64 got = 0;
+        while (got < want) {
+            const qint64 n = file.read(at + got, want - got);
+            if (n <= 0)
+                return unreadable();
+            got += n;
+        }
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian) {
+            for (QChar& c : *text)
+                c = QChar(qFromLittleEndian<quint16>(c.unicode()));
+        }
+        return RegFileOk;
+    }
+    // Only the file's first mark is one: a U+FEFF after it begins a name.
+    if (mark.startsWith("\xef\xbb\xbf")) {
+        *how = EightBit::Utf8;
+        file.skip(3);
+    }
+    // A piece ends at a line end, where no UTF-8 character is cut in two.
+    text->clear();
+    text->reserve(qsizetype(std::max<qint64>(file.size(), 0)));
+    QByteArray pending;
+    constexpr qint64 kPiece = 1 << 20;
+    for (;;) {
+        const QByteArray piece = file.read(kPiece);
+        if (piece.isEmpty() && !file.atEnd())
+            return unreadable();
+        pending += piece;
+        const bool last = file.atEnd();
+        const qsizetype cut = last ? pending.size() : std::max(pending.lastIndexOf('\n'), pending.lastIndexOf('\r')) + 1;
+        if (cut > 0) {
+            text->append(decodeEightBit(pending.left(cut), *how));
+            pending.remove(0, cut);
+        }
+        if (last)
+            return RegFileOk;
+    }
+}
+
+// Imports into the store given, or where storePath is not empty, into the
+// store there, opened once the file is known good.
+RegFileStatus importInto(RegistryStore& given, const QString& storePath, const QString& fileName, QString* error)
 {
     QString dummy;
     QString& err = error ? *error : dummy;
@@ -949,43 +1098,101 @@ RegFileStatus importRegFile(RegistryStore& store, const QString& fileName, QStri
         err = QStringLiteral("no import file was named");
         return RegFileBadArguments;
     }
-    QFile file(fileName);
-    if (!file.exists()) {
-        err = QStringLiteral("the file %1 does not exist").arg(fileName);
-        return RegFileNotFound;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        err = QStringLiteral("cannot read the file %1: %2").arg(fileName, file.errorString());
-        return RegFileNotFound;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    QString text;
+    EightBit eightBit = EightBit::CodePage;
+    if (const RegFileStatus st = readImportText(fileName, &text, &eightBit, &err); st != RegFileOk)
+        return st;
 
-    QList<RegFileKey> keys;
+    // The whole file is read once to find what is wrong with it, holding
+    // one key at a time, and only then again to write it: nothing is
+    // written from a file that is refused.
     QString what;
-    if (!parseRegFile(bytes, &keys, &what)) {
-        err = QStringLiteral("%1 is not a valid registry file: %2; nothing was imported")
-                  .arg(fileName, what);
-        return RegFileInvalidData;
-    }
-    for (const RegFileKey& key : keys) {
-        if (!regInEditorSubtree(key.path)) {
-            err = QStringLiteral("%1, line %2: the key \"%3\" is outside %4; the file was refused "
-                                 "and nothing was imported")
-                      .arg(fileName, QString::number(key.line), key.path, regEditorSubtree());
-            return RegFileAccessDenied;
+    const RegFileKey* outside = nullptr;
+    RegFileKey outsideKey;
+    {
+        KeyReader reader(text, eightBit);
+        bool ok = reader.start(&what);
+        RegFileKey key;
+        KeyReader::Step step = KeyReader::Key;
+        while (ok && (step = reader.next(&key, &what)) == KeyReader::Key) {
+            if (!outside && !regInEditorSubtree(key.path)) {
+                outsideKey = std::move(key);
+                outside = &outsideKey;
+            }
+        }
+        if (!ok || step == KeyReader::Failed) {
+            err = QStringLiteral("%1 is not a valid registry file: %2; nothing was imported").arg(fileName, what);
+            return RegFileInvalidData;
         }
     }
+    if (outside) {
+        err = QStringLiteral("%1, line %2: the key \"%3\" is outside %4; the file was refused "
+                             "and nothing was imported")
+                  .arg(fileName, QString::number(outside->line), outside->path, regEditorSubtree());
+        return RegFileAccessDenied;
+    }
+
+    std::unique_ptr<RegistryStore> opened;
+    if (!storePath.isEmpty()) {
+        // A store that may not be written is refused before it is opened.
+        const QByteArray encoded = QFile::encodeName(storePath);
+        if (::access(encoded.constData(), F_OK) == 0 && ::access(encoded.constData(), W_OK) != 0) {
+            err = QStringLiteral("the registry file %1 is read-only; nothing was imported")
+                      .arg(QDir::toNativeSeparators(storePath));
+            return RegFileStoreError;
+        }
+        opened = std::make_unique<RegistryStore>(storePath);
+    }
+    RegistryStore& store = opened ? *opened : given;
     if (!store.isOpen()) {
         err = store.lastError();
         return RegFileStoreError;
     }
-    const RegFileStatus st = regApplyKeys(store, keys, &what);
-    if (st != RegFileOk) {
+    const auto refused = [&](RegFileStatus st) {
         err = QStringLiteral("%1: %2; nothing was imported").arg(fileName, what);
         return st;
+    };
+    if (!store.beginTransaction()) {
+        what = store.lastError();
+        return refused(RegFileStoreError);
+    }
+    KeyReader reader(text, eightBit);
+    reader.start(&what);
+    RegFileKey key;
+    KeyReader::Step step;
+    while ((step = reader.next(&key, &what)) == KeyReader::Key) {
+        QString path;
+        if (!appliedPath(key, &path, &what)) {
+            store.rollbackTransaction();
+            return refused(RegFileAccessDenied);
+        }
+        if (!applyKey(store, key, path, &what)) {
+            store.rollbackTransaction();
+            return refused(RegFileStoreError);
+        }
+    }
+    if (step == KeyReader::Failed) {        // not so: the same text was read whole above
+        store.rollbackTransaction();
+        return refused(RegFileInvalidData);
+    }
+    if (!store.commitTransaction()) {
+        what = store.lastError();
+        return refused(RegFileStoreError);
     }
     return RegFileOk;
+}
+
+} // namespace
+
+RegFileStatus importRegFile(RegistryStore& store, const QString& fileName, QString* error)
+{
+    return importInto(store, QString(), fileName, error);
+}
+
+RegFileStatus importRegFile(const QString& storePath, const QString& fileName, QString* error)
+{
+    RegistryStore none{QString()};      // opens nothing; the store is opened once the file is known good
+    return importInto(none, storePath, fileName, error);
 }
 
 } // namespace qv

@@ -102,6 +102,12 @@ RegFileStatus regApplyKeys(RegistryStore& store, const QList<RegFileKey>& keys, 
 // the file whole or nothing of it.
 RegFileStatus exportRegFile(RegistryStore& store, const QString& fileName,
                             const QString& fullKeyPath, QString* error);
+// The import reads the file whole and checks it before it writes a thing,
+// holding one key of it at a time beside the file's text.
 RegFileStatus importRegFile(RegistryStore& store, const QString& fileName, QString* error);
+// The same into the store at storePath, which is opened only once the file
+// is known good; a store file that may not be written is refused before it
+// is opened, and nothing is made beside it.
+RegFileStatus importRegFile(const QString& storePath, const QString& fileName, QString* error);
 
 } // namespace qv

@@ -448,6 +448,79 @@ bool sharedMemoryWorks(sqlite3* db, int* err)
     return rc == SQLITE_OK;
 }
 
+// What the file at a store's path is, found before SQLite opens it: an
+// open makes the store's files beside it (its log and the log's index)
+// before it reads a byte, and a file that is no store, or one that may not
+// be written, must not get them.
+enum class StoreFile { Missing, Folder, Empty, Store, Other, Unreadable };
+
+StoreFile storeFileKind(const QString& path, int* err)
+{
+    *err = 0;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return StoreFile::Missing;
+    if (info.isDir())
+        return StoreFile::Folder;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *err = errno;
+        return StoreFile::Unreadable;
+    }
+    static constexpr char kHeader[] = "SQLite format 3";   // and its NUL: 16 bytes
+    const QByteArray head = file.read(sizeof kHeader);
+    if (head.isEmpty())
+        return file.atEnd() ? StoreFile::Empty : StoreFile::Unreadable;
+    return head == QByteArray(kHeader, sizeof kHeader) ? StoreFile::Store : StoreFile::Other;
+}
+
+bool mayWrite(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+// The words for a file at the store's path that cannot be a store, or for
+// one that is not there when it is to be read; empty for a store (or an
+// empty file, which becomes one when opened for writing).
+QString storeFileProblem(const QString& path, StoreFile kind, int err)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (kind) {
+    case StoreFile::Missing: {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QFileInfo(folder).isDir())
+            return QStringLiteral("The registry file %1 does not exist: there is no folder %2")
+                .arg(shown, QDir::toNativeSeparators(folder));
+        return QStringLiteral("The registry file %1 does not exist").arg(shown);
+    }
+    case StoreFile::Folder:
+        return QStringLiteral("The registry file %1 is a folder, not a file").arg(shown);
+    case StoreFile::Other:
+        return QStringLiteral("The file %1 is not a registry file: it holds something else").arg(shown);
+    case StoreFile::Unreadable:
+        return QStringLiteral("The registry file %1 cannot be read: %2").arg(shown, fileErrorText(err ? err : EIO));
+    case StoreFile::Empty:
+    case StoreFile::Store: break;
+    }
+    return QString();
+}
+
+// A file beside the store (its log, the log's index) that may not be
+// written keeps every program from writing to the store, and SQLite tells
+// it as something else; earlier versions left such files beside a store
+// that was read-only. Empty when there is none.
+QString shutCompanionProblem(const QString& path)
+{
+    for (const char* suffix : {"-shm", "-wal"}) {
+        const QString companion = path + QLatin1String(suffix);
+        if (QFileInfo::exists(companion) && !mayWrite(companion))
+            return QStringLiteral("The file %1 beside the registry file is read-only, which keeps every program "
+                                  "from writing to the store: delete it or let it be written, then try again")
+                .arg(QDir::toNativeSeparators(companion));
+    }
+    return QString();
+}
+
 } // namespace
 
 struct RegistryStore::Impl final : registrylayout::Connection {
@@ -464,6 +537,9 @@ struct RegistryStore::Impl final : registrylayout::Connection {
     QElapsedTimer waitClock;        // the current lock wait
     QElapsedTimer lastOpenAttempt;
     bool readOnly = false;          // opened for an export only
+    bool fileShut = false;          // opened for writing, but the file may not be written: read as it stands
+
+    enum class Layout { Empty, First, Current, Newer };
 
     ~Impl() { close(); }
 
@@ -532,6 +608,10 @@ struct RegistryStore::Impl final : registrylayout::Connection {
     // again at once, a read after a pause (kReadRetryPauseMs).
     bool ready(bool forWrite)
     {
+        // A store file made writable while the program ran takes writes from
+        // then on.
+        if (db && fileShut && forWrite && depth == 0 && mayWrite(path))
+            return open(path);
         if (db)
             return true;
         if (path.isEmpty())
@@ -555,6 +635,8 @@ struct RegistryStore::Impl final : registrylayout::Connection {
     {
         if (!db)
             return QStringLiteral("no database");
+        if (fileShut && (sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY)
+            return QStringLiteral("The registry file %1 is read-only").arg(QDir::toNativeSeparators(path));
         if (!lockedOut())
             return storeErrorText(db, nullptr);
         if (waited)
@@ -619,6 +701,7 @@ struct RegistryStore::Impl final : registrylayout::Connection {
         close();
         path = p;
         error.clear();
+        fileShut = false;
         lastOpenAttempt.start();
         if (p.isEmpty())
             return fail(QStringLiteral("No registry file was given"));
@@ -627,6 +710,27 @@ struct RegistryStore::Impl final : registrylayout::Connection {
         const QFileInfo info(p);
         if (!QDir().mkpath(info.absolutePath()))
             return fail(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()));
+        // Nothing is made beside a file that cannot be a store or may not be
+        // written: a failed open leaves the folder as it found it.
+        int err = 0;
+        const StoreFile kind = storeFileKind(p, &err);
+        if (kind != StoreFile::Missing) {
+            const QString problem = storeFileProblem(p, kind, err);
+            if (!problem.isEmpty())
+                return fail(problem);
+            if (!mayWrite(p)) {
+                // A store that may not be written is read as it stands, and
+                // each write says why it fails.
+                fileShut = true;
+                if (openForReading(p))
+                    return true;
+                fileShut = false;
+                return false;
+            }
+            const QString companion = shutCompanionProblem(p);
+            if (!companion.isEmpty())
+                return fail(companion);
+        }
         if (!openFile(p, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
             return false;
         // FULL: a committed write survives a power failure as well, which is
@@ -702,14 +806,47 @@ struct RegistryStore::Impl final : registrylayout::Connection {
     bool openForReading(const QString& p)
     {
         Layout layout = Layout::Empty;
+        int err = 0;
+        const StoreFile kind = storeFileKind(p, &err);
+        if (kind == StoreFile::Empty)
+            return fail(QStringLiteral("The registry file %1 holds no keys").arg(p));
+        if (kind != StoreFile::Store)
+            return fail(storeFileProblem(p, kind, err));
+        // Where the store and its folder may be written, it is opened as the
+        // program opens it, so that the last one to close it takes away the
+        // log and its index that the open made; but nothing is written, and
+        // a log that holds changes (a program killed before it closed the
+        // store) is left as it was found, not folded into the store.
+        const QFileInfo journal(p + QStringLiteral("-journal"));
+        const QFileInfo log(p + QStringLiteral("-wal"));
+        if (!fileShut && mayWrite(p) && mayWrite(QFileInfo(p).absolutePath()) && shutCompanionProblem(p).isEmpty()
+            && !(journal.exists() && journal.size() > 0)) {
+            if (openFile(p, SQLITE_OPEN_READWRITE)) {
+                if (log.exists() && log.size() > 0)
+                    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                if (readLayout(&layout))
+                    return readLayoutReady(layout);
+            }
+            // Shut out another way (a full disk, a drive without shared
+            // memory): read as it stands below, where that is sound.
+            if (lockedOut())
+                return failDb("Cannot read the registry file");
+            close();
+            error.clear();
+        }
         // A store file that may not be written has no writer: it is read as
         // it stands. An open that used its log would make the log's files
         // beside it with the file's own read-only permission, which would
         // then keep out every program that may write to the store.
-        const QByteArray file = QFile::encodeName(p);
-        const bool fileShut = ::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0;
-        if (fileShut || !(openFile(p, SQLITE_OPEN_READONLY) && readLayout(&layout))) {
-            const QString why = fileShut ? QStringLiteral("The registry file %1 is read-only").arg(p) : error;
+        // Where the log and its index are both there to be used (a program
+        // was killed with the store open), they are read, and nothing is
+        // made.
+        const QString index = p + QStringLiteral("-shm");
+        const bool companions = log.exists() && log.size() > 0 && QFileInfo::exists(index) && mayWrite(index)
+                                && mayWrite(log.filePath());
+        const bool shut = !mayWrite(p) && !companions;
+        if (shut || !(openFile(p, SQLITE_OPEN_READONLY) && readLayout(&layout))) {
+            const QString why = shut ? QStringLiteral("The registry file %1 is read-only").arg(p) : error;
             // Read as it stands only where the log's files were missing,
             // never past another program's lock: it may be writing. SQLite
             // tells a folder that takes no new file (mode 555) as a store
@@ -718,34 +855,38 @@ struct RegistryStore::Impl final : registrylayout::Connection {
             // a write that never ended is never read past.
             const int extended = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
             const int rc = extended & 0xff;
-            const bool logMissing = fileShut
+            const bool logMissing = shut
                                     || (!lockedOut() && extended != SQLITE_READONLY_ROLLBACK
                                         && (rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR || rc == SQLITE_READONLY));
             close();
             if (!logMissing)
                 return fail(why);
-            const QFileInfo journal(p + QStringLiteral("-journal"));
             if (journal.exists() && journal.size() > 0)
                 return fail(why);
             // A log that holds writes (a program killed before it closed
             // the store) can be read only with its index beside it; the
             // file as it stands would lack those writes.
-            const QFileInfo log(p + QStringLiteral("-wal"));
             if (log.exists() && log.size() > 0)
-                return fail(QStringLiteral("%1 (%2 holds changes that cannot be read where no file can be made "
-                                           "beside it)")
-                                .arg(why, QDir::toNativeSeparators(log.filePath())));
+                return fail(QStringLiteral("The registry file %1 cannot be read: %2 holds changes that cannot be "
+                                           "read where no file can be made beside it")
+                                .arg(QDir::toNativeSeparators(p), QDir::toNativeSeparators(log.filePath())));
             const QString asIs = QUrl::fromLocalFile(p).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
             if (!(openFile(asIs, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && readLayout(&layout))) {
                 close();
                 return fail(why);
             }
         }
-        bool ready = layout == Layout::Current;
+        return readLayoutReady(layout);
+    }
+
+    // Makes a store opened for reading ready for the layout it holds.
+    bool readLayoutReady(Layout layout)
+    {
+        bool ready = layout == Layout::Current && exec("PRAGMA query_only=1");
         if (layout == Layout::Newer)
             fail(newerLayoutText());
         else if (layout == Layout::Empty)
-            fail(QStringLiteral("The registry file %1 holds no keys").arg(p));
+            fail(QStringLiteral("The registry file %1 holds no keys").arg(path));
         // A file in the first layout, which cannot be changed here, is read
         // through a copy in today's layout kept in memory for this
         // connection alone: its tables stand in for the file's.
@@ -764,8 +905,6 @@ struct RegistryStore::Impl final : registrylayout::Connection {
         return QStringLiteral("The registry file was written by a newer version of Quorvex, whose layout "
                               "this version cannot read");
     }
-
-    enum class Layout { Empty, First, Current, Newer };
 
     // Which layout the file holds.
     bool readLayout(Layout* layout)
@@ -923,7 +1062,7 @@ struct RegistryStore::Impl final : registrylayout::Connection {
     {
         // A store opened to read only takes no write lock: its transaction
         // is one consistent picture of the file all the same.
-        const QByteArray sql = depth == 0 ? QByteArray(readOnly ? "BEGIN" : "BEGIN IMMEDIATE")
+        const QByteArray sql = depth == 0 ? QByteArray(readOnly || fileShut ? "BEGIN" : "BEGIN IMMEDIATE")
                                           : "SAVEPOINT sp" + QByteArray::number(depth);
         if (!exec(sql.constData()))
             return false;

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 #include <csignal>
 #include <cstdio>
@@ -169,6 +170,35 @@ private Q_SLOTS:
         QVERIFY(copy.waitForFinished(5000));
         // Ended by the signal, as before.
         QCOMPARE(copy.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(!QFile::exists(socket), qPrintable(socket));
+    }
+
+    // A copy started to ignore hang-ups (under nohup, so that it outlives
+    // the terminal) goes on at one, and still answers a second start.
+    void copyStartedUnderNohupOutlivesAHangUp()
+    {
+        const QString nohup = QStandardPaths::findExecutable(QStringLiteral("nohup"));
+        QVERIFY2(!nohup.isEmpty(), "nohup (coreutils) is not on the PATH");
+        const QString socket = qv::SingleInstance(QStringLiteral("TApplication.Test"), QStringLiteral("Title")).serverName();
+        QProcess copy;
+        copy.setProgram(nohup);
+        copy.setArguments({m_self, QStringLiteral("--copy")});
+        copy.start();
+        QVERIFY(copy.waitForStarted());
+        const auto stop = qScopeGuard([&copy] {
+            copy.kill();
+            copy.waitForFinished(5000);
+        });
+        QVERIFY(waitForLine(copy, "listening"));
+        // nohup runs the program in its own place: the same process.
+        ::kill(pid_t(copy.processId()), SIGHUP);
+        // A copy that took the hang-up would have ended before it could
+        // read the request: a pending signal acts before the call returns.
+        QCOMPARE(qv::SingleInstance(QStringLiteral("TApplication.Test"), QStringLiteral("Title")).askRunningInstance(),
+                 qv::SingleInstance::Answer::Running);
+        QVERIFY(waitForLine(copy, "activated"));
+        QVERIFY(copy.waitForFinished(30000));
+        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
         QVERIFY2(!QFile::exists(socket), qPrintable(socket));
     }
 

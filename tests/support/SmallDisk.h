@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace qvtest {
 
@@ -82,8 +83,11 @@ public:
         image.close();
         if (run(format, {m_image}) != 0)
             m_why = QStringLiteral("mkfs.vfat failed");
-        // fusefat returns once the file system is mounted.
-        else if (run(fuse, {QStringLiteral("-o"), QStringLiteral("rw+"), m_image, path}) != 0)
+        // fusefat returns once the file system is mounted; where it may not
+        // open /dev/fuse (a user's run), it says so and still ends with 0,
+        // so the folder itself tells: a mounted one lies on another device
+        // than the folder that holds it.
+        else if (run(fuse, {QStringLiteral("-o"), QStringLiteral("rw+"), m_image, path}) != 0 || !mountedAt(path))
             m_why = QStringLiteral("fusefat cannot mount here (no /dev/fuse, or not allowed)");
         else
             m_mounted = true;
@@ -103,6 +107,14 @@ public:
     QString why() const { return m_why; }
 
 private:
+    static bool mountedAt(const QString& path)
+    {
+        struct stat own{}, holder{};
+        return ::stat(QFile::encodeName(path).constData(), &own) == 0
+               && ::stat(QFile::encodeName(path + QStringLiteral("/..")).constData(), &holder) == 0
+               && own.st_dev != holder.st_dev;
+    }
+
     // Runs a tool to its end, its words unshown; its exit code, -1 when it
     // did not run.
     static int run(const QString& program, const QStringList& arguments)

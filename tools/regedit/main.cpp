@@ -12,38 +12,15 @@
 #include "platform/store/Registry.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
 void say(const QString& text)
 {
     std::fputs(qPrintable(QStringLiteral("regedit: ") + text + QLatin1Char('\n')), stderr);
-}
-
-// Whether an export may open the store as the program does, for writing:
-// only a store file that is there, holds a store and may be written, in a
-// folder that may be written. Any other file is only read (a missing one is
-// not made, an empty one or another kind of file gets no tables); a store
-// file that may not be written gets no files beside it that would carry its
-// read-only permission and keep every later writer out; and in a folder
-// that takes no new file, the changes a log holds are not folded into the
-// store, which would change it.
-bool opensForWriting(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    static constexpr char kHeader[] = "SQLite format 3";   // and its NUL: 16 bytes
-    if (file.read(sizeof kHeader) != QByteArray(kHeader, sizeof kHeader))
-        return false;
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 && ::access(folder.constData(), W_OK) == 0;
 }
 
 int usage()
@@ -66,25 +43,15 @@ int main(int argc, char* argv[])
     QString error;
     qv::RegFileStatus status;
     if (command == QLatin1String("/e") && args.size() == 3) {
-        // An export only reads, and changes nothing of what it reads.
-        const QString path = qv::RegistryStore::defaultPath();
-        if (opensForWriting(path)) {
-            qv::RegistryStore store(path);
-            // A store that cannot be written (a read-only folder, a full
-            // disk) is read as it stands, so that the player can still take
-            // a backup then; where that fails too, its reason is the one
-            // that tells what stands in the way.
-            if (!store.isOpen())
-                store.reopenForReading(path);
-            status = qv::exportRegFile(store, args.at(1), args.at(2), &error);
-        } else {
-            qv::RegistryStore store{QString()};   // opens nothing
-            store.reopenForReading(path);
-            status = qv::exportRegFile(store, args.at(1), args.at(2), &error);
-        }
+        // An export only reads, and leaves the store, its log and its
+        // folder as it found them.
+        qv::RegistryStore store{QString()};   // opens nothing
+        store.reopenForReading(qv::RegistryStore::defaultPath());
+        status = qv::exportRegFile(store, args.at(1), args.at(2), &error);
     } else if (command == QLatin1String("/s") && args.size() == 2) {
-        qv::RegistryStore store(qv::RegistryStore::defaultPath());
-        status = qv::importRegFile(store, args.at(1), &error);
+        // The store is opened only for a file that is known good, and not
+        // at all where it may not be written.
+        status = qv::importRegFile(qv::RegistryStore::defaultPath(), args.at(1), &error);
     } else {
         return usage();
     }

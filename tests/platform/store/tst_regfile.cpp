@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 #include "tests/support/TestRunner.h"
+#include "tests/support/AsPlayer.h"
 #include "tests/support/FirstFormatStore.h"
 #include "tests/support/PastedNames.h"
 #include "tests/support/SmallDisk.h"
@@ -140,6 +141,8 @@ private Q_SLOTS:
     void editorProcess();
     void editorExportChangesNothing_data();
     void editorExportChangesNothing();
+    void editorImportLeavesTheFolderAsFound_data();
+    void editorImportLeavesTheFolderAsFound();
     void namesComeBackThroughTheEditor_data();
     void namesComeBackThroughTheEditor();
     void exportEndsWhateverTheStoreHolds();
@@ -149,6 +152,8 @@ private Q_SLOTS:
     void importOnAFullDisk();
     void exportLeavesOutKeysItCannotWrite();
     void utf8FileMarksOnlyItsStart();
+    void largeFilesReadWholeInEveryEncoding_data();
+    void largeFilesReadWholeInEveryEncoding();
 };
 
 // The exact bytes: byte-order mark, CRLF, header, blank lines, escapes,
@@ -777,6 +782,44 @@ void TestRegFile::editorProcess()
     QCOMPARE(dump(store), before);
 }
 
+namespace {
+
+// The files of a folder with their sizes and permissions.
+QStringList folderListing(const QString& folder)
+{
+    QStringList out;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                         QDir::Name))
+        out << QStringLiteral("%1 %2 %3").arg(f.fileName()).arg(f.isDir() ? 0 : f.size())
+                   .arg(QString::number(f.permissions(), 16));
+    return out;
+}
+
+struct EditorRun {
+    int code = -1;
+    QString said;
+};
+
+EditorRun runEditor(const QString& db, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEX_REGISTRY"), db);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/regedit"), args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
+        return {-1, QStringLiteral("did not finish")};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A picture's first bytes, as a file the player picked by mistake holds.
+QByteArray pictureBytes()
+{
+    return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(4000, '\x7f');
+}
+
+} // namespace
+
 void TestRegFile::editorExportChangesNothing_data()
 {
     QTest::addColumn<QString>("kind");
@@ -784,11 +827,19 @@ void TestRegFile::editorExportChangesNothing_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");   // in what the editor says; empty for success
     QTest::newRow("empty file") << "empty" << false << int(RegFileStoreError) << "holds no keys";
-    QTest::newRow("not a store") << "other" << false << int(RegFileStoreError) << "not a database";
-    QTest::newRow("not a store, folder shut") << "other" << true << int(RegFileStoreError) << "not a database";
+    QTest::newRow("not a store") << "other" << false << int(RegFileStoreError) << "is not a registry file";
+    QTest::newRow("not a store, folder shut") << "other" << true << int(RegFileStoreError) << "is not a registry file";
+    QTest::newRow("a picture") << "picture" << false << int(RegFileStoreError) << "is not a registry file";
+    QTest::newRow("a folder") << "folder" << false << int(RegFileStoreError) << "is a folder, not a file";
+    QTest::newRow("no folder") << "no folder" << false << int(RegFileStoreError) << "there is no folder";
+    QTest::newRow("no store") << "missing" << false << int(RegFileStoreError) << "registry.db does not exist";
     QTest::newRow("read-only store") << "read-only" << false << int(RegFileOk) << "";
     QTest::newRow("unread log, folder shut") << "log" << true << int(RegFileStoreError)
                                              << "holds changes that cannot be read";
+    // A program killed before it closed the store leaves its log and the
+    // log's index: the export reads what they hold, and folds nothing in.
+    QTest::newRow("killed writer's log") << "killed" << false << int(RegFileOk) << "";
+    QTest::newRow("killed writer's log, store read-only") << "killed read-only" << false << int(RegFileOk) << "";
 }
 
 void TestRegFile::editorExportChangesNothing()
@@ -799,72 +850,165 @@ void TestRegFile::editorExportChangesNothing()
     QFETCH(bool, folderShut);
     QFETCH(int, code);
     QFETCH(QString, message);
-    if ((folderShut || kind == QLatin1String("read-only")) && ::geteuid() == 0)
-        QSKIP("the super-user writes in any folder and file");
+    // What a player meets where a file or folder is shut, the super-user
+    // never meets.
+    if (folderShut || kind.contains(QLatin1String("read-only")))
+        QV_RUN_ROW_AS_PLAYER();
     const QString editor = qEnvironmentVariable("QUORVEX_BIN_DIR") + QStringLiteral("/regedit");
     QVERIFY2(QFile::exists(editor), qPrintable(editor));
     const QString folder = m_dir.filePath(QStringLiteral("store %1").arg(++m_serial));
     QVERIFY(QDir().mkpath(folder));
-    const QString db = folder + QStringLiteral("/registry.db");
+    QString db = folder + QStringLiteral("/registry.db");
     const auto reopen = qScopeGuard([&] {
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
     });
+    const auto writeStore = [&](const QString& path) {
+        RegistryStore store(path);
+        return store.writeValue(kInv + QStringLiteral("\\Lirrenhold"), QStringLiteral("7"), RegDword, regDwordData(3));
+    };
     if (kind == QLatin1String("empty")) {
         QVERIFY(writeFile(db, QByteArray()));
     } else if (kind == QLatin1String("other")) {
         QVERIFY(writeFile(db, QByteArray("Inventory of the club night\n").repeated(200)));
+    } else if (kind == QLatin1String("picture")) {
+        QVERIFY(writeFile(db, pictureBytes()));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(db));
+    } else if (kind == QLatin1String("no folder")) {
+        db = folder + QStringLiteral("/gone/registry.db");
+    } else if (kind == QLatin1String("missing")) {
     } else if (kind == QLatin1String("read-only")) {
-        {
-            RegistryStore store(db);
-            QVERIFY(store.writeValue(kInv + QStringLiteral("\\Lirrenhold"), QStringLiteral("7"), RegDword, regDwordData(3)));
-        }
+        QVERIFY(writeStore(db));
         QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     } else {
         // A program that ended without closing the store leaves its log of
-        // changes; here without the log's index beside it.
+        // changes, and where it was killed, the log's index as well.
         const QString source = fresh("db");
         RegistryStore store(source);
         QVERIFY(store.writeValue(kInv + QStringLiteral("\\Lirrenhold"), QStringLiteral("7"), RegDword, regDwordData(3)));
         QVERIFY(QFileInfo(source + QStringLiteral("-wal")).size() > 0);
         QVERIFY(QFile::copy(source, db));
         QVERIFY(QFile::copy(source + QStringLiteral("-wal"), db + QStringLiteral("-wal")));
+        if (kind.startsWith(QLatin1String("killed")))
+            QVERIFY(QFile::copy(source + QStringLiteral("-shm"), db + QStringLiteral("-shm")));
+        if (kind.endsWith(QLatin1String("read-only")))
+            QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     }
-    const auto listing = [&] {
-        QStringList out;
-        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
-            out << QStringLiteral("%1 %2 %3").arg(f.fileName()).arg(f.size()).arg(QString::number(f.permissions(), 16));
-        return out;
-    };
-    QByteArray bytesBefore = readFile(db);
-    const QStringList before = listing();
+    const QByteArray bytesBefore = readFile(db);
+    const QByteArray logBefore = readFile(db + QStringLiteral("-wal"));
+    const QStringList before = folderListing(folder);
     if (folderShut)
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QUORVEX_REGISTRY"), db);
     const QString out = fresh("reg");
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(editor, {QStringLiteral("/e"), out, kFullInv});
-    QVERIFY(p.waitForFinished(30000));
-    const QString said = QString::fromUtf8(p.readAllStandardError());
-    QCOMPARE(listing(), before);
+    const EditorRun run = runEditor(db, {QStringLiteral("/e"), out, kFullInv});
+    QCOMPARE(folderListing(folder), before);
     QCOMPARE(readFile(db), bytesBefore);
-    QVERIFY2(p.exitCode() == code, qPrintable(QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(said)));
-    if (message.isEmpty())
-        QVERIFY2(said.isEmpty(), qPrintable(said));
-    else
-        QVERIFY2(said.contains(message) && !said.contains(QLatin1String("Access is denied")), qPrintable(said));
+    QCOMPARE(readFile(db + QStringLiteral("-wal")), logBefore);
+    QVERIFY2(run.code == code, qPrintable(QStringLiteral("exit %1: %2").arg(run.code).arg(run.said)));
+    if (message.isEmpty()) {
+        QVERIFY2(run.said.isEmpty(), qPrintable(run.said));
+    } else {
+        // In the player's words, never SQLite's.
+        QVERIFY2(run.said.contains(message) && !run.said.contains(QLatin1String("Access is denied"))
+                     && !run.said.contains(QLatin1String("database")) && !run.said.contains(QLatin1String("I/O")),
+                 qPrintable(run.said));
+    }
+    if (code != RegFileOk)
+        return;
+    // What the log holds is in the file.
+    QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t*>(readFile(out).constData()), readFile(out).size() / 2)
+                .contains(QStringLiteral("Lirrenhold")));
     if (kind != QLatin1String("read-only"))
         return;
     // The next import, into the store made writable again, is not kept out.
-    QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t*>(readFile(out).constData()), readFile(out).size() / 2)
-                .contains(QStringLiteral("Lirrenhold")));
     QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner));
-    p.start(editor, {QStringLiteral("/s"), out});
-    QVERIFY(p.waitForFinished(30000));
-    QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
+    const EditorRun import = runEditor(db, {QStringLiteral("/s"), out});
+    QVERIFY2(import.code == 0, qPrintable(import.said));
+}
+
+void TestRegFile::editorImportLeavesTheFolderAsFound_data()
+{
+    QTest::addColumn<QString>("kind");      // what stands at the store's path
+    QTest::addColumn<bool>("goodFile");     // the .reg file imports cleanly
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read-only store") << "read-only" << true << int(RegFileStoreError) << "registry.db is read-only";
+    QTest::newRow("a text file") << "text" << true << int(RegFileStoreError) << "is not a registry file";
+    QTest::newRow("a picture") << "picture" << true << int(RegFileStoreError) << "is not a registry file";
+    QTest::newRow("a folder") << "folder" << true << int(RegFileStoreError) << "is a folder, not a file";
+    // An earlier version left a read-only index beside a read-only store;
+    // the store, made writable, is kept out by it, and the message says so.
+    QTest::newRow("read-only index left beside") << "shut index" << true << int(RegFileStoreError)
+                                                  << "registry.db-shm beside the registry file is read-only";
+    // A file that is refused makes no store where there was none.
+    QTest::newRow("bad file, no store") << "missing" << false << int(RegFileInvalidData) << "line 4";
+}
+
+void TestRegFile::editorImportLeavesTheFolderAsFound()
+{
+    // An import that fails leaves the folder as it found it, and its message
+    // names the real cause; a store that can be written again takes the
+    // import then.
+    QFETCH(QString, kind);
+    QFETCH(bool, goodFile);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    if (kind == QLatin1String("read-only") || kind == QLatin1String("shut index"))
+        QV_RUN_ROW_AS_PLAYER();
+    const QString folder = m_dir.filePath(QStringLiteral("store %1").arg(++m_serial));
+    QVERIFY(QDir().mkpath(folder));
+    const QString db = folder + QStringLiteral("/registry.db");
+    const auto reopen = qScopeGuard([&] {
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(db + QStringLiteral("-shm"), QFile::ReadOwner | QFile::WriteOwner);
+    });
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, utf16File(QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                                                     "[HKEY_LOCAL_MACHINE\\Software\\Quorvex\\New]\r\n")
+                                      + (goodFile ? QStringLiteral("\"x\"=dword:00000001\r\n")
+                                                  : QStringLiteral("\"x\"=dword:zz\r\n")))));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (kind == QLatin1String("read-only") || kind == QLatin1String("shut index")) {
+        {
+            RegistryStore store(db);
+            QVERIFY(store.writeValue(kInv, QStringLiteral("7"), RegDword, regDwordData(3)));
+        }
+        QVERIFY(QFile::setPermissions(db, readOnly));
+        if (kind == QLatin1String("shut index")) {
+            QVERIFY(writeFile(db + QStringLiteral("-shm"), QByteArray(32768, '\0')));
+            QVERIFY(QFile::setPermissions(db + QStringLiteral("-shm"), readOnly));
+            QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner));
+        }
+    } else if (kind == QLatin1String("text")) {
+        QVERIFY(writeFile(db, QByteArray("Trade list for the club night\n").repeated(100)));
+    } else if (kind == QLatin1String("picture")) {
+        QVERIFY(writeFile(db, pictureBytes()));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(db));
+    }
+    const QByteArray bytesBefore = QFileInfo(db).isFile() ? readFile(db) : QByteArray();
+    const QStringList before = folderListing(folder);
+
+    const EditorRun run = runEditor(db, {QStringLiteral("/s"), file});
+    QCOMPARE(folderListing(folder), before);
+    if (QFileInfo(db).isFile())
+        QCOMPARE(readFile(db), bytesBefore);
+    QVERIFY2(run.code == code, qPrintable(QStringLiteral("exit %1: %2").arg(run.code).arg(run.said)));
+    QVERIFY2(run.said.contains(message) && !run.said.contains(QLatin1String("database"))
+                 && !run.said.contains(QLatin1String("shared access")),
+             qPrintable(run.said));
+    if (kind != QLatin1String("read-only"))
+        return;
+    // Made writable, the store takes the same import.
+    QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner));
+    const EditorRun again = runEditor(db, {QStringLiteral("/s"), file});
+    QVERIFY2(again.code == 0, qPrintable(again.said));
+    RegistryStore store(db);
+    RegValue v;
+    QVERIFY2(store.readValue(QStringLiteral("Software\\Quorvex\\New"), QStringLiteral("x"), &v),
+             qPrintable(store.lastError()));
 }
 
 void TestRegFile::namesComeBackThroughTheEditor_data()
@@ -1164,6 +1308,58 @@ void TestRegFile::utf8FileMarksOnlyItsStart()
     QCOMPARE(values.at(0).data, regStringData(QStringLiteral("\uFEFFS")));
     QCOMPARE(values.at(1).name, QStringLiteral("\uFFFE"));
     QCOMPARE(values.at(1).data, regStringData(QStringLiteral("\uFFFF")));
+}
+
+void TestRegFile::largeFilesReadWholeInEveryEncoding_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("UTF-16") << "utf16";
+    QTest::newRow("UTF-8 with its mark") << "utf8";
+    QTest::newRow("the Windows code page") << "ansi";
+}
+
+void TestRegFile::largeFilesReadWholeInEveryEncoding()
+{
+    // A file of some megabytes, read in pieces: no character is cut where
+    // one piece ends and the next begins, whatever line ends the file uses,
+    // and a value as large as a piece reads whole.
+    QFETCH(QString, encoding);
+    const QString accents = QStringLiteral("Gr\u00FC\u00DFe \u20AC ");
+    QString text = encoding == QLatin1String("utf16") ? QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n")
+                                                      : QStringLiteral("REGEDIT4\n\n");
+    text += QLatin1Char('[') + kFullInv + QStringLiteral("\\Gro\u00DFe]\r");
+    constexpr int kValues = 60000;
+    const QStringList ends{QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")};
+    for (int i = 0; i < kValues; ++i)
+        text += QLatin1Char('"') + accents + QLatin1Char(' ') + QString::number(i) + QStringLiteral("\"=\"")
+                + accents.repeated(i % 3 + 1) + QString::number(i) + QLatin1Char('"') + ends.at(i % 3);
+    const QString large = QStringLiteral("\u00E9").repeated(1200 * 1000);
+    text += QStringLiteral("\"large\"=\"") + large + QStringLiteral("\"\r\n");
+    QByteArray bytes;
+    if (encoding == QLatin1String("utf16")) {
+        bytes = utf16File(text);
+    } else if (encoding == QLatin1String("utf8")) {
+        bytes = "\xef\xbb\xbf" + text.toUtf8();
+    } else {
+        // U+20AC is 0x80 in the code page; the rest is Latin-1.
+        bytes.reserve(text.size());
+        for (const QChar c : text)
+            bytes.append(c == QChar(0x20AC) ? '\x80' : char(c.unicode()));
+    }
+    QVERIFY(bytes.size() > 3 * 1024 * 1024);
+    const QString file = fresh("reg");
+    QVERIFY(writeFile(file, bytes));
+    RegistryStore store(fresh("db"));
+    QString error;
+    QVERIFY2(importRegFile(store, file, &error) == RegFileOk, qPrintable(error));
+    QList<RegValue> values;
+    QVERIFY(store.values(kInv + QStringLiteral("\\Gro\u00DFe"), &values));
+    QCOMPARE(values.size(), kValues + 1);
+    for (int i = 0; i < kValues; ++i) {
+        QCOMPARE(values.at(i).name, accents + QLatin1Char(' ') + QString::number(i));
+        QCOMPARE(values.at(i).data, regStringData(accents.repeated(i % 3 + 1) + QString::number(i)));
+    }
+    QCOMPARE(values.last().data, regStringData(large));
 }
 
 } // namespace QV_UNIT

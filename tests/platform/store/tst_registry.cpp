@@ -27,6 +27,7 @@
 #include <chrono>
 #include <thread>
 #include "tests/support/TestRunner.h"
+#include "tests/support/AsPlayer.h"
 
 namespace QV_UNIT {
 
@@ -227,6 +228,7 @@ private Q_SLOTS:
     void transactionsNestAndRollBack();
     void treeOperationsAreAtomic();
     void unusableFileReportsFailure();
+    void readOnlyStoreIsReadAsItStands();
     void storeHeldByAnotherProgram();
     void failedOpenIsTriedAgain();
     void readAfterThePauseDoesNotWaitForAnExclusiveHold();
@@ -546,7 +548,50 @@ void TestRegistry::unusableFileReportsFailure()
     f.close();
     RegistryStore bad(junk);
     QVERIFY(!bad.isOpen());
-    QVERIFY(!bad.lastError().isEmpty());
+    QVERIFY2(bad.lastError().contains(QStringLiteral("is not a registry file")), qPrintable(bad.lastError()));
+    QVERIFY(!bad.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(1)));
+    // Nothing was made beside it, and it is as it was.
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("junk.db*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("junk.db")});
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
+}
+
+void TestRegistry::readOnlyStoreIsReadAsItStands()
+{
+    // The program started on a store the player may not write: it reads
+    // the store, each write says why it fails, and nothing is made beside
+    // the file, which would keep every later writer out. Once the file may
+    // be written, writes go through.
+    QV_RUN_ROW_AS_PLAYER();
+    const QString folder = m_dir.filePath(QStringLiteral("shut %1").arg(++m_serial));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/registry.db");
+    {
+        RegistryStore store(path);
+        QVERIFY(store.writeValue(QStringLiteral("Software\\Quorvex\\K"), QStringLiteral("v"), RegDword, regDwordData(7)));
+    }
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const auto files = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden); };
+    const QStringList alone{QStringLiteral("registry.db")};
+    {
+        RegistryStore store(path);
+        QVERIFY2(store.isOpen(), qPrintable(store.lastError()));
+        RegValue v;
+        QVERIFY(store.readValue(QStringLiteral("Software\\Quorvex\\K"), QStringLiteral("v"), &v));
+        QCOMPARE(v.data, regDwordData(7));
+        QVERIFY(!store.writeValue(QStringLiteral("Software\\Quorvex\\K"), QStringLiteral("v"), RegDword, regDwordData(8)));
+        QVERIFY2(store.lastError().contains(QStringLiteral("registry.db is read-only")), qPrintable(store.lastError()));
+        QVERIFY(!store.createKey(QStringLiteral("Software\\Quorvex\\L")));
+        QCOMPARE(files(), alone);
+
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY2(store.writeValue(QStringLiteral("Software\\Quorvex\\K"), QStringLiteral("v"), RegDword, regDwordData(8)),
+                 qPrintable(store.lastError()));
+        QVERIFY(store.readValue(QStringLiteral("Software\\Quorvex\\K"), QStringLiteral("v"), &v));
+        QCOMPARE(v.data, regDwordData(8));
+    }
+    QCOMPARE(files(), alone);
 }
 
 void TestRegistry::storeHeldByAnotherProgram()

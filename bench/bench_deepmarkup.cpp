@@ -36,6 +36,7 @@
 // reported ("--from N" runs the texts from the N-th on). Run from build/bin; QT_QPA_PLATFORM=offscreen works too. The
 // exit code is 1 when a goal is missed.
 #include "bench/BenchSupport.h"
+#include "platform/files/Resources.h"
 #include "platform/markup/THtmlLite.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -114,9 +115,24 @@ QString fontLists(int count, int perList)
     return out;
 }
 
+// The longest help page the program carries.
+QString glossary()
+{
+    QByteArray html;
+    qv::findResource(QStringLiteral("GLOSSARY_OF_TERMS"), QStringLiteral("HTML"), &html);
+    return QString::fromUtf8(html);
+}
+
 QList<Case> cases()
 {
     return {
+        // What every card switch and help window shows: the budgets must
+        // not make them slower.
+        {"an ordinary card text",
+         QStringLiteral("<FONT SIZE=5><B>Special Abilities</B></FONT><BR><FONT SIZE=4><B>Stealth</B></FONT> (Hidden)<BR>")
+             + QStringLiteral("When this miniature is attacked from more than 6 squares away, it cannot be targeted. ")
+                   .repeated(6)},
+        {"the longest help page", glossary()},
         {"tables nested 12 levels", nested("<table><tr><td>", "</td></tr></table>", 12)},
         {"tables nested 24 levels", nested("<table><tr><td>", "</td></tr></table>", 24)},
         {"tables nested 50 levels", nested("<table><tr><td>", "</td></tr></table>", 50)},
@@ -259,7 +275,7 @@ int runOne(int index)
         viewer.repaint();
         QApplication::processEvents();
     }, 3);
-    const double repaintMs = medianCpuMs([&] { viewer.viewport()->repaint(); }, 5);
+    const double repaintMs = medianCpuMs([&] { viewer.viewport()->repaint(); }, 3);
     std::printf("%.2f %.2f %.1f\n", ms, repaintMs, double(memoryKb("VmHWM:") - before) / 1024.0);
     return 0;
 }

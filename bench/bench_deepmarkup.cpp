@@ -33,7 +33,8 @@
 //
 // Every text runs in a child process of its own, so that its memory is
 // measured alone and a text that never ends is stopped after a while and
-// reported ("--from N" runs the texts from the N-th on). Run from build/bin; QT_QPA_PLATFORM=offscreen works too. The
+// reported ("--from N" runs the texts from the N-th on; "--switches"
+// times card switches between ordinary texts instead). Run from build/bin; QT_QPA_PLATFORM=offscreen works too. The
 // exit code is 1 when a goal is missed.
 #include "bench/BenchSupport.h"
 #include "platform/files/Resources.h"
@@ -280,10 +281,37 @@ int runOne(int index)
     return 0;
 }
 
+// Card switches between two ordinary texts, as a player steps down the
+// list: the CPU time of each, over many.
+int runSwitches()
+{
+    const QList<Case> all = cases();
+    const QString texts[] = {all.at(0).text,
+                             QStringLiteral("<FONT SIZE=5><B>Description</B></FONT><BR>Holds the <I>Gravel Stair</I> alone. ")
+                                 .repeated(4)};
+    THtmlLite viewer;
+    viewer.resize(300, 240);
+    viewer.show();
+    QApplication::processEvents();
+    constexpr int kSwitches = 400;
+    const double ms = medianCpuMs([&] {
+        for (int i = 0; i < kSwitches; ++i) {
+            viewer.LoadFromString(texts[i % 2]);
+            viewer.viewport()->repaint();
+        }
+    }, 5);
+    std::printf("%-64s %9.3f ms\n", "a card switch between ordinary texts", ms / kSwitches);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--switches") == 0) {
+        QApplication app(argc, argv);
+        return runSwitches();
+    }
     if (argc == 3 && std::strcmp(argv[1], "--case") == 0) {
         QApplication app(argc, argv);
         return runOne(std::atoi(argv[2]));

@@ -20,23 +20,38 @@
 //     pictures, list items, style rules over as many paragraphs, floats and
 //     line breaks, and long words joined by no-break spaces or split by
 //     tags. These are shown within a second and some tens of megabytes
-//     beyond their size, the others at once.
+//     beyond their size, the others at once;
+//   - texts that spend their length where it is never shown, and shapes
+//     the shaper pays for at every layout: a picture's name, a title under
+//     256 rules, a tag's name, an unclosed quote and a style of 10 MB, a
+//     million declarations, thousands of font names, 100,000 nested
+//     embeddings, a million joiners or combining marks, 100,000 one-cell
+//     tables or rows. These are shown in half a second of CPU and repainted
+//     in a tenth of one.
+//
+// Each text's time to show and repaint is CPU time of the process.
 //
 // Every text runs in a child process of its own, so that its memory is
 // measured alone and a text that never ends is stopped after a while and
-// reported ("--from N" runs the texts from the N-th on). Run from build/bin; QT_QPA_PLATFORM=offscreen works too. The
+// reported ("--from N" runs the texts from the N-th on; "--switches"
+// times card switches between ordinary texts instead). Run from build/bin; QT_QPA_PLATFORM=offscreen works too. The
 // exit code is 1 when a goal is missed.
 #include "bench/BenchSupport.h"
+#include "platform/files/Resources.h"
 #include "platform/markup/THtmlLite.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTextDocument>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <cstring>
 
 namespace {
@@ -66,6 +81,7 @@ struct Case {
     QString text;
     double goalMs = kGoalMs;
     double goalMB = kGoalMB;
+    double goalRepaintMs = kGoalMs;
 };
 
 // The goal of a text of many kilobytes: shown within a second, in some tens
@@ -75,9 +91,49 @@ Case large(const char* what, const QString& text)
     return {what, text, 1000, 32 + double(text.size()) * 2 / (1024 * 1024)};
 }
 
+// The goal of a hostile text of any size: shown within half a second,
+// repainted within a tenth, in some tens of megabytes beyond its size.
+Case hostile(const char* what, const QString& text)
+{
+    return {what, text, 500, 40 + double(text.size()) * 2 / (1024 * 1024), 100};
+}
+
+QString tenMegabytes(QChar c = QLatin1Char('x'))
+{
+    return QString(10 * 1024 * 1024, c);
+}
+
+// Font names that differ, `count` of them, each list `perList` long.
+QString fontLists(int count, int perList)
+{
+    QString out;
+    for (int i = 0; i < count; ++i) {
+        QStringList names;
+        for (int j = 0; j < perList; ++j)
+            names << QStringLiteral("Face%1x%2").arg(i).arg(j);
+        out += QStringLiteral("<span style=\"font-family:%1\">x</span>").arg(names.join(QLatin1Char(',')));
+    }
+    return out;
+}
+
+// The longest help page the program carries.
+QString glossary()
+{
+    QByteArray html;
+    qv::findResource(QStringLiteral("GLOSSARY_OF_TERMS"), QStringLiteral("HTML"), &html);
+    return QString::fromUtf8(html);
+}
+
 QList<Case> cases()
 {
     return {
+        // What every card switch and help window shows: the budgets must
+        // not make them slower.
+        {"an ordinary card text",
+         QStringLiteral("<FONT SIZE=5><B>Special Abilities</B></FONT><BR><FONT SIZE=4><B>Stealth</B></FONT> (Hidden)<BR>")
+             + QStringLiteral("When this miniature is attacked from more than 6 squares away, it cannot be targeted. ")
+                   .repeated(6)},
+        {"the longest help page", glossary()},
         {"tables nested 12 levels", nested("<table><tr><td>", "</td></tr></table>", 12)},
         {"tables nested 24 levels", nested("<table><tr><td>", "</td></tr></table>", 24)},
         {"tables nested 50 levels", nested("<table><tr><td>", "</td></tr></table>", 50)},
@@ -128,34 +184,123 @@ QList<Case> cases()
         large("a word split by <b > tags (1 MB)", QStringLiteral("x<b >").repeated(200000)),
         large("a plain word (200 KB)", QString(200000, QLatin1Char('x'))),
         large("words (4 MB)", QStringLiteral("Held fast ").repeated(400000)),
+        hostile("a picture named by 10 MB", QStringLiteral("<img src=\"") + tenMegabytes() + QStringLiteral("\">")),
+        hostile("256 title rules over a 10 MB title",
+                QStringLiteral("<style>") + QStringLiteral("p[title~=\"x%1\"]{color:red}").repeated(256).arg(1)
+                    + QStringLiteral("</style><p title=\"") + QStringLiteral("x ").repeated(5 * 1024 * 1024)
+                    + QStringLiteral("\">Held")),
+        hostile("a 10 MB tag name", QStringLiteral("<") + tenMegabytes(QLatin1Char('b')) + QStringLiteral(">Held")),
+        hostile("a 10 MB title", QStringLiteral("<p title=\"") + tenMegabytes() + QStringLiteral("\">Held")),
+        hostile("a 10 MB unclosed quote", QStringLiteral("Held<p title=\"") + tenMegabytes()),
+        hostile("a 10 MB style without a colon",
+                QStringLiteral("<p style=\"") + tenMegabytes(QLatin1Char('a')) + QStringLiteral("\">Held")),
+        hostile("a style of 1,000,000 declarations",
+                QStringLiteral("<p style=\"") + QStringLiteral("color:red;").repeated(1000000) + QStringLiteral("\">Held")),
+        hostile("4,000 font-family lists of 50 names", fontLists(4000, 50)),
+        hostile("4,000 distinct <font face>",
+                [] {
+                    QString out;
+                    for (int i = 0; i < 4000; ++i)
+                        out += QStringLiteral("<font face=\"F%1\">x</font>").arg(i);
+                    return out;
+                }()),
+        hostile("100,000 nested RLE/LRE embeddings", QStringLiteral("\u202B\u202Ax").repeated(50000) + QStringLiteral("Held")),
+        hostile("1,000,000 zero-width joiners", QStringLiteral("Held") + QString(1000000, QChar(0x200D))),
+        hostile("1,000,000 combining marks on one letter", QStringLiteral("Held") + QString(1000000, QChar(0x0301))),
+        hostile("100,000 one-cell tables",
+                QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(100000)),
+        hostile("100,000 rows", QStringLiteral("<table>") + QStringLiteral("<tr><td>x").repeated(100000)),
     };
 }
 
-long peakKb()
+double cpuMs()
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
+// The median CPU time of `rounds` runs.
+double medianCpuMs(const std::function<void()>& run, int rounds)
+{
+    QList<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const double start = cpuMs();
+        run();
+        times << cpuMs() - start;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+// The process's memory in kilobytes: "VmRSS" now, "VmHWM" its peak.
+long memoryKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field)) + 1).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Starts the peak anew from the memory in use now.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 // One text in this process: prints its time and the memory its layout took.
 int runOne(int index)
 {
-    const QList<Case> all = cases();
-    if (index < 0 || index >= all.size())
-        return 2;
+    QString text;
+    {
+        const QList<Case> all = cases();
+        if (index < 0 || index >= all.size())
+            return 2;
+        text = all[index].text;
+    }
     THtmlLite viewer;
     viewer.resize(300, 240);
     viewer.show();
     QApplication::processEvents();
-    const long before = peakKb();
-    const double ms = bench::medianMs([&] {
-        viewer.LoadFromString(all[index].text);
+    // The memory beyond the text itself, at its most.
+    resetPeak();
+    const long before = memoryKb("VmRSS:");
+    const double ms = medianCpuMs([&] {
+        viewer.LoadFromString(text);
         viewer.document()->documentLayout()->documentSize();
         viewer.repaint();
         QApplication::processEvents();
     }, 3);
-    std::printf("%.2f %.1f\n", ms, double(peakKb() - before) / 1024.0);
+    const double repaintMs = medianCpuMs([&] { viewer.viewport()->repaint(); }, 3);
+    std::printf("%.2f %.2f %.1f\n", ms, repaintMs, double(memoryKb("VmHWM:") - before) / 1024.0);
+    return 0;
+}
+
+// Card switches between two ordinary texts, as a player steps down the
+// list: the CPU time of each, over many.
+int runSwitches()
+{
+    const QList<Case> all = cases();
+    const QString texts[] = {all.at(0).text,
+                             QStringLiteral("<FONT SIZE=5><B>Description</B></FONT><BR>Holds the <I>Gravel Stair</I> alone. ")
+                                 .repeated(4)};
+    THtmlLite viewer;
+    viewer.resize(300, 240);
+    viewer.show();
+    QApplication::processEvents();
+    constexpr int kSwitches = 400;
+    const double ms = medianCpuMs([&] {
+        for (int i = 0; i < kSwitches; ++i) {
+            viewer.LoadFromString(texts[i % 2]);
+            viewer.viewport()->repaint();
+        }
+    }, 5);
+    std::printf("%-64s %9.3f ms\n", "a card switch between ordinary texts", ms / kSwitches);
     return 0;
 }
 
@@ -163,6 +308,10 @@ int runOne(int index)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--switches") == 0) {
+        QApplication app(argc, argv);
+        return runSwitches();
+    }
     if (argc == 3 && std::strcmp(argv[1], "--case") == 0) {
         QApplication app(argc, argv);
         return runOne(std::atoi(argv[2]));
@@ -176,19 +325,19 @@ int main(int argc, char** argv)
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), QString::number(i)});
-        double ms = 0, mb = 0;
+        double ms = 0, repaintMs = 0, mb = 0;
         bool ended = child.waitForFinished(kGiveUpMs);
         if (!ended) {
             child.kill();
             child.waitForFinished();
         } else {
-            ended = std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &ms, &mb) == 2;
+            ended = std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf %lf", &ms, &repaintMs, &mb) == 3;
         }
-        const bool ok = ended && ms < all[i].goalMs && mb < all[i].goalMB;
+        const bool ok = ended && ms < all[i].goalMs && repaintMs < all[i].goalRepaintMs && mb < all[i].goalMB;
         met &= ok;
         if (ended)
-            std::printf("%-64s %9.2f ms %8.1f MB  (goal %.0f ms, %.0f MB: %s)\n", all[i].what, ms, mb,
-                        all[i].goalMs, all[i].goalMB, ok ? "met" : "MISSED");
+            std::printf("%-64s %9.2f ms, repaint %8.2f ms %8.1f MB  (goal %.0f ms, %.0f ms, %.0f MB: %s)\n", all[i].what,
+                        ms, repaintMs, mb, all[i].goalMs, all[i].goalRepaintMs, all[i].goalMB, ok ? "met" : "MISSED");
         else
             std::printf("%-64s not ended in %d s, stopped  (goal %.0f ms: MISSED)\n", all[i].what,
                         kGiveUpMs / 1000, all[i].goalMs);

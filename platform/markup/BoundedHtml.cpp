@@ -415,7 +415,8 @@ public:
     // `sheets`: what the text's style sheets add to every element, when a
     // first reading found any (a sheet applies to elements before it too).
     Reader(const QString& text, const StyleCost& sheets)
-        : m_text(text), m_len(text.size()), m_sheets(sheets)
+        : m_text(QStringView(text).left(readLength(text))), m_len(m_text.size()),
+          m_markupCut(m_len < text.size()), m_sheets(sheets)
     {
         m_base.Type = std::max(DefaultLine, sheets.Type);
         m_base.Line = std::max({m_base.Type, sheets.Line,
@@ -445,6 +446,8 @@ public:
             }
         }
         closeDownTo(0);
+        if (m_markupCut)
+            m_cut = true;
         // The line that says what is left out, in lines of its type
         // whatever the text's sheets set.
         const QString note = QStringLiteral("<p style=\"margin:6px 0px 0px 0px; padding:0px; line-height:100%; "
@@ -463,6 +466,18 @@ public:
     bool formattingLeftOut() const { return m_formattingLeftOut; }
 
 private:
+    // How much of a text's markup is read: up to its budget, never half a
+    // character.
+    static qsizetype readLength(const QString& text)
+    {
+        if (text.size() <= MaxMarkupCharacters)
+            return text.size();
+        qsizetype length = MaxMarkupCharacters;
+        if (text.at(length - 1).isHighSurrogate())
+            --length;
+        return length;
+    }
+
     // How many of `count` characters the text's budgets keep, each taking
     // `line` pixels of height (a line each, at most); fewer than asked ends
     // the reading there.
@@ -495,29 +510,89 @@ private:
                 kept = amp;
         }
         const QStringView written = text.left(kept);
-        m_out += written;
         if (!written.trimmed().isEmpty())
             m_textSinceBreak = true;
+        // Characters the text's budgets leave out are skipped; the rest is
+        // written in pieces as it stands.
+        qsizetype from = 0;
         for (qsizetype i = 0; i < written.size(); ++i) {
-            const QChar c = written.at(i);
-            if (isBreakingSpace(c)) {
-                m_run = 0;
-                continue;
-            }
-            if (c == QLatin1Char('&')) {
+            const qsizetype start = i;
+            char32_t code = written.at(i).unicode();
+            if (written.at(i).isHighSurrogate() && i + 1 < written.size() && written.at(i + 1).isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(written.at(i), written.at(i + 1));
+                ++i;
+            } else if (code == u'&') {
                 // A reference is one character, a blank or not.
                 const qsizetype end = written.indexOf(QLatin1Char(';'), i);
                 if (end > i && end - i < 12) {
-                    const QStringView name = written.mid(i + 1, end - i - 1);
+                    code = referencedCharacter(written.mid(i + 1, end - i - 1));
                     i = end;
-                    if (name == u"#32" || name == u"#x20" || name == u"#9" || name == u"#10" || name == u"#13") {
-                        m_run = 0;
-                        continue;
-                    }
                 }
             }
-            m_longestRun = std::max(m_longestRun, ++m_run);
+            if (code <= 0xFFFF && isBreakingSpace(QChar(char16_t(code))))
+                m_run = 0;
+            else
+                m_longestRun = std::max(m_longestRun, ++m_run);
+            if (!keepsCharacter(code)) {
+                m_out += written.mid(from, start - from);
+                from = i + 1;
+                m_formattingLeftOut = true;
+            }
         }
+        m_out += written.mid(from);
+    }
+
+    // The character a reference in text stands for, as the viewer's reader
+    // decodes it; 0 for one it does not know (shown as written).
+    static char32_t referencedCharacter(QStringView name)
+    {
+        if (name.size() > 1 && name.at(0) == QLatin1Char('#')) {
+            bool ok = false;
+            const uint code = name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X') ? name.mid(2).toUInt(&ok, 16)
+                                                                                              : name.mid(1).toUInt(&ok, 10);
+            return ok && code <= 0x10FFFF ? char32_t(code) : 0;
+        }
+        if (name == u"zwj")
+            return 0x200D;
+        if (name == u"zwnj")
+            return 0x200C;
+        const QChar named = namedReference(name);
+        return named.isNull() ? 0 : named.unicode();
+    }
+
+    // A new paragraph: its embeddings start anew.
+    void newParagraph()
+    {
+        m_embeddings = 0;
+        m_embeddingsLeftOut = 0;
+    }
+
+    // Whether a character of the text is kept: an embedding or isolate
+    // nested no deeper than the bound in its paragraph (with the end of
+    // each one left out), a joiner or combining mark no further than the
+    // bound from the character it joins.
+    bool keepsCharacter(char32_t code)
+    {
+        const bool opens = (code >= 0x202A && code <= 0x202E && code != 0x202C) || (code >= 0x2066 && code <= 0x2068);
+        const bool closes = code == 0x202C || code == 0x2069;
+        const bool nonStarter = code == 0x200C || code == 0x200D || QChar::isMark(code);
+        m_nonStarters = nonStarter ? m_nonStarters + 1 : 0;
+        if (nonStarter)
+            return m_nonStarters <= MaxNonStarterRun;
+        if (opens) {
+            if (m_embeddings >= MaxEmbeddingDepth) {
+                ++m_embeddingsLeftOut;
+                return false;
+            }
+            ++m_embeddings;
+        } else if (closes) {
+            if (m_embeddingsLeftOut > 0) {
+                --m_embeddingsLeftOut;
+                return false;
+            }
+            m_embeddings = std::max(0, m_embeddings - 1);
+        }
+        return true;
     }
 
     // The lines of an element's text: how high a line of its type is, and
@@ -598,10 +673,15 @@ private:
         return QStringLiteral("&");
     }
 
-    // A word of a tag: quoted, or up to a space, '>', "/>", '<' or '='.
-    QString word()
+    // A word of a tag: quoted, or up to a space, '>', "/>", '<' or '='. Of
+    // a word longer than `most`, its start of `most` + 1 characters.
+    QString word(qsizetype most)
     {
         QString out;
+        const auto add = [&](const QString& part) {
+            if (out.size() <= most)
+                out += QStringView(part).left(most + 1 - out.size());
+        };
         if (m_pos < m_len && (m_text.at(m_pos) == QLatin1Char('"') || m_text.at(m_pos) == QLatin1Char('\''))) {
             const QChar quote = m_text.at(m_pos++);
             while (m_pos < m_len) {
@@ -609,8 +689,8 @@ private:
                 if (c == quote)
                     break;
                 if (c == QLatin1Char('&'))
-                    out += reference();
-                else
+                    add(reference());
+                else if (out.size() <= most)
                     out += c;
             }
             return out;
@@ -623,8 +703,8 @@ private:
                 break;
             }
             if (c == QLatin1Char('&'))
-                out += reference();
-            else
+                add(reference());
+            else if (out.size() <= most)
                 out += c;
         }
         return out;
@@ -642,7 +722,7 @@ private:
             eatSpace();
             if (hasPrefix(QLatin1Char('>')) || hasPrefix(QLatin1Char('/')))
                 break;
-            const QString name = word().toLower();
+            const QString name = word(MaxNameLength).toLower();
             if (name.isEmpty())
                 break;
             QString value;
@@ -651,13 +731,165 @@ private:
             if (hasPrefix(QLatin1Char('='))) {
                 ++m_pos;
                 eatSpace();
-                value = word();
+                value = word(MaxAttributeLength);
                 hasValue = true;
                 if (value.isEmpty())
                     continue;   // the reader drops an empty value
             }
+            // A name or a value past its length is left out with its
+            // attribute, and declarations of a style past their count.
+            if (name.size() > MaxNameLength || value.size() > MaxAttributeLength) {
+                m_formattingLeftOut = true;
+                continue;
+            }
+            if (name == u"style")
+                value = keptDeclarations(value);
             out.append({name, hasValue ? value : QString()});
         }
+        return out;
+    }
+
+    // A tag's name as read; one past the longest name is no element the
+    // viewer knows, and left out.
+    QString tagName(const QString& name)
+    {
+        if (name.size() <= MaxNameLength)
+            return name;
+        m_formattingLeftOut = true;
+        return QStringLiteral("?");
+    }
+
+    // The declarations of a style attribute the budget keeps: the first
+    // ones, up to their count.
+    QString keptDeclarations(const QString& style)
+    {
+        int count = 0;
+        bool inDeclaration = false;
+        for (qsizetype i = 0; i < style.size(); ++i) {
+            const QChar c = style.at(i);
+            if (c == QLatin1Char(';')) {
+                inDeclaration = false;
+            } else if (!inDeclaration && !c.isSpace()) {
+                inDeclaration = true;
+                if (++count > MaxStyleDeclarations) {
+                    m_formattingLeftOut = true;
+                    return style.left(i);
+                }
+            }
+        }
+        return style;
+    }
+
+    // The names of a list of fonts the text's budget keeps, as written,
+    // each once; an empty text where none is kept. The names count by their
+    // letters, whatever their case and quotes.
+    QString keptFamilies(QStringView list)
+    {
+        QStringList kept, keys;
+        for (const QStringView name : list.split(QLatin1Char(','))) {
+            const QStringView written = name.trimmed();
+            QString key = written.toString();
+            if (key.size() >= 2 && (key.front() == QLatin1Char('"') || key.front() == QLatin1Char('\''))
+                && key.back() == key.front())
+                key = key.mid(1, key.size() - 2);
+            key = key.simplified().toLower();
+            if (key.isEmpty() || keys.contains(key))
+                continue;
+            if (!m_fonts.contains(key)) {
+                if (m_fonts.size() >= MaxFontNames) {
+                    m_formattingLeftOut = true;
+                    continue;
+                }
+                m_fonts.append(key);
+            }
+            keys.append(key);
+            kept.append(written.toString());
+        }
+        return kept.join(QStringLiteral(", "));
+    }
+
+    // A style (a sheet's, or an element's declarations) with the font
+    // names of its families and shorthands that the text's budget keeps.
+    QString keptFonts(const QString& css, bool sheet)
+    {
+        QString out;
+        out.reserve(css.size());
+        int depth = 0;
+        qsizetype i = 0;
+        while (i < css.size()) {
+            qsizetype end = i;
+            while (end < css.size() && css.at(end) != QLatin1Char(';') && css.at(end) != QLatin1Char('{')
+                   && css.at(end) != QLatin1Char('}'))
+                ++end;
+            const QStringView part = QStringView(css).mid(i, end - i);
+            if (!sheet || depth > 0)
+                out += keptFontDeclaration(part);
+            else
+                out += part;
+            if (end < css.size()) {
+                const QChar c = css.at(end);
+                if (c == QLatin1Char('{'))
+                    ++depth;
+                else if (c == QLatin1Char('}'))
+                    depth = std::max(0, depth - 1);
+                out += c;
+            }
+            i = end + 1;
+        }
+        return out;
+    }
+
+    QString keptFontDeclaration(QStringView declaration)
+    {
+        const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            return declaration.toString();
+        const QString property = declaration.left(colon).trimmed().toString().toLower();
+        const QStringView value = declaration.mid(colon + 1);
+        if (property == u"font-family") {
+            const QString families = keptFamilies(value);
+            return families.isEmpty() ? QString() : declaration.left(colon + 1).toString() + QLatin1Char(' ') + families;
+        }
+        if (property != u"font")
+            return declaration.toString();
+        // The shorthand: its style and weight, one size (and a line's
+        // height after a slash), then the families.
+        static const char* const keywords[] = {"normal", "italic", "oblique", "bold", "bolder", "lighter",
+                                               "small-caps", "inherit", "initial"};
+        qsizetype pos = 0;
+        const auto token = [&] {
+            while (pos < value.size() && value.at(pos).isSpace())
+                ++pos;
+            const qsizetype start = pos;
+            while (pos < value.size() && !value.at(pos).isSpace())
+                ++pos;
+            return value.mid(start, pos - start);
+        };
+        QStringView next = token();
+        for (;;) {
+            bool keyword = !next.isEmpty();
+            for (const QChar c : next)
+                keyword = keyword && isAsciiDigit(c);
+            for (const char* k : keywords)
+                keyword = keyword || next.compare(QLatin1String(k), Qt::CaseInsensitive) == 0;
+            if (!keyword)
+                break;
+            next = token();
+        }
+        const qsizetype afterSize = pos;
+        if (!next.endsWith(QLatin1Char('/'))) {
+            const QStringView more = token();
+            if (!more.startsWith(QLatin1Char('/')))
+                pos = afterSize;
+            else if (more == u"/")
+                token();
+        } else {
+            token();
+        }
+        const QString families = keptFamilies(value.mid(pos));
+        QString out = declaration.left(colon + 1 + pos).toString();
+        if (!families.isEmpty())
+            out += QLatin1Char(' ') + families;
         return out;
     }
 
@@ -707,13 +939,13 @@ private:
         }
         if (hasPrefix(QLatin1Char('/'))) {
             ++m_pos;
-            const QString name = word().toLower().trimmed();
+            const QString name = tagName(word(MaxNameLength).toLower().trimmed());
             while (m_pos < m_len && m_text.at(m_pos++) != QLatin1Char('>')) {
             }
             closeTag(name);
             return;
         }
-        const QString name = word().toLower();
+        const QString name = tagName(word(MaxNameLength).toLower());
         QList<Attribute> attrs;
         if (m_pos < m_len && m_text.at(m_pos).isSpace())
             attrs = attributes();
@@ -734,14 +966,16 @@ private:
         while (m_open.size() > size) {
             const QString name = m_open.takeLast();
             m_lines.removeLast();
-            if (isBlock(name))
+            if (isBlock(name)) {
                 m_run = 0;
+                newParagraph();
+            }
             if (name == u"style") {
                 // No reference may make a style's number other than it
                 // looks: the sheet is written with its '&' as text.
                 m_sawSheet = true;
                 const QString held = heldStyle(m_styleSheet, true, &m_sheetsRead);
-                m_out += keptRules(held).replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+                m_out += keptFonts(keptRules(held), true).replace(QLatin1Char('&'), QStringLiteral("&amp;"));
                 m_styleSheet.clear();
             } else if (name == u"table") {
                 const Grid grid = m_grids.takeLast();
@@ -760,20 +994,33 @@ private:
         int depth = 0;
         qsizetype lastEnd = 0;
         int selectors = 1;
+        bool inDeclaration = false;
         for (qsizetype i = 0; i < sheet.size(); ++i) {
             const QChar c = sheet.at(i);
             if (c == QLatin1Char('{')) {
+                inDeclaration = false;
                 if (depth++ == 0 && (m_selectors += selectors) > MaxStyleSelectors) {
                     m_formattingLeftOut = true;
                     return sheet.left(lastEnd);
                 }
             } else if (c == QLatin1Char('}')) {
+                inDeclaration = false;
                 if (depth > 0 && --depth == 0) {
                     lastEnd = i + 1;
                     selectors = 1;
                 }
             } else if (c == QLatin1Char(',') && depth == 0) {
                 ++selectors;
+            } else if (c == QLatin1Char(';')) {
+                inDeclaration = false;
+            } else if (depth > 0 && !inDeclaration && !c.isSpace()) {
+                // Each rule's declarations count too: every element the
+                // rule applies to takes each of them.
+                inDeclaration = true;
+                if (++m_declarations > MaxSheetDeclarations) {
+                    m_formattingLeftOut = true;
+                    return sheet.left(lastEnd);
+                }
             }
         }
         return sheet;
@@ -920,7 +1167,16 @@ private:
             // The texts of rows and cells left out stay apart: a row's on a
             // line of its own, a cell's after a blank.
             if (m_textSinceBreak && name == u"tr") {
-                m_out += QStringLiteral("<br />");
+                // A line of its own is a break as any other, within the
+                // text's counts and height.
+                if (m_elements < MaxTextElements && spend(elementCost(QStringLiteral("br")))) {
+                    m_out += QStringLiteral("<br />");
+                    ++m_elements;
+                    m_run = 0;
+                } else if (!m_stopped) {
+                    m_formattingLeftOut = true;
+                    m_out += QLatin1Char(' ');
+                }
                 m_textSinceBreak = false;
             } else if (m_textSinceBreak && (name == u"td" || name == u"th")) {
                 m_out += QLatin1Char(' ');
@@ -1026,6 +1282,8 @@ private:
             return;
         if (isBlock(name) || name == u"br")
             m_run = 0;
+        if (isBlock(name))
+            newParagraph();
 
         // Spans as the reader takes them, held to what the table has room
         // for; a row or a cell, even an empty one, takes its place in the
@@ -1054,7 +1312,11 @@ private:
             if (attrName.isEmpty())
                 continue;
             std::optional<QString> value = heldAttribute(attrName, a.value);
-            if (!value)
+            if (value && attrName == u"style")
+                value = keptFonts(*value, false);
+            else if (value && attrName == u"face" && name == u"font")
+                value = keptFamilies(*value);
+            if (!value || (value->isEmpty() && !a.value.isEmpty()))
                 continue;
             if (cell && attrName == u"colspan")
                 value = QString::number(colSpan);
@@ -1191,8 +1453,9 @@ private:
         }
     }
 
-    const QString& m_text;
+    const QStringView m_text;    // the markup read: as much as the budget keeps
     const qsizetype m_len;
+    const bool m_markupCut;      // markup past the budget is not read
     qsizetype m_pos = 0;
     QString m_out;
     QStringList m_open;          // the open elements, outermost first
@@ -1239,6 +1502,11 @@ private:
     bool m_sawSheet = false;
     qsizetype m_run = 0;             // characters since the last break
     qsizetype m_longestRun = 0;
+    int m_declarations = 0;          // of the sheets' rules kept
+    QStringList m_fonts;             // the distinct font names kept, folded
+    int m_embeddings = 0;            // embeddings open in the paragraph
+    int m_embeddingsLeftOut = 0;     // of them, left out past the depth
+    int m_nonStarters = 0;           // joiners and marks in a row
 };
 
 } // namespace

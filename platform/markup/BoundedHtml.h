@@ -63,6 +63,34 @@ inline constexpr int MaxTextPictures = 256;
 inline constexpr int MaxListItems = 1024;
 inline constexpr int MaxTextFloats = 64;
 inline constexpr int MaxStyleSelectors = 256;
+// The markup itself is read up to a length too: a text may spend its
+// characters on what is never shown (a name, a value, a declaration), and
+// the viewer's reader and its style sheets pay for every one of them. The
+// longest help page is some 34,000 characters and a set-data card text
+// 2,047; a custom file may hold any.
+inline constexpr int MaxMarkupCharacters = 131'072;
+// No tag or attribute name the viewer knows is longer than a dozen letters,
+// and no value a card or help page writes (a link, a style, a title) longer
+// than a few hundred characters; a longer name makes an element the viewer
+// has no meaning for, and a longer value is left out with its attribute.
+inline constexpr int MaxNameLength = 64;
+inline constexpr int MaxAttributeLength = 1024;
+// Declarations of one element's style, and of all the text's style sheets
+// (every element a rule applies to takes each of its declarations).
+inline constexpr int MaxStyleDeclarations = 64;
+inline constexpr int MaxSheetDeclarations = 256;
+// Every font a text names is looked up among the system's fonts, and every
+// list of them resolved for each format that holds it: past this many
+// distinct names a name falls to the text's own face.
+inline constexpr int MaxFontNames = 16;
+// Explicit embeddings and isolates nest no deeper than this in a paragraph
+// (the text's direction may change a few times, not thousands), and no more
+// than this many joiners and combining marks follow one another (as the
+// stream-safe form of the character standard keeps them): the shaper
+// spends time with both, at every layout.
+inline constexpr int MaxEmbeddingDepth = 16;
+inline constexpr int MaxNonStarterRun = 30;
+
 // The height an element takes at most besides its lines: a block's own
 // margins (a heading's are the largest).
 inline constexpr int DefaultElementHeight = 48;

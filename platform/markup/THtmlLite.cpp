@@ -8,7 +8,9 @@
 #include <QIODevice>
 #include <QPalette>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -102,6 +104,11 @@ void THtmlLite::LoadFromString(const QString& html)
     setWordWrapMode(bounded.LongestRun > LongRunLength ? QTextOption::WrapAnywhere
                                                        : QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHtml(bounded.Html);
+    // The shaped lines of each paragraph are kept once laid out: painting
+    // a card again (a scroll, a window over it) would otherwise shape its
+    // text anew every time.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
 }
 
 bool THtmlLite::LoadFromStream(QIODevice& stream)

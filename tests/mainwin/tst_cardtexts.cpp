@@ -19,6 +19,7 @@
 #include "platform/markup/THtmlLite.h"
 #include "platform/widgets/TListView.h"
 #include "squads/builder/SquadBuilderWizard4.h"
+#include "tests/catalogue/CatalogueTestSupport.h"
 #include "tests/support/HeldMarkup.h"
 #include "tests/support/Watchdog.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -428,22 +429,32 @@ private Q_SLOTS:
     // (495 paragraphs of 9,999-pixel margins and lines in 2 KB kept the
     // program busy for good) and in the custom file, and custom texts
     // whose layout costs more than their length grows (10,000 pictures
-    // froze the program 48 s): the main window's card shows each at once,
-    // within the whole text's bounds, with its start and a last line
-    // saying what it left out.
+    // froze the program 48 s), and custom texts that spend their length
+    // where it is never shown (a picture's name, a title, a tag name, a
+    // style of megabytes, thousands of font names) or on what the shaper
+    // pays for at every layout (deep embeddings, a million joiners or
+    // combining marks): the main window's card shows each at once, within
+    // the whole text's bounds, with its start and a last line saying what
+    // it left out.
     void costlyTextsShowAtOnce_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
         const auto texts = qvtest::costlyMarkupTexts();
         for (int i = 0; i < texts.size(); ++i) {
             if (texts[i].second.size() <= 2047)
-                QTest::newRow(qPrintable(QStringLiteral("set data: ") + texts[i].first)) << costlyName(i);
-            QTest::newRow(qPrintable(QStringLiteral("custom: ") + texts[i].first)) << costlyCustomName(i);
+                QTest::newRow(qPrintable(QStringLiteral("set data: ") + texts[i].first)) << costlyName(i) << i;
+            QTest::newRow(qPrintable(QStringLiteral("custom: ") + texts[i].first)) << costlyCustomName(i) << i;
         }
     }
     void costlyTextsShowAtOnce()
     {
         QFETCH(QString, name);
+        QFETCH(int, index);
+        // What the card is given to read of the text stays within a few
+        // times the markup it reads, whatever the text spends its length on.
+        static const auto texts = qvtest::costlyMarkupTexts();
+        QCOMPARE(qvtest::boundedMarkupBreach(texts[index].second), QString());
         THtmlLite* card = abilitiesOf(m_form.get(), name);
         QVERIFY2(card, qPrintable(name));
         const qvtest::Watchdog watchdog(qvtest::kShowTextSeconds, name.toUtf8());
@@ -454,6 +465,31 @@ private Q_SLOTS:
         QVERIFY(shown.startsWith(QLatin1String("Held")));
         QVERIFY2(shown.endsWith(TextCutNote()) || shown.endsWith(FormattingLeftOutNote()), qPrintable(shown.right(100)));
         m_form->grab();
+    }
+
+    // Every card text the program carries, in each of its languages, is
+    // shown whole: none is cut short, and none of its markup is left out.
+    void shippedTextsShowWhole()
+    {
+        int texts = 0;
+        QStringList faults;
+        for (const int language : {cattest::English, cattest::French, cattest::Spanish}) {
+            cattest::TextSource source(language);
+            TMiniatureList list;
+            cattest::loadCatalogue(&source, cattest::kMachine, &list, cattest::kNothingExcluded);
+            for (int i = 0; i < list.Count(); ++i) {
+                for (const QString* text : {&list[i]->SpecialAbilities, &list[i]->Description, &list[i]->SquadSuggestions}) {
+                    if (text->isEmpty())
+                        continue;
+                    ++texts;
+                    const BoundedText shown = BoundHtml(*text);
+                    if (shown.Cut || shown.FormattingLeftOut)
+                        faults << QStringLiteral("%1 (language %2)").arg(list[i]->Name).arg(language);
+                }
+            }
+        }
+        QVERIFY(texts > 3000);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1String(", "))));
     }
 
     // A set-data file whose texts nest tables 24 and 50 levels deep: each

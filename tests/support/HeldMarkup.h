@@ -14,6 +14,8 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
+
 #include <cmath>
 #include <utility>
 
@@ -117,6 +119,13 @@ inline QList<QPair<QString, QString>> hostileMarkupTexts()
     return out;
 }
 
+// A word of 1.5 million characters.
+inline const QString& longWord()
+{
+    static const QString word(3 * 512 * 1024, QLatin1Char('x'));
+    return word;
+}
+
 // Texts whose numbers are each held but add up, and texts whose layout
 // cost grows faster than their length, each opening with "Held": what a
 // card shows of them must stay within the whole text's bounds.
@@ -148,11 +157,67 @@ inline QList<QPair<QString, QString>> costlyMarkupTexts()
         {QStringLiteral("a word of 200 KB joined by no-break spaces"), held + QStringLiteral("x\u00A0").repeated(100000)},
         {QStringLiteral("a word of 1 MB split by tags"), held + QStringLiteral("x<b >").repeated(200000)},
         {QStringLiteral("4 MB of words"), held + QStringLiteral("Held fast ").repeated(400000)},
+        // Pictures each of one pixel: their count, not the height, ends them.
+        {QStringLiteral("300 pictures of a pixel"), held + QStringLiteral("<img width=1 height=1>").repeated(300)},
+        // Length spent where it is never shown, each past what the viewer
+        // reads of a text (1.5 million characters).
+        {QStringLiteral("a picture named by 1.5 MB"), held + QStringLiteral("<img src=\"") + longWord() + QStringLiteral("\">")},
+        {QStringLiteral("256 title rules over a 1.5 MB title"),
+         held + QStringLiteral("<style>") + QStringLiteral("p[title~=\"y\"]{color:red}").repeated(256) + QStringLiteral("</style>")
+             + QStringLiteral("<p title=\"") + QStringLiteral("x ").repeated(longWord().size() / 2) + QStringLiteral("\">x")},
+        {QStringLiteral("a tag name of 1.5 MB"), held + QStringLiteral("<") + longWord() + QStringLiteral(">x")},
+        {QStringLiteral("a title of 1.5 MB"), held + QStringLiteral("<p title=\"") + longWord() + QStringLiteral("\">x")},
+        {QStringLiteral("an unclosed quote of 1.5 MB"), held + QStringLiteral("<p title=\"") + longWord()},
+        {QStringLiteral("a style of 1.5 MB without a colon"), held + QStringLiteral("<p style=\"") + longWord() + QStringLiteral("\">x")},
+        {QStringLiteral("a style of 200,000 declarations"),
+         held + QStringLiteral("<p style=\"") + QStringLiteral("color:red;").repeated(200000) + QStringLiteral("\">x")},
+        // Font names, each looked up among the system's fonts.
+        {QStringLiteral("4,000 font-family lists of 50 names"),
+         held + [] {
+             QString out;
+             for (int i = 0; i < 4000; ++i) {
+                 QStringList names;
+                 for (int j = 0; j < 50; ++j)
+                     names << QStringLiteral("Face%1x%2").arg(i).arg(j);
+                 out += QStringLiteral("<span style=\"font-family:%1\">x</span>").arg(names.join(QLatin1Char(',')));
+             }
+             return out;
+         }()},
+        {QStringLiteral("4,000 distinct font faces"),
+         held + [] {
+             QString out;
+             for (int i = 0; i < 4000; ++i)
+                 out += QStringLiteral("<font face=\"F%1\">x</font>").arg(i);
+             return out;
+         }()},
+        // What the shaper pays for at every layout.
+        {QStringLiteral("100,000 nested embeddings"), held + QStringLiteral("\u202B\u202Ax").repeated(50000)},
+        {QStringLiteral("embeddings as references"), held + QStringLiteral("&#x202B;&#8234;x").repeated(20000)},
+        {QStringLiteral("1,000,000 zero-width joiners"), held + QString(1000000, QChar(0x200D))},
+        {QStringLiteral("1,000,000 combining marks on one letter"), held + QString(1000000, QChar(0x0301))},
+        {QStringLiteral("combining marks split by tags and references"),
+         held + QStringLiteral("\u0301<b>&#x301;</b>&#769;").repeated(20000)},
+        {QStringLiteral("100,000 one-cell tables"), held + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(100000)},
+        {QStringLiteral("100,000 rows"), held + QStringLiteral("<table>") + QStringLiteral("<tr><td>x").repeated(100000)},
     };
+}
+
+// What the viewer is given to read of a text: no more than a few times the
+// markup it reads, whatever the text's length.
+inline QString boundedMarkupBreach(const QString& text)
+{
+    const qsizetype written = BoundHtml(text).Html.size();
+    if (written > 8 * qsizetype(MaxMarkupCharacters))
+        return QStringLiteral("%1 characters of markup written").arg(written);
+    return QString();
 }
 
 // The elements of a document's layout that its whole text's bounds count.
 struct DocumentCounts {
+    qsizetype LongestString = 0;   // a format's name, title, link and the like
+    int FontNames = 0;             // distinct, of all formats
+    int DeepestEmbedding = 0;      // in a paragraph
+    int LongestNonStarterRun = 0;  // joiners and combining marks in a row
     int Blocks = 0;
     int Pictures = 0;
     int ListItems = 0;
@@ -178,6 +243,41 @@ inline DocumentCounts countDocument(const QTextDocument& document)
                 counts.Floats += it.fragment().length();
         }
     }
+    QStringList fonts;
+    for (const QTextFormat& format : document.allFormats()) {
+        const auto properties = format.properties();
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+            QStringList strings;
+            if (it.value().typeId() == QMetaType::QString)
+                strings << it.value().toString();
+            else if (it.value().typeId() == QMetaType::QStringList)
+                strings = it.value().toStringList();
+            for (const QString& string : strings)
+                counts.LongestString = std::max(counts.LongestString, string.size());
+            if (it.key() == QTextFormat::FontFamilies || it.key() == QTextFormat::FontFamily)
+                for (const QString& name : strings)
+                    if (!fonts.contains(name.toLower()))
+                        fonts << name.toLower();
+        }
+    }
+    counts.FontNames = int(fonts.size());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        int depth = 0, run = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t code = text.at(i).unicode();
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                ++i;
+            }
+            if ((code >= 0x202A && code <= 0x202E && code != 0x202C) || (code >= 0x2066 && code <= 0x2068))
+                counts.DeepestEmbedding = std::max(counts.DeepestEmbedding, ++depth);
+            else if ((code == 0x202C || code == 0x2069) && depth > 0)
+                --depth;
+            run = code == 0x200C || code == 0x200D || QChar::isMark(code) ? run + 1 : 0;
+            counts.LongestNonStarterRun = std::max(counts.LongestNonStarterRun, run);
+        }
+    }
     QList<QTextFrame*> frames{document.rootFrame()};
     while (!frames.isEmpty()) {
         QTextFrame* frame = frames.takeLast();
@@ -191,7 +291,9 @@ inline DocumentCounts countDocument(const QTextDocument& document)
 
 // What of the whole text breaks a bound, or an empty text when nothing
 // does: its height as laid out, the count of its blocks, pictures, list
-// items and floats, and its characters.
+// items and floats, its characters, the longest text a format holds, its
+// font names, and how deep its embeddings and how long its runs of joiners
+// and marks are.
 inline QString wholeTextBreach(const QTextDocument& document, qreal height)
 {
     const DocumentCounts counts = countDocument(document);
@@ -209,6 +311,15 @@ inline QString wholeTextBreach(const QTextDocument& document, qreal height)
         return QStringLiteral("%1 floats").arg(counts.Floats);
     if (counts.Characters > MaxShownCharacters + counts.Blocks + counts.Pictures + note)
         return QStringLiteral("%1 characters").arg(counts.Characters);
+    if (counts.LongestString > MaxAttributeLength)
+        return QStringLiteral("a format holds %1 characters").arg(counts.LongestString);
+    // The viewer's own face of preformatted text besides the text's.
+    if (counts.FontNames > MaxFontNames + 1)
+        return QStringLiteral("%1 font names").arg(counts.FontNames);
+    if (counts.DeepestEmbedding > MaxEmbeddingDepth)
+        return QStringLiteral("embeddings %1 deep").arg(counts.DeepestEmbedding);
+    if (counts.LongestNonStarterRun > MaxNonStarterRun)
+        return QStringLiteral("%1 joiners and marks in a row").arg(counts.LongestNonStarterRun);
     return QString();
 }
 

@@ -38,6 +38,17 @@ private Q_SLOTS:
         QTest::newRow("5 MB") << QStringLiteral("Veskaran ").repeated(5 * 1024 * 1024 / 9) << 200 << "cut";
         QTest::newRow("5 MB of marks of no width")
             << QStringLiteral("Held") + QString(5 * 1024 * 1024, QChar(0x200B)) << 200 << "cut";
+        // From one past the longest name a box shows: a longer one measured
+        // whole took as long at every paint.
+        for (const int length : {kLongestShownName + 1, 65536})
+            QTest::newRow(qPrintable(QStringLiteral("%1 characters of no width").arg(length)))
+                << QStringLiteral("Held") + QString(length - 4, QChar(0x200B)) << 200 << "cut";
+        // A character of two halves standing across the cut is left out
+        // whole.
+        QTest::newRow("a pair across the cut")
+            << QStringLiteral("Held") + QString(kLongestShownName - 5, QChar(0x200B)) + QString::fromUcs4(U"\U0001F6E1")
+                   + QString(1000, QChar(0x200B))
+            << 200 << "cut";
     }
 
     void namesFitTheirBox()
@@ -62,6 +73,13 @@ private Q_SLOTS:
             QVERIFY(name.startsWith(fit.Text.chopped(1)));
             QVERIFY(fit.Text.size() <= kLongestShownName + 1);
             QCOMPARE(fit.Font.pixelSize(), kMinimumCardNamePixels);
+        }
+        for (qsizetype i = 0; i < fit.Text.size(); ++i) {
+            const QChar c = fit.Text.at(i);
+            if (c.isHighSurrogate())
+                QVERIFY2(i + 1 < fit.Text.size() && fit.Text.at(++i).isLowSurrogate(), qPrintable(QString::number(i)));
+            else
+                QVERIFY2(!c.isLowSurrogate(), qPrintable(QString::number(i)));
         }
     }
 

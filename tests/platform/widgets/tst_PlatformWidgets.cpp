@@ -562,6 +562,36 @@ private Q_SLOTS:
         QTest::newRow("a picture's name keeps its digits")
             << QStringLiteral("<img src=\"CU_M1234567.jpg\" width=1234567>")
             << QStringLiteral("<img src=\"CU_M1234567.jpg\" width=\"9999\" />");
+        // Past their counts, an element's declarations and a text's font
+        // names are left out (a name falls to the text's own face), and the
+        // last line says so.
+        const QString leftOut = QStringLiteral("<p style=\"margin:6px 0px 0px 0px; padding:0px; line-height:100%; "
+                                               "text-indent:0px; font-size:10pt\">")
+            + FormattingLeftOutNote() + QStringLiteral("</p>");
+        QTest::newRow("declarations of a style")
+            << QStringLiteral("<p style=\"%1\">x").arg(QStringLiteral("color:red; ").repeated(MaxStyleDeclarations + 1))
+            << QStringLiteral("<p style=\"%1\">x</p>").arg(QStringLiteral("color:red; ").repeated(MaxStyleDeclarations)) + leftOut;
+        QStringList faces;
+        for (int i = 0; i <= MaxFontNames; ++i)
+            faces << QStringLiteral("F%1").arg(i);
+        QTest::newRow("font names")
+            << QStringLiteral("<font face=\"%1\">x</font><font face='f0,F%2'>y</font><font face=F%2>z</font>")
+                   .arg(faces.join(QLatin1String(" , ")))
+                   .arg(MaxFontNames)
+            << QStringLiteral("<font face=\"%1\">x</font><font face=\"f0\">y</font><font>z</font>")
+                       .arg(faces.mid(0, MaxFontNames).join(QLatin1String(", ")))
+                + leftOut;
+        QTest::newRow("font names of styles and sheets")
+            << QStringLiteral("<style>p { font: bold 12px/2 %1, 'F0' }</style><p style='font-family: F0, \"F%2\"; color: red'>x")
+                   .arg(faces.mid(1, MaxFontNames - 1).join(QLatin1String(", ")))
+                   .arg(MaxFontNames)
+            << QStringLiteral("<style>p { font: bold 12px/2 %1, 'F0'}</style><p style=\"font-family: F0; color: red\">x</p>")
+                       .arg(faces.mid(1, MaxFontNames - 1).join(QLatin1String(", ")))
+                + leftOut;
+        QTest::newRow("a name longer than any")
+            << QStringLiteral("<%1>x</%1>y<b title=\"%2\" class=q>z</b>")
+                   .arg(QString(MaxNameLength + 1, QLatin1Char('b')), QString(MaxAttributeLength + 1, QLatin1Char('t')))
+            << QStringLiteral("<span>xy<b class=\"q\">z</b></span>") + leftOut;
     }
     void viewerHoldsNumbersOfTheMarkup()
     {
@@ -615,6 +645,7 @@ private Q_SLOTS:
     void viewerHoldsTheWholeText()
     {
         QFETCH(QString, text);
+        QCOMPARE(qvtest::boundedMarkupBreach(text), QString());
         const qvtest::Watchdog watchdog(qvtest::kShowTextSeconds, QTest::currentDataTag());
         THtmlLite viewer;
         viewer.resize(300, 200);

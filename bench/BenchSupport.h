@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -56,6 +57,30 @@ inline double medianMs(const std::function<void()>& run, int rounds)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// A field of /proc/self/status in kilobytes: "VmRSS:" the memory resident
+// now, "VmHWM:" its peak; 0 when it cannot be read.
+inline long statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Starts the peak (VmHWM) anew from the memory resident now: the start of a
+// program peaks well above what it keeps, and a case is measured by its own
+// peak above what was resident before it.
+inline long resetPeakKb()
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
+    return statusKb("VmRSS:");
 }
 
 // A .reg file's bytes as the registry editor writes them: UTF-16LE behind a

@@ -44,17 +44,6 @@ double cpuMs()
     return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
 }
 
-// A line of /proc/self/status, in kB.
-long statusKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 double cpuOf(const std::function<void()>& run)
 {
@@ -103,10 +92,10 @@ int runShape(const Shape& shape, const QString& folder, int argc, char** argv)
     QApplication app(argc, argv);
     qv::setDialogScript({});
     const qint64 size = QFileInfo(CustomMiniatureFilePath(folder)).size();
-    const long rssBefore = statusKb("VmRSS:");
+    const long rssBefore = bench::statusKb("VmRSS:");
     auto read = std::make_unique<TMiniatureList>();
     const double readMs = cpuOf([&] { ReadCustomMiniatureFile(nullptr, QStringLiteral("\\\\LocalMachine"), folder, read.get()); });
-    const long peak = statusKb("VmHWM:");
+    const long peak = bench::statusKb("VmHWM:");
     std::printf("%s: file %.1f MB\n  read: %d miniatures, %.0f ms of processor time, peak memory +%.0f MB%s\n",
                 shape.what, double(size) / (1024 * 1024), read->Count(), readMs, double(peak - rssBefore) / 1024,
                 readMs <= 1000 ? "" : " (OVER 1 s)");
@@ -155,7 +144,7 @@ int runShape(const Shape& shape, const QString& folder, int argc, char** argv)
     std::printf("  list: %d rows, longest name %d characters; processor time: fill %.0f ms, sort by name %.0f ms "
                 "and %.0f ms, paint at the longest %.0f ms, filter %.0f ms; peak memory +%.0f MB\n",
                 rows, longest, fill, sort, sortBack, paint, filter,
-                double(statusKb("VmHWM:") - rssBefore) / 1024);
+                double(bench::statusKb("VmHWM:") - rssBefore) / 1024);
     std::fflush(stdout);
     return 0;
 }

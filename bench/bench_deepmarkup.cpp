@@ -233,26 +233,6 @@ double medianCpuMs(const std::function<void()>& run, int rounds)
     return times.at(times.size() / 2);
 }
 
-// The process's memory in kilobytes: "VmRSS" now, "VmHWM" its peak.
-long memoryKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field)) + 1).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-// Starts the peak anew from the memory in use now.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 // One text in this process: prints its time and the memory its layout took.
 int runOne(int index)
 {
@@ -268,8 +248,7 @@ int runOne(int index)
     viewer.show();
     QApplication::processEvents();
     // The memory beyond the text itself, at its most.
-    resetPeak();
-    const long before = memoryKb("VmRSS:");
+    const long before = bench::resetPeakKb();
     const double ms = medianCpuMs([&] {
         viewer.LoadFromString(text);
         viewer.document()->documentLayout()->documentSize();
@@ -277,7 +256,7 @@ int runOne(int index)
         QApplication::processEvents();
     }, 3);
     const double repaintMs = medianCpuMs([&] { viewer.viewport()->repaint(); }, 3);
-    std::printf("%.2f %.2f %.1f\n", ms, repaintMs, double(memoryKb("VmHWM:") - before) / 1024.0);
+    std::printf("%.2f %.2f %.1f\n", ms, repaintMs, double(bench::statusKb("VmHWM:") - before) / 1024.0);
     return 0;
 }
 

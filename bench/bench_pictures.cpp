@@ -45,33 +45,6 @@ constexpr double kGoalIniCpuMs = 1000;
 constexpr double kGoalExtraMB = 50;
 constexpr int kGiveUpMs = 120000;
 
-long statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// Resident memory now, with the peak set back to it (the start of the
-// application peaks well above what it keeps): what a case adds is its
-// peak above this.
-long residentKb()
-{
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");
-    return statusKb("VmRSS:");
-}
-
-long peakKb()
-{
-    return statusKb("VmHWM:");
-}
-
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -135,7 +108,7 @@ struct Case {
 int runOne(const Case& c)
 {
     QPixmap picture;
-    const long before = residentKb();
+    const long before = bench::resetPeakKb();
     int count = 0;
     const std::clock_t cpuBefore = std::clock();
     const double ms = bench::medianMs([&] {
@@ -159,7 +132,7 @@ int runOne(const Case& c)
         }
     }, 1);
     const double cpuMs = double(std::clock() - cpuBefore) * 1000.0 / CLOCKS_PER_SEC;
-    std::printf("%.2f %.1f %d %.2f\n", ms, double(std::max(0L, peakKb() - before)) / 1024.0, count, cpuMs);
+    std::printf("%.2f %.1f %d %.2f\n", ms, double(std::max(0L, bench::statusKb("VmHWM:") - before)) / 1024.0, count, cpuMs);
     return 0;
 }
 

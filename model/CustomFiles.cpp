@@ -156,6 +156,37 @@ void report(QStringList* problems, const QString& message)
         problems->append(message);
 }
 
+// How a player's file holds its text: where it starts after a byte order
+// mark, and the size and order of its units (a byte of an 8-bit or UTF-8
+// file, two bytes of a UTF-16 one).
+struct TextUnits {
+    qsizetype first = 0;
+    qsizetype unitSize = 1;
+    bool bigEndian = false;
+
+    qsizetype count(const QByteArray& bytes) const { return (bytes.size() - first) / unitSize; }
+    char16_t unit(const QByteArray& bytes, qsizetype i) const
+    {
+        const uchar* data = reinterpret_cast<const uchar*>(bytes.constData()) + first + i * unitSize;
+        if (unitSize == 1)
+            return char16_t(data[0]);
+        return bigEndian ? char16_t((data[0] << 8) | data[1]) : char16_t(data[0] | (data[1] << 8));
+    }
+};
+
+TextUnits textUnitsOf(const QByteArray& bytes)
+{
+    TextUnits units;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        units.bigEndian = bytes.startsWith("\xFE\xFF");
+        units.first = 2;
+        units.unitSize = 2;
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        units.first = 3;
+    }
+    return units;
+}
+
 // Where the section after the first `most` starts, in the file's bytes, as
 // the INI reader takes its lines apart (CR LF, LF or CR alone end a line; a
 // line whose first character other than blanks is "[" opens a section); -1
@@ -164,34 +195,23 @@ void report(QStringList* problems, const QString& message)
 // or of a Windows code page letter is a blank, a bracket or a line end.
 qsizetype afterSections(const QByteArray& bytes, int most)
 {
-    qsizetype first = 0;
-    qsizetype unitSize = 1;
-    bool bigEndian = false;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        bigEndian = bytes.startsWith("\xFE\xFF");
-        first = 2;
-        unitSize = 2;
-    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
-        first = 3;
-    }
-    const uchar* data = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype end = first + (bytes.size() - first) / unitSize * unitSize;
+    const TextUnits units = textUnitsOf(bytes);
+    const qsizetype count = units.count(bytes);
     int sections = 0;
     bool lineStart = true;
-    qsizetype lineBegin = first;
-    for (qsizetype at = first; at < end; at += unitSize) {
-        const char16_t c = unitSize == 1 ? char16_t(data[at])
-            : bigEndian ? char16_t((data[at] << 8) | data[at + 1]) : char16_t(data[at] | (data[at + 1] << 8));
+    qsizetype lineBegin = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = units.unit(bytes, i);
         if (c == u'\n' || c == u'\r') {
             lineStart = true;
-            lineBegin = at + unitSize;
+            lineBegin = i + 1;
             continue;
         }
         if (!lineStart || c == u' ' || c == u'\t')
             continue;
         lineStart = false;
         if (c == u'[' && ++sections > most)
-            return lineBegin;
+            return units.first + lineBegin * units.unitSize;
     }
     return -1;
 }
@@ -538,30 +558,15 @@ bool sectionsOfBytes(const QByteArray& bytes, QList<SectionBytes>* sections)
     // The text as the INI reader decodes it, and the units of the bytes
     // that hold its line ends: a byte of an 8-bit file (no byte of a UTF-8
     // letter is a CR or LF), two bytes of a UTF-16 one.
-    QString text;
-    qsizetype first = 0;
-    qsizetype unitSize = 1;
-    bool bigEndian = false;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        bigEndian = bytes.startsWith("\xFE\xFF");
-        first = 2;
-        unitSize = 2;
-        text = QStringDecoder(bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE)
-                   .decode(QByteArrayView(bytes).sliced(2));
-    } else {
-        first = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-        text = qv::decodeEightBitText(bytes.mid(first));
-    }
-    const qsizetype units = (bytes.size() - first) / unitSize;
-    const auto byteUnit = [&](qsizetype i) -> char16_t {
-        const qsizetype at = first + i * unitSize;
-        if (unitSize == 1)
-            return char16_t(uchar(bytes.at(at)));
-        const uchar lo = uchar(bytes.at(at + (bigEndian ? 1 : 0)));
-        const uchar hi = uchar(bytes.at(at + (bigEndian ? 0 : 1)));
-        return char16_t(lo | (hi << 8));
-    };
-    const QList<qsizetype> byteLines = lineStarts(units, byteUnit);
+    const TextUnits units = textUnitsOf(bytes);
+    const QString text = units.unitSize == 2
+        ? QStringDecoder(units.bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE)
+              .decode(QByteArrayView(bytes).sliced(units.first))
+        : qv::decodeEightBitText(bytes.mid(units.first));
+    const qsizetype first = units.first;
+    const qsizetype unitSize = units.unitSize;
+    const auto byteUnit = [&](qsizetype i) { return units.unit(bytes, i); };
+    const QList<qsizetype> byteLines = lineStarts(units.count(bytes), byteUnit);
     const QList<qsizetype> textLines = lineStarts(text.size(), [&](qsizetype i) { return text.at(i).unicode(); });
     if (byteLines.size() != textLines.size())
         return false;

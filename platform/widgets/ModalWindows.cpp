@@ -83,17 +83,24 @@ xcb_connection_t* xConnection()
 }
 #endif
 
-// Minimises the window as a task bar does: on X the window manager is asked
-// to (WM_CHANGE_STATE to the iconic state), and the window's maximised
-// state is left as it is. Qt's own change of state takes a maximised
-// window's maximised state off and puts it back on around the minimise, and
-// a window manager may take the maximise of a minimised window for a way
-// back: the window would come straight back on the screen.
+// Maximised or full screen: a state Qt takes off and puts back on around
+// a minimise.
+bool sized(Qt::WindowStates state)
+{
+    return (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
+// Minimises the window. A maximised one is minimised as a task bar does it:
+// on X the window manager is asked to (WM_CHANGE_STATE to the iconic
+// state), and the maximised state is left as it is. Qt's own change of
+// state takes the maximised state off and puts it back on around the
+// minimise, and a window manager may take the maximise of a minimised
+// window for a way back: the window would come straight back on the screen.
 void minimise(QWidget* w)
 {
 #if QT_CONFIG(xcb)
     xcb_connection_t* c = onX() ? xConnection() : nullptr;
-    if (c && w->internalWinId()) {
+    if (c && w->internalWinId() && sized(w->windowState())) {
         const QByteArray name("WM_CHANGE_STATE");
         xcb_intern_atom_reply_t* atom
             = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
@@ -116,14 +123,16 @@ void minimise(QWidget* w)
     w->setWindowState(w->windowState() | Qt::WindowMinimized);
 }
 
-// Brings the window back in the state `went`, for the same reason as a task
-// bar does where it can: on X a minimised window whose other states are
-// those already is mapped again, which brings it back as it went.
+// Brings the window back in the state `went`. A maximised one is brought
+// back as a task bar does it, for the same reason: on X a minimised window
+// whose other states are those already is mapped again, which brings it
+// back as it went.
 void restore(QWidget* w, Qt::WindowStates went)
 {
 #if QT_CONFIG(xcb)
     xcb_connection_t* c = onX() ? xConnection() : nullptr;
-    if (c && w->internalWinId() && isMinimised(w) && shownState(w->windowState()) == shownState(went)) {
+    if (c && w->internalWinId() && sized(went) && isMinimised(w)
+        && shownState(w->windowState()) == shownState(went)) {
         xcb_map_window(c, xcb_window_t(w->internalWinId()));
         xcb_flush(c);
         return;

@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools
           libgl-dev libxkbcommon-dev libsqlite3-dev
           fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
           dosfstools fusefat
-          libxcb1-dev xvfb openbox xdotool x11-utils)
+          libxcb1-dev xvfb openbox icewm xdotool x11-utils)
 
 # On a fresh machine another apt-get or dpkg often runs at first (unattended
 # upgrades): while it holds the package system's locks, a package it is

@@ -75,11 +75,78 @@ void tellTheDesktopItsOwner(QWidget* w)
 #endif
 }
 
+#if QT_CONFIG(xcb)
+xcb_connection_t* xConnection()
+{
+    auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x ? x->connection() : nullptr;
+}
+#endif
+
+// Maximised or full screen: a state Qt takes off and puts back on around
+// a minimise.
+bool sized(Qt::WindowStates state)
+{
+    return (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
+// Minimises the window. A maximised one is minimised as a task bar does it:
+// on X the window manager is asked to (WM_CHANGE_STATE to the iconic
+// state), and the maximised state is left as it is. Qt's own change of
+// state takes the maximised state off and puts it back on around the
+// minimise, and a window manager may take the maximise of a minimised
+// window for a way back: the window would come straight back on the screen.
+void minimise(QWidget* w)
+{
+#if QT_CONFIG(xcb)
+    xcb_connection_t* c = onX() ? xConnection() : nullptr;
+    if (c && w->internalWinId() && sized(w->windowState())) {
+        const QByteArray name("WM_CHANGE_STATE");
+        xcb_intern_atom_reply_t* atom
+            = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
+        if (atom) {
+            xcb_client_message_event_t e = {};
+            e.response_type = XCB_CLIENT_MESSAGE;
+            e.format = 32;
+            e.window = xcb_window_t(w->internalWinId());
+            e.type = atom->atom;
+            e.data.data32[0] = 3;   // IconicState
+            free(atom);
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&e));
+            xcb_flush(c);
+            return;
+        }
+    }
+#endif
+    w->setWindowState(w->windowState() | Qt::WindowMinimized);
+}
+
+// Brings the window back in the state `went`. A maximised one is brought
+// back as a task bar does it, for the same reason: on X a minimised window
+// whose other states are those already is mapped again, which brings it
+// back as it went.
+void restore(QWidget* w, Qt::WindowStates went)
+{
+#if QT_CONFIG(xcb)
+    xcb_connection_t* c = onX() ? xConnection() : nullptr;
+    if (c && w->internalWinId() && sized(went) && isMinimised(w)
+        && shownState(w->windowState()) == shownState(went)) {
+        xcb_map_window(c, xcb_window_t(w->internalWinId()));
+        xcb_flush(c);
+        return;
+    }
+#endif
+    w->setWindowState(went);
+}
+
 // X event codes and the leading fields of the events read here, as the X
 // protocol lays them out on the wire.
 constexpr quint8 kXFocusIn = 9;
 constexpr quint8 kXUnmapNotify = 18;
 constexpr quint8 kXMapNotify = 19;
+constexpr quint8 kXClientMessage = 33;
 
 struct XEventHead {
     quint8 responseType;   // the code; the top bit marks a sent event
@@ -89,6 +156,15 @@ struct XEventHead {
     quint32 window;        // Map/UnmapNotify: the window mapped or unmapped
 };
 
+struct XClientMessageHead {
+    quint8 responseType;
+    quint8 format;
+    quint16 sequence;
+    quint32 window;        // the window it is sent to
+    quint32 type;          // the message: WM_PROTOCOLS for the window manager's
+    quint32 data0;         // WM_PROTOCOLS: the protocol, WM_TAKE_FOCUS among them
+};
+
 // The desktop's hand-off of the focus, kept from the windows a minimised
 // blocking window left behind.
 //
@@ -96,10 +172,15 @@ struct XEventHead {
 // window under it. Were that window blocked by the one minimised, it would
 // hand the focus on to it, and the window manager, asked to activate a
 // minimised window, would bring it straight back: a minimise undone before
-// the player let go of the button. So while a blocking window is off the
-// screen and the program still has it open, the focus its blocked windows
-// are given is not taken. The player's own way back (bringing back a
-// window) is a change of state, which does not pass here.
+// the player let go of the button. The hand-off comes as a focus, or as
+// the window manager's offer of it (WM_TAKE_FOCUS), which Qt passes on to
+// the blocking window by bringing it back and activating it. So while a
+// blocking window is off the screen and the program still has it open, the
+// focus its blocked windows are given or offered is not taken. The player's
+// own way back passes: a window of the
+// program mapped again (brought back from a task bar, whatever the window
+// manager did with the blocking window) ends the hold, and the focus it is
+// given then brings the blocking window back with it.
 class FocusHandOff : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -113,7 +194,7 @@ public:
                 m_offScreen = e->window;
             return false;
         case kXMapNotify:
-            if (e->window == m_offScreen)
+            if (e->window == m_offScreen || (m_offScreen && isOurs(e->window)))
                 m_offScreen = 0;
             return false;
         case kXFocusIn: {
@@ -125,6 +206,17 @@ public:
                 return false;
             }
             return e->event != m_offScreen && isOurs(e->event);
+        }
+        case kXClientMessage: {
+            const auto* m = static_cast<const XClientMessageHead*>(message);
+            if (!m_offScreen || m->format != 32 || m->window == m_offScreen || !isTakeFocus(m->type, m->data0))
+                return false;
+            QWidget* modal = visibleModal();
+            if (!modal || modal->internalWinId() != m_offScreen) {
+                m_offScreen = 0;
+                return false;
+            }
+            return isOurs(m->window);
         }
         default:
             return false;
@@ -147,7 +239,35 @@ private:
         return false;
     }
 
+    // WM_PROTOCOLS with WM_TAKE_FOCUS.
+    bool isTakeFocus(quint32 type, quint32 protocol)
+    {
+#if QT_CONFIG(xcb)
+        if (!m_protocols) {
+            xcb_connection_t* c = xConnection();
+            if (!c)
+                return false;
+            const auto intern = [c](const QByteArray& name) {
+                xcb_intern_atom_reply_t* reply
+                    = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
+                const quint32 atom = reply ? reply->atom : 0;
+                free(reply);
+                return atom;
+            };
+            m_protocols = intern("WM_PROTOCOLS");
+            m_takeFocus = intern("WM_TAKE_FOCUS");
+        }
+        return m_protocols && type == m_protocols && protocol == m_takeFocus;
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(protocol);
+        return false;
+#endif
+    }
+
     quint32 m_offScreen = 0;   // the blocking window the desktop unmapped
+    quint32 m_protocols = 0;   // the atoms, once asked for
+    quint32 m_takeFocus = 0;
 };
 
 class MinimisedModals : public QObject {
@@ -218,7 +338,7 @@ private:
             for (const Taken& t : along)
                 if (t.window == owner)
                     went = t.went;
-            owner->setWindowState(went);
+            restore(owner, went);
         }
         if (QWidget* modal = QApplication::activeModalWidget(); back && (!modal || modal == back)) {
             back->raise();
@@ -243,7 +363,11 @@ private:
     // A window the modal window blocks, activated by the player (clicked,
     // or brought back by the desktop), hands the activation on to the modal
     // window, which comes back first when it was minimised: the window the
-    // player can use is the one in front and active.
+    // player can use is the one in front and active. So it is whatever the
+    // desktop took along when the modal window went: a window manager that
+    // takes no notice of the owner leaves the main window on the screen, or
+    // brings it back alone, and a main window the player can see must
+    // never be a dead one.
     void activated(QWidget* w)
     {
         // Told again once the window is on the screen and active: Qt clears
@@ -258,8 +382,17 @@ private:
             return;
         }
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == w || !modal->isVisible() || isMinimised(modal) || modal->isAncestorOf(w))
+        if (!modal || modal == w || !modal->isVisible() || modal->isAncestorOf(w))
             return;
+        if (isMinimised(modal)) {
+            // Minimised with nothing taken along (or brought back already):
+            // it comes back as it went, on top and active.
+            m_modal = modal;
+            m_modalWent = shownState(modal->windowState());
+            m_along.clear();
+            bringBack();
+            return;
+        }
         // After the activation under way is done.
         QTimer::singleShot(0, modal, [modal] {
             if (modal->isVisible() && QApplication::activeModalWidget() == modal && !modal->isActiveWindow()) {
@@ -299,7 +432,7 @@ private:
     {
         for (const Taken& t : std::as_const(m_along))
             if (t.window && !isMinimised(t.window))
-                t.window->setWindowState(t.window->windowState() | Qt::WindowMinimized);
+                minimise(t.window);
     }
 
     void bringBack()
@@ -315,11 +448,11 @@ private:
         // whatever the desktop reported of it while it was gone.
         for (const Taken& t : along)
             if (t.window && (isMinimised(t.window) || shownState(t.window->windowState()) != t.went))
-                t.window->setWindowState(t.went);
+                restore(t.window, t.went);
         if (!modal || !modal->isVisible())
             return;
         if (isMinimised(modal) || shownState(modal->windowState()) != modalWent)
-            modal->setWindowState(modalWent | Qt::WindowActive);
+            restore(modal, modalWent | Qt::WindowActive);
         modal->raise();
         modal->activateWindow();
     }

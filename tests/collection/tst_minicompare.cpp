@@ -146,12 +146,9 @@ private Q_SLOTS:
             for (const char* n : {"TheNameBox1", "TheNameBox2"})
                 shown << modal->findChild<QLabel*>(QLatin1String(n))->text();
             modal->close();
-        }, names.isEmpty() ? 3 : 100);
+        });
         box.Execute(&m_list, first, second);
-        QTRY_VERIFY(opened || names.isEmpty());
-        // The watch for a window that must not come ends here, not in the
-        // next test's window.
-        QTest::qWait(30);
+        QCOMPARE(opened, !names.isEmpty());
         QCOMPARE(shown, names);
         QCOMPARE(box.FindByIdentifier(501), 0);
         const QList<qv::ShownBox> boxes = qv::shownBoxes();

@@ -48,12 +48,19 @@ foreach(test tst_smallscreen tst_windowplaces_laptop)
 endforeach()
 
 # The minimise as the player meets it: the same test again on an X server
-# with a window manager (Xvfb and openbox), where the desktop minimises the
-# windows and brings them back. It skips, saying why, where they are not
-# installed.
+# with a window manager, where the desktop minimises the windows and brings
+# them back: under openbox, which keeps a window with the owner it names,
+# and under icewm, which takes no notice of the owner. Each skips, saying
+# why, where its window manager is not installed.
 quorvex_test_target(QV_T_tst_minimisedwindows mainwin tst_minimisedwindows)
 if(TARGET ${QV_T_tst_minimisedwindows})
-  quorvex_add_ctest(mainwin_tst_minimisedwindows_x sh ${CMAKE_SOURCE_DIR}/tests/support/on-x.sh 1024x600
-    $<TARGET_FILE:${QV_T_tst_minimisedwindows}> tst_minimisedwindows)
-  set_tests_properties(mainwin_tst_minimisedwindows_x PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  foreach(wm openbox icewm)
+    set(test mainwin_tst_minimisedwindows_x)
+    if(NOT wm STREQUAL openbox)
+      set(test ${test}_${wm})
+    endif()
+    quorvex_add_ctest(${test} sh ${CMAKE_SOURCE_DIR}/tests/support/on-x.sh --wm=${wm} 1024x600
+      $<TARGET_FILE:${QV_T_tst_minimisedwindows}> tst_minimisedwindows)
+    set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+  endforeach()
 endif()

@@ -406,7 +406,7 @@ private Q_SLOTS:
         QVERIFY(lock->isHeld());
         QVERIFY(raise(flag("close-first")));
         // The first run is closing: the window waits for the lock.
-        QTest::qWait(500);
+        QVERIFY(waitForLine(first, "waiting for the store", 60000));
         second.start();
         QVERIFY(second.waitForStarted());
         QTest::qWait(1500);
@@ -471,7 +471,11 @@ int runProgram(char** argv)
     int argc = 1;
     qv::QvApplication app(argc, argv);
     qv::RegistryStore::setBusyTimeout(3000);
+    // A start that waits for an earlier run still closing waits on, as
+    // long as the machine takes to end that run.
     qv::setDialogScript({[answerFlag](const qv::ShownBox& box) {
+                             if (box.text.contains(QStringLiteral("earlier run is still closing")))
+                                 return int(qv::IdYes);
                              if (!box.text.contains(QStringLiteral("could not be saved")))
                                  return int(qv::IdNo);
                              QString line = box.text;
@@ -484,6 +488,16 @@ int runProgram(char** argv)
                              return int(qv::IdNo);
                          },
                          {}});
+    // "waiting for the store" each time a wait for another program's lock
+    // begins, told to the program's own observer as well.
+    qv::RegistryStore::setWaitObserver([told = qv::RegistryStore::waitObserver()](bool waiting) {
+        if (waiting) {
+            std::printf("waiting for the store\n");
+            std::fflush(stdout);
+        }
+        if (told)
+            told(waiting);
+    });
     bool shown = false;
     bool closed = false;
     QTimer watch;

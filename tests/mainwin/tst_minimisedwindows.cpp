@@ -19,7 +19,9 @@
 #include "tests/support/PageDriver.h"
 #include "tests/support/WidgetTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
@@ -44,6 +46,11 @@ bool onX()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
+
+// The bound on a wait for what the desktop or the program does at once:
+// generous, as a machine busy with other work needs it; only a run that
+// fails waits so long.
+constexpr int kDesktopMs = 20000;
 
 // Minimised as the platform (on X the window manager) has it, not only as
 // the program asked.
@@ -126,6 +133,54 @@ xcb_window_t ownerToldTheDesktop(QWidget* w)
     return owner;
 }
 
+// An atom of the X server, 0 when it cannot be had.
+xcb_atom_t xAtom(xcb_connection_t* c, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : 0;
+    free(reply);
+    return atom;
+}
+
+// One round trip through the window manager: once it returns, the window
+// manager has handled every request the program sent before it. It is
+// asked the frame a window of the test's own would have
+// (_NET_REQUEST_FRAME_EXTENTS), and answers by writing it on that window.
+bool windowManagerRoundTrip()
+{
+    xcb_connection_t* c = xConnection();
+    if (!c)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    static xcb_window_t probe = 0;
+    if (!probe) {
+        probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
+    const xcb_atom_t extents = xAtom(c, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t request = xAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!extents || !request)
+        return false;
+    xcb_delete_property(c, probe, extents);
+    xcb_client_message_event_t e = {};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = probe;
+    e.type = request;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+    return QTest::qWaitFor([&] {
+        xcb_get_property_reply_t* reply
+            = xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        const bool written = reply && xcb_get_property_value_length(reply) > 0;
+        free(reply);
+        return written;
+    }, kDesktopMs);
+}
+
 #endif
 
 // Active as the player sees it: on X the window manager has made it the
@@ -142,6 +197,28 @@ bool activeForThePlayer(QWidget* w)
     return true;
 }
 
+// Active as the player sees it, and settled there: on X the activations
+// the program and the window manager still pass between its windows (a
+// window closing hands the activation to its owner as the next one opens)
+// have been handled, twice over, and the window is still the active one.
+// A player's hand is never quicker than that.
+bool settledActive(QWidget* w)
+{
+    return QTest::qWaitFor([w] {
+        if (!activeForThePlayer(w))
+            return false;
+#if QT_CONFIG(xcb)
+        for (int round = 0; onX() && round < 2; ++round) {
+            windowManagerRoundTrip();
+            QCoreApplication::processEvents();
+            if (!activeForThePlayer(w))
+                return false;
+        }
+#endif
+        return true;
+    }, kDesktopMs);
+}
+
 // On X a client of the desktop's own asks the window manager, as a task
 // bar does: the program hears of it from the window manager alone.
 // The program goes on with its work meanwhile, as it does while a player
@@ -151,7 +228,7 @@ void desktopTool(const QStringList& arguments)
 {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
-    if (!QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 5000) || tool.exitCode() != 0)
+    if (!QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, kDesktopMs) || tool.exitCode() != 0)
         qWarning("xdotool %s failed: %s", qPrintable(arguments.join(QLatin1Char(' '))),
                  qPrintable(QString::fromLocal8Bit(tool.readAllStandardError())));
 }
@@ -245,6 +322,19 @@ int lookAwayMs()
     return onX() ? 200 : 50;
 }
 
+// A picture of the whole screen, window manager and task bar included, as
+// the player sees it, in the tests' picture folder when one is set.
+void shootScreen(const QString& name)
+{
+    const QString dir = qvtest::shotDir();
+    if (dir.isEmpty() || !onX())
+        return;
+    QDir().mkpath(dir);
+    const QString wm = qEnvironmentVariable("QUORVEX_TEST_WM", QStringLiteral("x"));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QStringLiteral("%1/%2-%3.png").arg(dir, wm, QString(name).replace(QLatin1Char(' '), QLatin1Char('_'))));
+}
+
 // How the player brings the program back: the main window's task bar
 // entry, the blocking window's, the main window's after the desktop handed
 // it the focus, or none: the blocking window closed from its entry.
@@ -262,7 +352,7 @@ QStringList minimiseAndBringBack(QWidget* w, QWidget* main, int playerWaitsMs, B
             others << t;
     // The player minimises a window they see: shown, active, and the
     // desktop done with showing it.
-    if (!QTest::qWaitFor([w] { return activeForThePlayer(w); }, 5000))
+    if (!settledActive(w))
         return {QStringLiteral("%1 was not shown active").arg(name)};
 #if QT_CONFIG(xcb)
     // The desktop knows whose window it is, and minimises and brings back
@@ -278,10 +368,10 @@ QStringList minimiseAndBringBack(QWidget* w, QWidget* main, int playerWaitsMs, B
         othersWent.insert(t, sizeState(t));
 
     desktopMinimises(w);
-    if (!QTest::qWaitFor([&] { return minimised(w); }, 5000))
+    if (!QTest::qWaitFor([&] { return minimised(w); }, kDesktopMs))
         return {QStringLiteral("%1 could not be minimised").arg(name)};
     for (QWidget* t : others)
-        if (!QTest::qWaitFor([&] { return minimised(t); }, 5000))
+        if (!QTest::qWaitFor([&] { return minimised(t); }, kDesktopMs))
             found << QStringLiteral("%1 minimised, %2 stayed on the screen").arg(name, t->objectName());
     if (by == BackBy::HandOffFirst)
         desktopHandsTheFocusTo(main);
@@ -296,10 +386,10 @@ QStringList minimiseAndBringBack(QWidget* w, QWidget* main, int playerWaitsMs, B
     // screen, as it went.
     if (by == BackBy::ClosedFromTheDesktop) {
         desktopCloses(w);
-        if (!QTest::qWaitFor([&] { return !w->isVisible(); }, 5000))
+        if (!QTest::qWaitFor([&] { return !w->isVisible(); }, kDesktopMs))
             return found << QStringLiteral("%1 was not closed from the desktop").arg(name);
         for (QWidget* t : others) {
-            if (!QTest::qWaitFor([&] { return !t->isVisible() || shown(t); }, 5000))
+            if (!QTest::qWaitFor([&] { return !t->isVisible() || shown(t); }, kDesktopMs))
                 found << QStringLiteral("%1 closed, %2 left minimised").arg(name, t->objectName());
             else if (sizeState(t) != othersWent.value(t))
                 found << QStringLiteral("%1 closed, %2 came back in state %3, went in %4")
@@ -311,16 +401,17 @@ QStringList minimiseAndBringBack(QWidget* w, QWidget* main, int playerWaitsMs, B
     // The player brings the program back from the task bar: the main
     // window's entry, or the blocking window's.
     desktopBringsBack(by == BackBy::BlockingWindow ? w : main);
-    if (!QTest::qWaitFor([&] { return shown(w) && QApplication::activeWindow() == w; }, 5000))
+    if (!QTest::qWaitFor([&] { return shown(w) && QApplication::activeWindow() == w; }, kDesktopMs))
         found << QStringLiteral("%1 did not come back with the main window (%2, active: %3)")
                      .arg(name, minimised(w) ? QStringLiteral("still minimised") : QStringLiteral("shown"),
                           nameOf(QApplication::activeWindow()));
     for (QWidget* t : others)
-        if (!QTest::qWaitFor([&] { return shown(t); }, 5000))
+        if (!QTest::qWaitFor([&] { return shown(t); }, kDesktopMs))
             found << QStringLiteral("%1 stayed minimised").arg(t->objectName());
     // What the player brought back stays: nothing still on its way (a late
     // word from the desktop) minimises the program again.
     QTest::qWait(lookAwayMs());
+    shootScreen(QStringLiteral("%1-brought-back-%2").arg(name).arg(int(by)));
     for (QWidget* t : all)
         if (!shown(t))
             found << QStringLiteral("%1 brought back, %2 went again").arg(name, t->objectName());
@@ -337,7 +428,7 @@ QStringList minimiseAndBringBack(QWidget* w, QWidget* main, int playerWaitsMs, B
     // Closed, it leaves the window it returns to on the screen.
     w->close();
     for (QWidget* t : others)
-        if (!QTest::qWaitFor([&] { return !t->isVisible() || shown(t); }, 5000))
+        if (!QTest::qWaitFor([&] { return !t->isVisible() || shown(t); }, kDesktopMs))
             found << QStringLiteral("%1 closed, %2 left minimised").arg(name, t->objectName());
     return found;
 }
@@ -349,10 +440,10 @@ Reach byItem(const char* action)
 {
     return [action](QWidget* main, const std::function<void(QWidget*)>& check) {
         bool opened = false;
-        qvtest::whileModal([&](QWidget* w) {
+        const qvtest::ModalWatchScope watch(qvtest::whileModal([&](QWidget* w) {
             opened = true;
             check(w);
-        });
+        }));
         item(main, action)->trigger();
         if (!opened)
             check(nullptr);
@@ -370,12 +461,12 @@ Reach byKey(const char* action, const char* key)
             return;
         }
         bool opened = false;
-        qvtest::whileModal([&](QWidget* w) {
+        const qvtest::ModalWatchScope watch(qvtest::whileModal([&](QWidget* w) {
             opened = true;
             check(w);
-        });
+        }));
         desktopTool({QStringLiteral("key"), QLatin1String(key)});
-        QTest::qWaitFor([&] { return opened; }, 5000);
+        QTest::qWaitFor([&] { return opened; }, kDesktopMs);
         if (!opened)
             check(nullptr);
     };
@@ -408,7 +499,7 @@ class TstMinimisedWindows : public QObject {
         form->show();
         // The player's main window: shown, and made the active window by
         // the desktop before the player opens anything from it.
-        if (!QTest::qWaitFor([&] { return activeForThePlayer(form.get()); }, 5000))
+        if (!QTest::qWaitFor([&] { return activeForThePlayer(form.get()); }, kDesktopMs))
             qWarning("the main window was not shown active");
         item(form.get(), "LirrenholdMMItem")->trigger();
         return form;
@@ -488,7 +579,7 @@ private Q_SLOTS:
         auto form = makeForm();
         if (mainMaximised) {
             form->showMaximized();
-            QVERIFY(QTest::qWaitFor([&] { return form->isMaximized() && activeForThePlayer(form.get()); }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return form->isMaximized() && activeForThePlayer(form.get()); }, kDesktopMs));
         }
         for (int round = 1; round <= rounds; ++round) {
             QStringList found;
@@ -501,7 +592,7 @@ private Q_SLOTS:
             });
             QVERIFY(reached);
             QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("round %1:\n").arg(round) + found.join(QLatin1Char('\n'))));
-            QTRY_VERIFY_WITH_TIMEOUT(shown(form.get()) && activeForThePlayer(form.get()), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(shown(form.get()) && activeForThePlayer(form.get()), kDesktopMs);
         }
     }
 
@@ -515,7 +606,7 @@ private Q_SLOTS:
         item(form.get(), "SquadBuilderMMItem")->trigger();
         QVERIFY2(driver.done(), qPrintable(driver.seen.join(QLatin1Char(' '))));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
-        QTRY_VERIFY_WITH_TIMEOUT(shown(form.get()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(form.get()), kDesktopMs);
     }
 
     // What the desktop does, as the platform reports it: on X the window
@@ -566,7 +657,7 @@ private Q_SLOTS:
                 QTest::qWait(50);
             }
             desktopSets(w, Qt::WindowMinimized);
-            if (!QTest::qWaitFor([&] { return minimised(w) && minimised(form.get()); }, 5000))
+            if (!QTest::qWaitFor([&] { return minimised(w) && minimised(form.get()); }, kDesktopMs))
                 found << QStringLiteral("the program did not go");
             // The main window's state while it is gone: minimised, the
             // maximised state dropped (as a desktop may report it).
@@ -584,7 +675,7 @@ private Q_SLOTS:
             } else {
                 desktopSets(w, Qt::WindowNoState);
             }
-            if (!QTest::qWaitFor([&] { return shown(w) && QApplication::activeWindow() == w; }, 5000))
+            if (!QTest::qWaitFor([&] { return shown(w) && QApplication::activeWindow() == w; }, kDesktopMs))
                 found << QStringLiteral("the blocking window did not come back (%1, active: %2)")
                              .arg(minimised(w) ? QStringLiteral("still minimised") : QStringLiteral("shown"),
                                   QApplication::activeWindow() ? QApplication::activeWindow()->objectName()

@@ -65,6 +65,25 @@ inline QObject* modalCallbackOwner()
 inline constexpr int kModalGraceAfterFailureMs = 300;
 inline constexpr int kModalUnansweredMs = 8000;
 
+// The windows a watch's act is working with now: answered, however long
+// the act takes on a busy machine, and never closed under it.
+inline QList<QPointer<QWidget>>& windowsBeingAnswered()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+class AnsweringWindow {
+public:
+    explicit AnsweringWindow(QWidget* w) : m_window(w) { windowsBeingAnswered().append(w); }
+    ~AnsweringWindow() { windowsBeingAnswered().removeOne(m_window); }
+    AnsweringWindow(const AnsweringWindow&) = delete;
+    AnsweringWindow& operator=(const AnsweringWindow&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 class ModalWatchdog : public QObject {
 public:
     explicit ModalWatchdog(QObject* parent) : QObject(parent)
@@ -82,7 +101,7 @@ private:
             m_top = nullptr;
             return;
         }
-        if (modal != m_top) {
+        if (modal != m_top || windowsBeingAnswered().contains(modal)) {
             m_top = modal;
             m_since.start();
             return;
@@ -129,64 +148,111 @@ inline void disarmModalCallbacks()
     qDeleteAll(detail::modalCallbackOwner()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly));
 }
 
+namespace detail {
+
+// The test function and data row running now. A watch acts only in the one
+// it was armed in: its act holds that function's locals, and the window it
+// was meant for cannot come in another, however late its timer runs on a
+// busy machine.
+inline QByteArray currentTestRun()
+{
+    return QByteArray(QTest::currentTestFunction()) + '\0' + QByteArray(QTest::currentDataTag());
+}
+
+} // namespace detail
+
+// One armed watch. cancel() ends it, when it has neither acted nor ended
+// yet: for a helper whose act holds the helper's own locals.
+class ModalWatch {
+public:
+    ModalWatch() = default;
+    explicit ModalWatch(QTimer* timer) : m_timer(timer) {}
+
+    void cancel()
+    {
+        if (!m_timer)
+            return;
+        m_timer->stop();
+        m_timer->deleteLater();
+        m_timer = nullptr;
+    }
+
+private:
+    QPointer<QTimer> m_timer;
+};
+
+// Cancels the watch as it goes out of scope.
+class ModalWatchScope {
+public:
+    explicit ModalWatchScope(ModalWatch watch) : m_watch(watch) {}
+    ~ModalWatchScope() { m_watch.cancel(); }
+    ModalWatchScope(const ModalWatchScope&) = delete;
+    ModalWatchScope& operator=(const ModalWatchScope&) = delete;
+
+private:
+    ModalWatch m_watch;
+};
+
 // Runs `act` on the first modal window that `wanted` accepts, polling until
 // one opens, waitMs pass or `over` says the window it was meant for can no
 // longer come (then nothing runs: the test's own check of what act should
-// have done fails it).
-inline void onModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> act, int waitMs,
-                    std::function<bool()> over = {})
+// have done fails it). The watch ends with the test function (and data row)
+// that armed it, or sooner; past its bound it never acts, whatever window
+// is up then.
+inline ModalWatch onModal(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> act, int waitMs,
+                          std::function<bool()> over = {})
 {
     watchModalWindows();
     auto* timer = new QTimer(detail::modalCallbackOwner());
     timer->setInterval(10);
     const QDeadlineTimer deadline(waitMs);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted, act, deadline, over] {
-        if (over && over()) {
+    const QByteArray armedIn = detail::currentTestRun();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted, act, deadline, over, armedIn] {
+        const auto end = [timer] {
             timer->stop();
             timer->deleteLater();
+        };
+        if (detail::currentTestRun() != armedIn || deadline.hasExpired() || (over && over())) {
+            end();
             return;
         }
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !wanted(modal)) {
-            if (deadline.hasExpired()) {
-                timer->stop();
-                timer->deleteLater();
-            }
+        if (!modal || !wanted(modal))
             return;
-        }
-        timer->stop();
-        timer->deleteLater();
+        end();
+        const detail::AnsweringWindow answering(modal);
         act(modal);
     });
     timer->start();
+    return ModalWatch(timer);
 }
 
 // Runs `act` on the next modal dialog as soon as it is open; polls until one
 // opens, for at most waitMs.
-inline void whenModal(std::function<void(QWidget*)> act, int waitMs = 10000)
+inline ModalWatch whenModal(std::function<void(QWidget*)> act, int waitMs = 10000)
 {
-    onModal([](QWidget*) { return true; }, std::move(act), waitMs);
+    return onModal([](QWidget*) { return true; }, std::move(act), waitMs);
 }
 
 // Runs `act` on the next modal window other than the one open now (a box
 // the open window is about to open), for at most waitMs, and only while the
 // window open now stays: once it is closed, a window of a later step is not
 // the box this was meant for.
-inline void whenNextModal(std::function<void(QWidget*)> act, int waitMs = 2000)
+inline ModalWatch whenNextModal(std::function<void(QWidget*)> act, int waitMs = 10000)
 {
     QWidget* open = QApplication::activeModalWidget();
     const QPointer<QWidget> current = open;
-    onModal([current](QWidget* modal) { return modal != current.data(); }, std::move(act), waitMs,
-            [current, open] { return open && (!current || !current->isVisible()); });
+    return onModal([current](QWidget* modal) { return modal != current.data(); }, std::move(act), waitMs,
+                   [current, open] { return open && (!current || !current->isVisible()); });
 }
 
 // Runs check on the modal window once it is up, then closes it (when check
 // has not ended it); a window that never opens fails the test instead of
 // hanging it. The wait is generous: on a loaded machine a window can take
 // well over a second to come up.
-inline void whileModal(const std::function<void(QWidget*)>& check, int waitMs = 10000)
+inline ModalWatch whileModal(const std::function<void(QWidget*)>& check, int waitMs = 10000)
 {
-    onModal([](QWidget*) { return true; },
+    return onModal([](QWidget*) { return true; },
             [check](QWidget* modal) {
                 const QPointer<QWidget> window = modal;
                 check(modal);
@@ -205,10 +271,10 @@ inline QStringList visitModal(QWidget* from, const char* action,
 {
     QStringList found;
     bool opened = false;
-    whileModal([&](QWidget* w) {
+    const ModalWatchScope watch(whileModal([&](QWidget* w) {
         opened = true;
         found << look(w);
-    });
+    }));
     QAction* a = item(from, action);
     if (!a)
         return {QStringLiteral("no action %1").arg(QLatin1String(action))};
@@ -264,11 +330,11 @@ template <typename W>
 void whileExecuting(W& window, const std::function<void(W&)>& check, const std::function<void()>& execute)
 {
     bool ran = false;
-    whenModal([&](QWidget*) {
+    const ModalWatchScope watch(whenModal([&](QWidget*) {
         CloseAtEnd closer{&window};
         ran = true;
         check(window);
-    });
+    }));
     execute();
     QVERIFY(ran);
 }

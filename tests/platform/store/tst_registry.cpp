@@ -25,6 +25,8 @@
 #include <cerrno>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include "tests/support/TestRunner.h"
 #include "tests/support/AsPlayer.h"
@@ -233,7 +235,7 @@ private Q_SLOTS:
     void failedOpenIsTriedAgain();
     void readAfterThePauseDoesNotWaitForAnExclusiveHold();
     void twoWritersAtOnce();
-    void waitingWriteFollowsTheReleaseClosely();
+    void waitingWriteGoesThroughOnceTheLockIsLetGo();
     void defaultPathAndReopen();
     void dataLayouts();
     void namesComeBackAsWritten_data();
@@ -729,41 +731,49 @@ void TestRegistry::twoWritersAtOnce()
     }
 }
 
-void TestRegistry::waitingWriteFollowsTheReleaseClosely()
+void TestRegistry::waitingWriteGoesThroughOnceTheLockIsLetGo()
 {
     // Another program lets go of its lock after a while; the write waiting
-    // for it goes through within a few milliseconds, however long the wait
-    // had lasted. The registry editor's writes leave only short gaps between
-    // them, and a wait that slept in long steps would miss them all. The
-    // holds cover one step of 100 ms at even phases, so sleeps grown that
-    // long come late after most of them; a loaded machine may wake one
-    // write late.
+    // for it goes through, however long the wait had lasted, and the
+    // observer hears of each wait as it begins and as it ends. Twice: the
+    // second wait of one store is its own. The hold lasts until the write
+    // is seen waiting, and a while more, so that the wait has gone through
+    // many of its steps. How closely the write follows the release is a
+    // speed figure, measured by bench_lockwait.
     const QString path = freshPath();
     RegistryStore store(path);
     QVERIFY(store.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(0)));
-    constexpr qint64 kLateMs = 50;
-    QStringList late;
-    for (const int holdMs : {300, 317, 333, 350, 367, 383}) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    QList<bool> notices;
+    const WaitSettingsScope settings(60000, [&](bool waiting) {
+        {
+            const std::lock_guard hold(mutex);
+            notices << waiting;
+        }
+        changed.notify_all();
+    });
+    for (const uint32_t round : {1u, 2u}) {
         qvtest::HeldWriteLock lock(path);
         QVERIFY(lock.isHeld());
-        QElapsedTimer clock;
-        clock.start();
-        std::atomic<qint64> releasedAt{0};
         std::thread releaser([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            std::unique_lock hold(mutex);
+            // (Let go in any case once a generous bound has passed: a wait
+            // nobody was told of fails on the notices, not on a hang.)
+            changed.wait_for(hold, std::chrono::seconds(30), [&] { return notices.size() == int(round) * 2 - 1; });
+            hold.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             lock.release();
-            releasedAt = clock.elapsed();
         });
         const bool written =
-            store.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(uint32_t(holdMs)));
-        const qint64 doneAt = clock.elapsed();
+            store.writeValue(QStringLiteral("K"), QStringLiteral("v"), RegDword, regDwordData(round));
         releaser.join();
         QVERIFY2(written, qPrintable(store.lastError()));
-        if (doneAt - releasedAt.load() > kLateMs)
-            late << QString::number(doneAt - releasedAt.load());
     }
-    QVERIFY2(late.size() <= 1,
-             qPrintable(QStringLiteral("writes late after the release (ms): ") + late.join(QStringLiteral(", "))));
+    QCOMPARE(notices, (QList<bool>{true, false, true, false}));
+    RegValue v;
+    QVERIFY(RegistryStore(path).readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
+    QCOMPARE(v.data, regDwordData(2));
 }
 
 void TestRegistry::defaultPathAndReopen()

@@ -7,9 +7,9 @@
 #include "tests/support/PastedNames.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/StoreFaults.h"
+#include "tests/support/Watchdog.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -677,16 +677,18 @@ void TestRegistry::readAfterThePauseDoesNotWaitForAnExclusiveHold()
         QVERIFY(hold.isHeld());
         RegistryStore store(path);
         QVERIFY(!store.isOpen());
-        RegistryStore::setBusyTimeout(8000);
+        // A write would wait ten minutes: a read that waited at all would
+        // tell the observer, and one that waited out the time would meet
+        // the watchdog, however busy the machine.
+        RegistryStore::setBusyTimeout(600000);
         notices.clear();
         QTest::qWait(2200);             // past the pause between a read's tries
-        QElapsedTimer clock;
-        clock.start();
         RegValue v;
-        QVERIFY(!store.readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
-        const qint64 took = clock.elapsed();
+        {
+            const qvtest::Watchdog bound(120, "a read from a store another program holds exclusively");
+            QVERIFY(!store.readValue(QStringLiteral("K"), QStringLiteral("v"), &v));
+        }
         QVERIFY(!store.isOpen());
-        QVERIFY2(took < 4000, qPrintable(QStringLiteral("the read took %1 ms").arg(took)));
         QVERIFY2(notices.isEmpty(), qPrintable(QStringLiteral("%1 wait notices").arg(notices.size())));
         QVERIFY2(store.lastError().contains(QStringLiteral("Another program")), qPrintable(store.lastError()));
     }

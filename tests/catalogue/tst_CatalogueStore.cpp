@@ -7,6 +7,7 @@
 #include "model/RegistryFunctions.h"
 #include "platform/store/Registry.h"
 #include "tests/support/StoreFaults.h"
+#include "tests/support/WholeTextOrder.h"
 
 #include <QDir>
 #include <QFile>
@@ -328,12 +329,6 @@ void TestCatalogueStore::shippedCatalogueSortsAsByWholeTexts()
     TMediaList media;
     LoadCatalogue(options, minis, ships, media);
     QVERIFY(minis.Count() > 800);
-    const auto whole = [](const QString& text) {
-        qsizetype i = 0;
-        while (i < text.size() && text.at(i).isSpace())
-            ++i;
-        return text.mid(i).toLower();
-    };
     for (int column : {MiniatureColumn::Set, MiniatureColumn::Name, MiniatureColumn::Faction, MiniatureColumn::HPC}) {
         QList<const TMiniatureData*> rows;
         MiniatureTextOrder order;
@@ -344,8 +339,7 @@ void TestCatalogueStore::shippedCatalogueSortsAsByWholeTexts()
         for (bool descending : {false, true}) {
             QList<const TMiniatureData*> before = rows, after = rows;
             std::stable_sort(before.begin(), before.end(), [&](const TMiniatureData* a, const TMiniatureData* b) {
-                const int c = QString::localeAwareCompare(whole(MiniatureRowText(*a, column)),
-                                                          whole(MiniatureRowText(*b, column)));
+                const int c = qvtest::compareWholeTexts(MiniatureRowText(*a, column), MiniatureRowText(*b, column));
                 return descending ? c > 0 : c < 0;
             });
             std::stable_sort(after.begin(), after.end(), [&](const TMiniatureData* a, const TMiniatureData* b) {

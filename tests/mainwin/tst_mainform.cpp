@@ -18,6 +18,7 @@
 #include "platform/widgets/TListView.h"
 #include "tests/support/ScreenFit.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "tests/support/WholeTextOrder.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -430,12 +431,6 @@ private Q_SLOTS:
                 out << list->Row(i);
             return out;
         };
-        const auto whole = [](const QString& text) {
-            qsizetype i = 0;
-            while (i < text.size() && text.at(i).isSpace())
-                ++i;
-            return text.mid(i).toLower();
-        };
         for (int column : {MiniatureColumn::Set, MiniatureColumn::Name, MiniatureColumn::Faction, MiniatureColumn::HPC}) {
             item(form.get(), "AllSetsMMItem")->trigger();
             QVERIFY(list->RowCount() >= 30);
@@ -443,7 +438,7 @@ private Q_SLOTS:
                 QList<QTreeWidgetItem*> expected = rows();
                 const bool descending = list->ColumnTag(column) == 0;
                 std::stable_sort(expected.begin(), expected.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-                    const int c = QString::localeAwareCompare(whole(a->text(column)), whole(b->text(column)));
+                    const int c = qvtest::compareWholeTexts(a->text(column), b->text(column));
                     return descending ? c > 0 : c < 0;
                 });
                 form->OnListColumnClick(column);

@@ -2,9 +2,11 @@
 // Advice that calls a figure "the cheapest" or "the costliest" of its set
 // must be alone at that cost in the scope it names (a figure that ties with
 // another is not "the cheapest"); advice that calls a figure fast or quick
-// must be about a figure that moves farther than a plain move. Every such
-// claim the carried records make is in a table here, so that a new claim
-// comes with its scope, and an exception says whose speed it means.
+// must be about a figure that moves farther than a plain move; an ability or
+// Force power the advice names in bold is one the record's card lists.
+// Every such claim the carried records make is in a table here, so that a
+// new claim comes with its scope, and an exception says whose speed, or
+// whose ability, it means.
 #include "CatalogueTestSupport.h"
 
 #include <QHash>
@@ -66,6 +68,14 @@ const QHash<QString, QString> kFastByEffect = {
     {"Calderune 52", "Jorvane allies move 2 extra squares"},
     {"Promo 10", "prints Calderune 52's card"},
     {"Sethmire 38", "followers move 2 extra squares"},
+};
+
+// Advice that names an ability its record lacks, because it speaks of the
+// figures to field beside it: record -> whose ability it is.
+const QHash<QString, QString> kAbilityOfOthers = {
+    {"Gorvantis 1", "the Mercenary followers to screen it with"},
+    {"Gorvantis 13", "the Mercenary hunters his effect takes in"},
+    {"Nethrisse Battle Pack 2", "prints Gorvantis 1's card"},
 };
 
 // The words of a text, a tag read as a break between them.
@@ -168,6 +178,44 @@ QStringList fastFaults(const QList<Entry>& entries, const QHash<QString, QString
     return faults;
 }
 
+// The abilities and Force powers a card lists: each entry a bold name and
+// its rules in brackets (a heading, "Unique" or "Force 3" has none).
+QSet<QString> cardAbilities(const QString& card)
+{
+    static const QRegularExpression entry(QStringLiteral("<FONT SIZE=4><B>([^<]+)</B></FONT> \\("));
+    QSet<QString> names;
+    for (auto it = entry.globalMatch(card); it.hasNext();)
+        names.insert(it.next().captured(1));
+    return names;
+}
+
+QStringList namedAbilityFaults(const QList<Entry>& entries, const QHash<QString, QString>& ofOthers)
+{
+    QSet<QString> known;
+    for (const Entry& e : entries)
+        known.unite(cardAbilities(e.card));
+    static const QRegularExpression bold(QStringLiteral("<B>([^<]+)</B>"));
+    QStringList faults;
+    QSet<QString> used;
+    for (const Entry& e : entries) {
+        const QSet<QString> own = cardAbilities(e.card);
+        for (auto it = bold.globalMatch(e.suggestions); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (!known.contains(name) || own.contains(name))
+                continue;
+            if (ofOthers.contains(e.key))
+                used.insert(e.key);
+            else
+                faults.append(QStringLiteral("%1 (%2): its advice names %3, which its card does not list")
+                                  .arg(e.key, e.name, name));
+        }
+    }
+    for (auto it = ofOthers.begin(); it != ofOthers.end(); ++it)
+        if (!used.contains(it.key()))
+            faults.append(QStringLiteral("%1: its exception documents nothing").arg(it.key()));
+    return faults;
+}
+
 const QList<Entry>& catalogueEntries()
 {
     static QList<Entry> entries;
@@ -196,7 +244,8 @@ QList<Entry> fixtureSet(const QString& suggestions, const QString& card)
             {"Test 3", "Test", "Mud Crawler", "Dravik", 4, true, {}, none},
             {"Test 4", "Test", "Mud Crawler", "Dravik", 4, true, {}, none},
             {"Test 5", "Test", "Fen Colossus", "Dravik", 60, true, {}, none},
-            {"Other 1", "Other", "Reed Cutter", "Orrinth", 2, false, {}, none}};
+            {"Other 1", "Other", "Reed Cutter", "Orrinth", 2, false, {},
+             QStringLiteral("<FONT SIZE=4><B>Evade</B></FONT> (Save 11: a hit does no damage)")}};
 }
 
 } // namespace
@@ -210,7 +259,7 @@ private Q_SLOTS:
         const QList<Entry>& entries = catalogueEntries();
         QVERIFY(entries.size() >= 846);
         const QStringList faults = costClaimFaults(entries, QList<CostClaim>(std::begin(kCostClaims), std::end(kCostClaims)))
-            + fastFaults(entries, kFastByEffect);
+            + fastFaults(entries, kFastByEffect) + namedAbilityFaults(entries, kAbilityOfOthers);
         for (const QString& f : faults)    // whole: a failure message would cut a long list short
             qWarning().noquote() << f;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
@@ -253,6 +302,13 @@ private Q_SLOTS:
                                                 << "called fast";
         QTest::newRow("fast in a bold name") << "Test 5" << int(Costliest) << "" << false
                                              << "<B>Fast Talker</B> holds a follower back." << none << "";
+        const QString evade = QStringLiteral("<FONT SIZE=4><B>Evade</B></FONT> (Save 11: a hit does no damage)");
+        QTest::newRow("an ability its card lists") << "Test 5" << int(Costliest) << "" << false
+                                                   << "<B>Evade</B> keeps it whole." << evade << "";
+        QTest::newRow("an ability its card lacks") << "Test 5" << int(Costliest) << "" << false
+                                                   << "<B>Evade</B> keeps it whole." << none << "names Evade";
+        QTest::newRow("a bold name that is no ability") << "Test 5" << int(Costliest) << "" << false
+                                                        << "Lead <B>Reed Cutters</B>." << none << "";
         QTest::newRow("breakfast is no claim") << "Test 5" << int(Costliest) << "" << false
                                                << "Eats a breakfast of reeds." << none << "";
     }
@@ -269,7 +325,7 @@ private Q_SLOTS:
         const QList<CostClaim> claims{{key.constData(), Extreme(extreme),
                                        faction.isEmpty() ? nullptr : factionName.constData(), droids}};
         const QStringList faults = costClaimFaults(fixtureSet(suggestions, card), claims)
-            + fastFaults(fixtureSet(suggestions, card), {});
+            + fastFaults(fixtureSet(suggestions, card), {}) + namedAbilityFaults(fixtureSet(suggestions, card), {});
         if (fault.isEmpty())
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         else

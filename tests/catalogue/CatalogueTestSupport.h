@@ -10,6 +10,7 @@
 #include "platform/files/Resources.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -127,9 +128,14 @@ inline QString where(const TMiniatureData* m) { return QStringLiteral("%1 %2").a
 // and a value such as "+4" or "10"?
 inline bool listsEntry(const QString& text, const QString& caption)
 {
-    const QRegularExpression entry("<FONT SIZE=4><B>" + QRegularExpression::escape(caption)
-                                   + "( [^<A-Za-z]+)?</B></FONT>");
-    return entry.match(text).hasMatch();
+    // The checks ask this of every card for each of a few dozen captions:
+    // each expression is compiled once, not once a card.
+    static QHash<QString, QRegularExpression> entries;
+    auto entry = entries.constFind(caption);
+    if (entry == entries.cend())
+        entry = entries.insert(caption, QRegularExpression("<FONT SIZE=4><B>" + QRegularExpression::escape(caption)
+                                                           + "( [^<A-Za-z]+)?</B></FONT>"));
+    return entry->match(text).hasMatch();
 }
 
 // The faults a check finds over the catalogue, each naming its record.

@@ -3,6 +3,7 @@
 #include "model/AbilityBitTable.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>

@@ -7,7 +7,8 @@
 #   quorvex_add_resource_library(<target> FILES <jpeg>... [OUTPUT <file>])
 #   quorvex_add_resource_library(<target> QRC <list> DEPENDS <file>... [OUTPUT <file>])
 #
-# OUTPUT defaults to QuorvexResources.dll in the program folder. The second
+# OUTPUT defaults to QuorvexResources.dll in the program folder; the target's
+# property QV_OUTPUT names it. The second
 # form bundles a resource list that a build step writes (pictures drawn at
 # build time); DEPENDS names what makes it.
 function(quorvex_add_resource_library target)
@@ -24,6 +25,7 @@ function(quorvex_add_resource_library target)
       COMMENT "Building resource library ${ARG_OUTPUT}"
       VERBATIM)
     add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUT})
+    set_target_properties(${target} PROPERTIES QV_OUTPUT ${ARG_OUTPUT})
     return()
   endif()
   set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}.qrc)
@@ -46,4 +48,5 @@ function(quorvex_add_resource_library target)
     COMMENT "Building resource library ${ARG_OUTPUT}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUT})
+  set_target_properties(${target} PROPERTIES QV_OUTPUT ${ARG_OUTPUT})
 endfunction()

@@ -8,16 +8,16 @@ if(TARGET ${QV_T_tst_mediabox})
   quorvex_add_resource_library(qv_media_fixture_library
     OUTPUT ${QV_AREA_BINARY_DIR}/medialib/QuorvexResources.dll
     FILES ${CMAKE_SOURCE_DIR}/tests/model/fixtures/MD_M05_JPEG.jpg)
-  add_dependencies(${QV_T_tst_mediabox} qv_media_fixture_library)
+  quorvex_test_needs(${QV_T_tst_mediabox} qv_media_fixture_library)
   target_compile_definitions(${QV_T_tst_mediabox} PRIVATE
     QV_MEDIA_LIBRARY_DIR="${QV_AREA_BINARY_DIR}/medialib"
     QV_SHIPPED_LIBRARY="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/QuorvexResources.dll")
   # The damaged libraries include the shipped one cut short.
-  add_dependencies(${QV_T_tst_mediabox} quorvex_resource_library)
+  quorvex_test_needs(${QV_T_tst_mediabox} quorvex_resource_library)
 endif()
 
 # The media viewer on the carried media reads the resource library the build
 # makes beside the programs.
 if(TARGET ${QV_T_tst_mediabox_catalogue})
-  add_dependencies(${QV_T_tst_mediabox_catalogue} quorvex_resource_library)
+  quorvex_test_needs(${QV_T_tst_mediabox_catalogue} quorvex_resource_library)
 endif()

@@ -8,18 +8,18 @@ quorvex_test_target(QV_T_tst_smallscreen mainwin tst_smallscreen)
 add_executable(regedit_stub ${QV_AREA_SOURCE_DIR}/fixtures/regedit_stub.cpp)
 set_target_properties(regedit_stub PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/fixtures)
 if(TARGET ${QV_T_tst_registrytransfer})
-  add_dependencies(${QV_T_tst_registrytransfer} regedit_stub)
+  quorvex_test_needs(${QV_T_tst_registrytransfer} regedit_stub)
 endif()
 
 # The media viewer opens only beside a resource library: the collection
 # tests' small one.
 if(TARGET ${QV_T_tst_mainform_collection} AND TARGET qv_media_fixture_library)
-  add_dependencies(${QV_T_tst_mainform_collection} qv_media_fixture_library)
+  quorvex_test_needs(${QV_T_tst_mainform_collection} qv_media_fixture_library)
   target_compile_definitions(${QV_T_tst_mainform_collection} PRIVATE
     QV_MEDIA_LIBRARY="${CMAKE_BINARY_DIR}/tests/collection/medialib/QuorvexResources.dll"
     QV_SHIPPED_LIBRARY="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/QuorvexResources.dll")
   # The damaged libraries include the shipped one cut short.
-  add_dependencies(${QV_T_tst_mainform_collection} quorvex_resource_library)
+  quorvex_test_needs(${QV_T_tst_mainform_collection} quorvex_resource_library)
 endif()
 
 # The windows on a laptop's small screen: the offscreen platform given a
@@ -41,7 +41,7 @@ foreach(test tst_smallscreen tst_windowplaces_laptop)
   set_property(TEST mainwin_${test} APPEND PROPERTY ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/smallscreen.json")
   if(TARGET qv_media_fixture_library)
-    add_dependencies(${program} qv_media_fixture_library)
+    quorvex_test_needs(${program} qv_media_fixture_library)
   endif()
   target_compile_definitions(${program} PRIVATE
     QV_MEDIA_LIBRARY="${CMAKE_BINARY_DIR}/tests/collection/medialib/QuorvexResources.dll")

@@ -276,7 +276,7 @@ class TstCardTexts : public QObject {
             hostile.append({hostileName(i), hostileTexts[i].second});
             hostileCustoms.append({hostileCustomName(i), hostileTexts[i].second});
         }
-        const auto costlyTexts = qvtest::costlyMarkupTexts();
+        const auto& costlyTexts = qvtest::costlyMarkupTexts();
         for (int i = 0; i < costlyTexts.size(); ++i) {
             // What a set-data value may hold, and a custom file any; the
             // custom file's texts of megabytes are put in place after the
@@ -440,7 +440,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("index");
-        const auto texts = qvtest::costlyMarkupTexts();
+        const auto& texts = qvtest::costlyMarkupTexts();
         for (int i = 0; i < texts.size(); ++i) {
             if (texts[i].second.size() <= 2047)
                 QTest::newRow(qPrintable(QStringLiteral("set data: ") + texts[i].first)) << costlyName(i) << i;
@@ -453,7 +453,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         // What the card is given to read of the text stays within a few
         // times the markup it reads, whatever the text spends its length on.
-        static const auto texts = qvtest::costlyMarkupTexts();
+        const auto& texts = qvtest::costlyMarkupTexts();
         QCOMPARE(qvtest::boundedMarkupBreach(texts[index].second), QString());
         THtmlLite* card = abilitiesOf(m_form.get(), name);
         QVERIFY2(card, qPrintable(name));

@@ -11,7 +11,7 @@ if(TARGET ${QV_T_tst_Utilities})
   quorvex_add_resource_library(qv_model_fixture_library
     OUTPUT ${fixture_out}/library/QuorvexResources.dll
     FILES ${fixtures}/MD_M05_JPEG.jpg)
-  add_dependencies(${QV_T_tst_Utilities} qv_model_fixture_library)
+  quorvex_test_needs(${QV_T_tst_Utilities} qv_model_fixture_library)
   target_compile_definitions(${QV_T_tst_Utilities} PRIVATE
     QV_MODEL_FIXTURE_DIR="${fixtures}"
     QV_MODEL_LIBRARY_DIR="${fixture_out}/library")

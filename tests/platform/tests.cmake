@@ -15,19 +15,19 @@ quorvex_add_resource_library(qv_fixture_resource_library
   FILES ${fixtures}/MD_M07_JPEG.jpg)
 
 if(TARGET ${QV_T_tst_process})
-  add_dependencies(${QV_T_tst_process} qv_fixture_child)
+  quorvex_test_needs(${QV_T_tst_process} qv_fixture_child)
   target_compile_definitions(${QV_T_tst_process} PRIVATE
     QV_FIXTURE_CHILD="$<TARGET_FILE:qv_fixture_child>")
 endif()
 
 if(TARGET ${QV_T_tst_resources})
-  add_dependencies(${QV_T_tst_resources} qv_fixture_resource_library)
+  quorvex_test_needs(${QV_T_tst_resources} qv_fixture_resource_library)
   target_compile_definitions(${QV_T_tst_resources} PRIVATE
     QV_FIXTURE_DIR="${fixtures}"
     QV_FIXTURE_LIBRARY_DIR="${fixture_out}/library"
     QV_SHIPPED_LIBRARY="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/QuorvexResources.dll")
   # The damaged libraries include the shipped one cut short.
-  add_dependencies(${QV_T_tst_resources} quorvex_resource_library)
+  quorvex_test_needs(${QV_T_tst_resources} quorvex_resource_library)
   qt_add_resources(${QV_T_tst_resources} qv_fixture_data PREFIX "/" BASE ${fixtures}
     FILES ${fixtures}/strings/fixture_strings.json ${fixtures}/strings/fixture_damaged.json
           ${fixtures}/strings/fixture_damaged.strtab ${fixtures}/html/FIXTURE_HTML)

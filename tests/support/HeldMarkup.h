@@ -128,11 +128,12 @@ inline const QString& longWord()
 
 // Texts whose numbers are each held but add up, and texts whose layout
 // cost grows faster than their length, each opening with "Held": what a
-// card shows of them must stay within the whole text's bounds.
-inline QList<QPair<QString, QString>> costlyMarkupTexts()
+// card shows of them must stay within the whole text's bounds. Some 40 MB
+// of text, written once a run and shared by every test that reads it.
+inline const QList<QPair<QString, QString>>& costlyMarkupTexts()
 {
     const QString held = QStringLiteral("Held ");
-    return {
+    static const QList<QPair<QString, QString>> texts{
         {QStringLiteral("495 paragraphs of 9,999 px margins and lines"),
          held + QStringLiteral("<style>p{margin:9999px 0;line-height:9999px}</style>") + QStringLiteral("<p>x").repeated(495)},
         {QStringLiteral("margins and lines in a style attribute"),
@@ -200,6 +201,7 @@ inline QList<QPair<QString, QString>> costlyMarkupTexts()
         {QStringLiteral("100,000 one-cell tables"), held + QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(100000)},
         {QStringLiteral("100,000 rows"), held + QStringLiteral("<table>") + QStringLiteral("<tr><td>x").repeated(100000)},
     };
+    return texts;
 }
 
 // What the viewer is given to read of a text: no more than a few times the

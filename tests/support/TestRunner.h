@@ -24,6 +24,17 @@ int registerTest(const char* file, TestEntry entry);
 
 } // namespace qvtest
 
+// The application a test's main makes: a QApplication where the layer it
+// tests has widgets, else what QtTest makes without them. The tests of the
+// layers without widgets are compiled with QT_WIDGETS_LIB all the same (for
+// the precompiled header all tests share, see tests/CMakeLists.txt), which
+// would make QtTest's own choice a QApplication.
+#ifdef QUORVEX_TEST_NO_WIDGETS
+#define QV_TEST_APP_SETUP() QTEST_QAPP_SETUP(QGuiApplication)
+#else
+#define QV_TEST_APP_SETUP() QTEST_MAIN_SETUP()
+#endif
+
 #ifdef QUORVEX_TEST_RUNNER
 #define QV_TEST_ENTRY(TestObject, ...)                                                                                 \
     namespace QV_UNIT {                                                                                                \
@@ -37,11 +48,11 @@ int registerTest(const char* file, TestEntry entry);
     }                                                                                                                  \
     static const int qvTestRegistered = qvtest::registerTest(__FILE__, qvTestMain);                                    \
     }
-#define QV_TEST_MAIN(TestObject) QV_TEST_ENTRY(QV_UNIT::TestObject, QTEST_MAIN_SETUP())
+#define QV_TEST_MAIN(TestObject) QV_TEST_ENTRY(QV_UNIT::TestObject, QV_TEST_APP_SETUP())
 #define QV_TEST_GUILESS_MAIN(TestObject) QV_TEST_ENTRY(QV_UNIT::TestObject, QTEST_QAPP_SETUP(QCoreApplication))
 #define QV_TEST_APPLESS_MAIN(TestObject) QV_TEST_ENTRY(QV_UNIT::TestObject)
 #else
-#define QV_TEST_MAIN(TestObject) QTEST_MAIN(QV_UNIT::TestObject)
+#define QV_TEST_MAIN(TestObject) QTEST_MAIN_WRAPPER(QV_UNIT::TestObject, QV_TEST_APP_SETUP())
 #define QV_TEST_GUILESS_MAIN(TestObject) QTEST_GUILESS_MAIN(QV_UNIT::TestObject)
 #define QV_TEST_APPLESS_MAIN(TestObject) QTEST_APPLESS_MAIN(QV_UNIT::TestObject)
 #endif

@@ -1,6 +1,6 @@
 // The main() of an area's test program: runs the test its first argument
-// names (see TestRunner.h).
-#include "TestRunner.h"
+// names (see TestRunner.h). It needs none of QtTest, which the tests bring.
+#include "TestRegistry.h"
 
 #include <cstdio>
 #include <cstring>

@@ -8,21 +8,13 @@
 // A test file keeps its own names in `namespace QV_UNIT { ... }`: in a batch
 // every file gets a namespace of its own, so that two files' helpers of one
 // name never meet; alone, the namespace is one.
+#include "TestRegistry.h"
+
 #include <QTest>
 
 #if !defined(QV_UNIT) && !defined(Q_MOC_RUN)
 #define QV_UNIT qv_unit
 #endif
-
-namespace qvtest {
-
-using TestEntry = int (*)(int argc, char** argv);
-
-// Registers `entry` under the file name of `file` without folder and
-// extension; returns 0 so that it can initialise a constant.
-int registerTest(const char* file, TestEntry entry);
-
-} // namespace qvtest
 
 // The application a test's main makes: a QApplication where the layer it
 // tests has widgets, else what QtTest makes without them. The tests of the

@@ -162,3 +162,5 @@ bool CatalogueStore::RemoveMiniature(TMiniatureData* record)
     Q_EMIT miniatureAboutToBeRemoved(record);
     return m_Miniatures.Remove(record) >= 0;
 }
+
+#include "moc_CatalogueStore.cpp"

@@ -152,3 +152,5 @@ void TAVAboutBox::keyPressEvent(QKeyEvent* event)
     }
     QDialog::keyPressEvent(event);
 }
+
+#include "moc_AVAboutBox.cpp"

@@ -359,3 +359,5 @@ void TCollectionListBox::showEvent(QShowEvent* event)
         FormShow();
     }
 }
+
+#include "moc_CollectionListBox.cpp"

@@ -100,3 +100,5 @@ void TExportInfoBox::CloseButtonClick()
 {
     reject();
 }
+
+#include "moc_ExportInfoBox.cpp"

@@ -7,3 +7,5 @@ TFrequentlyAskedQuestionsBox::TFrequentlyAskedQuestionsBox(QWidget* owner)
 {
     FAQText = m_Viewer;
 }
+
+#include "moc_FrequentlyAskedQuestionsBox.cpp"

@@ -178,3 +178,5 @@ void TSearchableHelpBox::SearchButtonClick()
     if (!m_Viewer->Find(wanted, false))
         qv::beep();
 }
+
+#include "moc_HelpBox.cpp"

@@ -15,3 +15,5 @@ THotKeysHelpBox::THotKeysHelpBox(QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_Viewer);
 }
+
+#include "moc_HotKeysHelpBox.cpp"

@@ -288,3 +288,5 @@ bool TInventoryOverviewBox::WriteInventoryCsvReport(const QString& fileName)
 }
 
 void TInventoryOverviewBox::Exit() { close(); }
+
+#include "moc_InventoryOverviewBox.cpp"

@@ -449,3 +449,5 @@ void TMediaBox::InitializeTheListViewPopup()
     AddtoInventoryPMItem->setEnabled(true);
     RemovefromInventoryPMItem->setEnabled(record->InventoryCount > 0);
 }
+
+#include "moc_MediaBox.cpp"

@@ -364,3 +364,5 @@ bool TMercaviaBox::WriteMercaviaReport(const QString& fileName)
 }
 
 void TMercaviaBox::Exit() { close(); }
+
+#include "moc_MercaviaBox.cpp"

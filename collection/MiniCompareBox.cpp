@@ -116,3 +116,5 @@ void TMiniCompareBox::DisplayMiniature2()
     if (m_Second)
         m_Card2->ShowRecord(*m_Second, m_List, m_Second->SpecialAbilities);
 }
+
+#include "moc_MiniCompareBox.cpp"

@@ -289,3 +289,5 @@ void TModifyMercaviaBox::ExecuteButtonClick()
     m_Result = true;
     accept();
 }
+
+#include "moc_ModifyTradeDataBox.cpp"

@@ -120,3 +120,5 @@ void TOpenBoosterBox::CloseButtonClick()
 {
     reject();
 }
+
+#include "moc_OpenBoosterBox.cpp"

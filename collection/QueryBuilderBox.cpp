@@ -629,3 +629,5 @@ void TQueryBuilderBox::ToggleAllFactions()
 void TQueryBuilderBox::LaunchHelp() { runHelp<TGlossaryOfTermsBox>(this); }
 void TQueryBuilderBox::DisplaySelvarCounseling() { runHelp<TSelvarCounselingBox>(this); }
 void TQueryBuilderBox::DisplayFrequentlyAskedQuestions() { runHelp<TFrequentlyAskedQuestionsBox>(this); }
+
+#include "moc_QueryBuilderBox.cpp"

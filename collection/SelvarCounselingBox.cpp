@@ -7,3 +7,5 @@ TSelvarCounselingBox::TSelvarCounselingBox(QWidget* owner)
 {
     CounselingText = m_Viewer;
 }
+
+#include "moc_SelvarCounselingBox.cpp"

@@ -172,3 +172,5 @@ void TShipCompareBox::ThePageControl2Change()
     if (TStarshipData* s = ship(m_ShipIndex2))
         ShowStarshipSide(Card2, *s);
 }
+
+#include "moc_ShipCompareBox.cpp"

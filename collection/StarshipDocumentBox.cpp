@@ -39,3 +39,5 @@ void TStarshipDocumentBox::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         FormShow();
 }
+
+#include "moc_StarshipDocumentBox.cpp"

@@ -414,3 +414,5 @@ bool TVoidclashBox::WriteVoidclashReport(const QString& fileName)
 }
 
 void TVoidclashBox::Exit() { close(); }
+
+#include "moc_VoidclashBox.cpp"

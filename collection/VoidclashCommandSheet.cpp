@@ -6,3 +6,5 @@ TVoidclashCommandBox::TVoidclashCommandBox(QWidget* owner)
                            QStringLiteral("VOIDCLASH_COMMAND_SHEET"))
 {
 }
+
+#include "moc_VoidclashCommandSheet.cpp"

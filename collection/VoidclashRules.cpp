@@ -5,3 +5,5 @@ TVoidclashRulesBox::TVoidclashRulesBox(QWidget* owner)
                            QStringLiteral("RulesBrowser"), QStringLiteral("VOIDCLASH_RULES"))
 {
 }
+
+#include "moc_VoidclashRules.cpp"

@@ -204,3 +204,5 @@ void TCustomCardPage::ClearCard()
     if (m_Card)
         m_Card->ClearCard();
 }
+
+#include "moc_CustomBuilderPage.cpp"

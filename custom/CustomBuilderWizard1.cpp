@@ -176,3 +176,5 @@ void TCustomBuilderWizard1::NextButtonClick()
     NextButton->setEnabled(false);
     CustomNameBox->setFocus();
 }
+
+#include "moc_CustomBuilderWizard1.cpp"

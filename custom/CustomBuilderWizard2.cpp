@@ -342,3 +342,5 @@ void TCustomBuilderWizard2::NextButtonClick()
     DisplayErrorMessage(MessageId::CustomMemoryError, this);
     leaveWith(CustomPage::Cancel);
 }
+
+#include "moc_CustomBuilderWizard2.cpp"

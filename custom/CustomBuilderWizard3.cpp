@@ -249,3 +249,5 @@ void TCustomBuilderWizard3::NextButtonClick()
     DisplayErrorMessage(MessageId::CustomMemoryError, this);
     leaveWith(CustomPage::Cancel);
 }
+
+#include "moc_CustomBuilderWizard3.cpp"

@@ -45,3 +45,5 @@ bool TCustomBuilderWizard4::askCustomEntry(QString& entry)
     TCustomSpecialAbilityBox box(this);
     return box.Execute(entry);
 }
+
+#include "moc_CustomBuilderWizard4.cpp"

@@ -45,3 +45,5 @@ bool TCustomBuilderWizard5::askCustomEntry(QString& entry)
     TCustomForceAbilityBox box(this);
     return box.Execute(entry);
 }
+
+#include "moc_CustomBuilderWizard5.cpp"

@@ -163,3 +163,5 @@ void TCustomBuilderWizard6::CancelBtnClick()
     m_Result = CustomPage::Cancel;
     reject();
 }
+
+#include "moc_CustomBuilderWizard6.cpp"

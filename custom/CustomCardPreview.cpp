@@ -60,3 +60,5 @@ void TCustomCardPreview::ClearCard()
 {
     ClearFields();
 }
+
+#include "moc_CustomCardPreview.cpp"

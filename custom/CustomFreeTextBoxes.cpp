@@ -134,3 +134,5 @@ TCustomForceAbilityBox::TCustomForceAbilityBox(QWidget* owner)
                                 "Close the page and copy the Force ability to the custom miniature."})
 {
 }
+
+#include "moc_CustomFreeTextBoxes.cpp"

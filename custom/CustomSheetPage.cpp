@@ -137,3 +137,5 @@ void TCustomSheetPage::ResetCheckBoxes()
     for (QCheckBox* box : CheckBoxes)
         box->setChecked(false);
 }
+
+#include "moc_CustomSheetPage.cpp"

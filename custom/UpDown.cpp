@@ -43,3 +43,5 @@ void TUpDown::Step(int direction)
     m_associate->setText(QString::number(value));
     Q_EMIT m_associate->textEdited(m_associate->text());
 }
+
+#include "moc_UpDown.cpp"

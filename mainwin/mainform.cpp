@@ -1078,3 +1078,5 @@ void TForm1::DisplaySelvarCounseling() { runBox<TSelvarCounselingBox>(this); }
 void TForm1::DisplayFrequentlyAskedQuestions() { runBox<TFrequentlyAskedQuestionsBox>(this); }
 void TForm1::DisplayHotKeys() { runBox<THotKeysHelpBox>(this); }
 void TForm1::LaunchQuickStart() { runBox<TQuickStartBox>(this); }
+
+#include "moc_mainform.cpp"

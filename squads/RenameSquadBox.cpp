@@ -116,3 +116,5 @@ void TRenameSquadBox::OKBtnClick()
     NewSquadNameBox->clear();
     NewSquadNameBox->setFocus();
 }
+
+#include "moc_RenameSquadBox.cpp"

@@ -366,3 +366,5 @@ void TSquadCompareBox::keyPressEvent(QKeyEvent* event)
 void TSquadCompareBox::LaunchHelp() { runHelp<TGlossaryOfTermsBox>(this); }
 void TSquadCompareBox::DisplaySelvarCounseling() { runHelp<TSelvarCounselingBox>(this); }
 void TSquadCompareBox::DisplayFrequentlyAskedQuestions() { runHelp<TFrequentlyAskedQuestionsBox>(this); }
+
+#include "moc_SquadCompareBox.cpp"

@@ -68,3 +68,5 @@ void TSquadDescriptionBox::FormShow()
 {
     TheMemo->setFocus();
 }
+
+#include "moc_SquadDescriptionBox.cpp"

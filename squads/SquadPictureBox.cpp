@@ -213,3 +213,5 @@ void TSquadPictureBox::placeCells(QWidget* panel, const QList<Cell>& cells, int 
                                 std::max(0, r.height() - 2 * creditHeight - 4 - kPictureMargin));
     }
 }
+
+#include "moc_SquadPictureBox.cpp"

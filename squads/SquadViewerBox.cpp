@@ -695,3 +695,5 @@ void TSquadViewerBox::CopySquadToClipboard()
         qv::messageBox(this, QStringLiteral("The squad listing could not be put on the clipboard."),
                        qv::applicationTitle(), MessageBoxKind::Error);
 }
+
+#include "moc_SquadViewerBox.cpp"

@@ -222,3 +222,5 @@ void ShowCardCost(QLabel* box, int cost)
     box->setFont(fit.Font);
     box->setText(fit.Text);
 }
+
+#include "moc_CardStyle.cpp"

@@ -61,3 +61,5 @@ void TColumnFooter::place()
         f.Widget->setGeometry(f.X, (height() - hint.height()) / 2, hint.width(), hint.height());
     }
 }
+
+#include "moc_ColumnFooter.cpp"

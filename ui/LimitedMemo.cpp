@@ -116,3 +116,5 @@ void KeepWholeCharacters(QLineEdit* box)
         }
     });
 }
+
+#include "moc_LimitedMemo.cpp"

@@ -244,3 +244,5 @@ void TMiniatureCard::ShowPicture(const QPixmap& picture)
     else
         TheCharacterImage->setPixmap(picture);
 }
+
+#include "moc_MiniatureCard.cpp"

@@ -125,3 +125,5 @@ void TSplashDialogBox::HidePleaseWait()
 {
     hide();
 }
+
+#include "moc_SplashDialog.cpp"

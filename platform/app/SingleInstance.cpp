@@ -397,3 +397,5 @@ void bringToFront(QWidget* mainWindow)
 } // namespace qv
 
 #include "SingleInstance.moc"
+
+#include "moc_SingleInstance.cpp"

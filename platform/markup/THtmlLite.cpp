@@ -223,3 +223,5 @@ QVariant THtmlLite::loadResource(int type, const QUrl& name)
 {
     return loadCarriedResource(type, name);
 }
+
+#include "moc_THtmlLite.cpp"

@@ -70,3 +70,5 @@ void TWebBrowser::LoadFromBytes(const QByteArray& html)
 }
 
 QString TWebBrowser::DocumentText() const { return document()->toPlainText(); }
+
+#include "moc_TWebBrowser.cpp"

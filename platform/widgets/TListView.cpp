@@ -614,3 +614,5 @@ void TListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     for (const int x : m_gridColumnEdges)
         m_gridOfPaint << QLine(x, r.top(), x, r.bottom());
 }
+
+#include "moc_TListView.cpp"

@@ -300,3 +300,5 @@ void TPieChart::paintLegend(QPainter& painter) const
         x += advance + kItemGap;
     }
 }
+
+#include "moc_TPieChart.cpp"

@@ -178,3 +178,5 @@ void TSquadBuilderWizard1::CancelBtnClick()
     m_Result = PageCancel;
     reject();
 }
+
+#include "moc_SquadBuilderWizard1.cpp"

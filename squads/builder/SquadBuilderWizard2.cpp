@@ -285,3 +285,5 @@ void TSquadBuilderWizard2::CancelBtnClick()
     m_Result = PageCancel;
     reject();
 }
+
+#include "moc_SquadBuilderWizard2.cpp"

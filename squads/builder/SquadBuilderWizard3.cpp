@@ -294,3 +294,5 @@ void TSquadBuilderWizard3::CancelBtnClick()
     m_Result = PageCancel;
     reject();
 }
+
+#include "moc_SquadBuilderWizard3.cpp"

@@ -1138,3 +1138,5 @@ unsigned TSquadBuilderWizard4::columnMaskShown() const
 }
 
 void TSquadBuilderWizard4::SaveColumnSettings() { m_ColumnChoice.Save(columnMaskShown()); }
+
+#include "moc_SquadBuilderWizard4.cpp"

@@ -7,6 +7,7 @@
 #include "model/AbilityBitTable.h"
 #include "model/CodeTables.h"
 #include "model/Utilities.h"
+#include "ui/RunBox.h"
 #include "ui/WindowUtilities.h"
 #include "platform/system/FontFamilies.h"
 
@@ -108,14 +109,6 @@ QPixmap miniaturePicture(const QSize& size)
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
     return pixmap;
-}
-
-template <typename Box> void runHelp(QWidget* owner)
-{
-    auto box = std::make_unique<Box>(owner);
-    box->Execute();
-    box.reset();
-    owner->update();
 }
 
 // Columns per ability tab: enough that the largest tab fits without a
@@ -626,8 +619,8 @@ void TQueryBuilderBox::ToggleAllFactions()
         b->setChecked(m_FactionToggle);
 }
 
-void TQueryBuilderBox::LaunchHelp() { runHelp<TGlossaryOfTermsBox>(this); }
-void TQueryBuilderBox::DisplaySelvarCounseling() { runHelp<TSelvarCounselingBox>(this); }
-void TQueryBuilderBox::DisplayFrequentlyAskedQuestions() { runHelp<TFrequentlyAskedQuestionsBox>(this); }
+void TQueryBuilderBox::LaunchHelp() { RunBoxOver<TGlossaryOfTermsBox>(this); }
+void TQueryBuilderBox::DisplaySelvarCounseling() { RunBoxOver<TSelvarCounselingBox>(this); }
+void TQueryBuilderBox::DisplayFrequentlyAskedQuestions() { RunBoxOver<TFrequentlyAskedQuestionsBox>(this); }
 
 #include "moc_QueryBuilderBox.cpp"

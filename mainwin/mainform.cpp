@@ -6,6 +6,7 @@
 #include "ui/CardStyle.h"
 #include "ui/MiniatureRows.h"
 #include "model/MiniatureList.h"
+#include "ui/RunBox.h"
 #include "ui/SplashDialog.h"
 #include "model/CodeTables.h"
 #include "model/CollectionRules.h"
@@ -1062,21 +1063,11 @@ void TForm1::LaunchMediaViewer()
 // Help and about windows
 // ============================================================================
 
-namespace {
-template <typename Box> void runBox(TForm1* owner)
-{
-    auto box = std::make_unique<Box>(owner);
-    box->Execute();
-    box.reset();
-    owner->update();
-}
-} // namespace
-
-void TForm1::DisplayAboutBox() { runBox<TAVAboutBox>(this); }
-void TForm1::DisplayGlossaryOfTerms() { runBox<TGlossaryOfTermsBox>(this); }
-void TForm1::DisplaySelvarCounseling() { runBox<TSelvarCounselingBox>(this); }
-void TForm1::DisplayFrequentlyAskedQuestions() { runBox<TFrequentlyAskedQuestionsBox>(this); }
-void TForm1::DisplayHotKeys() { runBox<THotKeysHelpBox>(this); }
-void TForm1::LaunchQuickStart() { runBox<TQuickStartBox>(this); }
+void TForm1::DisplayAboutBox() { RunBoxOver<TAVAboutBox>(this); }
+void TForm1::DisplayGlossaryOfTerms() { RunBoxOver<TGlossaryOfTermsBox>(this); }
+void TForm1::DisplaySelvarCounseling() { RunBoxOver<TSelvarCounselingBox>(this); }
+void TForm1::DisplayFrequentlyAskedQuestions() { RunBoxOver<TFrequentlyAskedQuestionsBox>(this); }
+void TForm1::DisplayHotKeys() { RunBoxOver<THotKeysHelpBox>(this); }
+void TForm1::LaunchQuickStart() { RunBoxOver<TQuickStartBox>(this); }
 
 #include "moc_mainform.cpp"

@@ -16,7 +16,7 @@ int numberOf(const QString& text)
     return ok ? value : 0;
 }
 
-int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+int orderSign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 } // namespace
 
@@ -37,7 +37,7 @@ int CompareListCells(ColumnSort kind, const QString& text1, const QString& text2
                 ++i;
             return t.mid(i).toLower();
         };
-        result = sign(QString::localeAwareCompare(stripped(text1), stripped(text2)));
+        result = orderSign(QString::localeAwareCompare(stripped(text1), stripped(text2)));
         break;
     }
     case ColumnSort::Rarity: {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<QueryBoxRow, 17> kSets{{
+constexpr std::array<QueryBoxRow, 17> kSetBoxes{{
     {"CalderuneCheckBox", "Calderune\u00AE", SetIDBits::Calderune},
     {"PellaricCheckBox", "Pellaric\u00AE", SetIDBits::Pellaric},
     {"TolvaranCheckBox", "Tolvaran\u00AE", SetIDBits::Tolvaran},
@@ -26,7 +26,7 @@ constexpr std::array<QueryBoxRow, 17> kSets{{
     {"SupplementalCheckBox", "Supplemental", SupplementalSets},
 }};
 
-constexpr std::array<QueryBoxRow, 10> kFactions{{
+constexpr std::array<QueryBoxRow, 10> kFactionBoxes{{
     {"OrrinthCheckBox", "Orrinth", FactionIDBits::Orrinth},
     {"VeskaranCheckBox", "Veskaran", FactionIDBits::Veskaran},
     {"KastovelCheckBox", "Kastovel", FactionIDBits::Kastovel},
@@ -61,13 +61,13 @@ constexpr int orOf(std::span<const QueryBoxRow> rows)
         bits |= r.Bits;
     return bits;
 }
-static_assert(orOf(kFactions) == AllQueryFactions);
-static_assert((orOf(kSets) & (SetIDBits::Voidclash | SetIDBits::Dynamic)) == 0);
+static_assert(orOf(kFactionBoxes) == AllQueryFactions);
+static_assert((orOf(kSetBoxes) & (SetIDBits::Voidclash | SetIDBits::Dynamic)) == 0);
 
 } // namespace
 
-std::span<const QueryBoxRow> QuerySetBoxes() { return kSets; }
-std::span<const QueryBoxRow> QueryFactionBoxes() { return kFactions; }
+std::span<const QueryBoxRow> QuerySetBoxes() { return kSetBoxes; }
+std::span<const QueryBoxRow> QueryFactionBoxes() { return kFactionBoxes; }
 std::span<const QueryBoxRow> QueryRarityBoxes() { return kRarities; }
 std::span<const QueryBoxRow> QueryBaseBoxes() { return kBases; }
 

@@ -13,6 +13,7 @@
 #include "squads/SquadStorage.h"
 #include "ui/ColumnFooter.h"
 #include "ui/MiniatureCard.h"
+#include "ui/RunBox.h"
 #include "ui/WindowUtilities.h"
 
 #include <QEvent>
@@ -28,14 +29,6 @@ namespace {
 bool isNumberColumn(int column)
 {
     return column == TSquadCompareBox::NumberColumn || column >= TSquadCompareBox::CostColumn;
-}
-
-template <typename Box> void runHelp(QWidget* owner)
-{
-    auto box = std::make_unique<Box>(owner);
-    box->Execute();
-    box.reset();
-    owner->update();
 }
 
 } // namespace
@@ -363,8 +356,8 @@ void TSquadCompareBox::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void TSquadCompareBox::LaunchHelp() { runHelp<TGlossaryOfTermsBox>(this); }
-void TSquadCompareBox::DisplaySelvarCounseling() { runHelp<TSelvarCounselingBox>(this); }
-void TSquadCompareBox::DisplayFrequentlyAskedQuestions() { runHelp<TFrequentlyAskedQuestionsBox>(this); }
+void TSquadCompareBox::LaunchHelp() { RunBoxOver<TGlossaryOfTermsBox>(this); }
+void TSquadCompareBox::DisplaySelvarCounseling() { RunBoxOver<TSelvarCounselingBox>(this); }
+void TSquadCompareBox::DisplayFrequentlyAskedQuestions() { RunBoxOver<TFrequentlyAskedQuestionsBox>(this); }
 
 #include "moc_SquadCompareBox.cpp"

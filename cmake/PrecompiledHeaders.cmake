@@ -1,7 +1,8 @@
 # Parsing Qt's headers takes most of the time of compiling one of our units,
 # so the Qt headers the units use are parsed once, into a precompiled header,
-# and every unit starts from there: one for the rule libraries, one for the
-# windows, and one for all tests of each kind (see tests/CMakeLists.txt).
+# and every unit starts from there: one of Qt Core's and Gui's for all that
+# ships (see CMakeLists.txt), and one with the widgets' too for all tests
+# (see tests/CMakeLists.txt).
 # A header precompiled under other definitions than a unit's is not used
 # (-Winvalid-pch says so), so only targets compiled alike share one.
 # A unit must still include what it uses: -DQUORVEX_PCH=OFF builds without
@@ -14,7 +15,7 @@ set(QV_PCH_CORE
   <QByteArray> <QColor> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash>
   <QImage> <QJsonArray> <QJsonDocument> <QJsonObject> <QList> <QMap>
   <QObject> <QRegularExpression> <QSet> <QString> <QStringList> <QVariant>)
-# What the windows use besides.
+# What the windows' tests use besides.
 set(QV_PCH_WIDGETS ${QV_PCH_CORE}
   <QAction> <QApplication> <QCheckBox> <QDialog> <QGridLayout> <QGroupBox>
   <QHBoxLayout> <QHeaderView> <QLabel> <QLineEdit> <QMenu> <QMenuBar>

@@ -1,2 +1,2 @@
-// The one unit of the libraries that make the precompiled header a folder's
-// tests share: the header is made for the units that use it, so each has one.
+// The one unit of the library that makes the precompiled header all tests
+// share: a library needs a unit, and this one loads no header itself.

@@ -15,6 +15,10 @@
 #include <functional>
 #include <QTest>
 
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
+
 namespace {
 
 const QString kSquads = QStringLiteral("Software\\Quorvex\\Squads");
@@ -449,7 +453,7 @@ void TestSquadStorage::killDuringSaveLeavesOneWholeSquad()
     for (int round = 0; round < 12; ++round) {
         QProcess child;
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
+        child.start(QCoreApplication::applicationFilePath(), qvtest::selfArguments({}));
         QVERIFY(child.waitForReadyRead(10000));
         QTest::qWait(3 + (round * 7) % 29);
         child.kill();
@@ -572,7 +576,7 @@ void TestSquadStorage::pastedNamesComeBackWhole()
     expectSquads();
 }
 
-int main(int argc, char** argv)
+int squadStorageMain(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("QV_SAVE_IN_TURN"))
@@ -581,4 +585,9 @@ int main(int argc, char** argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+
+} // namespace QV_UNIT
+
+QV_TEST_OWN_MAIN(squadStorageMain)
+
 #include "tst_squadstorage.moc"

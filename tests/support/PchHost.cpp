@@ -1,2 +1,2 @@
 // The one unit of the library that makes the precompiled header all tests
-// share: a library needs a unit, and this one loads no header itself.
+// share: the header is made for the units that use it, so the library has one.

@@ -11,4 +11,8 @@ using TestEntry = int (*)(int argc, char** argv);
 // extension; returns 0 so that it can initialise a constant.
 int registerTest(const char* file, TestEntry entry);
 
+// The name of the test the program runs (its first argument), as it was
+// registered; empty before the program has picked one.
+const char* runningTest();
+
 } // namespace qvtest

@@ -16,7 +16,15 @@ std::map<std::string, qvtest::TestEntry>& entries()
     return registered;
 }
 
+std::string& running()
+{
+    static std::string name;
+    return name;
+}
+
 } // namespace
+
+const char* qvtest::runningTest() { return running().c_str(); }
 
 int qvtest::registerTest(const char* file, TestEntry entry)
 {
@@ -41,6 +49,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "\n");
         return 2;
     }
+    running() = found->first;
     // QtTest sees the program's name and the arguments after the test's.
     std::vector<char*> rest{argv[0]};
     rest.insert(rest.end(), argv + 2, argv + argc);

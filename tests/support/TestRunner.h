@@ -10,6 +10,7 @@
 // name never meet; alone, the namespace is one.
 #include "TestRegistry.h"
 
+#include <QStringList>
 #include <QTest>
 
 #if !defined(QV_UNIT) && !defined(Q_MOC_RUN)
@@ -25,6 +26,32 @@
 #define QV_TEST_APP_SETUP() QTEST_QAPP_SETUP(QGuiApplication)
 #else
 #define QV_TEST_APP_SETUP() QTEST_MAIN_SETUP()
+#endif
+
+// A test file whose tests start its program again in another part (a
+// process to kill as it saves, a world to look at from outside) has a main
+// function of its own, `int function(int argc, char** argv)` in its
+// namespace: QV_TEST_OWN_MAIN(function) makes it the file's main(), or its
+// entry in its area's program. qvtest::selfArguments(arguments) are the
+// arguments that start that function again with `arguments`, the program
+// being QCoreApplication::applicationFilePath().
+#ifdef QUORVEX_TEST_RUNNER
+#define QV_TEST_OWN_MAIN(function)                                                                                     \
+    namespace QV_UNIT {                                                                                                \
+    static const int qvTestRegistered = qvtest::registerTest(__FILE__, function);                                      \
+    }
+namespace qvtest {
+inline QStringList selfArguments(const QStringList& arguments)
+{
+    return QStringList{QString::fromUtf8(runningTest())} + arguments;
+}
+} // namespace qvtest
+#else
+#define QV_TEST_OWN_MAIN(function)                                                                                     \
+    int main(int argc, char** argv) { return QV_UNIT::function(argc, argv); }
+namespace qvtest {
+inline QStringList selfArguments(const QStringList& arguments) { return arguments; }
+} // namespace qvtest
 #endif
 
 #ifdef QUORVEX_TEST_RUNNER

@@ -17,6 +17,10 @@
 
 #include <cstdio>
 
+#include "tests/support/TestRunner.h"
+
+namespace QV_UNIT {
+
 namespace {
 
 // The bench's side: the world, then what a bench does with it, a setting
@@ -96,7 +100,7 @@ private Q_SLOTS:
         QProcess bench;
         bench.setProcessEnvironment(env);
         bench.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        bench.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bench-world")});
+        bench.start(QCoreApplication::applicationFilePath(), qvtest::selfArguments({QStringLiteral("--bench-world")}));
         QVERIFY(bench.waitForFinished(60000));
         QCOMPARE(bench.exitStatus(), QProcess::NormalExit);
         QCOMPARE(bench.exitCode(), 0);
@@ -125,7 +129,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
+int benchWorldMain(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--bench-world") == 0)
         return runBench(argc, argv);
@@ -133,5 +137,9 @@ int main(int argc, char** argv)
     TstBenchWorld test;
     return QTest::qExec(&test, argc, argv);
 }
+
+} // namespace QV_UNIT
+
+QV_TEST_OWN_MAIN(benchWorldMain)
 
 #include "tst_benchworld.moc"

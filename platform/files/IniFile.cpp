@@ -146,6 +146,12 @@ QString encodeValue(const QString& value)
     return QLatin1Char('"') + escape(value) + QLatin1Char('"');
 }
 
+} // namespace
+
+// The file object's parts. They are named, not local to this unit, because
+// the file object's own state (declared in the header) holds them.
+namespace inifile {
+
 // A line of the file: where its text lies, and where its key and the
 // text behind "=" stand in it. A file of a million short lines holds a
 // million of them, so a line is a few numbers and no string of its own;
@@ -183,6 +189,14 @@ struct Section {
     int ordinal = 0;
     QList<Line> lines;
 };
+
+} // namespace inifile
+
+using inifile::Line;
+using inifile::Section;
+using inifile::WrittenLine;
+
+namespace {
 
 // The hash of a name's key (IniFile::sectionKey), made unit by unit
 // without the key.
@@ -236,8 +250,8 @@ bool encodeFile(const QString& text, IniFileEncoding encoding, QByteArray* bytes
 
 // Lines and sections are moved in memory as they are, like the strings they
 // hold, when their lists grow.
-Q_DECLARE_TYPEINFO(qv::Line, Q_PRIMITIVE_TYPE);
-Q_DECLARE_TYPEINFO(qv::Section, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qv::inifile::Line, Q_PRIMITIVE_TYPE);
+Q_DECLARE_TYPEINFO(qv::inifile::Section, Q_RELOCATABLE_TYPE);
 
 namespace qv {
 

@@ -229,8 +229,6 @@ QStringList visitButton(QWidget* from, const char* button, const Expect& e)
     return found;
 }
 
-} // namespace
-
 class TstWindowPlaces : public QObject {
     Q_OBJECT
 
@@ -376,7 +374,7 @@ private Q_SLOTS:
     {
         auto form = makeForm();
         QWidget* main = form.get();
-        PageLooks pages{main};
+        PageLooks pages{main, {}};
         QStringList& found = pages.found;
         auto onOwner = [&](QWidget* w) { pages.look(w); };
         qvtest::PageDriver driver({
@@ -415,7 +413,7 @@ private Q_SLOTS:
     {
         auto form = makeForm();
         QWidget* main = form.get();
-        PageLooks pages{main};
+        PageLooks pages{main, {}};
         QStringList& found = pages.found;
         auto movedOn = [&](const char* button) {
             return [&found, &pages, button](QWidget* w) {
@@ -446,7 +444,7 @@ private Q_SLOTS:
     {
         auto form = makeForm();
         QWidget* main = form.get();
-        PageLooks pages{main};
+        PageLooks pages{main, {}};
         QStringList& found = pages.found;
         auto onOwner = [&](QWidget* w) { pages.look(w); };
         auto fixedPage = [&](QWidget* w) { pages.look(w, kFixedPage); };
@@ -490,6 +488,7 @@ private Q_SLOTS:
     }
 };
 
+} // namespace
 } // namespace QV_UNIT
 
 QV_TEST_MAIN(TstWindowPlaces)

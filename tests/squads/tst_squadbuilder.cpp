@@ -128,8 +128,6 @@ int messagesWithText(const QString& text)
     return n;
 }
 
-} // namespace
-
 class TestSquadBuilder : public QObject {
     Q_OBJECT
 
@@ -1880,6 +1878,7 @@ void TestSquadBuilder::squadListShowsItsColumnsWhole()
     QVERIFY2(found.isEmpty(), qPrintable(found));
 }
 
+} // namespace
 } // namespace QV_UNIT
 
 QV_TEST_MAIN(TestSquadBuilder)

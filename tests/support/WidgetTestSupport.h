@@ -407,7 +407,9 @@ inline QStringList arrivalsAtTheLimit(QLineEdit* box)
 // the one a Tab then moves it to: their object names, empty where none has it.
 inline QStringList focusThenTab()
 {
-    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+    // A window where nothing takes the focus says so below: an empty name.
+    if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }))
+        return {QString(), QString()};
     const auto focused = [] {
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     };

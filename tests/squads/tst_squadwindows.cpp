@@ -94,8 +94,6 @@ SavedSquad squadOf(const QString& name, const QString& faction, int value, std::
     return s;
 }
 
-} // namespace
-
 class TestSquadWindows : public QObject {
     Q_OBJECT
 
@@ -816,10 +814,12 @@ void TestSquadWindows::compareWindow()
                                         std::pair{Qt::Key_F2, "TSelvarCounselingBox"},
                                         std::pair{Qt::Key_F3, "TFrequentlyAskedQuestionsBox"}}) {
             QString opened;
-            qvtest::whenNextModal([&opened](QWidget* box) {
+            // Ends with the key's round: a key that opened nothing leaves no
+            // watch to act on the next key's window.
+            const qvtest::ModalWatchScope watch(qvtest::whenNextModal([&opened](QWidget* box) {
                 opened = QString::fromLatin1(box->metaObject()->className());
                 box->close();
-            });
+            }));
             QTest::keyClick(bottom, key);
             QCOMPARE(opened, QString::fromLatin1(help));
         }
@@ -852,8 +852,6 @@ void TestSquadWindows::compareWithEmptySquads()
     });
     compare.Execute(m_store, QStringLiteral("Empty"), QRect(0, 0, 1000, 700), QStringLiteral("Nobody"));
 }
-
-namespace {
 
 // Whether the widget is shown whole: no part of it hidden by the edge of
 // a panel or of the window.
@@ -905,8 +903,6 @@ QStringList unreachable(QWidget* w, const char* prefix)
     bar->setValue(bar->minimum());
     return out;
 }
-
-} // namespace
 
 // At its smallest size (800 by 600, or 800 by 575 where a small screen
 // lowers the least) the window still shows every column of both lists,
@@ -1246,6 +1242,7 @@ void TestSquadWindows::membersNotShownCountAtTheirSquadCosts()
     QVERIFY(checked);
 }
 
+} // namespace
 } // namespace QV_UNIT
 
 QV_TEST_MAIN(TestSquadWindows)

@@ -54,6 +54,25 @@ int locksHeldOn(const QString& path)
     return held;
 }
 
+// Waits until the real file dialog lists at least `files` entries of
+// `folder`, each with its type: Qt's own provider has read them then, and
+// drawn their pictures.
+bool listedWithTypes(QFileDialog* dialog, const QString& folder, int files)
+{
+    auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+    if (!model)
+        return false;
+    return QTest::qWaitFor([&] {
+        const QModelIndex root = model->index(folder);
+        if (model->rowCount(root) < files)
+            return false;
+        for (int row = 0; row < model->rowCount(root); ++row)
+            if (model->index(row, 2, root).data().toString().isEmpty())
+                return false;
+        return true;
+    });
+}
+
 // The export dialog's options, starting in `folder`.
 FileDialogOptions exportOptions(const QString& folder)
 {
@@ -200,20 +219,9 @@ private Q_SLOTS:
         bool listed = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
-            if (!model)
+            if (!dialog)
                 return;
-            // Every file listed with its type, which is when Qt's own
-            // provider had read them.
-            listed = QTest::qWaitFor([&] {
-                const QModelIndex root = model->index(folder.path());
-                if (model->rowCount(root) < 3)
-                    return false;
-                for (int row = 0; row < model->rowCount(root); ++row)
-                    if (model->index(row, 2, root).data().toString().isEmpty())
-                        return false;
-                return true;
-            });
+            listed = listedWithTypes(dialog, folder.path(), 3);
             QTest::qWait(200);   // the gatherer's last files
             dialog->reject();
         });
@@ -286,8 +294,7 @@ private Q_SLOTS:
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            shown = true;
-            QTest::qWait(100);   // the folder is listed
+            shown = listedWithTypes(dialog, folder.path(), 1);
             dialog->reject();
         });
         FileDialogOptions options;

@@ -207,7 +207,7 @@ void TSquadCompareBox::LoadSquadMembers(TListView* list, const QString& squadNam
         std::vector<int> notLoaded;
         const std::vector<TMiniatureData*> members = ResolveSquadMembers(ids, minis, &notLoaded);
         // Those whose records the program reads count in the totals at
-        // their catalogue costs, as on the builder's pages and in the viewer.
+        // their catalogue costs, as the members listed here are shown.
         const KeptMembers hidden = m_LeftOut.Resolve(&m_Store->Options(), notLoaded);
         kept = KeptMembersTotals(hidden.Known, {});
         if (read)

@@ -146,6 +146,7 @@ void restore(QWidget* w, Qt::WindowStates went)
 constexpr quint8 kXFocusIn = 9;
 constexpr quint8 kXUnmapNotify = 18;
 constexpr quint8 kXMapNotify = 19;
+constexpr quint8 kXPropertyNotify = 28;
 constexpr quint8 kXClientMessage = 33;
 
 struct XEventHead {
@@ -154,6 +155,15 @@ struct XEventHead {
     quint16 sequence;
     quint32 event;         // FocusIn: the window; Map/UnmapNotify: the one told
     quint32 window;        // Map/UnmapNotify: the window mapped or unmapped
+};
+
+struct XPropertyNotifyHead {
+    quint8 responseType;
+    quint8 pad;
+    quint16 sequence;
+    quint32 window;
+    quint32 atom;
+    quint32 time;          // the X server's time when the property changed
 };
 
 struct XClientMessageHead {
@@ -181,14 +191,49 @@ struct XClientMessageHead {
 // program mapped again (brought back from a task bar, whatever the window
 // manager did with the blocking window) ends the hold, and the focus it is
 // given then brings the blocking window back with it.
+//
+// It also sends again the activations the program asks for itself, stamped
+// with the X server's time of now. The server drops a focus change stamped
+// earlier than the last one it made, and tells no one. Qt stamps a request
+// with the time of the last event it read, and the window manager hands
+// that time on to the server; but the focus may have moved since at the
+// server's time of that moment (a task bar's click, or the window
+// manager's own choice as a window closes). The window asked for then does
+// not get the focus while the window manager believes it has: nothing has
+// the focus, and the keys go nowhere until the player clicks a window. So
+// the server is asked its time (a property of the window appended nothing
+// to comes back stamped) and the request is sent again with it.
 class FocusHandOff : public QAbstractNativeEventFilter {
 public:
+    // Asks the window manager to activate `w` with the X server's time of
+    // now, once the server has told it; Qt's own request goes first.
+    void activateNow(QWidget* w)
+    {
+#if QT_CONFIG(xcb)
+        xcb_connection_t* c = xConnection();
+        if (!c || !w->internalWinId() || !atoms(c))
+            return;
+        m_activating = w;
+        m_activatingId = quint32(w->internalWinId());
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, m_activatingId, m_timeProbe, XCB_ATOM_INTEGER, 32, 0, nullptr);
+        xcb_flush(c);
+#else
+        Q_UNUSED(w);
+#endif
+    }
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (eventType != "xcb_generic_event_t" || !message)
             return false;
         const auto* e = static_cast<const XEventHead*>(message);
         switch (e->responseType & 0x7f) {
+        case kXPropertyNotify: {
+            const auto* p = static_cast<const XPropertyNotifyHead*>(message);
+            if (m_activatingId && p->window == m_activatingId && p->atom == m_timeProbe)
+                activateAt(p->time);
+            return false;
+        }
         case kXUnmapNotify:
             if (QWidget* modal = visibleModal(); modal && modal->internalWinId() == e->window)
                 m_offScreen = e->window;
@@ -239,14 +284,57 @@ private:
         return false;
     }
 
+    // The activation asked for at `time`, the server's time of now: sent
+    // where the window is still one the player can use and not the active
+    // one already.
+    void activateAt(quint32 time)
+    {
+        QWidget* w = m_activating;
+        const quint32 id = m_activatingId;
+        m_activating = nullptr;
+        m_activatingId = 0;
+#if QT_CONFIG(xcb)
+        QWidget* modal = QApplication::activeModalWidget();
+        xcb_connection_t* c = xConnection();
+        if (!c || !w || !w->isVisible() || isMinimised(w) || quint32(w->internalWinId()) != id
+            || (modal && modal != w) || QApplication::activeWindow() == w)
+            return;
+        xcb_client_message_event_t e = {};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = id;
+        e.type = m_activeWindow;
+        e.data.data32[0] = 1;      // from an application
+        e.data.data32[1] = time;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+        xcb_flush(c);
+#else
+        Q_UNUSED(time);
+        Q_UNUSED(w);
+        Q_UNUSED(id);
+#endif
+    }
+
     // WM_PROTOCOLS with WM_TAKE_FOCUS.
     bool isTakeFocus(quint32 type, quint32 protocol)
     {
 #if QT_CONFIG(xcb)
+        xcb_connection_t* c = xConnection();
+        return c && atoms(c) && type == m_protocols && protocol == m_takeFocus;
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(protocol);
+        return false;
+#endif
+    }
+
+#if QT_CONFIG(xcb)
+    // The atoms this needs, asked for once.
+    bool atoms(xcb_connection_t* c)
+    {
         if (!m_protocols) {
-            xcb_connection_t* c = xConnection();
-            if (!c)
-                return false;
             const auto intern = [c](const QByteArray& name) {
                 xcb_intern_atom_reply_t* reply
                     = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
@@ -256,18 +344,21 @@ private:
             };
             m_protocols = intern("WM_PROTOCOLS");
             m_takeFocus = intern("WM_TAKE_FOCUS");
+            m_activeWindow = intern("_NET_ACTIVE_WINDOW");
+            // A name of the program's own: no one else reads or writes it.
+            m_timeProbe = intern("_QUORVEX_TIME_OF_NOW");
         }
-        return m_protocols && type == m_protocols && protocol == m_takeFocus;
-#else
-        Q_UNUSED(type);
-        Q_UNUSED(protocol);
-        return false;
-#endif
+        return m_protocols && m_takeFocus && m_activeWindow && m_timeProbe;
     }
+#endif
 
     quint32 m_offScreen = 0;   // the blocking window the desktop unmapped
+    QPointer<QWidget> m_activating;   // the window to activate with the time of now
+    quint32 m_activatingId = 0;       // its window, as the server knows it
     quint32 m_protocols = 0;   // the atoms, once asked for
     quint32 m_takeFocus = 0;
+    quint32 m_activeWindow = 0;
+    quint32 m_timeProbe = 0;
 };
 
 class MinimisedModals : public QObject {
@@ -340,10 +431,8 @@ private:
                     went = t.went;
             restore(owner, went);
         }
-        if (QWidget* modal = QApplication::activeModalWidget(); back && (!modal || modal == back)) {
-            back->raise();
-            back->activateWindow();
-        }
+        if (QWidget* modal = QApplication::activeModalWidget(); back && (!modal || modal == back))
+            activate(back);
     }
 
     void stateChanged(QWidget* w, Qt::WindowStates oldState)
@@ -394,11 +483,9 @@ private:
             return;
         }
         // After the activation under way is done.
-        QTimer::singleShot(0, modal, [modal] {
-            if (modal->isVisible() && QApplication::activeModalWidget() == modal && !modal->isActiveWindow()) {
-                modal->raise();
-                modal->activateWindow();
-            }
+        QTimer::singleShot(0, modal, [this, modal] {
+            if (modal->isVisible() && QApplication::activeModalWidget() == modal && !modal->isActiveWindow())
+                activate(modal);
         });
     }
 
@@ -453,8 +540,17 @@ private:
             return;
         if (isMinimised(modal) || shownState(modal->windowState()) != modalWent)
             restore(modal, modalWent | Qt::WindowActive);
-        modal->raise();
-        modal->activateWindow();
+        activate(modal);
+    }
+
+    // Raises and activates the window, on X with the X server's time of
+    // now as well.
+    void activate(QWidget* w)
+    {
+        w->raise();
+        w->activateWindow();
+        if (onX())
+            m_handOff.activateNow(w);
     }
 
     QPointer<QWidget> m_modal;             // the modal window minimised

@@ -197,6 +197,29 @@ bool activeForThePlayer(QWidget* w)
     return true;
 }
 
+// Where the activation is, as the program and the desktop each have it,
+// for a failure's message.
+QString whereTheActivationIs(QWidget* main)
+{
+    const auto named = [](quint64 id) {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->internalWinId() == id)
+                return t->objectName();
+        return QStringLiteral("0x%1").arg(id, 0, 16);
+    };
+    QString desktop = QStringLiteral("none");
+#if QT_CONFIG(xcb)
+    if (onX())
+        desktop = named(desktopsActiveWindow());
+#endif
+    QWindow* focus = QGuiApplication::focusWindow();
+    return QStringLiteral("main %1%2, program's active window %3, focus window %4, desktop's %5, modal %6")
+        .arg(shown(main) ? QStringLiteral("shown") : QStringLiteral("not shown"),
+             main->windowHandle() && main->windowHandle()->isActive() ? QStringLiteral(" and active") : QString(),
+             nameOf(QApplication::activeWindow()), focus ? focus->objectName() : QStringLiteral("none"), desktop,
+             nameOf(QApplication::activeModalWidget()));
+}
+
 // Active as the player sees it, and settled there: on X the activations
 // the program and the window manager still pass between its windows (a
 // window closing hands the activation to its owner as the next one opens)
@@ -466,8 +489,7 @@ Reach byKey(const char* action, const char* key)
             check(w);
         }));
         desktopTool({QStringLiteral("key"), QLatin1String(key)});
-        QTest::qWaitFor([&] { return opened; }, kDesktopMs);
-        if (!opened)
+        if (!QTest::qWaitFor([&] { return opened; }, kDesktopMs))
             check(nullptr);
     };
 }
@@ -486,8 +508,6 @@ Reach byItems(const char* first, const std::function<void(QWidget*)>& prepare, c
         });
     };
 }
-
-} // namespace
 
 class TstMinimisedWindows : public QObject {
     Q_OBJECT
@@ -592,7 +612,9 @@ private Q_SLOTS:
             });
             QVERIFY(reached);
             QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("round %1:\n").arg(round) + found.join(QLatin1Char('\n'))));
-            QTRY_VERIFY_WITH_TIMEOUT(shown(form.get()) && activeForThePlayer(form.get()), kDesktopMs);
+            QVERIFY2(QTest::qWaitFor([&] { return shown(form.get()) && activeForThePlayer(form.get()); }, kDesktopMs),
+                     qPrintable(QStringLiteral("round %1: closed, the main window is not back active: %2")
+                                    .arg(round).arg(whereTheActivationIs(form.get()))));
         }
     }
 
@@ -714,6 +736,7 @@ private Q_SLOTS:
     }
 };
 
+} // namespace
 } // namespace QV_UNIT
 
 QV_TEST_MAIN(TstMinimisedWindows)

@@ -1,5 +1,6 @@
 #include "platform/app/SingleInstance.h"
 
+#include "platform/widgets/ModalWindows.h"
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -390,8 +391,9 @@ void bringToFront(QWidget* mainWindow)
         target->show();
     } else if (!target->isVisible())
         target->show();
-    target->raise();
-    target->activateWindow();
+    // Asked for by another copy of the program, not by a click: the last
+    // event this copy read may be long past.
+    activateWindowNow(target);
 }
 
 } // namespace qv

@@ -175,39 +175,35 @@ struct XClientMessageHead {
     quint32 data0;         // WM_PROTOCOLS: the protocol, WM_TAKE_FOCUS among them
 };
 
-// The desktop's hand-off of the focus, kept from the windows a minimised
-// blocking window left behind.
+#if QT_CONFIG(xcb)
+quint32 internAtom(xcb_connection_t* c, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
+    const quint32 atom = reply ? reply->atom : 0;
+    free(reply);
+    return atom;
+}
+#endif
+
+// The activations the program asks for itself, asked for again with the X
+// server's time of now.
 //
-// On X, minimising a window makes the window manager hand the focus to the
-// window under it. Were that window blocked by the one minimised, it would
-// hand the focus on to it, and the window manager, asked to activate a
-// minimised window, would bring it straight back: a minimise undone before
-// the player let go of the button. The hand-off comes as a focus, or as
-// the window manager's offer of it (WM_TAKE_FOCUS), which Qt passes on to
-// the blocking window by bringing it back and activating it. So while a
-// blocking window is off the screen and the program still has it open, the
-// focus its blocked windows are given or offered is not taken. The player's
-// own way back passes: a window of the
-// program mapped again (brought back from a task bar, whatever the window
-// manager did with the blocking window) ends the hold, and the focus it is
-// given then brings the blocking window back with it.
-//
-// It also sends again the activations the program asks for itself, stamped
-// with the X server's time of now. The server drops a focus change stamped
-// earlier than the last one it made, and tells no one. Qt stamps a request
-// with the time of the last event it read, and the window manager hands
-// that time on to the server; but the focus may have moved since at the
-// server's time of that moment (a task bar's click, or the window
-// manager's own choice as a window closes). The window asked for then does
-// not get the focus while the window manager believes it has: nothing has
-// the focus, and the keys go nowhere until the player clicks a window. So
-// the server is asked its time (a property of the window appended nothing
-// to comes back stamped) and the request is sent again with it.
-class FocusHandOff : public QAbstractNativeEventFilter {
+// The server drops a focus change stamped earlier than the last one it
+// made, and tells no one. Qt stamps a request with the time of the last
+// event it read, and the window manager hands that time on to the server;
+// but the focus may have moved since at the server's time of that moment
+// (a task bar's click, another program's window, the window manager's own
+// choice as a window closes). The window asked for then does not get the
+// focus while the window manager believes it has: nothing has the focus,
+// and the keys go nowhere until the player clicks a window. So the server
+// is asked its time (a property of the window appended nothing to comes
+// back stamped with it) and the request is sent again with that time.
+class TimeOfNowActivation : public QObject, public QAbstractNativeEventFilter {
 public:
-    // Asks the window manager to activate `w` with the X server's time of
-    // now, once the server has told it; Qt's own request goes first.
-    void activateNow(QWidget* w)
+    explicit TimeOfNowActivation(QObject* parent) : QObject(parent) { qApp->installNativeEventFilter(this); }
+
+    void activate(QWidget* w)
     {
 #if QT_CONFIG(xcb)
         xcb_connection_t* c = xConnection();
@@ -224,16 +220,89 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
+        if (eventType != "xcb_generic_event_t" || !message || !m_activatingId)
+            return false;
+        const auto* p = static_cast<const XPropertyNotifyHead*>(message);
+        if ((p->responseType & 0x7f) == kXPropertyNotify && p->window == m_activatingId && p->atom == m_timeProbe)
+            activateAt(p->time);
+        return false;
+    }
+
+private:
+    // Sent where the window is still one the player can use and not the
+    // active one already.
+    void activateAt(quint32 time)
+    {
+        QWidget* w = m_activating;
+        const quint32 id = m_activatingId;
+        m_activating = nullptr;
+        m_activatingId = 0;
+#if QT_CONFIG(xcb)
+        QWidget* modal = QApplication::activeModalWidget();
+        xcb_connection_t* c = xConnection();
+        if (!c || !w || !w->isVisible() || isMinimised(w) || quint32(w->internalWinId()) != id
+            || (modal && modal != w) || QApplication::activeWindow() == w)
+            return;
+        xcb_client_message_event_t e = {};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = id;
+        e.type = m_activeWindow;
+        e.data.data32[0] = 1;      // from an application
+        e.data.data32[1] = time;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+        xcb_flush(c);
+#else
+        Q_UNUSED(time);
+        Q_UNUSED(w);
+        Q_UNUSED(id);
+#endif
+    }
+
+#if QT_CONFIG(xcb)
+    bool atoms(xcb_connection_t* c)
+    {
+        if (!m_activeWindow) {
+            m_activeWindow = internAtom(c, "_NET_ACTIVE_WINDOW");
+            // A name of the program's own: no one else reads or writes it.
+            m_timeProbe = internAtom(c, "_QUORVEX_TIME_OF_NOW");
+        }
+        return m_activeWindow && m_timeProbe;
+    }
+#endif
+
+    QPointer<QWidget> m_activating;   // the window to activate
+    quint32 m_activatingId = 0;       // its window, as the server knows it
+    quint32 m_activeWindow = 0;       // the atoms, once asked for
+    quint32 m_timeProbe = 0;
+};
+
+// The desktop's hand-off of the focus, kept from the windows a minimised
+// blocking window left behind.
+//
+// On X, minimising a window makes the window manager hand the focus to the
+// window under it. Were that window blocked by the one minimised, it would
+// hand the focus on to it, and the window manager, asked to activate a
+// minimised window, would bring it straight back: a minimise undone before
+// the player let go of the button. The hand-off comes as a focus, or as
+// the window manager's offer of it (WM_TAKE_FOCUS), which Qt passes on to
+// the blocking window by bringing it back and activating it. So while a
+// blocking window is off the screen and the program still has it open, the
+// focus its blocked windows are given or offered is not taken. The player's
+// own way back passes: a window of the
+// program mapped again (brought back from a task bar, whatever the window
+// manager did with the blocking window) ends the hold, and the focus it is
+// given then brings the blocking window back with it.
+class FocusHandOff : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
         if (eventType != "xcb_generic_event_t" || !message)
             return false;
         const auto* e = static_cast<const XEventHead*>(message);
         switch (e->responseType & 0x7f) {
-        case kXPropertyNotify: {
-            const auto* p = static_cast<const XPropertyNotifyHead*>(message);
-            if (m_activatingId && p->window == m_activatingId && p->atom == m_timeProbe)
-                activateAt(p->time);
-            return false;
-        }
         case kXUnmapNotify:
             if (QWidget* modal = visibleModal(); modal && modal->internalWinId() == e->window)
                 m_offScreen = e->window;
@@ -284,39 +353,6 @@ private:
         return false;
     }
 
-    // The activation asked for at `time`, the server's time of now: sent
-    // where the window is still one the player can use and not the active
-    // one already.
-    void activateAt(quint32 time)
-    {
-        QWidget* w = m_activating;
-        const quint32 id = m_activatingId;
-        m_activating = nullptr;
-        m_activatingId = 0;
-#if QT_CONFIG(xcb)
-        QWidget* modal = QApplication::activeModalWidget();
-        xcb_connection_t* c = xConnection();
-        if (!c || !w || !w->isVisible() || isMinimised(w) || quint32(w->internalWinId()) != id
-            || (modal && modal != w) || QApplication::activeWindow() == w)
-            return;
-        xcb_client_message_event_t e = {};
-        e.response_type = XCB_CLIENT_MESSAGE;
-        e.format = 32;
-        e.window = id;
-        e.type = m_activeWindow;
-        e.data.data32[0] = 1;      // from an application
-        e.data.data32[1] = time;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&e));
-        xcb_flush(c);
-#else
-        Q_UNUSED(time);
-        Q_UNUSED(w);
-        Q_UNUSED(id);
-#endif
-    }
-
     // WM_PROTOCOLS with WM_TAKE_FOCUS.
     bool isTakeFocus(quint32 type, quint32 protocol)
     {
@@ -335,30 +371,16 @@ private:
     bool atoms(xcb_connection_t* c)
     {
         if (!m_protocols) {
-            const auto intern = [c](const QByteArray& name) {
-                xcb_intern_atom_reply_t* reply
-                    = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
-                const quint32 atom = reply ? reply->atom : 0;
-                free(reply);
-                return atom;
-            };
-            m_protocols = intern("WM_PROTOCOLS");
-            m_takeFocus = intern("WM_TAKE_FOCUS");
-            m_activeWindow = intern("_NET_ACTIVE_WINDOW");
-            // A name of the program's own: no one else reads or writes it.
-            m_timeProbe = intern("_QUORVEX_TIME_OF_NOW");
+            m_protocols = internAtom(c, "WM_PROTOCOLS");
+            m_takeFocus = internAtom(c, "WM_TAKE_FOCUS");
         }
-        return m_protocols && m_takeFocus && m_activeWindow && m_timeProbe;
+        return m_protocols && m_takeFocus;
     }
 #endif
 
     quint32 m_offScreen = 0;   // the blocking window the desktop unmapped
-    QPointer<QWidget> m_activating;   // the window to activate with the time of now
-    quint32 m_activatingId = 0;       // its window, as the server knows it
     quint32 m_protocols = 0;   // the atoms, once asked for
     quint32 m_takeFocus = 0;
-    quint32 m_activeWindow = 0;
-    quint32 m_timeProbe = 0;
 };
 
 class MinimisedModals : public QObject {
@@ -483,7 +505,7 @@ private:
             return;
         }
         // After the activation under way is done.
-        QTimer::singleShot(0, modal, [this, modal] {
+        QTimer::singleShot(0, modal, [modal] {
             if (modal->isVisible() && QApplication::activeModalWidget() == modal && !modal->isActiveWindow())
                 activate(modal);
         });
@@ -543,15 +565,7 @@ private:
         activate(modal);
     }
 
-    // Raises and activates the window, on X with the X server's time of
-    // now as well.
-    void activate(QWidget* w)
-    {
-        w->raise();
-        w->activateWindow();
-        if (onX())
-            m_handOff.activateNow(w);
-    }
+    static void activate(QWidget* w) { activateWindowNow(w); }
 
     QPointer<QWidget> m_modal;             // the modal window minimised
     Qt::WindowStates m_modalWent;          // its state when it went
@@ -560,6 +574,20 @@ private:
 };
 
 } // namespace
+
+void activateWindowNow(QWidget* w)
+{
+    if (!w)
+        return;
+    w->raise();
+    w->activateWindow();
+    if (!onX() || !qApp)
+        return;
+    static QPointer<TimeOfNowActivation> timeOfNow;
+    if (!timeOfNow)
+        timeOfNow = new TimeOfNowActivation(qApp);
+    timeOfNow->activate(w);
+}
 
 void keepMinimisedModalsReachable()
 {

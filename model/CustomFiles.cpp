@@ -216,6 +216,25 @@ qsizetype afterSections(const QByteArray& bytes, int most)
     return -1;
 }
 
+// How a player's file was read, within the bounds of one.
+enum class PlayerFileRead { Read, Missing, Unreadable, TooLarge };
+
+// The bytes of a player's file, none beyond the bound: the size a regular
+// file says it has spares reading a huge one, and the read itself stops
+// behind the bound, whatever the file is.
+PlayerFileRead readPlayerBytes(const QString& path, QByteArray* bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QFileInfo::exists(path) ? PlayerFileRead::Unreadable : PlayerFileRead::Missing;
+    if (file.size() > PlayerFileMaxBytes)
+        return PlayerFileRead::TooLarge;
+    *bytes = file.read(PlayerFileMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return PlayerFileRead::Unreadable;
+    return bytes->size() > PlayerFileMaxBytes ? PlayerFileRead::TooLarge : PlayerFileRead::Read;
+}
+
 // The file of a reader, within the bounds of a player's file: null when it
 // could not be read or is larger than a file of miniatures may be (the
 // player told why), else its first sections. `stamp` gets the stamp of the
@@ -229,29 +248,23 @@ std::unique_ptr<qv::IniFile> openPlayerFile(const QString& path, const QString& 
             *stamp = taken;
     });
     const QString fileName = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (QFileInfo::exists(path))
-            return nullptr;
+    QByteArray bytes;
+    switch (readPlayerBytes(path, &bytes)) {
+    case PlayerFileRead::Missing:
         taken.Known = true;
         return std::make_unique<qv::IniFile>(path, QByteArray());
-    }
-    const auto tooLarge = [&] {
+    case PlayerFileRead::Unreadable:
+        return nullptr;
+    case PlayerFileRead::TooLarge: {
         constexpr qint64 mb = 1024 * 1024;
         report(problems, QStringLiteral("The %1 \"%2\" was not read: it is larger than %3 MB, the most a file of "
                                         "miniatures may hold.")
                              .arg(kind, fileName, QString::number(PlayerFileMaxBytes / mb)));
         return nullptr;
-    };
-    // The size a regular file says it has spares reading a huge one; the
-    // read itself stops behind the bound, whatever the file is.
-    if (file.size() > PlayerFileMaxBytes)
-        return tooLarge();
-    QByteArray bytes = file.read(PlayerFileMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return nullptr;
-    if (bytes.size() > PlayerFileMaxBytes)
-        return tooLarge();
+    }
+    case PlayerFileRead::Read:
+        break;
+    }
     taken = stampOf(bytes);
     const qsizetype cut = afterSections(bytes, PlayerFileMaxSections);
     if (cut >= 0) {
@@ -349,20 +362,24 @@ QString CustomMiniatureFilePath(const QString& directory)
 
 QStringList CustomMiniatureNames(const QString& directory)
 {
-    try {
-        // Every name: a name check that missed one would let a new
-        // miniature overwrite it.
-        const qv::IniFile ini(CustomMiniatureFilePath(directory));
-        return ini.sections();
-    } catch (...) {
-        return {};
-    }
+    QStringList names;
+    ReadCustomMiniatureNames(directory, &names);
+    return names;
 }
 
 bool ReadCustomMiniatureNames(const QString& directory, QStringList* names)
 {
     try {
-        const qv::IniFile ini(CustomMiniatureFilePath(directory));
+        // Every name, past the sections a load reads too: a name check
+        // that missed one would let a new miniature overwrite it. A file
+        // larger than the loader reads is not read here either: the
+        // program cannot add to a file it will not load.
+        const QString path = CustomMiniatureFilePath(directory);
+        QByteArray bytes;
+        const PlayerFileRead read = readPlayerBytes(path, &bytes);
+        if (read == PlayerFileRead::Unreadable || read == PlayerFileRead::TooLarge)
+            return false;
+        const qv::IniFile ini(path, std::move(bytes));
         if (names)
             *names = ini.sections();
         return !ini.readFailed();

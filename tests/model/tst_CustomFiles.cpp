@@ -538,6 +538,12 @@ void TestCustomFiles::playersFilesAreReadWithinBounds()
                      qPrintable(problems[0].left(300)));
         }
     }
+    // The builder's name check sees every section, past those a load reads,
+    // and refuses a file the load refuses: nothing may be added to it.
+    QStringList names;
+    QCOMPARE(ReadCustomMiniatureNames(dir, &names), sparseSize == 0);
+    if (customs == PlayerFileMaxSections)
+        QCOMPARE(names.size(), PlayerFileMaxSections + 1);
     // What the reader took of the file is the stamp of the file as it is.
     CustomFileStamp stamp;
     TMiniatureList again;

@@ -81,6 +81,50 @@ xcb_connection_t* xConnection()
     auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x ? x->connection() : nullptr;
 }
+
+quint32 internAtom(xcb_connection_t* c, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
+    const quint32 atom = reply ? reply->atom : 0;
+    free(reply);
+    return atom;
+}
+
+// A request about `window` to the window manager, as the window manager
+// takes them: a message of `type` sent to the root window.
+void askTheWindowManager(xcb_connection_t* c, quint32 window, quint32 type, quint32 data0, quint32 data1 = 0)
+{
+    xcb_client_message_event_t e = {};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = type;
+    e.data.data32[0] = data0;
+    e.data.data32[1] = data1;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
+// The names of the X words this file reads and sends, asked for once: null
+// where the server gave not every one.
+struct XAtoms {
+    quint32 protocols = 0;      // WM_PROTOCOLS
+    quint32 takeFocus = 0;      // WM_TAKE_FOCUS
+    quint32 activeWindow = 0;   // _NET_ACTIVE_WINDOW
+    quint32 timeProbe = 0;      // a name of the program's own: no one else reads or writes it
+};
+
+const XAtoms* xAtoms(xcb_connection_t* c)
+{
+    static const XAtoms atoms = [c] {
+        return XAtoms{internAtom(c, "WM_PROTOCOLS"), internAtom(c, "WM_TAKE_FOCUS"),
+                      internAtom(c, "_NET_ACTIVE_WINDOW"), internAtom(c, "_QUORVEX_TIME_OF_NOW")};
+    }();
+    return atoms.protocols && atoms.takeFocus && atoms.activeWindow && atoms.timeProbe ? &atoms : nullptr;
+}
 #endif
 
 // Maximised or full screen: a state Qt takes off and puts back on around
@@ -101,21 +145,8 @@ void minimise(QWidget* w)
 #if QT_CONFIG(xcb)
     xcb_connection_t* c = onX() ? xConnection() : nullptr;
     if (c && w->internalWinId() && sized(w->windowState())) {
-        const QByteArray name("WM_CHANGE_STATE");
-        xcb_intern_atom_reply_t* atom
-            = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
-        if (atom) {
-            xcb_client_message_event_t e = {};
-            e.response_type = XCB_CLIENT_MESSAGE;
-            e.format = 32;
-            e.window = xcb_window_t(w->internalWinId());
-            e.type = atom->atom;
-            e.data.data32[0] = 3;   // IconicState
-            free(atom);
-            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-            xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                           reinterpret_cast<const char*>(&e));
-            xcb_flush(c);
+        if (const quint32 changeState = internAtom(c, "WM_CHANGE_STATE")) {
+            askTheWindowManager(c, quint32(w->internalWinId()), changeState, 3);   // IconicState
             return;
         }
     }
@@ -175,17 +206,6 @@ struct XClientMessageHead {
     quint32 data0;         // WM_PROTOCOLS: the protocol, WM_TAKE_FOCUS among them
 };
 
-#if QT_CONFIG(xcb)
-quint32 internAtom(xcb_connection_t* c, const QByteArray& name)
-{
-    xcb_intern_atom_reply_t* reply
-        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
-    const quint32 atom = reply ? reply->atom : 0;
-    free(reply);
-    return atom;
-}
-#endif
-
 // The activations the program asks for itself, asked for again with the X
 // server's time of now.
 //
@@ -207,10 +227,12 @@ public:
     {
 #if QT_CONFIG(xcb)
         xcb_connection_t* c = xConnection();
-        if (!c || !w->internalWinId() || !atoms(c))
+        const XAtoms* atoms = c ? xAtoms(c) : nullptr;
+        if (!atoms || !w->internalWinId())
             return;
         m_activating = w;
         m_activatingId = quint32(w->internalWinId());
+        m_timeProbe = atoms->timeProbe;
         xcb_change_property(c, XCB_PROP_MODE_APPEND, m_activatingId, m_timeProbe, XCB_ATOM_INTEGER, 32, 0, nullptr);
         xcb_flush(c);
 #else
@@ -240,20 +262,11 @@ private:
 #if QT_CONFIG(xcb)
         QWidget* modal = QApplication::activeModalWidget();
         xcb_connection_t* c = xConnection();
-        if (!c || !w || !w->isVisible() || isMinimised(w) || quint32(w->internalWinId()) != id
+        const XAtoms* atoms = c ? xAtoms(c) : nullptr;
+        if (!atoms || !w || !w->isVisible() || isMinimised(w) || quint32(w->internalWinId()) != id
             || (modal && modal != w) || QApplication::activeWindow() == w)
             return;
-        xcb_client_message_event_t e = {};
-        e.response_type = XCB_CLIENT_MESSAGE;
-        e.format = 32;
-        e.window = id;
-        e.type = m_activeWindow;
-        e.data.data32[0] = 1;      // from an application
-        e.data.data32[1] = time;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&e));
-        xcb_flush(c);
+        askTheWindowManager(c, id, atoms->activeWindow, 1 /* from an application */, time);
 #else
         Q_UNUSED(time);
         Q_UNUSED(w);
@@ -261,22 +274,9 @@ private:
 #endif
     }
 
-#if QT_CONFIG(xcb)
-    bool atoms(xcb_connection_t* c)
-    {
-        if (!m_activeWindow) {
-            m_activeWindow = internAtom(c, "_NET_ACTIVE_WINDOW");
-            // A name of the program's own: no one else reads or writes it.
-            m_timeProbe = internAtom(c, "_QUORVEX_TIME_OF_NOW");
-        }
-        return m_activeWindow && m_timeProbe;
-    }
-#endif
-
     QPointer<QWidget> m_activating;   // the window to activate
     quint32 m_activatingId = 0;       // its window, as the server knows it
-    quint32 m_activeWindow = 0;       // the atoms, once asked for
-    quint32 m_timeProbe = 0;
+    quint32 m_timeProbe = 0;          // the name its time comes back under
 };
 
 // The desktop's hand-off of the focus, kept from the windows a minimised
@@ -358,7 +358,8 @@ private:
     {
 #if QT_CONFIG(xcb)
         xcb_connection_t* c = xConnection();
-        return c && atoms(c) && type == m_protocols && protocol == m_takeFocus;
+        const XAtoms* atoms = c ? xAtoms(c) : nullptr;
+        return atoms && type == atoms->protocols && protocol == atoms->takeFocus;
 #else
         Q_UNUSED(type);
         Q_UNUSED(protocol);
@@ -366,21 +367,7 @@ private:
 #endif
     }
 
-#if QT_CONFIG(xcb)
-    // The atoms this needs, asked for once.
-    bool atoms(xcb_connection_t* c)
-    {
-        if (!m_protocols) {
-            m_protocols = internAtom(c, "WM_PROTOCOLS");
-            m_takeFocus = internAtom(c, "WM_TAKE_FOCUS");
-        }
-        return m_protocols && m_takeFocus;
-    }
-#endif
-
     quint32 m_offScreen = 0;   // the blocking window the desktop unmapped
-    quint32 m_protocols = 0;   // the atoms, once asked for
-    quint32 m_takeFocus = 0;
 };
 
 class MinimisedModals : public QObject {

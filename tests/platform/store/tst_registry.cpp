@@ -722,7 +722,7 @@ void TestRegistry::twoWritersAtOnce()
     other.join();
     QCOMPARE(failures.load(), 0);
     RegistryStore check(path);
-    for (const QString key : {QStringLiteral("Own"), QStringLiteral("Other")}) {
+    for (const QString& key : {QStringLiteral("Own"), QStringLiteral("Other")}) {
         QStringList rounds;
         QVERIFY(check.subKeys(key, &rounds));
         QCOMPARE(rounds.size(), kRounds);

@@ -115,15 +115,19 @@ struct XAtoms {
     quint32 takeFocus = 0;      // WM_TAKE_FOCUS
     quint32 activeWindow = 0;   // _NET_ACTIVE_WINDOW
     quint32 timeProbe = 0;      // a name of the program's own: no one else reads or writes it
+    quint32 changeState = 0;    // WM_CHANGE_STATE
 };
 
 const XAtoms* xAtoms(xcb_connection_t* c)
 {
     static const XAtoms atoms = [c] {
         return XAtoms{internAtom(c, "WM_PROTOCOLS"), internAtom(c, "WM_TAKE_FOCUS"),
-                      internAtom(c, "_NET_ACTIVE_WINDOW"), internAtom(c, "_QUORVEX_TIME_OF_NOW")};
+                      internAtom(c, "_NET_ACTIVE_WINDOW"), internAtom(c, "_QUORVEX_TIME_OF_NOW"),
+                      internAtom(c, "WM_CHANGE_STATE")};
     }();
-    return atoms.protocols && atoms.takeFocus && atoms.activeWindow && atoms.timeProbe ? &atoms : nullptr;
+    return atoms.protocols && atoms.takeFocus && atoms.activeWindow && atoms.timeProbe && atoms.changeState
+        ? &atoms
+        : nullptr;
 }
 #endif
 
@@ -145,8 +149,8 @@ void minimise(QWidget* w)
 #if QT_CONFIG(xcb)
     xcb_connection_t* c = onX() ? xConnection() : nullptr;
     if (c && w->internalWinId() && sized(w->windowState())) {
-        if (const quint32 changeState = internAtom(c, "WM_CHANGE_STATE")) {
-            askTheWindowManager(c, quint32(w->internalWinId()), changeState, 3);   // IconicState
+        if (const XAtoms* atoms = xAtoms(c)) {
+            askTheWindowManager(c, quint32(w->internalWinId()), atoms->changeState, 3);   // IconicState
             return;
         }
     }
@@ -232,8 +236,8 @@ public:
             return;
         m_activating = w;
         m_activatingId = quint32(w->internalWinId());
-        m_timeProbe = atoms->timeProbe;
-        xcb_change_property(c, XCB_PROP_MODE_APPEND, m_activatingId, m_timeProbe, XCB_ATOM_INTEGER, 32, 0, nullptr);
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, m_activatingId, atoms->timeProbe, XCB_ATOM_INTEGER, 32, 0,
+                            nullptr);
         xcb_flush(c);
 #else
         Q_UNUSED(w);
@@ -245,8 +249,13 @@ public:
         if (eventType != "xcb_generic_event_t" || !message || !m_activatingId)
             return false;
         const auto* p = static_cast<const XPropertyNotifyHead*>(message);
-        if ((p->responseType & 0x7f) == kXPropertyNotify && p->window == m_activatingId && p->atom == m_timeProbe)
+        if ((p->responseType & 0x7f) != kXPropertyNotify || p->window != m_activatingId)
+            return false;
+#if QT_CONFIG(xcb)
+        xcb_connection_t* c = xConnection();
+        if (const XAtoms* atoms = c ? xAtoms(c) : nullptr; atoms && p->atom == atoms->timeProbe)
             activateAt(p->time);
+#endif
         return false;
     }
 
@@ -276,7 +285,6 @@ private:
 
     QPointer<QWidget> m_activating;   // the window to activate
     quint32 m_activatingId = 0;       // its window, as the server knows it
-    quint32 m_timeProbe = 0;          // the name its time comes back under
 };
 
 // The desktop's hand-off of the focus, kept from the windows a minimised
@@ -441,7 +449,7 @@ private:
             restore(owner, went);
         }
         if (QWidget* modal = QApplication::activeModalWidget(); back && (!modal || modal == back))
-            activate(back);
+            activateWindowNow(back);
     }
 
     void stateChanged(QWidget* w, Qt::WindowStates oldState)
@@ -494,7 +502,7 @@ private:
         // After the activation under way is done.
         QTimer::singleShot(0, modal, [modal] {
             if (modal->isVisible() && QApplication::activeModalWidget() == modal && !modal->isActiveWindow())
-                activate(modal);
+                activateWindowNow(modal);
         });
     }
 
@@ -549,10 +557,9 @@ private:
             return;
         if (isMinimised(modal) || shownState(modal->windowState()) != modalWent)
             restore(modal, modalWent | Qt::WindowActive);
-        activate(modal);
+        activateWindowNow(modal);
     }
 
-    static void activate(QWidget* w) { activateWindowNow(w); }
 
     QPointer<QWidget> m_modal;             // the modal window minimised
     Qt::WindowStates m_modalWent;          // its state when it went
